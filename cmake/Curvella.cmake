@@ -1,0 +1,28 @@
+# Helpers shared by the folder build files.
+
+# curvella_library(<folder> [DEPENDS <targets>...])
+# Builds every source of the folder into the static library curvella_<folder>.
+function(curvella_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_library(curvella_${folder} STATIC ${sources} ${headers})
+  target_include_directories(curvella_${folder} PUBLIC "${PROJECT_SOURCE_DIR}")
+  if(ARG_DEPENDS)
+    target_link_libraries(curvella_${folder} PUBLIC ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# curvella_test_suite(<folder> [DEPENDS <targets>...] [GUI])
+# Builds every test source of tests/<folder> into curvella_<folder>_tests and registers its tests
+# with CTest. Each test runs in its own process with a fresh configuration folder.
+function(curvella_test_suite folder)
+  cmake_parse_arguments(ARG "GUI" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(target curvella_${folder}_tests)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} curvella_test_main GTest::gtest)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${folder}")
+endfunction()

@@ -1,0 +1,155 @@
+// Formula engine: tokens, token lists, the tokenizer, the infix-to-postfix transformer and error codes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formula/Extended.h"
+
+// Token kinds; the numbers are stored in lists and trees and tested as ranges:
+// 30..99 two-operand operators, 100..199 functions, 200..250 variables.
+using TTokenKind = Byte;
+
+enum : TTokenKind {
+  tkNumber = 0,
+  tkPi = 1,
+  tkOpenBracket = 2,
+  tkCloseBracket = 3,
+  tkUnaryMinus = 10,
+  tkNot = 11,
+  tkPower = 30,
+  tkMinus = 31,
+  tkPlus = 32,
+  tkTimes = 33,
+  tkDivide = 34,
+  tkLess = 35,
+  tkGreater = 36,
+  tkLessEqual = 37,
+  tkGreaterEqual = 38,
+  tkNotEqual = 39,
+  tkEqual = 40,
+  tkAnd = 41,
+  tkOr = 42,
+  tkXor = 43,
+  tkEmptyOperand = 51,  // expression trees only
+  tkSubtree = 52,       // expression trees only
+  tkSin = 101,
+  tkCos = 102,
+  tkSqrt = 103,
+  tkAtan = 104,
+  tkAbs = 105,
+  tkExp = 106,
+  tkInt = 107,
+  tkFrac = 108,
+  tkLn = 109,
+  tkLg = 110,
+  tkTan = 111,
+  tkCot = 112,
+  tkAsin = 113,
+  tkAcos = 114,
+  tkSinh = 115,
+  tkCosh = 116,
+  tkTanh = 117,
+  tkCoth = 118,
+  tkAsinh = 119,
+  tkAcosh = 120,
+  tkAtanh = 121,
+  tkAcoth = 122,
+  tkRandom = 123,
+  tkRound = 124,
+  tkSign = 125,
+  tkVariable1 = 200,
+  tkVariable2 = 201,
+};
+
+constexpr bool IsBinaryOperatorKind(int kind) { return kind >= 30 && kind <= 99; }
+constexpr bool IsFunctionKind(int kind) { return kind >= 100 && kind <= 199; }
+constexpr bool IsVariableKind(int kind) { return kind >= 200 && kind <= 250; }
+
+struct TToken {
+  TTokenKind kind = tkNumber;
+  Extended value = 0;
+};
+
+struct TKeyword {
+  std::string_view text;
+  TTokenKind kind;
+};
+
+// Scanned in order; the last equal entry wins, so "-" always leaves the table as a subtraction.
+extern const std::array<TKeyword, 44> KeywordTable;
+
+// Error codes: 0 none, 1 unknown token, 2 bad neighbours, 3 missing ')', 4 missing '(',
+// 5 and 6 reserved, 7 and 8 evaluation failures. Index 0 is unused.
+extern const std::array<std::string_view, 9> ErrorMessages;
+
+// Character class of a formula character: 1 "." and digits, 2 letters A..Z, 3 brackets,
+// 4 "*+-/^", 5 "<=>", 0 every other character.
+int CharClass(char c);
+
+// A list of tokens used as stack, infix list and postfix list. The top is the most recently pushed
+// token. Tokenizer lists hold the formula's first token at the bottom; postfix lists hold the first
+// token to evaluate at the top.
+class TStackList {
+ public:
+  void Push(TTokenKind kind, Extended value);
+  // Removes the top token; on an empty list only sets `empty`.
+  void Pop(TTokenKind& kind, Extended& value, bool& empty);
+  // Reads the token `depth` places below the top (0 = top); leaves the outputs alone past the end.
+  void Peek(TTokenKind& kind, Extended& value, bool& atEnd, std::size_t depth) const;
+  // Replaces the list by a new one holding its tokens in reverse order.
+  static void Reverse(std::unique_ptr<TStackList>& list);
+
+  bool Empty() const { return FTokens.empty(); }
+  std::size_t Count() const { return FTokens.size(); }
+  // Tokens from the bottom (index 0) to the top.
+  const std::vector<TToken>& Tokens() const { return FTokens; }
+
+ private:
+  std::vector<TToken> FTokens;  // bottom first
+};
+
+// The text with every blank (code 32) removed.
+std::string DeleteSpaces(std::string_view text);
+// Upper-case copy; only a..z change.
+std::string UpCaseString(std::string_view text);
+void UpCaseInPlace(std::string& text);
+
+// Tokenizer: formula text to an infix token list, with the neighbour check.
+class TLexAnalysator {
+ public:
+  virtual ~TLexAnalysator() = default;
+
+  void Analyze(std::string_view formula, std::string_view varName, std::unique_ptr<TStackList>& list,
+               Byte& error);
+  // Always stores a new list in `list`, also on failure. error: 0, 1 (unknown token) or 2 (bad pair).
+  void AnalyzeVars(std::string_view formula, std::string_view varName1, std::string_view varName2,
+                   std::unique_ptr<TStackList>& list, Byte& error);
+  // Length of the token that starts at the 1-based position.
+  static std::size_t TokenLength(std::string_view text, std::size_t position);
+  // Sets error to 2 at the first pair of neighbours that may not follow each other.
+  static void CheckSyntax(const TStackList& list, Byte& error);
+};
+
+// Infix-to-postfix transformer.
+class TExpTransformator {
+ public:
+  virtual ~TExpTransformator() = default;
+
+  // Consumes the infix list; always stores a new postfix list. Sets error to 3 or 4 on failure and
+  // leaves it unchanged on success.
+  void Transform(std::unique_ptr<TStackList> infixList, std::unique_ptr<TStackList>& postfixList, Byte& error);
+  // Index (0 = top) of the nearest "(" on the stack; -1 and error 4 when there is none.
+  static int FindOpenBracket(const TStackList& stack, Byte& error);
+  static void MoveTokens(TStackList& fromList, TStackList& toList, std::size_t count);
+  // Index of the deepest stacked entry that must leave before `kind` is pushed, or -1.
+  static int LastToPop(const TStackList& stack, TTokenKind kind);
+};
+
+// True when the formula is empty after removing blanks (error unchanged) or tokenizes and transforms
+// without error; false with the code in `error` otherwise.
+bool CheckExpression(std::string_view formula, std::string_view varName, Byte& error);
