@@ -1,15 +1,22 @@
 # Helpers shared by the folder build files.
 
-# curvella_library(<folder> [DEPENDS <targets>...])
-# Builds every source of the folder into the static library curvella_<folder>.
+# curvella_library(<folder> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...])
+# Builds every source of the folder into the static library curvella_<folder>. DEPENDS are the
+# folders below it; PRIVATE_DEPENDS are used only inside it (Qt, inside platform/).
 function(curvella_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(NOT sources)
+    return()  # a folder without sources yet has no target
+  endif()
   add_library(curvella_${folder} STATIC ${sources} ${headers})
   target_include_directories(curvella_${folder} PUBLIC "${PROJECT_SOURCE_DIR}")
   if(ARG_DEPENDS)
     target_link_libraries(curvella_${folder} PUBLIC ${ARG_DEPENDS})
+  endif()
+  if(ARG_PRIVATE_DEPENDS)
+    target_link_libraries(curvella_${folder} PRIVATE ${ARG_PRIVATE_DEPENDS})
   endif()
 endfunction()
 
@@ -21,7 +28,9 @@ function(curvella_test_suite folder)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(target curvella_${folder}_tests)
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} curvella_test_main GTest::gtest)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} curvella_test_main GTest::gtest GTest::gmock)
+  # The assertion macros expand to if/else; a bare "if (c) EXPECT_...;" is fine in tests.
+  target_compile_options(${target} PRIVATE -Wno-dangling-else)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${folder}")
