@@ -33,9 +33,13 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TPoint Point(int x, int y) { return TPoint{x, y}; }
+inline TPoint Point(int x, int y) {
+  return TPoint{x, y};
+}
 
-inline TRect Rect(int left, int top, int right, int bottom) { return TRect{left, top, right, bottom}; }
+inline TRect Rect(int left, int top, int right, int bottom) {
+  return TRect{left, top, right, bottom};
+}
 
 // The common part of two rectangles; an empty rectangle (all zero) when they do not overlap.
 inline TRect IntersectRects(const TRect& a, const TRect& b) {
