@@ -1,8 +1,11 @@
-// Formula engine: tokens, token lists, the tokenizer, the infix-to-postfix transformer and error codes.
+// Formula engine: tokens, token lists, the tokenizer, the infix-to-postfix transformer, the evaluator,
+// the number helpers and error codes.
 #include "formula/Ipunit.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <numbers>
 
 const std::array<TKeyword, 44> KeywordTable = {{
@@ -340,4 +343,487 @@ bool CheckExpression(std::string_view formula, std::string_view varName, Byte& e
   std::unique_ptr<TStackList> postfix;
   transformator.Transform(std::move(infix), postfix, error);
   return error == 0;
+}
+
+// ---- number helpers ----
+
+bool IsTrue(Extended x) {
+  return x > 0;
+}
+
+Extended BoolToFloat(bool b) {
+  return b ? 1.0L : 0.0L;
+}
+
+Extended NormalizeNumberByText(Extended x) {
+  const Extended magnitude = std::fabs(x);
+  if (magnitude < 1E-200L) return 0;
+  if (!(magnitude <= 1E2000L)) return x;  // NaN included
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 11);
+  Extended result = x;
+  std::from_chars(text, written.ptr, result, std::chars_format::scientific);
+  return result;
+}
+
+Extended NormalizeNumber(Extended x) {
+  return NormalizeNumberByText(x);
+}
+
+Extended RoundHalfAway(Extended x) {
+  const Extended whole = std::trunc(x);
+  const Extended fraction = x - whole;
+  if (x >= 0) return fraction >= 0.5L ? std::trunc(x + 1) : whole;
+  return fraction <= -0.5L ? std::trunc(x - 1) : whole;
+}
+
+Extended RoundMantissa(Extended x) {
+  const Extended magnitude = std::fabs(x);
+  if (magnitude < 1E-200L) return 0;
+  if (magnitude > 1E2000L) return x;
+  int exponent = 0;
+  const Extended mantissa = std::frexp(x, &exponent);
+  return std::ldexp(RoundHalfAway(mantissa * 1E11L) / 1E11L, exponent);
+}
+
+Extended Power10(int n) {
+  unsigned bits = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  Extended result = 1;
+  Extended square = 10;
+  while (bits != 0) {
+    if (bits & 1u) result *= square;
+    bits >>= 1;
+    if (bits != 0) square *= square;
+  }
+  return n < 0 ? 1 / result : result;
+}
+
+// ---- RANDOM ----
+
+namespace {
+
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+std::uint64_t gRandomState = ClockSeed();
+
+// A uniform number in [0, 1) with 64 random bits (splitmix64).
+Extended Random01() {
+  std::uint64_t z = (gRandomState += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<Extended>(z) * 0x1p-64L;
+}
+
+}  // namespace
+
+void SetRandomSeed(std::uint64_t seed) {
+  gRandomState = seed;
+}
+
+// ---- operations ----
+
+namespace {
+
+constexpr Extended kResultLimit = 1E500L;  // larger results are failures
+constexpr Extended kTiny = 1E-50L;         // divisors and logarithm arguments below this count as 0
+constexpr Extended kNoise = 1E-16L;        // relative size of rounding noise in sums
+constexpr Extended kExpLimit = 1000;       // exponents at or beyond this over- or underflow on purpose
+constexpr Extended kHalfPi = std::numbers::pi_v<Extended> / 2;
+// ln 10 as ln 2 * log2 10, each rounded to extended first.
+constexpr Extended kLn10 = std::numbers::ln2_v<Extended> * 3.32192809488736234787031942948939017586483139L;
+// Sine and cosine of magnitudes from 2^63 on are taken as 0: the argument cannot be reduced.
+constexpr Extended kTrigLimit = 0x1p63L;
+
+// A sum or difference that is rounding noise next to its operands becomes exactly 0.
+inline Extended CleanSum(Extended result, Extended left, Extended right) {
+  if (std::fabs(right) >= kTiny) {
+    if (std::fabs(result / right) < kNoise) return 0;
+  } else if (std::fabs(left) >= kTiny) {
+    if (std::fabs(result / left) < kNoise) return 0;
+  }
+  return result;
+}
+
+inline Extended CleanTiny(Extended x) {
+  return std::fabs(x) < kTiny ? 0 : x;
+}
+
+// Fractional part with the sign of x.
+inline Extended SignedFraction(Extended x) {
+  return x - std::trunc(x);
+}
+
+inline Extended Sine(Extended a, Byte& error) {
+  if (!std::isfinite(a)) {
+    error = 8;
+    return 0;
+  }
+  return std::fabs(a) >= kTrigLimit ? 0 : std::sin(a);
+}
+
+inline Extended Cosine(Extended a, Byte& error) {
+  if (!std::isfinite(a)) {
+    error = 8;
+    return 0;
+  }
+  return std::fabs(a) >= kTrigLimit ? 0 : std::cos(a);
+}
+
+// e^t for a power: 0 below -1000, error 7 from 1000 on, error 8 when t overflowed.
+inline Extended PowerExp(Extended t, Byte& error) {
+  if (std::fabs(t) < kExpLimit) return std::exp(t);
+  if (std::isinf(t)) {
+    error = 8;
+    return 0;
+  }
+  if (t < 0) return 0;
+  error = 7;
+  return 0;
+}
+
+Extended Power(Extended l, Extended r, Byte& error) {
+  if (l < 0) {
+    // Defined for integer exponents and for roots 1/n with odd n; the sign is - unless r is even.
+    const Extended f1 = SignedFraction(r / 2);
+    const Extended twice = 2 * r;
+    if (std::isinf(twice)) {
+      error = 8;
+      return 0;
+    }
+    const Extended f2 = r == 0 ? 0.2L : SignedFraction(1 / twice);
+    if (!(f1 == 0 || f1 == 0.5L || f1 == -0.5L || f2 == 0.5L || f2 == -0.5L)) {
+      error = 8;
+      return 0;
+    }
+    const Extended value = PowerExp(std::log(-l) * r, error);
+    return f1 == 0 ? value : -value;
+  }
+  if (l == 0) {
+    if (r > 0) return 0;
+    error = 8;
+    return 0;
+  }
+  return PowerExp(std::log(l) * r, error);
+}
+
+}  // namespace
+
+Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Extended right) {
+  error = 0;
+  // A NaN operand (only a variable can be one) fails like the processor's invalid operation.
+  if (std::isnan(left) || std::isnan(right)) {
+    error = 8;
+    return 0;
+  }
+  const Extended a = right;
+  Extended result = 0;
+  switch (kind) {
+    case tkUnaryMinus:
+      result = -a;
+      break;
+    case tkNot:
+      result = BoolToFloat(!IsTrue(a));
+      break;
+    case tkPower:
+      result = Power(left, right, error);
+      break;
+    case tkMinus:
+      result = CleanSum(left - right, left, right);
+      break;
+    case tkPlus:
+      result = CleanSum(left + right, left, right);
+      break;
+    case tkTimes:
+      result = left * right;
+      break;
+    case tkDivide:
+      if (right == 0) {
+        error = 7;
+        return 0;
+      }
+      result = left / right;
+      break;
+    case tkLess:
+      result = BoolToFloat(left < right);
+      break;
+    case tkGreater:
+      result = BoolToFloat(left > right);
+      break;
+    case tkLessEqual:
+      result = BoolToFloat(left <= right);
+      break;
+    case tkGreaterEqual:
+      result = BoolToFloat(left >= right);
+      break;
+    case tkNotEqual:
+      result = BoolToFloat(left != right);
+      break;
+    case tkEqual:
+      result = BoolToFloat(left == right);
+      break;
+    case tkAnd:
+      result = BoolToFloat(IsTrue(left) && IsTrue(right));
+      break;
+    case tkOr:
+      result = BoolToFloat(IsTrue(left) || IsTrue(right));
+      break;
+    case tkXor:
+      result = BoolToFloat(IsTrue(left) != IsTrue(right));
+      break;
+    case tkSin:
+      result = Sine(a, error);
+      break;
+    case tkCos:
+      result = Cosine(a, error);
+      break;
+    case tkSqrt:
+      if (a < 0) {
+        error = 8;
+        return 0;
+      }
+      result = std::sqrt(a);
+      break;
+    case tkAtan:
+      result = std::atan(a);
+      break;
+    case tkAbs:
+      result = std::fabs(a);
+      break;
+    case tkExp:
+      if (a >= kExpLimit) {
+        error = 7;
+        return 0;
+      }
+      result = a <= -kExpLimit ? 0 : std::exp(a);
+      break;
+    case tkInt: {
+      result = std::trunc(a);
+      if (a < 0 && result != a) result -= 1;
+      break;
+    }
+    case tkFrac: {
+      Extended whole = std::trunc(a);
+      if (a < 0 && whole != a) whole -= 1;
+      result = a - whole;
+      if (std::fabs(a) >= kTiny && std::fabs(result / a) < kNoise) result = 0;
+      break;
+    }
+    case tkLn:
+    case tkLg:
+      if (a <= 0) {
+        error = 8;
+        return 0;
+      }
+      result = kind == tkLn ? std::log(a) : std::log(a) / kLn10;
+      break;
+    case tkTan:
+    case tkCot: {
+      const Extended sine = Sine(a, error);
+      const Extended cosine = Cosine(a, error);
+      if (error != 0) return 0;
+      const Extended divisor = kind == tkTan ? cosine : sine;
+      if (divisor == 0) {
+        error = 7;
+        return 0;
+      }
+      result = (kind == tkTan ? sine : cosine) / divisor;
+      break;
+    }
+    case tkAsin:
+    case tkAcos: {
+      const Extended square = a * a;
+      if (std::isinf(square)) {
+        error = 8;
+        return 0;
+      }
+      const Extended d = 1 - square;
+      if (d < 0) {
+        error = 7;
+        return 0;
+      }
+      const Extended s = std::sqrt(d);
+      if (kind == tkAsin)
+        result = s != 0 ? std::atan(a / s) : (a > 0 ? kHalfPi : -kHalfPi);
+      else
+        result = s != 0 ? kHalfPi - std::atan(a / s) : (a > 0 ? 0 : 2 * kHalfPi);
+      break;
+    }
+    case tkSinh:
+    case tkCosh:
+    case tkTanh:
+    case tkCoth: {
+      if (std::fabs(a) >= kExpLimit) {
+        error = 7;
+        return 0;
+      }
+      const Extended up = std::exp(a);
+      const Extended down = std::exp(-a);
+      if (kind == tkSinh) {
+        result = (up - down) / 2;
+      } else if (kind == tkCosh) {
+        result = (up + down) / 2;
+      } else if (kind == tkTanh) {
+        result = (up - down) / (up + down);
+      } else {
+        const Extended n = up - down;
+        if (std::fabs(n) < kTiny) {
+          error = 7;
+          return 0;
+        }
+        result = (up + down) / n;
+      }
+      break;
+    }
+    case tkAsinh: {
+      // Computed on |a| and given a's sign: the sum a + sqrt(a*a + 1) cancels for negative a.
+      const Extended magnitude = std::fabs(a);
+      const Extended t = CleanTiny(magnitude + std::sqrt(magnitude * magnitude + 1));
+      if (t <= 0) {
+        error = 7;
+        return 0;
+      }
+      result = a < 0 ? -std::log(t) : std::log(t);
+      break;
+    }
+    case tkAcosh: {
+      const Extended d = CleanTiny(a * a - 1);
+      if (d < 0) {
+        error = 7;
+        return 0;
+      }
+      const Extended t = CleanTiny(std::sqrt(d) + a);
+      if (t <= 0) {
+        error = 7;
+        return 0;
+      }
+      result = std::log(t);
+      break;
+    }
+    case tkAtanh:
+    case tkAcoth: {
+      const Extended d = CleanTiny(kind == tkAtanh ? 1 - a : a - 1);
+      if (d == 0) {
+        error = 7;
+        return 0;
+      }
+      const Extended q = CleanTiny((a + 1) / d);
+      if (q <= 0) {
+        error = 7;
+        return 0;
+      }
+      result = std::log(q) / 2;
+      break;
+    }
+    case tkRandom:
+      result = a * Random01();
+      break;
+    case tkRound:
+      result = RoundHalfAway(a);
+      break;
+    case tkSign:
+      result = a > 0 ? 1 : (a < 0 ? -1 : 0);
+      break;
+    default:
+      error = 8;
+      return 0;
+  }
+  if (error != 0) return 0;
+  if (!(std::fabs(result) <= kResultLimit)) {
+    error = 8;
+    return 0;
+  }
+  return result;
+}
+
+// ---- TCalculator ----
+
+namespace {
+
+bool IsOperandKind(int kind, bool twoVariables) {
+  return kind == tkNumber || kind == tkVariable1 || (twoVariables && kind == tkVariable2);
+}
+
+bool IsOneOperandKind(int kind) {
+  return kind == tkUnaryMinus || kind == tkNot || (kind >= tkSin && kind <= tkSign);
+}
+
+bool IsTwoOperandKind(int kind) {
+  return kind >= tkPower && kind <= tkXor;
+}
+
+}  // namespace
+
+TCalculator::TCalculator(const TStackList& postfixList) : TCalculator(postfixList, false) {}
+
+TCalculator::TCalculator(const TStackList& postfixList, bool twoVariables) : FTwoVariables(twoVariables) {
+  Prepare(postfixList);
+}
+
+TCalculator::~TCalculator() = default;
+
+void TCalculator::Prepare(const TStackList& postfixList) {
+  FSource = &postfixList;
+  FSourceCount = postfixList.Count();
+  FConstructionError = 0;
+  // The depth measure: operands (kinds 0 and 200..250) add one, two-operand kinds take one away. The
+  // walk also checks that every operator finds its operands and that one value remains.
+  const std::vector<TToken>& tokens = postfixList.Tokens();
+  int depth = 0;
+  int capacity = 0;
+  bool sound = true;
+  for (std::size_t i = tokens.size(); i-- > 0;) {
+    const int kind = tokens[i].kind;
+    if (kind == tkNumber || IsVariableKind(kind)) {
+      sound = sound && IsOperandKind(kind, FTwoVariables);
+      capacity = std::max(capacity, ++depth);
+    } else if (IsBinaryOperatorKind(kind)) {
+      sound = sound && IsTwoOperandKind(kind) && depth >= 2;
+      --depth;
+    } else {
+      sound = sound && IsOneOperandKind(kind) && depth >= 1;
+    }
+  }
+  if (!sound || depth != 1) FConstructionError = kMalformedListError;
+  FCapacity = capacity;
+  FSlots.assign(static_cast<std::size_t>(std::max(capacity, 1)), 0);
+}
+
+Extended TCalculator::Calculate(const TStackList& postfixList, Byte& error, Extended x) {
+  return Evaluate(postfixList, error, x, 0);
+}
+
+Extended TCalculator::Evaluate(const TStackList& postfixList, Byte& error, Extended value1, Extended value2) {
+  if (&postfixList != FSource || postfixList.Count() != FSourceCount) Prepare(postfixList);
+  error = FConstructionError;
+  if (error != 0) return 0;
+  const std::vector<TToken>& tokens = postfixList.Tokens();
+  Extended* slots = FSlots.data();
+  std::size_t top = 0;  // values on the stack
+  for (std::size_t i = tokens.size(); i-- > 0;) {
+    const TToken& token = tokens[i];
+    switch (token.kind) {
+      case tkNumber:
+        slots[top++] = token.value;
+        break;
+      case tkVariable1:
+        slots[top++] = value1;
+        break;
+      case tkVariable2:
+        slots[top++] = value2;
+        break;
+      default:
+        if (IsBinaryOperatorKind(token.kind)) {
+          --top;
+          slots[top - 1] = Operation(token.kind, error, slots[top - 1], slots[top]);
+        } else {
+          slots[top - 1] = Operation(token.kind, error, 0, slots[top - 1]);
+        }
+        if (error != 0) return 0;
+    }
+  }
+  return NormalizeNumber(slots[0]);
 }

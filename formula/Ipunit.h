@@ -1,8 +1,10 @@
-// Formula engine: tokens, token lists, the tokenizer, the infix-to-postfix transformer and error codes.
+// Formula engine: tokens, token lists, the tokenizer, the infix-to-postfix transformer, the evaluator,
+// the number helpers and error codes.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -153,3 +155,67 @@ class TExpTransformator {
 // True when the formula is empty after removing blanks (error unchanged) or tokenizes and transforms
 // without error; false with the code in `error` otherwise.
 bool CheckExpression(std::string_view formula, std::string_view varName, Byte& error);
+
+// ---- evaluation ----
+
+// Code of an evaluator built from a postfix list it cannot evaluate: one that would run out of operands,
+// leave other than exactly one value, hold a kind the evaluator does not know, or (one variable) hold
+// the second variable.
+constexpr Byte kMalformedListError = 8;
+
+// The truth of a number: x > 0.
+bool IsTrue(Extended x);
+// 1 for true, 0 for false.
+Extended BoolToFloat(bool b);
+
+// Rounds to 12 significant decimal digits: magnitudes below 1E-200 become 0, magnitudes above 1E2000
+// (and NaN) come back unchanged. Runs on every computed value; returns exactly what
+// NormalizeNumberByText returns, without going through text.
+Extended NormalizeNumber(Extended x);
+// The reference rounding of NormalizeNumber: written in scientific notation with 12 significant digits
+// and read back, independent of the process locale.
+Extended NormalizeNumberByText(Extended x);
+// Magnitudes below 1E-200 become 0, above 1E2000 stay; otherwise x = m * 2^e with 0.5 <= |m| < 1 and
+// m is rounded to RoundHalfAway(m * 1E11) / 1E11.
+Extended RoundMantissa(Extended x);
+// Rounds to an integer, halves away from zero (2.5 gives 3, -2.5 gives -3).
+Extended RoundHalfAway(Extended x);
+// 10^n by repeated squaring; the reciprocal of 10^-n for negative n.
+Extended Power10(int n);
+// Seeds the generator of RANDOM; it is seeded from the clock when the program starts.
+void SetRandomSeed(std::uint64_t seed);
+
+// Evaluates a postfix list in one variable (kind 200). Made once per formula; evaluation allocates
+// nothing. Not reentrant: one evaluation at a time.
+class TCalculator {
+ public:
+  explicit TCalculator(const TStackList& postfixList);
+  virtual ~TCalculator();
+
+  // Evaluates the list with the first variable equal to x. error: 0, or 7 or 8 (the value then means
+  // nothing); kMalformedListError without evaluating when the list cannot be evaluated. The list must be
+  // the one the calculator was made from (a different list is prepared again first).
+  Extended Calculate(const TStackList& postfixList, Byte& error, Extended x);
+  // Applies one operator or function; one-operand kinds use `right` (callers pass 0 as `left`). Sets
+  // error to 0 first, then to 7 or 8 on failure; an unknown kind is error 8.
+  static Extended Operation(TTokenKind kind, Byte& error, Extended left, Extended right);
+
+  // 0 when the list can be evaluated, else kMalformedListError.
+  Byte ConstructionError() const { return FConstructionError; }
+  // The greatest number of values the list holds on the value stack.
+  int Capacity() const { return FCapacity; }
+
+ protected:
+  TCalculator(const TStackList& postfixList, bool twoVariables);
+  Extended Evaluate(const TStackList& postfixList, Byte& error, Extended value1, Extended value2);
+
+ private:
+  void Prepare(const TStackList& postfixList);
+
+  bool FTwoVariables = false;
+  const TStackList* FSource = nullptr;  // the list prepared, to notice a different one
+  std::size_t FSourceCount = 0;
+  int FCapacity = 0;
+  Byte FConstructionError = 0;
+  std::vector<Extended> FSlots;  // the value stack
+};

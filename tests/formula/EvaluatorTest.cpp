@@ -1,0 +1,295 @@
+// The evaluator: every operation's results, domain rules and error codes, the depth measure, refused
+// lists, and the number helpers.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "formula/Ipunit.h"
+
+namespace {
+
+constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
+constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+
+// The postfix list of a formula in x, wrapped in brackets as every caller does.
+std::unique_ptr<TStackList> Compile(const std::string& formula) {
+  TLexAnalysator lex;
+  std::unique_ptr<TStackList> infix;
+  Byte error = 0;
+  lex.Analyze("(" + formula + ")", "x", infix, error);
+  EXPECT_EQ(error, 0) << formula;
+  std::unique_ptr<TStackList> postfix;
+  TExpTransformator().Transform(std::move(infix), postfix, error);
+  EXPECT_EQ(error, 0) << formula;
+  return postfix;
+}
+
+struct EvalCase {
+  const char* formula;
+  Extended x;
+  Extended expected;  // compared after NormalizeNumber; ignored when error is nonzero
+  int error;
+};
+
+void PrintTo(const EvalCase& c, std::ostream* out) {
+  *out << '"' << c.formula << "\" x=" << static_cast<double>(c.x);
+}
+
+class EvalTable : public testing::TestWithParam<EvalCase> {};
+
+TEST_P(EvalTable, Evaluates) {
+  const EvalCase& c = GetParam();
+  auto list = Compile(c.formula);
+  TCalculator calculator(*list);
+  ASSERT_EQ(calculator.ConstructionError(), 0);
+  Byte error = 99;
+  const Extended value = calculator.Calculate(*list, error, c.x);
+  EXPECT_EQ(error, c.error);
+  if (c.error == 0) {
+    const Extended expected = NormalizeNumber(c.expected);
+    EXPECT_TRUE(value == expected || (std::isnan(value) && std::isnan(expected)))
+        << static_cast<double>(value) << " instead of " << static_cast<double>(expected);
+    EXPECT_FALSE(std::signbit(value) && value == 0) << "negative zero";
+  }
+  // The calculator stays usable after a failure: the same call gives the same answer.
+  Byte again = 99;
+  const Extended second = calculator.Calculate(*list, again, c.x);
+  EXPECT_EQ(again, error);
+  if (error == 0 && !std::isnan(value)) EXPECT_EQ(second, value);
+}
+
+constexpr Extended kPi = std::numbers::pi_v<Extended>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, EvalTable,
+    testing::Values(
+        // zero-cleaning of sums and differences
+        EvalCase{"0.1+0.2-0.3", 0, 0, 0}, EvalCase{"x+0", 1E-60L, 1E-60L, 0},
+        EvalCase{"0+x", 1E-60L, 1E-60L, 0}, EvalCase{"x-1", 1 + 0x1p-60L, 0, 0},
+        EvalCase{"x-1", 1 + 0x1p-40L, 0x1p-40L, 0}, EvalCase{"1-x", 1 + 0x1p-60L, 0, 0},
+        // powers
+        EvalCase{"(-8)^3", 0, -512, 0}, EvalCase{"(-8)^2", 0, 64, 0}, EvalCase{"(-2)^0.5", 0, 0, 8},
+        EvalCase{"0^0", 0, 0, 8}, EvalCase{"0^(-1)", 0, 0, 8}, EvalCase{"0^2", 0, 0, 0},
+        EvalCase{"10^400", 0, 1E400L, 0}, EvalCase{"10^500", 0, 0, 7}, EvalCase{"10^(-500)", 0, 0, 0},
+        EvalCase{"(-10)^(-501)", 0, 0, 0}, EvalCase{"(-10)^501", 0, 0, 7}, EvalCase{"x^0.5", -4, 0, 8},
+        EvalCase{"(-32)^0.2", 0, -2, 0}, EvalCase{"(-8)^(-1)", 0, -0.125L, 0}, EvalCase{"x^0", -3, 1, 0},
+        EvalCase{"2^3^2", 0, 512, 0}, EvalCase{"-x^2", 3, -9, 0}, EvalCase{"x^2", -3, 9, 0},
+        // exponential and logarithms
+        EvalCase{"exp(999)", 0, std::exp(999.0L), 0}, EvalCase{"exp(1000)", 0, 0, 7},
+        EvalCase{"exp(-1000)", 0, 0, 0}, EvalCase{"exp(900)*exp(900)", 0, 0, 8},
+        EvalCase{"sqrt(-1)", 0, 0, 8}, EvalCase{"sqrt(x)", 2, std::sqrt(2.0L), 0}, EvalCase{"ln(0)", 0, 0, 8},
+        EvalCase{"lg(0)", 0, 0, 8}, EvalCase{"ln(x)", -1, 0, 8}, EvalCase{"lg(1000)", 0, 3, 0},
+        EvalCase{"ln(x)", 10, std::log(10.0L), 0},
+        // division and the trigonometric functions
+        EvalCase{"1/0", 0, 0, 7}, EvalCase{"x/(x-x)", 5, 0, 7}, EvalCase{"cot(0)", 0, 0, 7},
+        EvalCase{"tan(0)", 0, 0, 0}, EvalCase{"tan(x)", 1, std::sin(1.0L) / std::cos(1.0L), 0},
+        EvalCase{"sin(x)", 1E19L, 0, 0}, EvalCase{"cos(x)", -1E19L, 0, 0}, EvalCase{"tan(x)", 1E19L, 0, 7},
+        EvalCase{"sin(x)", 9E18L, std::sin(9E18L), 0}, EvalCase{"cos(pi)", 0, -1, 0},
+        EvalCase{"asin(1)", 0, kPi / 2, 0}, EvalCase{"acos(-1)", 0, kPi, 0}, EvalCase{"acos(1)", 0, 0, 0},
+        EvalCase{"asin(-1)", 0, -kPi / 2, 0}, EvalCase{"asin(1.0000001)", 0, 0, 7},
+        EvalCase{"acos(x)", 0.5L, std::acos(0.5L), 0}, EvalCase{"atan(x)", 1, kPi / 4, 0},
+        // hyperbolic functions and their inverses
+        EvalCase{"coth(0)", 0, 0, 7}, EvalCase{"sinh(1000)", 0, 0, 7}, EvalCase{"cosh(-1000)", 0, 0, 7},
+        EvalCase{"tanh(999)", 0, 1, 0}, EvalCase{"sinh(x)", 1, std::sinh(1.0L), 0},
+        EvalCase{"cosh(x)", 1, std::cosh(1.0L), 0}, EvalCase{"coth(x)", 1, 1 / std::tanh(1.0L), 0},
+        EvalCase{"asinh(x)", 1, std::asinh(1.0L), 0}, EvalCase{"asinh(x)", -1E10L, std::asinh(-1E10L), 0},
+        EvalCase{"asinh(x)", -5, std::asinh(-5.0L), 0}, EvalCase{"acosh(1)", 0, 0, 0},
+        EvalCase{"acosh(x)", 0.5L, 0, 7}, EvalCase{"acosh(x)", -2, 0, 7},
+        EvalCase{"acosh(x)", 2, std::acosh(2.0L), 0}, EvalCase{"atanh(1)", 0, 0, 7},
+        EvalCase{"atanh(-1)", 0, 0, 7}, EvalCase{"atanh(x)", 0.5L, std::atanh(0.5L), 0},
+        EvalCase{"acoth(1)", 0, 0, 7}, EvalCase{"acoth(x)", 0.5L, 0, 7},
+        EvalCase{"acoth(x)", 2, std::atanh(0.5L), 0},
+        // rounding functions
+        EvalCase{"int(-2.5)", 0, -3, 0}, EvalCase{"frac(-2.5)", 0, 0.5L, 0},
+        EvalCase{"round(-2.5)", 0, -3, 0}, EvalCase{"round(2.5)", 0, 3, 0}, EvalCase{"sign(0)", 0, 0, 0},
+        EvalCase{"sign(x)", -0.1L, -1, 0}, EvalCase{"int(x)", 1E30L, 1E30L, 0}, EvalCase{"frac(x)", 3, 0, 0},
+        EvalCase{"abs(x)", -2, 2, 0},
+        // truth values
+        EvalCase{"0.5 and 2", 0, 1, 0}, EvalCase{"not(0)", 0, 1, 0}, EvalCase{"not -1", 0, 1, 0},
+        EvalCase{"0.5 xor 2", 0, 0, 0}, EvalCase{"0 or x", -1, 0, 0}, EvalCase{"x<1", 1, 0, 0},
+        EvalCase{"x<=1", 1, 1, 0}, EvalCase{"x>=1", 1, 1, 0}, EvalCase{"x>1", 1, 0, 0},
+        EvalCase{"x=1", 1, 1, 0}, EvalCase{"x<>1", 1, 0, 0}, EvalCase{"x^2+1>2x", 1, 0, 0},
+        // results beyond 1E500 and values the processor cannot compute
+        EvalCase{"x*x", 1E300L, 0, 8}, EvalCase{"x", 1E600L, 1E600L, 0}, EvalCase{"x+1", kNaN, 0, 8},
+        EvalCase{"x>0", kNaN, 0, 8}, EvalCase{"x", kNaN, kNaN, 0}, EvalCase{"x-x", kInf, 0, 8},
+        EvalCase{"sin(x)", kInf, 0, 8}, EvalCase{"x*0", kInf, 0, 8}, EvalCase{"x>0", kInf, 1, 0},
+        // results are rounded to 12 significant digits
+        EvalCase{"1/3", 0, 0.333333333333L, 0}, EvalCase{"2x^3-4x^2+x-7", 1.5L, -7.75L, 0}));
+
+TEST(Calculator, OperationSetsTheCodeFirst) {
+  Byte error = 42;
+  EXPECT_EQ(TCalculator::Operation(tkPlus, error, 1, 2), 3);
+  EXPECT_EQ(error, 0);
+  TCalculator::Operation(tkDivide, error, 1, 0);
+  EXPECT_EQ(error, 7);
+  EXPECT_EQ(TCalculator::Operation(tkUnaryMinus, error, 0, 2), -2);
+  EXPECT_EQ(error, 0);
+  // Kinds that are no operation: brackets, tree-only kinds, unused codes.
+  const TTokenKind noOperations[] = {tkNumber, tkOpenBracket, tkEmptyOperand, tkSubtree,
+                                     44,       126,           tkVariable1};
+  for (TTokenKind kind : noOperations) {
+    TCalculator::Operation(kind, error, 1, 2);
+    EXPECT_EQ(error, 8) << int(kind);
+  }
+}
+
+TEST(Calculator, RandomFollowsTheSeed) {
+  auto list = Compile("random(x)");
+  TCalculator calculator(*list);
+  Byte error = 0;
+  SetRandomSeed(12345);
+  std::vector<Extended> first;
+  for (int i = 0; i < 50; ++i) {
+    first.push_back(calculator.Calculate(*list, error, 10));
+    ASSERT_EQ(error, 0);
+    EXPECT_GE(first.back(), 0);
+    EXPECT_LT(first.back(), 10);
+  }
+  SetRandomSeed(12345);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(calculator.Calculate(*list, error, 10), first[i]);
+  EXPECT_NE(first[0], first[1]);
+}
+
+TEST(Calculator, DepthMeasure) {
+  struct Case {
+    const char* formula;
+    int capacity;
+  } cases[] = {{"x", 1}, {"x+1", 2}, {"2^3^2", 3}, {"sin(x)*2", 2}, {"1+(2+(3+(4+x)))", 5}, {"1+2+3+4+x", 2}};
+  for (const Case& c : cases) {
+    auto list = Compile(c.formula);
+    EXPECT_EQ(TCalculator(*list).Capacity(), c.capacity) << c.formula;
+  }
+}
+
+// Lists no formula produces are refused at construction and never evaluated.
+TEST(Calculator, RefusesListsItCannotEvaluate) {
+  struct Case {
+    const char* name;
+    std::vector<TToken> topFirst;  // tokens in evaluation order
+  } cases[] = {
+      {"empty", {}},
+      {"operator without operands", {{tkVariable1, 0}, {tkPlus, 0}}},
+      {"function without operand", {{tkSin, 0}}},
+      {"two values left", {{tkNumber, 1}, {tkNumber, 2}}},
+      {"unknown kind", {{tkNumber, 1}, {TTokenKind{150}, 0}}},
+      {"unknown two-operand kind", {{tkNumber, 1}, {tkNumber, 2}, {TTokenKind{60}, 0}}},
+      {"bracket", {{tkNumber, 1}, {tkOpenBracket, 0}}},
+      {"second variable", {{tkVariable2, 0}}},
+      {"other variable kind", {{TTokenKind{205}, 0}}},
+  };
+  for (const Case& c : cases) {
+    TStackList list;
+    for (auto it = c.topFirst.rbegin(); it != c.topFirst.rend(); ++it) list.Push(it->kind, it->value);
+    TCalculator calculator(list);
+    EXPECT_EQ(calculator.ConstructionError(), kMalformedListError) << c.name;
+    Byte error = 0;
+    calculator.Calculate(list, error, 1);
+    EXPECT_EQ(error, kMalformedListError) << c.name;
+  }
+}
+
+// A different list than the one the calculator was made from is prepared before it is evaluated.
+TEST(Calculator, AnotherListIsPreparedAgain) {
+  auto first = Compile("x+1");
+  auto second = Compile("1+(2+(3+(4+x)))");
+  TCalculator calculator(*first);
+  Byte error = 0;
+  EXPECT_EQ(calculator.Calculate(*second, error, 1), 11);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(calculator.Calculate(*first, error, 1), 2);
+  EXPECT_EQ(error, 0);
+}
+
+// ---- number helpers ----
+
+TEST(NumberHelpers, NormalizeNumber) {
+  struct Case {
+    Extended x, expected;
+  } cases[] = {
+      {1.0L / 3, 0.333333333333L},
+      {-2.0L / 3, -0.666666666667L},
+      {0.1L + 0.2L, 0.3L},
+      {123456789012.5L, 123456789012.0L},  // an exact tie goes to the even neighbour
+      {123456789013.5L, 123456789014.0L},
+      {9.9999999999996E5L, 1E6L},
+      {1E-201L, 0},
+      {-1E-201L, 0},
+      {1.00000000000049E-200L, 1E-200L},
+      {0, 0},
+      {1E2001L, 1E2001L},  // beyond the range: unchanged
+      {1.23456789012345E1999L, 1.23456789012E1999L},
+      {-9.99999999999951E1999L, -1E2000L},
+      {kInf, kInf},
+      {-kInf, -kInf},
+      {std::numeric_limits<Extended>::denorm_min(), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NormalizeNumber(c.x), c.expected) << static_cast<double>(c.x);
+    EXPECT_EQ(NormalizeNumberByText(c.x), c.expected) << static_cast<double>(c.x);
+  }
+  EXPECT_TRUE(std::isnan(NormalizeNumber(kNaN)));
+  EXPECT_FALSE(std::signbit(NormalizeNumber(-1E-300L)));
+}
+
+TEST(NumberHelpers, NormalizeNumberIgnoresTheProcessLocale) {
+  const char* previous = setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  EXPECT_EQ(NormalizeNumberByText(1.25L), 1.25L);
+  EXPECT_EQ(NormalizeNumberByText(2.0L / 3), 0.666666666667L);
+  if (previous) setlocale(LC_NUMERIC, "C");
+}
+
+TEST(NumberHelpers, RoundHalfAway) {
+  struct Case {
+    Extended x, expected;
+  } cases[] = {{2.5L, 3},
+               {-2.5L, -3},
+               {2.4999L, 2},
+               {-2.4999L, -2},
+               {0.5L, 1},
+               {-0.5L, -1},
+               {0, 0},
+               {3, 3},
+               {-3, -3},
+               {1E30L, 1E30L},
+               {0.49999999999999999997L, 0},
+               {7.5L, 8},
+               {-7.5L, -8},
+               {-0.2L, 0}};
+  for (const Case& c : cases) EXPECT_EQ(RoundHalfAway(c.x), c.expected) << static_cast<double>(c.x);
+}
+
+TEST(NumberHelpers, RoundMantissa) {
+  EXPECT_EQ(RoundMantissa(1E-201L), 0);
+  EXPECT_EQ(RoundMantissa(1E2001L), 1E2001L);
+  EXPECT_EQ(RoundMantissa(0.75L), 0.75L);
+  EXPECT_EQ(RoundMantissa(-96), -96);
+  // 0.1 + 0.2 and 0.3 differ in their last bits and agree once the mantissas are rounded.
+  EXPECT_EQ(RoundMantissa(0.1L + 0.2L), RoundMantissa(0.3L));
+  // 1/3 = 0.666... * 2^-1; the mantissa keeps 11 decimals.
+  EXPECT_EQ(RoundMantissa(1.0L / 3), 0.66666666667L / 2);
+}
+
+TEST(NumberHelpers, Power10) {
+  EXPECT_EQ(Power10(0), 1);
+  EXPECT_EQ(Power10(1), 10);
+  EXPECT_EQ(Power10(3), 1000);
+  EXPECT_EQ(Power10(27), 1E27L);
+  EXPECT_EQ(Power10(-2), 1 / 100.0L);
+  EXPECT_NEAR(static_cast<double>(Power10(-10) / 1E-10L), 1, 1E-17);
+  EXPECT_NEAR(static_cast<double>(Power10(300) / 1E300L), 1, 1E-17);
+  EXPECT_TRUE(std::isinf(Power10(5000)));
+  EXPECT_EQ(Power10(-5000), 0);
+}
+
+TEST(NumberHelpers, Truth) {
+  EXPECT_TRUE(IsTrue(0.1L));
+  EXPECT_FALSE(IsTrue(0));
+  EXPECT_FALSE(IsTrue(-1));
+  EXPECT_EQ(BoolToFloat(true), 1);
+  EXPECT_EQ(BoolToFloat(false), 0);
+}
+
+}  // namespace
