@@ -1,8 +1,6 @@
 // Integer points, sizes and rectangles in device pixels, as drawing and window code use them.
 #pragma once
 
-namespace platform {
-
 struct TPoint {
   int X = 0;
   int Y = 0;
@@ -47,5 +45,3 @@ inline TRect IntersectRects(const TRect& a, const TRect& b) {
                      a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
   return result.IsEmpty() ? TRect{} : result;
 }
-
-}  // namespace platform
