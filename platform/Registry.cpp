@@ -1,0 +1,593 @@
+// The user's settings store: keys with typed values, kept in one file in the configuration folder.
+#include "platform/Registry.h"
+
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/Paths.h"
+
+namespace {
+
+// File layout, one item per line ending in LF:
+//   "CurvellaSettings 1"            header
+//   "K " path                       a key; components separated by "\", the root is the empty path
+//   "S " name "=" text              a string value of the key above
+//   "I " name "=" decimal           an integer value
+//   "B " name "=" hex digits        a binary value
+// Names, texts and components escape "%", "=", "\", DEL and control characters as %XX.
+constexpr std::string_view kHeader = "CurvellaSettings 1";
+
+struct Value {
+  std::string name;
+  TRegDataType type = rdString;
+  std::string data;  // string text or binary bytes
+  std::int32_t integer = 0;
+
+  bool operator==(const Value&) const = default;
+};
+
+struct Node {
+  std::string name;
+  std::vector<Value> values;
+  std::map<std::string, std::unique_ptr<Node>> keys;  // by case-folded name
+
+  Value* FindValue(std::string_view valueName) {
+    for (Value& value : values)
+      if (AnsiSameText(value.name, valueName)) return &value;
+    return nullptr;
+  }
+};
+
+std::string Escape(std::string_view text) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '%' || c == '=' || c == '\\') {
+      result += '%';
+      result += kHex[byte >> 4];
+      result += kHex[byte & 15];
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool Unescape(std::string_view text, std::string& result) {
+  result.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      result += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return false;
+    const int high = HexDigit(text[i + 1]);
+    const int low = HexDigit(text[i + 2]);
+    if (high < 0 || low < 0) return false;
+    result += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return true;
+}
+
+class Store {
+ public:
+  static Store& Instance() {
+    static Store store;
+    store.EnsureLoaded();
+    return store;
+  }
+
+  Node* Find(const std::vector<std::string>& path) {
+    Node* node = &FRoot;
+    for (const std::string& component : path) {
+      const auto found = node->keys.find(AnsiFoldCase(component));
+      if (found == node->keys.end()) return nullptr;
+      node = found->second.get();
+    }
+    return node;
+  }
+
+  Node* Create(const std::vector<std::string>& path, bool& created) {
+    created = false;
+    Node* node = &FRoot;
+    for (const std::string& component : path) {
+      auto& slot = node->keys[AnsiFoldCase(component)];
+      if (!slot) {
+        slot = std::make_unique<Node>();
+        slot->name = component;
+        created = true;
+      }
+      node = slot.get();
+    }
+    if (created) FDirty = true;
+    return node;
+  }
+
+  bool Remove(const std::vector<std::string>& path) {
+    if (path.empty()) return false;
+    Node* parent = Find(std::vector<std::string>(path.begin(), path.end() - 1));
+    if (!parent || parent->keys.erase(AnsiFoldCase(path.back())) == 0) return false;
+    FDirty = true;
+    return true;
+  }
+
+  void MarkDirty() { FDirty = true; }
+
+  bool Save() {
+    if (!FDirty) return true;
+    std::string text(kHeader);
+    text += '\n';
+    std::vector<std::string> path;
+    Write(FRoot, path, text);
+    if (!platform::WriteFileAtomically(FFileName, text)) return false;
+    FDirty = false;
+    return true;
+  }
+
+ private:
+  void EnsureLoaded() {
+    if (FLoaded) return;
+    FLoaded = true;
+    FFileName = RegistryFileName();
+    std::string text;
+    if (!platform::ReadWholeFile(FFileName, text)) return;
+    if (!Parse(text)) {
+      FRoot.values.clear();
+      FRoot.keys.clear();
+    }
+    FDirty = false;
+  }
+
+  static void Write(const Node& node, std::vector<std::string>& path, std::string& text) {
+    text += "K ";
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      if (i > 0) text += '\\';
+      text += Escape(path[i]);
+    }
+    text += '\n';
+    for (const Value& value : node.values) {
+      switch (value.type) {
+        case rdInteger:
+          text += "I " + Escape(value.name) + "=" + IntToStr(value.integer);
+          break;
+        case rdBinary: {
+          static const char* const kHex = "0123456789ABCDEF";
+          text += "B " + Escape(value.name) + "=";
+          for (char c : value.data) {
+            const auto byte = static_cast<unsigned char>(c);
+            text += kHex[byte >> 4];
+            text += kHex[byte & 15];
+          }
+          break;
+        }
+        default:
+          text += "S " + Escape(value.name) + "=" + Escape(value.data);
+          break;
+      }
+      text += '\n';
+    }
+    for (const auto& [folded, child] : node.keys) {
+      path.push_back(child->name);
+      Write(*child, path, text);
+      path.pop_back();
+    }
+  }
+
+  bool Parse(std::string_view text) {
+    if (text.substr(0, kHeader.size()) != kHeader) return false;
+    text.remove_prefix(kHeader.size());
+    if (text.empty() || text.front() != '\n') return false;
+    text.remove_prefix(1);
+    Node* current = nullptr;
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      if (end == std::string_view::npos) return false;  // cut short
+      const std::string_view line = text.substr(0, end);
+      text.remove_prefix(end + 1);
+      if (line.size() < 2 || line[1] != ' ') return false;
+      const std::string_view body = line.substr(2);
+      if (line[0] == 'K') {
+        std::vector<std::string> path;
+        std::size_t start = 0;
+        while (!body.empty() && start <= body.size()) {
+          std::size_t slash = body.find('\\', start);
+          if (slash == std::string_view::npos) slash = body.size();
+          std::string component;
+          if (slash == start || !Unescape(body.substr(start, slash - start), component)) return false;
+          path.push_back(std::move(component));
+          start = slash + 1;
+        }
+        bool created = false;
+        current = Create(path, created);
+        continue;
+      }
+      if (!current) return false;
+      const std::size_t equals = body.find('=');
+      if (equals == std::string_view::npos) return false;
+      Value value;
+      if (!Unescape(body.substr(0, equals), value.name) || current->FindValue(value.name)) return false;
+      const std::string_view data = body.substr(equals + 1);
+      switch (line[0]) {
+        case 'S':
+          value.type = rdString;
+          if (!Unescape(data, value.data)) return false;
+          break;
+        case 'I': {
+          value.type = rdInteger;
+          const auto result = std::from_chars(data.data(), data.data() + data.size(), value.integer);
+          if (data.empty() || result.ec != std::errc() || result.ptr != data.data() + data.size())
+            return false;
+          break;
+        }
+        case 'B':
+          value.type = rdBinary;
+          if (data.size() % 2 != 0) return false;
+          for (std::size_t i = 0; i < data.size(); i += 2) {
+            const int high = HexDigit(data[i]);
+            const int low = HexDigit(data[i + 1]);
+            if (high < 0 || low < 0) return false;
+            value.data += static_cast<char>(high * 16 + low);
+          }
+          break;
+        default:
+          return false;
+      }
+      current->values.push_back(std::move(value));
+    }
+    return true;
+  }
+
+  Node FRoot;
+  bool FLoaded = false;
+  bool FDirty = false;
+  std::string FFileName;
+};
+
+std::vector<std::string> SplitKey(std::string_view key) {
+  std::vector<std::string> path;
+  std::size_t start = 0;
+  while (start < key.size()) {
+    std::size_t slash = key.find('\\', start);
+    if (slash == std::string_view::npos) slash = key.size();
+    if (slash > start) path.emplace_back(key.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return path;
+}
+
+}  // namespace
+
+std::string RegistryFileName() {
+  return platform::JoinPath(platform::UserConfigDir(), "registry.txt");
+}
+
+// ---------------------------------------------------------------------------------------------
+// TRegistry
+
+TRegistry::TRegistry() = default;
+
+TRegistry::~TRegistry() {
+  CloseKey();
+  Flush();
+}
+
+std::vector<std::string> TRegistry::KeyPath(const std::string& key) const {
+  std::vector<std::string> path;
+  if (key.empty() || key.front() != '\\') {
+    if (FHasKey) path = FCurrentKey;
+  }
+  for (std::string& component : SplitKey(key)) path.push_back(std::move(component));
+  return path;
+}
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  std::vector<std::string> path = KeyPath(key);
+  Store& store = Store::Instance();
+  bool created = false;
+  Node* node = canCreate ? store.Create(path, created) : store.Find(path);
+  if (!node) return false;
+  if (created) FChanged = true;
+  CloseKey();
+  FCurrentKey = std::move(path);
+  FHasKey = true;
+  return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::string& key) {
+  std::vector<std::string> path = KeyPath(key);
+  if (!Store::Instance().Find(path)) return false;
+  CloseKey();
+  FCurrentKey = std::move(path);
+  FHasKey = true;
+  FReadOnly = true;
+  return true;
+}
+
+void TRegistry::CloseKey() {
+  if (!FHasKey) return;
+  if (!FLazyWrite) Flush();
+  FHasKey = false;
+  FReadOnly = false;
+  FCurrentKey.clear();
+}
+
+void TRegistry::Flush() {
+  if (FChanged && Store::Instance().Save()) FChanged = false;
+}
+
+bool TRegistry::CreateKey(const std::string& key) {
+  bool created = false;
+  Store::Instance().Create(KeyPath(key), created);
+  if (created) FChanged = true;
+  return true;
+}
+
+bool TRegistry::DeleteKey(const std::string& key) {
+  if (!Store::Instance().Remove(KeyPath(key))) return false;
+  FChanged = true;
+  return true;
+}
+
+bool TRegistry::KeyExists(const std::string& key) {
+  return Store::Instance().Find(KeyPath(key)) != nullptr;
+}
+
+namespace {
+
+Node* OpenNode(bool hasKey, const std::vector<std::string>& path) {
+  return hasKey ? Store::Instance().Find(path) : nullptr;
+}
+
+}  // namespace
+
+void TRegistry::GetKeyNames(TStrings& list) {
+  list.BeginUpdate();
+  list.Clear();
+  if (Node* node = OpenNode(FHasKey, FCurrentKey))
+    for (const auto& [folded, child] : node->keys) list.Add(child->name);
+  list.EndUpdate();
+}
+
+void TRegistry::GetValueNames(TStrings& list) {
+  list.BeginUpdate();
+  list.Clear();
+  if (Node* node = OpenNode(FHasKey, FCurrentKey))
+    for (const Value& value : node->values) list.Add(value.name);
+  list.EndUpdate();
+}
+
+bool TRegistry::HasSubKeys() {
+  Node* node = OpenNode(FHasKey, FCurrentKey);
+  return node && !node->keys.empty();
+}
+
+bool TRegistry::ValueExists(const std::string& name) {
+  Node* node = OpenNode(FHasKey, FCurrentKey);
+  return node && node->FindValue(name);
+}
+
+bool TRegistry::DeleteValue(const std::string& name) {
+  Node* node = OpenNode(FHasKey, FCurrentKey);
+  if (!node || FReadOnly) return false;
+  for (auto it = node->values.begin(); it != node->values.end(); ++it) {
+    if (AnsiSameText(it->name, name)) {
+      node->values.erase(it);
+      Store::Instance().MarkDirty();
+      FChanged = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TRegistry::GetDataInfo(const std::string& name, TRegDataInfo& info) {
+  Node* node = OpenNode(FHasKey, FCurrentKey);
+  const Value* value = node ? node->FindValue(name) : nullptr;
+  if (!value) {
+    info = TRegDataInfo{};
+    return false;
+  }
+  info.RegData = value->type;
+  if (value->type == rdInteger)
+    info.DataSize = 4;
+  else if (value->type == rdBinary)
+    info.DataSize = static_cast<int>(value->data.size());
+  else
+    info.DataSize = static_cast<int>(value->data.size()) + 1;
+  return true;
+}
+
+int TRegistry::GetDataSize(const std::string& name) {
+  TRegDataInfo info;
+  return GetDataInfo(name, info) ? info.DataSize : -1;
+}
+
+TRegDataType TRegistry::GetDataType(const std::string& name) {
+  TRegDataInfo info;
+  GetDataInfo(name, info);
+  return info.RegData;
+}
+
+std::string TRegistry::ReadString(const std::string& name) {
+  Node* node = OpenNode(FHasKey, FCurrentKey);
+  const Value* value = node ? node->FindValue(name) : nullptr;
+  if (!value) return std::string();
+  if (value->type != rdString && value->type != rdExpandString)
+    throw ERegistryException("Invalid data type for '" + name + "'");
+  return value->data;
+}
+
+int TRegistry::ReadInteger(const std::string& name) {
+  Node* node = OpenNode(FHasKey, FCurrentKey);
+  const Value* value = node ? node->FindValue(name) : nullptr;
+  if (!value) throw ERegistryException("Failed to get data for '" + name + "'");
+  if (value->type != rdInteger) throw ERegistryException("Invalid data type for '" + name + "'");
+  return value->integer;
+}
+
+bool TRegistry::ReadBool(const std::string& name) {
+  return ReadInteger(name) != 0;
+}
+
+int TRegistry::ReadBinaryData(const std::string& name, void* buffer, int bufferSize) {
+  Node* node = OpenNode(FHasKey, FCurrentKey);
+  const Value* value = node ? node->FindValue(name) : nullptr;
+  if (!value) return 0;
+  if (value->type != rdBinary || static_cast<std::size_t>(std::max(bufferSize, 0)) < value->data.size())
+    throw ERegistryException("Invalid data type for '" + name + "'");
+  if (!value->data.empty()) std::memcpy(buffer, value->data.data(), value->data.size());
+  return static_cast<int>(value->data.size());
+}
+
+void TRegistry::CheckWritable(const std::string& name) const {
+  if (!FHasKey || FReadOnly || !Store::Instance().Find(FCurrentKey))
+    throw ERegistryException("Failed to set data for '" + name + "'");
+}
+
+namespace {
+
+void StoreValue(Node& node, Value value, bool& changed) {
+  if (Value* existing = node.FindValue(value.name)) {
+    value.name = existing->name;
+    if (*existing == value) return;
+    *existing = std::move(value);
+  } else {
+    node.values.push_back(std::move(value));
+  }
+  Store::Instance().MarkDirty();
+  changed = true;
+}
+
+}  // namespace
+
+void TRegistry::WriteString(const std::string& name, const std::string& value) {
+  CheckWritable(name);
+  StoreValue(*Store::Instance().Find(FCurrentKey), Value{name, rdString, value, 0}, FChanged);
+}
+
+void TRegistry::WriteInteger(const std::string& name, int value) {
+  CheckWritable(name);
+  StoreValue(*Store::Instance().Find(FCurrentKey), Value{name, rdInteger, std::string(), value}, FChanged);
+}
+
+void TRegistry::WriteBool(const std::string& name, bool value) {
+  WriteInteger(name, value ? 1 : 0);
+}
+
+void TRegistry::WriteBinaryData(const std::string& name, const void* buffer, int bufferSize) {
+  CheckWritable(name);
+  if (bufferSize < 0) throw ERegistryException("Failed to set data for '" + name + "'");
+  std::string data(static_cast<const char*>(buffer), static_cast<std::size_t>(bufferSize));
+  StoreValue(*Store::Instance().Find(FCurrentKey), Value{name, rdBinary, std::move(data), 0}, FChanged);
+}
+
+std::string TRegistry::CurrentPath() const {
+  std::string path;
+  if (!FHasKey) return path;
+  for (std::size_t i = 0; i < FCurrentKey.size(); ++i) {
+    if (i > 0) path += '\\';
+    path += FCurrentKey[i];
+  }
+  return path;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TRegIniFile
+
+class TRegIniFile::SectionScope {
+ public:
+  SectionScope(TRegIniFile& file, const std::string& section)
+      : FFile(file), FSavedKey(file.FCurrentKey), FSavedHasKey(file.FHasKey) {
+    file.FCurrentKey = file.KeyPath(section);
+    file.FHasKey = true;
+  }
+  ~SectionScope() {
+    FFile.FCurrentKey = std::move(FSavedKey);
+    FFile.FHasKey = FSavedHasKey;
+  }
+
+ private:
+  TRegIniFile& FFile;
+  std::vector<std::string> FSavedKey;
+  bool FSavedHasKey;
+};
+
+TRegIniFile::TRegIniFile(const std::string& fileName) : FFileName(fileName) {
+  OpenKey(fileName, true);
+}
+
+std::string TRegIniFile::ReadString(const std::string& section, const std::string& ident,
+                                    const std::string& defaultValue) {
+  if (!KeyExists(section)) return defaultValue;
+  SectionScope scope(*this, section);
+  return ValueExists(ident) ? TRegistry::ReadString(ident) : defaultValue;
+}
+
+int TRegIniFile::ReadInteger(const std::string& section, const std::string& ident, int defaultValue) {
+  if (!KeyExists(section)) return defaultValue;
+  SectionScope scope(*this, section);
+  if (!ValueExists(ident)) return defaultValue;
+  return StrToIntDef(TRegistry::ReadString(ident), defaultValue);
+}
+
+bool TRegIniFile::ReadBool(const std::string& section, const std::string& ident, bool defaultValue) {
+  return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void TRegIniFile::WriteString(const std::string& section, const std::string& ident,
+                              const std::string& value) {
+  if (!section.empty()) CreateKey(section);
+  SectionScope scope(*this, section);
+  TRegistry::WriteString(ident, value);
+}
+
+void TRegIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
+  WriteString(section, ident, IntToStr(value));
+}
+
+void TRegIniFile::WriteBool(const std::string& section, const std::string& ident, bool value) {
+  WriteString(section, ident, value ? "1" : "0");
+}
+
+void TRegIniFile::ReadSection(const std::string& section, TStrings& names) {
+  names.Clear();
+  if (!KeyExists(section)) return;
+  SectionScope scope(*this, section);
+  GetValueNames(names);
+}
+
+void TRegIniFile::ReadSections(TStrings& sections) {
+  GetKeyNames(sections);
+}
+
+void TRegIniFile::ReadSectionValues(const std::string& section, TStrings& values) {
+  values.Clear();
+  if (!KeyExists(section)) return;
+  SectionScope scope(*this, section);
+  TStringList names;
+  GetValueNames(names);
+  for (int i = 0; i < names.Count(); ++i)
+    values.Add(names.Strings(i) + "=" + TRegistry::ReadString(names.Strings(i)));
+}
+
+void TRegIniFile::EraseSection(const std::string& section) {
+  TRegistry::DeleteKey(section);
+}
+
+void TRegIniFile::DeleteKey(const std::string& section, const std::string& ident) {
+  if (!KeyExists(section)) return;
+  SectionScope scope(*this, section);
+  DeleteValue(ident);
+}

@@ -1,0 +1,137 @@
+// The user's settings store: keys with typed values, kept in one file in the configuration folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Classes.h"
+
+// The store is a tree of keys (names compared without regard to case; paths separated by "\") whose
+// values are strings, 32-bit integers or binary blocks. All TRegistry objects of the process share
+// one store, read from the file at first use. A TRegistry that changed something writes the whole
+// store to the file (atomically) when it is freed, and also when it closes a key unless LazyWrite is
+// on. An unreadable or damaged file is read as an empty store.
+
+class ERegistryException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
+
+struct TRegDataInfo {
+  TRegDataType RegData = rdUnknown;
+  int DataSize = 0;
+};
+
+// Access to the keys of the current user. A key path beginning with "\" starts at the root; any
+// other path is relative to the open key (or to the root when none is open).
+class TRegistry : public TObject {
+ public:
+  TRegistry();
+  ~TRegistry() override;
+
+  // Makes the key the open one; false (nothing changed) when it does not exist and may not be created.
+  bool OpenKey(const std::string& key, bool canCreate);
+  bool OpenKeyReadOnly(const std::string& key);
+  void CloseKey();
+  bool CreateKey(const std::string& key);
+  // Deletes the key with everything below it; false when it does not exist.
+  bool DeleteKey(const std::string& key);
+  bool KeyExists(const std::string& key);
+  // Names of the subkeys of the open key, respectively of its values; the list is cleared first.
+  void GetKeyNames(TStrings& list);
+  void GetValueNames(TStrings& list);
+  bool HasSubKeys();
+
+  bool ValueExists(const std::string& name);
+  bool DeleteValue(const std::string& name);
+  bool GetDataInfo(const std::string& name, TRegDataInfo& info);
+  // Bytes of the value (a string counts its terminator), -1 when it does not exist.
+  int GetDataSize(const std::string& name);
+  TRegDataType GetDataType(const std::string& name);
+
+  // A missing value reads as ""; a value of another type raises ERegistryException.
+  std::string ReadString(const std::string& name);
+  // A missing value or one of another type raises ERegistryException.
+  int ReadInteger(const std::string& name);
+  bool ReadBool(const std::string& name);
+  // Copies the binary value into buffer and returns its size; 0 when it does not exist;
+  // ERegistryException when it is not binary or larger than bufferSize.
+  int ReadBinaryData(const std::string& name, void* buffer, int bufferSize);
+
+  // Writing without an open key, or to a key opened read-only or deleted meanwhile, raises
+  // ERegistryException.
+  void WriteString(const std::string& name, const std::string& value);
+  void WriteInteger(const std::string& name, int value);
+  void WriteBool(const std::string& name, bool value);
+  void WriteBinaryData(const std::string& name, const void* buffer, int bufferSize);
+
+  // The open key's path from the root without a leading "\"; empty when no key is open.
+  std::string CurrentPath() const;
+  bool HasCurrentKey() const { return FHasKey; }
+  bool LazyWrite() const { return FLazyWrite; }
+  void SetLazyWrite(bool lazyWrite) { FLazyWrite = lazyWrite; }
+
+ protected:
+  // Resolves a key text against the open key.
+  std::vector<std::string> KeyPath(const std::string& key) const;
+
+  std::vector<std::string> FCurrentKey;
+  bool FHasKey = false;
+
+ private:
+  void CheckWritable(const std::string& name) const;
+  void Flush();
+
+  bool FReadOnly = false;
+  bool FLazyWrite = true;
+  bool FChanged = false;
+};
+
+// The key as a file of sections: each section is a subkey of the key given at creation (opened,
+// and created when missing) and each entry a value in it. Integers and Booleans are stored as text.
+class TRegIniFile : public TRegistry {
+ public:
+  explicit TRegIniFile(const std::string& fileName);
+
+  const std::string& FileName() const { return FFileName; }
+
+  // The default when the section or the value is missing; ERegistryException when the value is
+  // not a string. An empty section means the key itself.
+  std::string ReadString(const std::string& section, const std::string& ident,
+                         const std::string& defaultValue);
+  // The text read as an integer ("0x" hex allowed), the default when it is none.
+  int ReadInteger(const std::string& section, const std::string& ident, int defaultValue);
+  bool ReadBool(const std::string& section, const std::string& ident, bool defaultValue);
+  // Create the section when it is missing.
+  void WriteString(const std::string& section, const std::string& ident, const std::string& value);
+  void WriteInteger(const std::string& section, const std::string& ident, int value);
+  void WriteBool(const std::string& section, const std::string& ident, bool value);
+
+  void ReadSection(const std::string& section, TStrings& names);
+  void ReadSections(TStrings& sections);
+  // "Name=Value" for every string value of the section.
+  void ReadSectionValues(const std::string& section, TStrings& values);
+  void EraseSection(const std::string& section);
+  // Deletes one value of a section.
+  void DeleteKey(const std::string& section, const std::string& ident);
+
+  using TRegistry::DeleteKey;
+  using TRegistry::ReadBool;
+  using TRegistry::ReadInteger;
+  using TRegistry::ReadString;
+  using TRegistry::WriteBool;
+  using TRegistry::WriteInteger;
+  using TRegistry::WriteString;
+
+ private:
+  // Makes the section's key current for the duration of one call and restores the previous one.
+  class SectionScope;
+
+  std::string FFileName;
+};
+
+// The file the store lives in (in the user's configuration folder).
+std::string RegistryFileName();
