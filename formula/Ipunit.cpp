@@ -3,9 +3,11 @@
 #include "formula/Ipunit.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 const std::array<TKeyword, 44> KeywordTable = {{
@@ -366,8 +368,219 @@ Extended NormalizeNumberByText(Extended x) {
   return result;
 }
 
+namespace {
+
+// The 80-bit layout: a 64-bit mantissa with explicit integer bit, then 15 exponent bits and the sign.
+constexpr int kExponentBias = 16383;
+
+inline int BinaryExponent(Extended magnitude) {
+  std::uint16_t signExponent = 0;
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&magnitude) + 8, sizeof signExponent);
+  return (signExponent & 0x7FFF) - kExponentBias;
+}
+
+// mantissa / 2^63 * 2^exponent; the mantissa has its top bit set and the exponent is in range.
+inline Extended ComposeExtended(std::uint64_t mantissa, int exponent) {
+  const auto signExponent = static_cast<std::uint16_t>(exponent + kExponentBias);
+  Extended x = 0;
+  std::memcpy(&x, &mantissa, sizeof mantissa);
+  std::memcpy(reinterpret_cast<char*>(&x) + 8, &signExponent, sizeof signExponent);
+  return x;
+}
+
+// 10^0 .. 10^27, all exact in extended.
+constexpr int kExactPowerCount = 28;
+constexpr std::array<Extended, kExactPowerCount> kExactPowers = [] {
+  std::array<Extended, kExactPowerCount> powers{};
+  Extended value = 1;
+  for (Extended& power : powers) {
+    power = value;
+    value *= 10;
+  }
+  return powers;
+}();
+
+// 10^-16 .. 10^38, nearest or within a few units of the last place: a magnitude this close to a power
+// of ten rounds to that power whichever decade it is given to.
+constexpr int kFirstDecadeStart = -16;
+constexpr std::array<Extended, 55> kDecadeStarts = [] {
+  std::array<Extended, 55> starts{};
+  Extended power = 1;
+  for (int e = 0; e <= 38; ++e, power *= 10) starts[static_cast<std::size_t>(e - kFirstDecadeStart)] = power;
+  for (int e = 1; e <= -kFirstDecadeStart; ++e)
+    starts[static_cast<std::size_t>(-e - kFirstDecadeStart)] = 1 / kExactPowers[static_cast<std::size_t>(e)];
+  return starts;
+}();
+
+// Magnitudes from 1E-200L to 1E2000L have decimal exponents d from -201 to 2000 (-201 only if 1E-200L
+// rounds below 1E-200); their rounding needs 10^(d + 1), 10^(11 - d) and 10^(d - 11).
+constexpr int kLowestPower = 11 - 2000;
+constexpr int kHighestPower = 2000 + 1;
+
+// 10^k for every k from kLowestPower to kHighestPower: its leading 128 bits (truncated) with the binary
+// exponent, so that 10^k = (high * 2^64 + low + f) * 2^exponent with 0 <= f < 1 (f = 0 when exact), and
+// the nearest extended. Built once, at the first use outside the range of exact powers.
+class TPowersOfTen {
+ public:
+  struct TEntry {
+    std::uint64_t high = 0, low = 0;
+    int exponent = 0;
+    bool exact = false;
+  };
+
+  TPowersOfTen() : FEntries(kHighestPower - kLowestPower + 1), FNearest(FEntries.size()) {
+    // Positive powers as exact integers; negative ones as floor(2^kShift / 10^j), whose leading bits
+    // are those of 10^-j (dividing by 10 one step at a time keeps the floor exact).
+    constexpr int kShift = 7200;
+    std::vector<std::uint32_t> number{1};  // little-endian limbs
+    for (int k = 0; k <= kHighestPower; ++k) {
+      Store(k, number, 0);
+      MultiplyBy10(number);
+    }
+    number.assign(kShift / 32 + 1, 0);
+    number.back() = 1u << (kShift % 32);
+    for (int j = 1; j <= -kLowestPower; ++j) {
+      DivideBy10(number);
+      Store(-j, number, kShift);
+    }
+  }
+
+  const TEntry& Entry(int k) const { return FEntries[static_cast<std::size_t>(k - kLowestPower)]; }
+  Extended Nearest(int k) const { return FNearest[static_cast<std::size_t>(k - kLowestPower)]; }
+
+ private:
+  static void MultiplyBy10(std::vector<std::uint32_t>& number) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : number) {
+      const std::uint64_t product = std::uint64_t{limb} * 10 + carry;
+      limb = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
+    }
+    if (carry != 0) number.push_back(static_cast<std::uint32_t>(carry));
+  }
+
+  static void DivideBy10(std::vector<std::uint32_t>& number) {
+    std::uint64_t remainder = 0;
+    for (std::size_t i = number.size(); i-- > 0;) {
+      const std::uint64_t part = (remainder << 32) | number[i];
+      number[i] = static_cast<std::uint32_t>(part / 10);
+      remainder = part % 10;
+    }
+    while (number.size() > 1 && number.back() == 0) number.pop_back();
+  }
+
+  static bool Bit(const std::vector<std::uint32_t>& number, long position) {
+    if (position < 0) return false;
+    const auto limb = static_cast<std::size_t>(position / 32);
+    return limb < number.size() && ((number[limb] >> (position % 32)) & 1u) != 0;
+  }
+
+  // Stores number * 2^-shift as the entry of 10^k.
+  void Store(int k, const std::vector<std::uint32_t>& number, int shift) {
+    const long length = static_cast<long>(number.size()) * 32 - std::countl_zero(number.back());
+    TEntry entry;
+    for (long position = length - 1; position >= length - 128; --position) {
+      entry.high = (entry.high << 1) | (entry.low >> 63);
+      entry.low = (entry.low << 1) | (Bit(number, position) ? 1u : 0u);
+    }
+    entry.exact = true;
+    for (long position = length - 129; position >= 0 && entry.exact; --position)
+      entry.exact = !Bit(number, position);
+    entry.exponent = static_cast<int>(length - 128) - shift;
+    // The nearest extended: the leading 64 bits, rounded up when the rest is at least a half.
+    std::uint64_t mantissa = entry.high;
+    int exponent = entry.exponent + 127;
+    if ((entry.low >> 63) != 0 && ++mantissa == 0) {
+      mantissa = std::uint64_t{1} << 63;
+      ++exponent;
+    }
+    FEntries[static_cast<std::size_t>(k - kLowestPower)] = entry;
+    FNearest[static_cast<std::size_t>(k - kLowestPower)] = ComposeExtended(mantissa, exponent);
+  }
+
+  std::vector<TEntry> FEntries;
+  std::vector<Extended> FNearest;
+};
+
+const TPowersOfTen& PowersOfTen() {
+  static const TPowersOfTen powers;
+  return powers;
+}
+
+// The nearest extended to n * 10^k for 10^11 <= n <= 10^12 and k outside -27..27; false when the
+// value lies too close to the middle between two extended values to decide with 128-bit powers.
+bool ScaleByPowerOfTen(std::uint64_t n, int k, Extended& result) {
+  const TPowersOfTen::TEntry& power = PowersOfTen().Entry(k);
+  using Wide = unsigned __int128;
+  const Wide low = Wide{n} * power.low;
+  const Wide high = Wide{n} * power.high + (low >> 64);
+  // The product n * (high, low) in three words; n >= 2^36 and high >= 2^63 put its top bit in w2.
+  const auto w0 = static_cast<std::uint64_t>(low);
+  const auto w1 = static_cast<std::uint64_t>(high);
+  const auto w2 = static_cast<std::uint64_t>(high >> 64);
+  const int shift = std::countl_zero(w2);  // 24..28
+  std::uint64_t mantissa = (w2 << shift) | (w1 >> (64 - shift));
+  const std::uint64_t rest = (w1 << shift) | (w0 >> (64 - shift));
+  const std::uint64_t restLow = w0 << shift;
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  bool up = false;
+  if (power.exact) {
+    up = rest > kHalf || (rest == kHalf && (restLow != 0 || (mantissa & 1u) != 0));
+  } else {
+    // The true product exceeds the computed one by less than n units of w0, so by less than 16 units
+    // of `rest`, and never equals it.
+    if (rest < kHalf && rest >= kHalf - 32) return false;
+    up = rest >= kHalf;
+  }
+  int exponent = power.exponent + 191 - shift;
+  if (up && ++mantissa == 0) {
+    mantissa = kHalf;
+    ++exponent;
+  }
+  result = ComposeExtended(mantissa, exponent);
+  return true;
+}
+
+}  // namespace
+
+// The 12 significant digits are n = round(|x| * 10^(11 - d)) with d the decimal exponent of x, and the
+// result is the nearest extended to n * 10^(d - 11), as reading the text back gives. The scaled value
+// carries at most about 2^-23 of error, so its rounding is certain unless it lies that close to a half;
+// such values (a few in a million) take the text path.
 Extended NormalizeNumber(Extended x) {
-  return NormalizeNumberByText(x);
+  const Extended magnitude = std::fabs(x);
+  if (magnitude < 1E-200L) return 0;
+  if (!(magnitude <= 1E2000L)) return x;  // NaN included
+  // d is floor(log10(2^e)) or one more.
+  int decimal = static_cast<int>((std::int64_t{BinaryExponent(magnitude)} * 1292913986) >> 32);
+  Extended scaled;
+  if (decimal >= -16 && decimal <= 37) {
+    // Powers 10^-27 .. 10^27 multiply or divide exactly: one rounding each way.
+    if (magnitude >= kDecadeStarts[static_cast<std::size_t>(decimal + 1 - kFirstDecadeStart)]) ++decimal;
+    const int k = 11 - decimal;
+    scaled = k >= 0 ? magnitude * kExactPowers[static_cast<std::size_t>(k)]
+                    : magnitude / kExactPowers[static_cast<std::size_t>(-k)];
+  } else {
+    const TPowersOfTen& powers = PowersOfTen();
+    if (magnitude >= powers.Nearest(decimal + 1)) ++decimal;
+    scaled = magnitude * powers.Nearest(11 - decimal);
+  }
+  const auto whole = static_cast<std::int64_t>(scaled);
+  const Extended fraction = scaled - static_cast<Extended>(whole);
+  constexpr Extended kTieMargin = 0x1p-20L;
+  if (std::fabs(fraction - 0.5L) < kTieMargin) return NormalizeNumberByText(x);
+  const std::int64_t n = whole + (fraction > 0.5L ? 1 : 0);
+  if (n < 100'000'000'000 || n > 1'000'000'000'000) return NormalizeNumberByText(x);
+  const int k = decimal - 11;
+  Extended result;
+  if (k >= -27 && k <= 27) {
+    const auto digits = static_cast<Extended>(n);
+    result = k >= 0 ? digits * kExactPowers[static_cast<std::size_t>(k)]
+                    : digits / kExactPowers[static_cast<std::size_t>(-k)];
+  } else if (!ScaleByPowerOfTen(static_cast<std::uint64_t>(n), k, result)) {
+    return NormalizeNumberByText(x);
+  }
+  return x < 0 ? -result : result;
 }
 
 Extended RoundHalfAway(Extended x) {
