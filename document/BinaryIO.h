@@ -66,7 +66,8 @@ struct TShortString {
   // Stores a UTF-8 text, cut to the capacity on a character boundary; the bytes behind the new
   // length keep what they held.
   void SetText(std::string_view text) {
-    const std::size_t length = Utf8CutLength(text, Capacity);
+    std::size_t length = Utf8CutLength(text, Capacity);
+    if (length > Capacity) length = Capacity;  // never true; tells the compiler the bound
     Bytes[0] = static_cast<Byte>(length);
     for (std::size_t i = 0; i < length; ++i) Bytes[i + 1] = static_cast<Byte>(text[i]);
   }
