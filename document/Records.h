@@ -12,7 +12,7 @@
 #include "document/BinaryIO.h"
 #include "formula/Extended.h"
 
-// Colours are stored as Windows colour values, 0x00BBGGRR.
+// Colours are stored as 32-bit values 0x00BBGGRR: red in the low byte, the high byte zero.
 using TColorValue = std::int32_t;
 
 // ---- Fonts ----
