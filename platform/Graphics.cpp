@@ -1,0 +1,300 @@
+// Colours, pens, brushes, fonts, the canvas and bitmaps: the drawing layer the program paints with.
+#include "platform/Graphics.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/GuiApplication.h"
+#include "platform/PainterTarget.h"
+
+namespace {
+
+// Fixed values of the system colours, by index, so that drawings do not depend on the desktop.
+constexpr std::array<TColor, 25> kSystemColors = {
+    RGBColor(200, 200, 200),  // scroll bar
+    RGBColor(0, 78, 152),     // desktop
+    RGBColor(153, 180, 209),  // active caption
+    RGBColor(191, 205, 219),  // inactive caption
+    RGBColor(240, 240, 240),  // menu
+    RGBColor(255, 255, 255),  // window
+    RGBColor(100, 100, 100),  // window frame
+    RGBColor(0, 0, 0),        // menu text
+    RGBColor(0, 0, 0),        // window text
+    RGBColor(0, 0, 0),        // caption text
+    RGBColor(180, 180, 180),  // active border
+    RGBColor(244, 247, 252),  // inactive border
+    RGBColor(171, 171, 171),  // application workspace
+    RGBColor(0, 120, 215),    // highlight
+    RGBColor(255, 255, 255),  // highlight text
+    RGBColor(240, 240, 240),  // button face
+    RGBColor(160, 160, 160),  // button shadow
+    RGBColor(109, 109, 109),  // grey text
+    RGBColor(0, 0, 0),        // button text
+    RGBColor(0, 0, 0),        // inactive caption text
+    RGBColor(255, 255, 255),  // button highlight
+    RGBColor(105, 105, 105),  // dark 3-D shadow
+    RGBColor(227, 227, 227),  // 3-D light
+    RGBColor(0, 0, 0),        // tooltip text
+    RGBColor(255, 255, 225),  // tooltip background
+};
+
+// Rounds a * b / c to the nearest integer, halves away from zero, without overflow.
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return 0;
+  const std::int64_t product = static_cast<std::int64_t>(a) * b;
+  const std::int64_t half = (c > 0 ? c : -c) / 2;
+  const bool negative = (product < 0) != (c < 0);
+  const std::int64_t magnitude = ((product < 0 ? -product : product) + half) / (c > 0 ? c : -c);
+  const std::int64_t result = negative ? -magnitude : magnitude;
+  return static_cast<int>(std::clamp<std::int64_t>(result, INT32_MIN, INT32_MAX));
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+struct TFontSubstitute {
+  std::string_view Name;
+  std::string_view Installed;
+};
+
+// The one table of font names: names stored in documents and forms, and the installed font used
+// for each (metric-compatible faces where there are some).
+constexpr std::array<TFontSubstitute, 5> kFontSubstitutes = {{
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Symbol", "DejaVu Sans"},
+}};
+
+}  // namespace
+
+TColor ColorToRGB(TColor color) {
+  if (color < 0) {
+    const unsigned index = static_cast<unsigned>(color) & 0xFFu;
+    if ((static_cast<unsigned>(color) & 0x7FFFFF00u) == 0 && index < kSystemColors.size())
+      return kSystemColors[index];
+    return clBlack;
+  }
+  return color & 0x00FFFFFF;
+}
+
+bool HatchPixel(TBrushStyle style, int u, int v) {
+  u &= 7;
+  v &= 7;
+  switch (style) {
+    case bsHorizontal:
+      return v == 0;
+    case bsVertical:
+      return u == 0;
+    case bsFDiagonal:
+      return u == v;
+    case bsBDiagonal:
+      return u + v == 7;
+    case bsCross:
+      return u == 0 || v == 0;
+    case bsDiagCross:
+      return u == v || u + v == 7;
+    case bsSolid:
+      return true;
+    case bsClear:
+      return false;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pens, brushes and fonts
+
+void TPen::Assign(const TPersistent* source) {
+  if (const auto* pen = dynamic_cast<const TPen*>(source)) {
+    FData = pen->FData;
+    return;
+  }
+  TPersistent::Assign(source);
+}
+
+void TBrush::Assign(const TPersistent* source) {
+  if (const auto* brush = dynamic_cast<const TBrush*>(source)) {
+    FData = brush->FData;
+    return;
+  }
+  TPersistent::Assign(source);
+}
+
+void TFont::Assign(const TPersistent* source) {
+  if (const auto* font = dynamic_cast<const TFont*>(source)) {
+    FData = font->FData;
+    return;
+  }
+  TPersistent::Assign(source);
+}
+
+int TFont::Size() const {
+  return -MulDiv(FData.Height, 72, FData.PixelsPerInch);
+}
+
+void TFont::SetSize(int value) {
+  FData.Height = -MulDiv(value, FData.PixelsPerInch, 72);
+}
+
+std::string SubstituteFontName(std::string_view name) {
+  for (const TFontSubstitute& entry : kFontSubstitutes) {
+    if (SameTextAscii(entry.Name, name)) return std::string(entry.Installed);
+  }
+  return std::string(name);
+}
+
+int FontPixelHeight(const TFontData& font) {
+  // Height 0 asks for the default height; absurd heights from stored records are limited.
+  const std::int64_t height = font.Height == 0  ? 11
+                              : font.Height < 0 ? -static_cast<std::int64_t>(font.Height)
+                                                : font.Height;
+  return static_cast<int>(std::clamp<std::int64_t>(height, 1, 32767));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Canvas
+
+void TCanvas::SetBkMode(TBkMode value) {
+  FBrushInEffect = FBrush.Data();
+  FBkMode = value;
+}
+
+void TCanvas::SetBkColor(TColor value) {
+  FBrushInEffect = FBrush.Data();
+  FBkColor = value;
+}
+
+TDrawState TCanvas::State(bool useBrush) {
+  if (useBrush && FBrushInEffect != FBrush.Data()) {
+    FBrushInEffect = FBrush.Data();
+    if (FBrush.Style() == bsSolid) {
+      FBkMode = bkOpaque;
+      FBkColor = FBrush.Color();
+    } else {
+      FBkMode = bkTransparent;
+    }
+  }
+  TDrawState state;
+  state.Pen = FPen.Data();
+  state.Pen.Color = ColorToRGB(state.Pen.Color);
+  state.Brush = FBrush.Data();
+  state.Brush.Color = ColorToRGB(state.Brush.Color);
+  state.Font = FFont.Data();
+  state.Font.Color = ColorToRGB(state.Font.Color);
+  state.BkColor = ColorToRGB(FBkColor);
+  state.BkMode = FBkMode;
+  state.TextAlign = FTextAlign;
+  state.BrushOrigin = FBrushOrigin;
+  state.Clip = FClip;
+  return state;
+}
+
+void TCanvas::IntersectClipRect(const TRect& rect) {
+  TRect normal{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
+               std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)};
+  FClip = FClip ? IntersectRects(*FClip, normal) : (normal.IsEmpty() ? TRect{} : normal);
+}
+
+TRect TCanvas::ClipRect() const {
+  TRect surface;
+  if (FTarget) {
+    const TSize size = FTarget->SurfaceSize();
+    surface = TRect{0, 0, size.cx, size.cy};
+  }
+  return FClip ? IntersectRects(surface, *FClip) : surface;
+}
+
+void TCanvas::MoveTo(int x, int y) {
+  FPenPos = TPoint{x, y};
+}
+
+void TCanvas::LineTo(int x, int y) {
+  const TPoint points[2] = {FPenPos, TPoint{x, y}};
+  FPenPos = points[1];
+  if (FTarget) FTarget->Polyline(State(false), points);
+}
+
+void TCanvas::Polyline(std::span<const TPoint> points) {
+  if (FTarget && points.size() >= 2) FTarget->Polyline(State(false), points);
+}
+
+void TCanvas::Polygon(std::span<const TPoint> points) {
+  if (FTarget && !points.empty()) FTarget->Polygon(State(true), points);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (!FTarget) return;
+  FTarget->Rectangle(State(true), TRect{std::min(left, right), std::min(top, bottom), std::max(left, right),
+                                        std::max(top, bottom)});
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+  if (!FTarget) return;
+  FTarget->Ellipse(State(true), TRect{std::min(left, right), std::min(top, bottom), std::max(left, right),
+                                      std::max(top, bottom)});
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+  if (!FTarget) return;
+  const TRect normal{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
+                     std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)};
+  if (!normal.IsEmpty()) FTarget->FillRect(State(true), normal);
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view text) {
+  if (FTarget && !text.empty()) FTarget->TextOut(State(true), x, y, text);
+}
+
+TSize TCanvas::TextExtent(std::string_view text) const {
+  return FTarget ? FTarget->TextExtent(FFont.Data(), text) : TSize{};
+}
+
+TColor TCanvas::Pixels(int x, int y) const {
+  if (!FTarget) return clInvalidPixel;
+  TDrawState state;
+  state.Clip = FClip;
+  return FTarget->GetPixel(state, x, y);
+}
+
+void TCanvas::SetPixels(int x, int y, TColor color) {
+  if (FTarget) FTarget->SetPixel(State(false), x, y, ColorToRGB(color));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bitmaps
+
+TBitmap::TBitmap() : TBitmap(0, 0) {}
+
+TBitmap::TBitmap(int width, int height) {
+  EnsureGuiApplication();
+  FTarget = std::make_unique<TImageTarget>(std::max(width, 0), std::max(height, 0));
+  FCanvas.SetTarget(FTarget.get());
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const {
+  return FTarget->SurfaceSize().cx;
+}
+
+int TBitmap::Height() const {
+  return FTarget->SurfaceSize().cy;
+}
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width != Width() || height != Height()) FTarget->Resize(width, height);
+}

@@ -1,0 +1,388 @@
+// Colours, pens, brushes, fonts, the canvas and bitmaps: the drawing layer the program paints with.
+//
+// Geometry follows the classic raster rules so that pixel-exact drawings come out as designed: all
+// coordinates are integer device pixels, drawing is aliased, a one-pixel line leaves out its last
+// pixel, rectangles and ellipses exclude their right and bottom edges, and hatch patterns are aligned
+// to the device. A canvas draws through a TCanvasTarget, so the same painting code serves an image,
+// a printer page or a recorder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Classes.h"
+#include "platform/Types.h"
+
+// A colour as 0x00BBGGRR (red in the low byte). A value with the top bit set names a system colour
+// by the index in its low byte; ColorToRGB resolves it.
+using TColor = std::int32_t;
+
+constexpr TColor RGBColor(int red, int green, int blue) {
+  return static_cast<TColor>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
+}
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clMaroon = 0x000080;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clOlive = 0x008080;
+constexpr TColor clNavy = 0x800000;
+constexpr TColor clPurple = 0x800080;
+constexpr TColor clTeal = 0x808000;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clLime = 0x00FF00;
+constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clFuchsia = 0xFF00FF;
+constexpr TColor clAqua = 0xFFFF00;
+constexpr TColor clWhite = 0xFFFFFF;
+
+// What reading a pixel gives where there is none (outside the surface or its clip, or a surface
+// without pixels).
+constexpr TColor clInvalidPixel = -1;
+
+// System colours: the top bit and the index of the colour in the system's table. Stored files keep
+// these values, so the indices are fixed.
+constexpr TColor SystemColor(int index) {
+  return static_cast<TColor>(0x80000000u | static_cast<unsigned>(index));
+}
+constexpr TColor clScrollBar = SystemColor(0);
+constexpr TColor clBackground = SystemColor(1);
+constexpr TColor clActiveCaption = SystemColor(2);
+constexpr TColor clInactiveCaption = SystemColor(3);
+constexpr TColor clMenu = SystemColor(4);
+constexpr TColor clWindow = SystemColor(5);
+constexpr TColor clWindowFrame = SystemColor(6);
+constexpr TColor clMenuText = SystemColor(7);
+constexpr TColor clWindowText = SystemColor(8);
+constexpr TColor clCaptionText = SystemColor(9);
+constexpr TColor clActiveBorder = SystemColor(10);
+constexpr TColor clInactiveBorder = SystemColor(11);
+constexpr TColor clAppWorkSpace = SystemColor(12);
+constexpr TColor clHighlight = SystemColor(13);
+constexpr TColor clHighlightText = SystemColor(14);
+constexpr TColor clBtnFace = SystemColor(15);
+constexpr TColor clBtnShadow = SystemColor(16);
+constexpr TColor clGrayText = SystemColor(17);
+constexpr TColor clBtnText = SystemColor(18);
+constexpr TColor clInactiveCaptionText = SystemColor(19);
+constexpr TColor clBtnHighlight = SystemColor(20);
+constexpr TColor cl3DDkShadow = SystemColor(21);
+constexpr TColor cl3DLight = SystemColor(22);
+constexpr TColor clInfoText = SystemColor(23);
+constexpr TColor clInfoBk = SystemColor(24);
+
+// The plain 0x00BBGGRR value of a colour: system colours are looked up (an unknown index gives
+// black), other values lose their top byte.
+TColor ColorToRGB(TColor color);
+
+// ---------------------------------------------------------------------------------------------
+// Pens, brushes and fonts
+
+enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
+
+// How a pen and the brush of a filled figure combine with the pixels below: copy the colour, invert
+// the pixels (the colour is not used), or exclusive-or the colour into them. Inversion and
+// exclusive-or need a surface with pixels; elsewhere they copy.
+enum TPenMode : std::uint8_t { pmCopy, pmNot, pmXor };
+
+// Line ends. With the round default a one-pixel line leaves out its last pixel and a wider line
+// gets round ends; square ends reach half the width beyond both end points (a one-pixel line then
+// includes its last pixel); flat ends stop at the end points.
+enum TPenCap : std::uint8_t { pcRound, pcSquare, pcFlat };
+
+struct TPenData {
+  TColor Color = clBlack;
+  int Width = 1;  // pixels; values below 1 draw as 1
+  TPenStyle Style = psSolid;
+  TPenMode Mode = pmCopy;
+  TPenCap Cap = pcRound;
+
+  friend bool operator==(const TPenData&, const TPenData&) = default;
+};
+
+class TPen : public TPersistent {
+ public:
+  void Assign(const TPersistent* source) override;
+
+  TColor Color() const { return FData.Color; }
+  void SetColor(TColor value) { FData.Color = value; }
+  int Width() const { return FData.Width; }
+  void SetWidth(int value) { FData.Width = value; }
+  TPenStyle Style() const { return FData.Style; }
+  void SetStyle(TPenStyle value) { FData.Style = value; }
+  TPenMode Mode() const { return FData.Mode; }
+  void SetMode(TPenMode value) { FData.Mode = value; }
+  TPenCap Cap() const { return FData.Cap; }
+  void SetCap(TPenCap value) { FData.Cap = value; }
+
+  const TPenData& Data() const { return FData; }
+  void SetData(const TPenData& value) { FData = value; }
+
+ private:
+  TPenData FData;
+};
+
+// Solid, hollow, and the six hatches of lines 8 pixels apart.
+enum TBrushStyle : std::uint8_t {
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,  // "\": down from left to right
+  bsBDiagonal,  // "/": up from left to right
+  bsCross,
+  bsDiagCross
+};
+
+// Whether hatch pattern pixel (u, v), u and v in 0..7 counted from the brush origin, is in the
+// hatch colour. The patterns repeat every 8 pixels in both directions.
+bool HatchPixel(TBrushStyle style, int u, int v);
+
+struct TBrushData {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+
+  friend bool operator==(const TBrushData&, const TBrushData&) = default;
+};
+
+class TBrush : public TPersistent {
+ public:
+  void Assign(const TPersistent* source) override;
+
+  TColor Color() const { return FData.Color; }
+  void SetColor(TColor value) { FData.Color = value; }
+  TBrushStyle Style() const { return FData.Style; }
+  void SetStyle(TBrushStyle value) { FData.Style = value; }
+
+  const TBrushData& Data() const { return FData; }
+  void SetData(const TBrushData& value) { FData = value; }
+
+ private:
+  TBrushData FData;
+};
+
+// Font styles as bits, the same bits as stored font records use.
+using TFontStyles = std::uint8_t;
+constexpr TFontStyles fsBold = 1;
+constexpr TFontStyles fsItalic = 2;
+constexpr TFontStyles fsUnderline = 4;
+constexpr TFontStyles fsStrikeOut = 8;
+
+struct TFontData {
+  std::string Name = "MS Sans Serif";
+  // Negative: the character height in pixels; positive: the cell height (character height and
+  // internal leading); 0: the default height.
+  int Height = -11;
+  TColor Color = clWindowText;
+  TFontStyles Style = 0;
+  int Orientation = 0;  // counter-clockwise rotation of the text, in tenths of a degree
+  int PixelsPerInch = 96;
+
+  friend bool operator==(const TFontData&, const TFontData&) = default;
+};
+
+class TFont : public TPersistent {
+ public:
+  void Assign(const TPersistent* source) override;
+
+  const std::string& Name() const { return FData.Name; }
+  void SetName(const std::string& value) { FData.Name = value; }
+  int Height() const { return FData.Height; }
+  void SetHeight(int value) { FData.Height = value; }
+  // Size in points: Height = -Size * PixelsPerInch / 72, rounded.
+  int Size() const;
+  void SetSize(int value);
+  TColor Color() const { return FData.Color; }
+  void SetColor(TColor value) { FData.Color = value; }
+  TFontStyles Style() const { return FData.Style; }
+  void SetStyle(TFontStyles value) { FData.Style = value; }
+  int Orientation() const { return FData.Orientation; }
+  void SetOrientation(int value) { FData.Orientation = value; }
+  int PixelsPerInch() const { return FData.PixelsPerInch; }
+  void SetPixelsPerInch(int value) { FData.PixelsPerInch = value; }
+
+  const TFontData& Data() const { return FData; }
+  void SetData(const TFontData& value) { FData = value; }
+
+ private:
+  TFontData FData;
+};
+
+// The installed font that stands for a font name of the original platform ("MS Sans Serif",
+// "Arial", "Times New Roman", "Symbol", "Courier New", compared without regard to case); other names
+// are returned unchanged.
+std::string SubstituteFontName(std::string_view name);
+
+// The font's character height in pixels as the drawing surfaces use it (at least 1).
+int FontPixelHeight(const TFontData& font);
+
+// ---------------------------------------------------------------------------------------------
+// Canvas
+
+enum TBkMode : std::uint8_t { bkOpaque, bkTransparent };
+
+// Text alignment flags: one horizontal and one vertical value, or-ed. 0 is left and top.
+enum TTextAlign : unsigned { taLeft = 0, taRight = 1, taCenter = 2, taTop = 0, taBottom = 4, taBaseline = 8 };
+constexpr unsigned taHorizontalMask = 3;
+constexpr unsigned taVerticalMask = 12;
+
+// The clip of a canvas: no value means the whole surface.
+using TClipRegion = std::optional<TRect>;
+
+// Everything a drawing call depends on, with colours already resolved to 0x00BBGGRR.
+struct TDrawState {
+  TPenData Pen;
+  TBrushData Brush;
+  TFontData Font;
+  TColor BkColor = clWhite;
+  TBkMode BkMode = bkOpaque;
+  unsigned TextAlign = taLeft | taTop;
+  TPoint BrushOrigin;
+  TClipRegion Clip;
+};
+
+// A surface a canvas draws on. Rectangles arrive with Left <= Right and Top <= Bottom.
+class TCanvasTarget {
+ public:
+  virtual ~TCanvasTarget() = default;
+
+  // Size of the surface in device pixels.
+  virtual TSize SurfaceSize() const = 0;
+  virtual int PixelsPerInch() const { return 96; }
+  // True when pixels can be read back (images); false for printers and recorders.
+  virtual bool HasPixels() const { return false; }
+  // The pixel's colour; clInvalidPixel outside the surface or the clip, or without pixels.
+  virtual TColor GetPixel(const TDrawState& /*state*/, int /*x*/, int /*y*/) const { return clInvalidPixel; }
+
+  // One pixel in the colour, whatever the pen mode; nothing outside the surface or the clip.
+  virtual void SetPixel(const TDrawState& state, int x, int y, TColor color) = 0;
+  // Connected lines with the pen; the last point's pixel is left out as LineTo does.
+  virtual void Polyline(const TDrawState& state, std::span<const TPoint> points) = 0;
+  // A closed outline with the pen, filled (alternate rule) with the brush.
+  virtual void Polygon(const TDrawState& state, std::span<const TPoint> points) = 0;
+  // Outline with the pen on the columns Left and Right - 1 and rows Top and Bottom - 1, inside
+  // filled with the brush; without a pen only the brush fills Left..Right - 2 by Top..Bottom - 2.
+  virtual void Rectangle(const TDrawState& state, const TRect& rect) = 0;
+  // The ellipse inscribed in the rectangle, with the same extent rules as Rectangle.
+  virtual void Ellipse(const TDrawState& state, const TRect& rect) = 0;
+  // The rectangle (right and bottom edges excluded) with the brush, copying whatever the pen mode.
+  virtual void FillRect(const TDrawState& state, const TRect& rect) = 0;
+  // One line of text in the font at the reference point, aligned as the state says.
+  virtual void TextOut(const TDrawState& state, int x, int y, std::string_view text) = 0;
+  // Width of the text and height of the font's character cell.
+  virtual TSize TextExtent(const TFontData& font, std::string_view text) const = 0;
+};
+
+// Drawing with a pen, a brush and a font onto a target (not owned).
+class TCanvas : public TPersistent {
+ public:
+  TCanvas() = default;
+  explicit TCanvas(TCanvasTarget* target) : FTarget(target) {}
+
+  TCanvasTarget* Target() const { return FTarget; }
+  void SetTarget(TCanvasTarget* target) { FTarget = target; }
+
+  TPen& Pen() { return FPen; }
+  const TPen& Pen() const { return FPen; }
+  TBrush& Brush() { return FBrush; }
+  const TBrush& Brush() const { return FBrush; }
+  TFont& Font() { return FFont; }
+  const TFont& Font() const { return FFont; }
+
+  TPoint PenPos() const { return FPenPos; }
+  void SetPenPos(TPoint value) { FPenPos = value; }
+
+  // The background fills the gaps of styled lines and hatches and the cell behind text when
+  // opaque. Using a changed brush resets it: a solid brush makes it opaque in the brush colour, any
+  // other brush transparent. SetBkMode and SetBkColor hold until the brush changes again.
+  TBkMode BkMode() const { return FBkMode; }
+  void SetBkMode(TBkMode value);
+  TColor BkColor() const { return FBkColor; }
+  void SetBkColor(TColor value);
+
+  unsigned TextAlign() const { return FTextAlign; }
+  void SetTextAlign(unsigned value) { FTextAlign = value; }
+
+  // The device point where hatch patterns start.
+  TPoint BrushOrigin() const { return FBrushOrigin; }
+  void SetBrushOrigin(TPoint value) { FBrushOrigin = value; }
+
+  // The current clip, to be saved and given back to SetClipRegion later.
+  const TClipRegion& ClipRegion() const { return FClip; }
+  // Replaces the clip; no value removes it.
+  void SetClipRegion(const TClipRegion& region) { FClip = region; }
+  // Narrows the clip to its common part with the rectangle.
+  void IntersectClipRect(const TRect& rect);
+  // The part of the surface drawing can reach.
+  TRect ClipRect() const;
+
+  bool HasPixels() const { return FTarget && FTarget->HasPixels(); }
+
+  void MoveTo(int x, int y);
+  // A line with the pen from the pen position to (x, y), which becomes the pen position.
+  void LineTo(int x, int y);
+  void Polyline(std::span<const TPoint> points);
+  void Polygon(std::span<const TPoint> points);
+  void Rectangle(int left, int top, int right, int bottom);
+  void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
+  void Ellipse(int left, int top, int right, int bottom);
+  void FillRect(const TRect& rect);
+  void TextOut(int x, int y, std::string_view text);
+  TSize TextExtent(std::string_view text) const;
+  int TextWidth(std::string_view text) const { return TextExtent(text).cx; }
+  int TextHeight(std::string_view text) const { return TextExtent(text).cy; }
+
+  TColor Pixels(int x, int y) const;
+  void SetPixels(int x, int y, TColor color);
+
+ private:
+  // The drawing state; with useBrush the brush is put into effect first (see BkMode).
+  TDrawState State(bool useBrush);
+
+  TCanvasTarget* FTarget = nullptr;
+  TPen FPen;
+  TBrush FBrush;
+  TFont FFont;
+  TPoint FPenPos;
+  TBkMode FBkMode = bkOpaque;
+  TColor FBkColor = clWhite;
+  std::optional<TBrushData> FBrushInEffect;
+  unsigned FTextAlign = taLeft | taTop;
+  TPoint FBrushOrigin;
+  TClipRegion FClip;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Bitmaps
+
+class TImageTarget;
+
+// An image of 32-bit pixels with a canvas on it. New pixels are white.
+class TBitmap : public TPersistent {
+ public:
+  TBitmap();
+  TBitmap(int width, int height);
+  ~TBitmap() override;
+
+  int Width() const;
+  int Height() const;
+  // Resizes the image, keeping the pixels that remain inside it; negative sizes count as 0.
+  void SetSize(int width, int height);
+  void SetWidth(int value) { SetSize(value, Height()); }
+  void SetHeight(int value) { SetSize(Width(), value); }
+
+  TCanvas& Canvas() { return FCanvas; }
+
+  // The image target behind the canvas (for the platform's own use).
+  TImageTarget& ImageTarget() { return *FTarget; }
+
+ private:
+  std::unique_ptr<TImageTarget> FTarget;
+  TCanvas FCanvas;
+};

@@ -1,0 +1,465 @@
+// Canvas targets on Qt's painter: any paint device (printer pages, pictures) and images with pixels.
+#include "platform/PainterTarget.h"
+
+#include <QBitmap>
+#include <QFontMetrics>
+#include <QPaintEngine>
+#include <QPolygon>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/GuiApplication.h"
+#include "platform/LinePixels.h"
+
+namespace {
+
+// On and off lengths, in pixels, of the styled one-pixel pens.
+const std::vector<int>& DashLengths(TPenStyle style) {
+  static const std::vector<int> dash = {18, 6};
+  static const std::vector<int> dot = {3, 3};
+  static const std::vector<int> dashDot = {9, 6, 3, 6};
+  static const std::vector<int> dashDotDot = {9, 3, 3, 3, 3, 3};
+  static const std::vector<int> solid;
+  switch (style) {
+    case psDash:
+      return dash;
+    case psDot:
+      return dot;
+    case psDashDot:
+      return dashDot;
+    case psDashDotDot:
+      return dashDotDot;
+    default:
+      return solid;
+  }
+}
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPolygon ToQPolygon(std::span<const TPoint> points) {
+  QPolygon polygon(static_cast<int>(points.size()));
+  for (std::size_t i = 0; i < points.size(); ++i)
+    polygon.setPoint(static_cast<int>(i), points[i].X, points[i].Y);
+  return polygon;
+}
+
+// The monochrome 8 x 8 tile of a hatch style, built once.
+const QBitmap& HatchTile(TBrushStyle style) {
+  static std::array<QBitmap, 8> tiles;
+  QBitmap& tile = tiles[style];
+  if (tile.isNull()) {
+    uchar bits[8] = {};
+    for (int v = 0; v < 8; ++v) {
+      for (int u = 0; u < 8; ++u) {
+        if (HatchPixel(style, u, v)) bits[v] = static_cast<uchar>(bits[v] | (1u << u));
+      }
+    }
+    tile = QBitmap::fromData(QSize(8, 8), bits, QImage::Format_MonoLSB);
+  }
+  return tile;
+}
+
+QBrush ToQBrush(const TBrushData& brush) {
+  switch (brush.Style) {
+    case bsClear:
+      return QBrush(Qt::NoBrush);
+    case bsSolid:
+      return QBrush(ToQColor(brush.Color));
+    default: {
+      QBrush hatch(ToQColor(brush.Color));
+      hatch.setTexture(HatchTile(brush.Style));
+      return hatch;
+    }
+  }
+}
+
+QPen ToQPen(const TPenData& pen) {
+  if (pen.Style == psClear) return QPen(Qt::NoPen);
+  const int width = std::max(pen.Width, 1);
+  QPen result(ToQColor(pen.Color));
+  result.setWidth(width);
+  result.setCosmetic(width == 1);
+  result.setJoinStyle(width == 1 ? Qt::MiterJoin : Qt::RoundJoin);
+  switch (pen.Cap) {
+    case pcRound:
+      // A one-pixel line leaves out its last pixel; a wider one has round ends.
+      result.setCapStyle(width == 1 ? Qt::FlatCap : Qt::RoundCap);
+      break;
+    case pcSquare:
+      result.setCapStyle(Qt::SquareCap);
+      result.setJoinStyle(Qt::MiterJoin);
+      break;
+    case pcFlat:
+      result.setCapStyle(Qt::FlatCap);
+      break;
+  }
+  // Styled lines exist only one pixel wide; wider pens draw solid.
+  if (width == 1 && pen.Style != psSolid) {
+    QList<qreal> pattern;
+    for (int length : DashLengths(pen.Style)) pattern.append(length);
+    result.setStyle(Qt::CustomDashLine);
+    result.setDashPattern(pattern);
+  }
+  return result;
+}
+
+QRect ToQRect(const TRect& rect) {
+  return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
+}
+
+}  // namespace
+
+QColor ToQColor(TColor rgb) {
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+TColor FromQRgb(QRgb rgb) {
+  return RGBColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+QFont ToQFont(const TFontData& font) {
+  QFont result(ToQString(SubstituteFontName(font.Name)));
+  result.setPixelSize(FontPixelHeight(font));
+  result.setWeight((font.Style & fsBold) ? QFont::Bold : QFont::Normal);
+  result.setItalic(font.Style & fsItalic);
+  result.setUnderline(font.Style & fsUnderline);
+  result.setStrikeOut(font.Style & fsStrikeOut);
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPainterTarget
+
+TPainterTarget::TPainterTarget(QPaintDevice* device) : FDevice(device) {
+  EnsureGuiApplication();
+}
+
+TPainterTarget::~TPainterTarget() {
+  EndPainting();
+}
+
+void TPainterTarget::EndPainting() {
+  if (FPainter) {
+    if (FPainter->isActive()) FPainter->end();
+    FPainter.reset();
+  }
+  FAppliedClip.reset();
+  FAppliedMode.reset();
+}
+
+TSize TPainterTarget::SurfaceSize() const {
+  if (!FDevice) return TSize{};
+  return TSize{FDevice->width(), FDevice->height()};
+}
+
+int TPainterTarget::PixelsPerInch() const {
+  return FDevice ? FDevice->logicalDpiY() : 96;
+}
+
+QPainter& TPainterTarget::Prepare(const TDrawState& state, TPenMode mode) {
+  if (!FPainter) {
+    FPainter = std::make_unique<QPainter>();
+    if (FDevice && FDevice->width() > 0 && FDevice->height() > 0) FPainter->begin(FDevice);
+    if (FPainter->isActive()) {
+      FPainter->setRenderHint(QPainter::Antialiasing, false);
+      FRasterOps = FPainter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    }
+  }
+  QPainter& painter = *FPainter;
+  if (!painter.isActive()) return painter;
+  if (FAppliedClip != state.Clip) {
+    if (state.Clip) {
+      painter.setClipRect(ToQRect(*state.Clip));
+    } else {
+      painter.setClipping(false);
+    }
+    FAppliedClip = state.Clip;
+  }
+  if (!FRasterOps) mode = pmCopy;
+  if (FAppliedMode != mode) {
+    switch (mode) {
+      case pmCopy:
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+      case pmNot:
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        break;
+      case pmXor:
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        break;
+    }
+    FAppliedMode = mode;
+  }
+  return painter;
+}
+
+void TPainterTarget::SetFigureTools(QPainter& painter, const TDrawState& state, bool withPen) {
+  painter.setPen(withPen ? ToQPen(state.Pen) : QPen(Qt::NoPen));
+  painter.setBrush(ToQBrush(state.Brush));
+  painter.setBrushOrigin(state.BrushOrigin.X, state.BrushOrigin.Y);
+  painter.setBackgroundMode(state.BkMode == bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
+  painter.setBackground(QBrush(ToQColor(state.BkColor)));
+}
+
+void TPainterTarget::SetPixel(const TDrawState& state, int x, int y, TColor color) {
+  QPainter& painter = Prepare(state, pmCopy);
+  if (!painter.isActive()) return;
+  QPen pen(ToQColor(color));
+  pen.setWidth(1);
+  pen.setCosmetic(true);
+  painter.setPen(pen);
+  painter.drawPoint(x, y);
+}
+
+void TPainterTarget::Polyline(const TDrawState& state, std::span<const TPoint> points) {
+  if (points.size() < 2 || state.Pen.Style == psClear) return;
+  QPainter& painter = Prepare(state, state.Pen.Mode);
+  if (!painter.isActive()) return;
+  SetFigureTools(painter, state, true);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPolyline(ToQPolygon(points));
+}
+
+void TPainterTarget::Polygon(const TDrawState& state, std::span<const TPoint> points) {
+  if (points.empty()) return;
+  QPainter& painter = Prepare(state, state.Pen.Mode);
+  if (!painter.isActive()) return;
+  SetFigureTools(painter, state, true);
+  painter.drawPolygon(ToQPolygon(points), Qt::OddEvenFill);
+}
+
+void TPainterTarget::DrawBoxFigure(const TDrawState& state, const TRect& rect, bool ellipse) {
+  QPainter& painter = Prepare(state, state.Pen.Mode);
+  if (!painter.isActive()) return;
+  const bool withPen = state.Pen.Style != psClear;
+  // Both rules give a figure of Right - Left - 1 by Bottom - Top - 1 in Qt's terms: with a pen the
+  // outline runs on Left..Right - 1, without one the fill covers Left..Right - 2.
+  const int width = rect.Width() - 1;
+  const int height = rect.Height() - 1;
+  if (width < 0 || height < 0) return;
+  SetFigureTools(painter, state, withPen);
+  if (width == 0 || height == 0) {
+    // A box one pixel thin is its outline alone, both ends included.
+    if (!withPen) return;
+    QPen pen = ToQPen(state.Pen);
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    painter.drawLine(rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1);
+    return;
+  }
+  if (ellipse) {
+    painter.drawEllipse(QRect(rect.Left, rect.Top, width, height));
+  } else {
+    painter.drawRect(QRect(rect.Left, rect.Top, width, height));
+  }
+}
+
+void TPainterTarget::Rectangle(const TDrawState& state, const TRect& rect) {
+  DrawBoxFigure(state, rect, false);
+}
+
+void TPainterTarget::Ellipse(const TDrawState& state, const TRect& rect) {
+  DrawBoxFigure(state, rect, true);
+}
+
+void TPainterTarget::FillRect(const TDrawState& state, const TRect& rect) {
+  if (state.Brush.Style == bsClear || rect.IsEmpty()) return;
+  QPainter& painter = Prepare(state, pmCopy);
+  if (!painter.isActive()) return;
+  SetFigureTools(painter, state, false);
+  painter.fillRect(ToQRect(rect), painter.brush());
+}
+
+void TPainterTarget::TextOut(const TDrawState& state, int x, int y, std::string_view text) {
+  QPainter& painter = Prepare(state, pmCopy);
+  if (!painter.isActive()) return;
+  const QString string = ToQString(text);
+  const QFont font = ToQFont(state.Font);
+  const QFontMetrics metrics(font, FDevice);
+  const int width = metrics.horizontalAdvance(string);
+  const int height = metrics.height();
+  // The box of the text relative to the reference point, before rotation.
+  int left = 0;
+  if ((state.TextAlign & taHorizontalMask) == taRight) {
+    left = -width;
+  } else if ((state.TextAlign & taHorizontalMask) == taCenter) {
+    left = -(width / 2);
+  }
+  int top = 0;
+  if ((state.TextAlign & taVerticalMask) == taBottom) {
+    top = -height;
+  } else if ((state.TextAlign & taVerticalMask) == taBaseline) {
+    top = -metrics.ascent();
+  }
+  const QTransform saved = painter.transform();
+  painter.translate(x, y);
+  if (state.Font.Orientation % 3600 != 0) painter.rotate(-state.Font.Orientation / 10.0);
+  if (state.BkMode == bkOpaque) painter.fillRect(QRect(left, top, width, height), ToQColor(state.BkColor));
+  painter.setBackgroundMode(Qt::TransparentMode);
+  painter.setFont(font);
+  painter.setPen(ToQColor(state.Font.Color));
+  painter.drawText(QPoint(left, top + metrics.ascent()), string);
+  painter.setTransform(saved);
+}
+
+TSize TPainterTarget::TextExtent(const TFontData& font, std::string_view text) const {
+  const QFontMetrics metrics(ToQFont(font), FDevice);
+  return TSize{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+}
+
+// ---------------------------------------------------------------------------------------------
+// TImageTarget
+
+namespace {
+
+QImage NewImage(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return QImage();
+  image.fill(Qt::white);
+  // 96 pixels per inch, as the screen the drawings are designed for.
+  image.setDotsPerMeterX(3780);
+  image.setDotsPerMeterY(3780);
+  return image;
+}
+
+}  // namespace
+
+TImageTarget::TImageTarget(int width, int height)
+    : TPainterTarget(&FImage), FImage(NewImage(width, height)) {}
+
+// The painter must close before the image it paints on goes.
+TImageTarget::~TImageTarget() {
+  EndPainting();
+}
+
+const QImage& TImageTarget::Image() {
+  EndPainting();
+  return FImage;
+}
+
+void TImageTarget::Resize(int width, int height) {
+  EndPainting();
+  QImage resized = NewImage(width, height);
+  if (!resized.isNull() && !FImage.isNull()) {
+    QPainter painter(&resized);
+    painter.drawImage(0, 0, FImage);
+  }
+  FImage = resized;
+}
+
+bool TImageTarget::Reachable(const TDrawState& state, int x, int y) const {
+  if (x < 0 || y < 0 || x >= FImage.width() || y >= FImage.height()) return false;
+  return !state.Clip || state.Clip->Contains(x, y);
+}
+
+TColor TImageTarget::GetPixel(const TDrawState& state, int x, int y) const {
+  if (!Reachable(state, x, y)) return clInvalidPixel;
+  return FromQRgb(reinterpret_cast<const QRgb*>(FImage.constScanLine(y))[x]);
+}
+
+void TImageTarget::SetPixel(const TDrawState& state, int x, int y, TColor color) {
+  if (!Reachable(state, x, y)) return;
+  // Written straight into the pixels; the painter, when open, draws into the same memory.
+  reinterpret_cast<QRgb*>(FImage.scanLine(y))[x] = ToQColor(color).rgb();
+}
+
+void TImageTarget::Polyline(const TDrawState& state, std::span<const TPoint> points) {
+  if (points.size() < 2 || state.Pen.Style == psClear) return;
+  if (!SteppedPen(state)) {
+    TPainterTarget::Polyline(state, points);
+    return;
+  }
+  StepPolyline(state, points, state.Pen.Cap == pcSquare);
+}
+
+void TImageTarget::Polygon(const TDrawState& state, std::span<const TPoint> points) {
+  if (!SteppedPen(state) || points.empty()) {
+    TPainterTarget::Polygon(state, points);
+    return;
+  }
+  TDrawState fill = state;
+  fill.Pen.Style = psClear;
+  if (state.Brush.Style != bsClear) TPainterTarget::Polygon(fill, points);
+  std::vector<TPoint> outline(points.begin(), points.end());
+  outline.push_back(points.front());
+  if (outline.size() == 2) outline.push_back(points.front());
+  StepPolyline(state, outline, outline.size() == 3 && outline[0] == outline[1]);
+}
+
+void TImageTarget::Rectangle(const TDrawState& state, const TRect& rect) {
+  if (!SteppedPen(state) || rect.Width() < 1 || rect.Height() < 1) {
+    TPainterTarget::Rectangle(state, rect);
+    return;
+  }
+  const int right = rect.Right - 1, bottom = rect.Bottom - 1;
+  if (rect.Width() == 1 || rect.Height() == 1) {
+    const TPoint line[] = {{rect.Left, rect.Top}, {right, bottom}};
+    StepPolyline(state, line, true);
+    return;
+  }
+  if (state.Brush.Style != bsClear) {
+    TDrawState fill = state;
+    fill.Pen.Style = psClear;
+    TPainterTarget::Rectangle(fill, TRect{rect.Left + 1, rect.Top + 1, rect.Right, rect.Bottom});
+  }
+  const TPoint outline[] = {
+      {rect.Left, rect.Top}, {right, rect.Top}, {right, bottom}, {rect.Left, bottom}, {rect.Left, rect.Top}};
+  StepPolyline(state, outline, false);
+}
+
+void TImageTarget::StepPolyline(const TDrawState& state, std::span<const TPoint> points, bool includeLast) {
+  TRect area{0, 0, FImage.width(), FImage.height()};
+  if (state.Clip) area = IntersectRects(area, *state.Clip);
+  if (area.IsEmpty()) return;
+  const std::vector<int>& dashes = DashLengths(state.Pen.Style);
+  int period = 0;
+  for (int length : dashes) period += length;
+  const QRgb penColor = ToQColor(state.Pen.Color).rgb();
+  const QRgb bkColor = ToQColor(state.BkColor).rgb();
+  const auto plot = [&](QRgb* pixel, QRgb color) {
+    switch (state.Pen.Mode) {
+      case pmCopy:
+        *pixel = color;
+        break;
+      case pmNot:
+        *pixel = ~*pixel | 0xFF000000u;
+        break;
+      case pmXor:
+        *pixel = (*pixel ^ color) | 0xFF000000u;
+        break;
+    }
+  };
+  // The style runs on from one segment to the next.
+  std::int64_t styleOffset = 0;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const TLinePixels line(points[i], points[i + 1]);
+    const bool lastSegment = i + 2 == points.size();
+    const std::int64_t lastStep = line.Count() - ((lastSegment && includeLast) ? 1 : 2);
+    const TLinePixels::TStepRange range = line.StepsWithin(area, 0);
+    line.Walk(range.First, std::min(range.Last, lastStep), [&](std::int64_t step, int x, int y) {
+      if (!area.Contains(x, y)) return;
+      QRgb* pixel = reinterpret_cast<QRgb*>(FImage.scanLine(y)) + x;
+      bool on = true;
+      if (period > 0) {
+        std::int64_t position = (styleOffset + step) % period;
+        for (std::size_t d = 0; d < dashes.size(); ++d) {
+          if (position < dashes[d]) {
+            on = d % 2 == 0;
+            break;
+          }
+          position -= dashes[d];
+        }
+      }
+      if (on) {
+        plot(pixel, penColor);
+      } else if (state.BkMode == bkOpaque) {
+        plot(pixel, bkColor);
+      }
+    });
+    styleOffset += lastStep + 1;
+  }
+}
