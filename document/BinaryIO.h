@@ -83,6 +83,8 @@ struct TShortString {
 class TBinaryReader {
  public:
   explicit TBinaryReader(std::string_view data) : FData(data) {}
+  // The reader keeps a view: a temporary buffer would be gone before the first read.
+  explicit TBinaryReader(std::string&&) = delete;
 
   std::size_t Position() const { return FPosition; }
   std::size_t Size() const { return FData.size(); }

@@ -177,7 +177,8 @@ TEST(BinaryReader, AReadPastTheEndFailsAndConsumesNothing) {
   EXPECT_EQ(out, 9);
   EXPECT_TRUE(exact.Failed());
 
-  TBinaryReader extended(std::string(9, '\0'));
+  const std::string nineBytes(9, '\0');
+  TBinaryReader extended(nineBytes);
   EXPECT_EQ(extended.ReadExtended(), 0);
   EXPECT_TRUE(extended.Failed());
 }

@@ -519,7 +519,8 @@ TEST(RecordLayouts, ABlockCutShortIsNotRead) {
 
   TAnnotationRecord label;
   label.X = 0.5L;
-  TBinaryReader shortLabel(std::string(66, '\x01'));
+  const std::string shortData(66, '\x01');
+  TBinaryReader shortLabel(shortData);
   EXPECT_FALSE(ReadAnnotationTail(shortLabel, label));
   EXPECT_EQ(label.X, 0.5L);
   EXPECT_EQ(label.Font.Size, 0);
