@@ -23,7 +23,8 @@ class ByteImage {
   explicit ByteImage(std::size_t size) : FData(size, '\0') {}
 
   void Put(std::size_t at, std::uint64_t value, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) FData.at(at + i) = static_cast<char>((value >> (8 * i)) & 0xFF);
+    for (std::size_t i = 0; i < count; ++i)
+      FData.at(at + i) = static_cast<char>(i < 8 ? (value >> (8 * i)) & 0xFF : 0);
   }
   void Byte1(std::size_t at, int value) { Put(at, static_cast<std::uint64_t>(value), 1); }
   void Int32(std::size_t at, std::int32_t value) { Put(at, static_cast<std::uint32_t>(value), 4); }
