@@ -565,19 +565,17 @@ Extended NormalizeNumber(Extended x) {
     if (magnitude >= powers.Nearest(decimal + 1)) ++decimal;
     scaled = magnitude * powers.Nearest(11 - decimal);
   }
-  const auto whole = static_cast<std::int64_t>(scaled);
-  const Extended fraction = scaled - static_cast<Extended>(whole);
+  // Adding and taking away 2^63 rounds to an integer without changing the processor's rounding mode.
+  const Extended digits = (scaled + 0x1p63L) - 0x1p63L;
   constexpr Extended kTieMargin = 0x1p-20L;
-  if (std::fabs(fraction - 0.5L) < kTieMargin) return NormalizeNumberByText(x);
-  const std::int64_t n = whole + (fraction > 0.5L ? 1 : 0);
-  if (n < 100'000'000'000 || n > 1'000'000'000'000) return NormalizeNumberByText(x);
+  if (std::fabs(std::fabs(scaled - digits) - 0.5L) < kTieMargin) return NormalizeNumberByText(x);
+  if (digits < 1E11L || digits > 1E12L) return NormalizeNumberByText(x);
   const int k = decimal - 11;
   Extended result;
   if (k >= -27 && k <= 27) {
-    const auto digits = static_cast<Extended>(n);
     result = k >= 0 ? digits * kExactPowers[static_cast<std::size_t>(k)]
                     : digits / kExactPowers[static_cast<std::size_t>(-k)];
-  } else if (!ScaleByPowerOfTen(static_cast<std::uint64_t>(n), k, result)) {
+  } else if (!ScaleByPowerOfTen(static_cast<std::uint64_t>(digits), k, result)) {
     return NormalizeNumberByText(x);
   }
   return x < 0 ? -result : result;
@@ -651,14 +649,17 @@ constexpr Extended kLn10 = std::numbers::ln2_v<Extended> * 3.3219280948873623478
 // Sine and cosine of magnitudes from 2^63 on are taken as 0: the argument cannot be reduced.
 constexpr Extended kTrigLimit = 0x1p63L;
 
-// A sum or difference that is rounding noise next to its operands becomes exactly 0.
+// A sum or difference that is rounding noise next to its operands becomes exactly 0: the test is
+// |result / operand| < 1E-16, with the operand r when |r| >= 1E-50, else with l when |l| >= 1E-50. A
+// result of at least |operand| * 2^-52 (an exact product) passes that test without dividing.
 inline Extended CleanSum(Extended result, Extended left, Extended right) {
-  if (std::fabs(right) >= kTiny) {
-    if (std::fabs(result / right) < kNoise) return 0;
-  } else if (std::fabs(left) >= kTiny) {
-    if (std::fabs(result / left) < kNoise) return 0;
+  Extended operand = std::fabs(right);
+  if (!(operand >= kTiny)) {
+    operand = std::fabs(left);
+    if (!(operand >= kTiny)) return result;
   }
-  return result;
+  if (std::fabs(result) >= operand * 0x1p-52L) return result;
+  return std::fabs(result) / operand < kNoise ? 0 : result;
 }
 
 inline Extended CleanTiny(Extended x) {
@@ -686,11 +687,47 @@ inline Extended Cosine(Extended a, Byte& error) {
   return std::fabs(a) >= kTrigLimit ? 0 : std::cos(a);
 }
 
-// e^t for a power: 0 below -1000, error 7 from 1000 on, error 8 when t overflowed.
-inline Extended PowerExp(Extended t, Byte& error) {
-  if (std::fabs(t) < kExpLimit) return std::exp(t);
-  if (std::isinf(t)) {
+// What an exponent allows a negative base: integer exponents and roots 1/n with odd n (recognised when
+// 1/(2r) comes out as an exact half); the result is negative unless r is even.
+struct TExponentClass {
+  bool negativeBase = false;
+  bool negate = false;
+};
+
+inline TExponentClass ClassifyExponent(Extended r) {
+  TExponentClass result;
+  const Extended twice = 2 * r;
+  if (!std::isfinite(twice)) return result;  // the processor overflows: negative bases fail
+  const Extended f1 = SignedFraction(r / 2);
+  Extended f2 = 0.2L;  // matches nothing
+  if (r != 0) {
+    const Extended inverse = 1 / twice;
+    if (std::isinf(inverse)) return result;
+    f2 = SignedFraction(inverse);
+  }
+  result.negativeBase = f1 == 0 || f1 == 0.5L || f1 == -0.5L || f2 == 0.5L || f2 == -0.5L;
+  result.negate = f1 != 0;
+  return result;
+}
+
+// l^r as e^(r * ln|l|), given the exponent's class and lnAbs = ln|l| for a nonzero l.
+inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extended lnAbs, Byte& error) {
+  if (l == 0) {
+    if (r > 0) return 0;
     error = 8;
+    return 0;
+  }
+  if (std::isnan(l) || (l < 0 && !exponent.negativeBase)) {
+    error = 8;
+    return 0;
+  }
+  const Extended t = lnAbs * r;
+  if (std::fabs(t) < kExpLimit) {
+    const Extended value = std::exp(t);
+    return l < 0 && exponent.negate ? -value : value;
+  }
+  if (std::isinf(t) && std::isfinite(r) && std::isfinite(lnAbs)) {
+    error = 8;  // the product overflowed
     return 0;
   }
   if (t < 0) return 0;
@@ -698,29 +735,8 @@ inline Extended PowerExp(Extended t, Byte& error) {
   return 0;
 }
 
-Extended Power(Extended l, Extended r, Byte& error) {
-  if (l < 0) {
-    // Defined for integer exponents and for roots 1/n with odd n; the sign is - unless r is even.
-    const Extended f1 = SignedFraction(r / 2);
-    const Extended twice = 2 * r;
-    if (std::isinf(twice)) {
-      error = 8;
-      return 0;
-    }
-    const Extended f2 = r == 0 ? 0.2L : SignedFraction(1 / twice);
-    if (!(f1 == 0 || f1 == 0.5L || f1 == -0.5L || f2 == 0.5L || f2 == -0.5L)) {
-      error = 8;
-      return 0;
-    }
-    const Extended value = PowerExp(std::log(-l) * r, error);
-    return f1 == 0 ? value : -value;
-  }
-  if (l == 0) {
-    if (r > 0) return 0;
-    error = 8;
-    return 0;
-  }
-  return PowerExp(std::log(l) * r, error);
+inline Extended Power(Extended l, Extended r, Byte& error) {
+  return PowerOf(l, r, ClassifyExponent(r), l != 0 ? std::log(std::fabs(l)) : 0, error);
 }
 
 }  // namespace
@@ -954,7 +970,34 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
 
 // ---- TCalculator ----
 
+// The postfix list is compiled once into a register program. Every value has a slot: the two
+// variables, one temporary per stack depth, then the constants. Each instruction reads its operands
+// from slots and writes its result to the temporary of the depth it leaves. Operations on constants
+// alone are computed while compiling (RANDOM excepted; a failing one stays, to fail in its turn).
+// Frequent operations have codes of their own that compute exactly what Operation computes.
+
 namespace {
+
+enum TOpCode : Byte {
+  opOneOperand,   // Operation(kind, 0, right)
+  opTwoOperands,  // Operation(kind, left, right)
+  opAdd,
+  opSubtract,
+  opMultiply,
+  opDivide,
+  opNegate,
+  opPower,          // constant exponent, classified while compiling
+  opPowerVariable,  // the same with a variable as base, whose logarithm is taken once per evaluation
+  opSin,
+  opCos,
+  opSqrt,
+  opAbs,
+  opExp,
+  opLn,
+};
+
+constexpr std::uint32_t kVariableSlots = 2;  // slot 0: first variable, slot 1: second variable
+constexpr std::size_t kNoProducer = static_cast<std::size_t>(-1);
 
 bool IsOperandKind(int kind, bool twoVariables) {
   return kind == tkNumber || kind == tkVariable1 || (twoVariables && kind == tkVariable2);
@@ -966,6 +1009,35 @@ bool IsOneOperandKind(int kind) {
 
 bool IsTwoOperandKind(int kind) {
   return kind >= tkPower && kind <= tkXor;
+}
+
+Byte OpCodeOf(TTokenKind kind) {
+  switch (kind) {
+    case tkPlus:
+      return opAdd;
+    case tkMinus:
+      return opSubtract;
+    case tkTimes:
+      return opMultiply;
+    case tkDivide:
+      return opDivide;
+    case tkUnaryMinus:
+      return opNegate;
+    case tkSin:
+      return opSin;
+    case tkCos:
+      return opCos;
+    case tkSqrt:
+      return opSqrt;
+    case tkAbs:
+      return opAbs;
+    case tkExp:
+      return opExp;
+    case tkLn:
+      return opLn;
+    default:
+      return IsBinaryOperatorKind(kind) ? opTwoOperands : opOneOperand;
+  }
 }
 
 }  // namespace
@@ -982,6 +1054,9 @@ void TCalculator::Prepare(const TStackList& postfixList) {
   FSource = &postfixList;
   FSourceCount = postfixList.Count();
   FConstructionError = 0;
+  FUsesSecond = false;
+  FProgram.clear();
+
   // The depth measure: operands (kinds 0 and 200..250) add one, two-operand kinds take one away. The
   // walk also checks that every operator finds its operands and that one value remains.
   const std::vector<TToken>& tokens = postfixList.Tokens();
@@ -1000,43 +1075,197 @@ void TCalculator::Prepare(const TStackList& postfixList) {
       sound = sound && IsOneOperandKind(kind) && depth >= 1;
     }
   }
-  if (!sound || depth != 1) FConstructionError = kMalformedListError;
   FCapacity = capacity;
-  FSlots.assign(static_cast<std::size_t>(std::max(capacity, 1)), 0);
+  FSlots.assign(kVariableSlots + static_cast<std::size_t>(capacity), 0);
+  FResultSlot = 0;
+  if (!sound || depth != 1) {
+    FConstructionError = kMalformedListError;
+    return;
+  }
+
+  struct TEntry {
+    std::uint32_t slot;
+    bool constant;
+    std::size_t producer = kNoProducer;  // the instruction that computed it
+  };
+  std::vector<TEntry> stack;
+  stack.reserve(static_cast<std::size_t>(capacity));
+  const auto pushConstant = [&](Extended value) {
+    stack.push_back({static_cast<std::uint32_t>(FSlots.size()), true, kNoProducer});
+    FSlots.push_back(value);
+  };
+  for (std::size_t i = tokens.size(); i-- > 0;) {
+    const TToken& token = tokens[i];
+    if (token.kind == tkNumber) {
+      pushConstant(token.value);
+      continue;
+    }
+    if (token.kind == tkVariable1 || token.kind == tkVariable2) {
+      FUsesSecond = FUsesSecond || token.kind == tkVariable2;
+      stack.push_back({token.kind == tkVariable1 ? 0u : 1u, false, kNoProducer});
+      continue;
+    }
+    const bool binary = IsBinaryOperatorKind(token.kind);
+    const TEntry right = stack.back();
+    stack.pop_back();
+    TEntry left{0, true, kNoProducer};
+    if (binary) {
+      left = stack.back();
+      stack.pop_back();
+    }
+    if (left.constant && right.constant && token.kind != tkRandom) {
+      Byte error = 0;
+      const Extended folded =
+          Operation(token.kind, error, binary ? FSlots[left.slot] : 0, FSlots[right.slot]);
+      if (error == 0) {
+        pushConstant(folded);
+        continue;
+      }
+    }
+    TInstruction instruction;
+    instruction.code = OpCodeOf(token.kind);
+    instruction.kind = token.kind;
+    instruction.left = binary ? left.slot : 0;
+    instruction.right = right.slot;
+    instruction.target = kVariableSlots + static_cast<std::uint32_t>(stack.size());
+    if (token.kind == tkPower && right.constant) {
+      const TExponentClass exponent = ClassifyExponent(FSlots[right.slot]);
+      instruction.code = !left.constant && left.slot < kVariableSlots ? opPowerVariable : opPower;
+      instruction.negativeBase = exponent.negativeBase;
+      instruction.negate = exponent.negate;
+    }
+    // A value computed by the instruction just before is taken from the running result; any other
+    // computed value must be kept in its slot.
+    const std::size_t index = FProgram.size();
+    const auto link = [&](const TEntry& operand, bool& fromLast) {
+      if (operand.producer == kNoProducer) return;
+      if (operand.producer + 1 == index)
+        fromLast = true;
+      else
+        FProgram[operand.producer].keep = true;
+    };
+    link(left, instruction.leftFromLast);
+    link(right, instruction.rightFromLast);
+    FProgram.push_back(instruction);
+    stack.push_back({instruction.target, false, index});
+  }
+  // Only the last instruction's result can remain; with no instruction the result is an operand.
+  FResultSlot = stack.back().slot;
 }
 
 Extended TCalculator::Calculate(const TStackList& postfixList, Byte& error, Extended x) {
-  return Evaluate(postfixList, error, x, 0);
+  if (&postfixList != FSource || postfixList.Count() != FSourceCount) Prepare(postfixList);
+  if (FUsesSecond) {
+    error = kMalformedListError;  // a two-variable calculator asked for one variable
+    return 0;
+  }
+  return Run(error, x, 0);
 }
 
 Extended TCalculator::Evaluate(const TStackList& postfixList, Byte& error, Extended value1, Extended value2) {
   if (&postfixList != FSource || postfixList.Count() != FSourceCount) Prepare(postfixList);
+  return Run(error, value1, value2);
+}
+
+Extended TCalculator::Run(Byte& error, Extended value1, Extended value2) {
   error = FConstructionError;
   if (error != 0) return 0;
-  const std::vector<TToken>& tokens = postfixList.Tokens();
-  Extended* slots = FSlots.data();
-  std::size_t top = 0;  // values on the stack
-  for (std::size_t i = tokens.size(); i-- > 0;) {
-    const TToken& token = tokens[i];
-    switch (token.kind) {
-      case tkNumber:
-        slots[top++] = token.value;
+  Extended* const slots = FSlots.data();
+  slots[0] = value1;
+  slots[1] = value2;
+  // ln|variable| for powers of a variable, taken at most once per evaluation.
+  Extended logarithms[kVariableSlots];
+  bool haveLogarithm[kVariableSlots] = {false, false};
+  // The last result stays in a register: most values are used by the next instruction.
+  Extended last = slots[FResultSlot];
+  for (const TInstruction& instruction : FProgram) {
+    const Extended l = instruction.leftFromLast ? last : slots[instruction.left];
+    const Extended a = instruction.rightFromLast ? last : slots[instruction.right];  // right or only operand
+    Extended result;
+    switch (instruction.code) {
+      case opAdd:
+        result = CleanSum(l + a, l, a);
         break;
-      case tkVariable1:
-        slots[top++] = value1;
+      case opSubtract:
+        result = CleanSum(l - a, l, a);
         break;
-      case tkVariable2:
-        slots[top++] = value2;
+      case opMultiply:
+        result = l * a;
+        break;
+      case opDivide:
+        if (a == 0) {
+          error = 7;
+          return 0;
+        }
+        result = l / a;
+        break;
+      case opNegate:
+        result = -a;
+        break;
+      case opPower:
+      case opPowerVariable: {
+        Extended lnAbs = 0;
+        if (l != 0) {
+          if (instruction.code == opPower) {
+            lnAbs = std::log(std::fabs(l));
+          } else {
+            if (!haveLogarithm[instruction.left]) {
+              logarithms[instruction.left] = std::log(std::fabs(l));
+              haveLogarithm[instruction.left] = true;
+            }
+            lnAbs = logarithms[instruction.left];
+          }
+        }
+        result = PowerOf(l, a, {instruction.negativeBase, instruction.negate}, lnAbs, error);
+        if (error != 0) return 0;
+        break;
+      }
+      case opSin:
+        result = Sine(a, error);
+        if (error != 0) return 0;
+        break;
+      case opCos:
+        result = Cosine(a, error);
+        if (error != 0) return 0;
+        break;
+      case opSqrt:
+        if (a < 0 || std::isnan(a)) {
+          error = 8;
+          return 0;
+        }
+        result = std::sqrt(a);
+        break;
+      case opAbs:
+        result = std::fabs(a);
+        break;
+      case opExp:
+        if (a >= kExpLimit || std::isnan(a)) {
+          error = a >= kExpLimit ? 7 : 8;
+          return 0;
+        }
+        result = a <= -kExpLimit ? 0 : std::exp(a);
+        break;
+      case opLn:
+        if (!(a > 0)) {
+          error = 8;
+          return 0;
+        }
+        result = std::log(a);
+        break;
+      case opOneOperand:
+        result = Operation(instruction.kind, error, 0, a);
+        if (error != 0) return 0;
         break;
       default:
-        if (IsBinaryOperatorKind(token.kind)) {
-          --top;
-          slots[top - 1] = Operation(token.kind, error, slots[top - 1], slots[top]);
-        } else {
-          slots[top - 1] = Operation(token.kind, error, 0, slots[top - 1]);
-        }
+        result = Operation(instruction.kind, error, l, a);
         if (error != 0) return 0;
     }
+    if (!(std::fabs(result) <= kResultLimit)) {
+      error = 8;
+      return 0;
+    }
+    if (instruction.keep) slots[instruction.target] = result;
+    last = result;
   }
-  return NormalizeNumber(slots[0]);
+  return NormalizeNumber(last);
 }

@@ -193,8 +193,9 @@ class TCalculator {
   virtual ~TCalculator();
 
   // Evaluates the list with the first variable equal to x. error: 0, or 7 or 8 (the value then means
-  // nothing); kMalformedListError without evaluating when the list cannot be evaluated. The list must be
-  // the one the calculator was made from (a different list is prepared again first).
+  // nothing); kMalformedListError without evaluating when the list cannot be evaluated (or uses a
+  // second variable). The list is the one the calculator was made from; a different list (another
+  // object or another length) is compiled anew first.
   Extended Calculate(const TStackList& postfixList, Byte& error, Extended x);
   // Applies one operator or function; one-operand kinds use `right` (callers pass 0 as `left`). Sets
   // error to 0 first, then to 7 or 8 on failure; an unknown kind is error 8.
@@ -210,12 +211,28 @@ class TCalculator {
   Extended Evaluate(const TStackList& postfixList, Byte& error, Extended value1, Extended value2);
 
  private:
+  // One operation of the compiled program: target = kind(left, right), operands and target are slots.
+  struct TInstruction {
+    Byte code = 0;
+    TTokenKind kind = 0;
+    bool negativeBase = false;  // a constant exponent that allows negative bases
+    bool negate = false;        // and gives them a negative result
+    bool leftFromLast = false;  // an operand is the previous instruction's result
+    bool rightFromLast = false;
+    bool keep = false;  // the result is used later than by the next instruction
+    std::uint32_t target = 0, left = 0, right = 0;
+  };
+
   void Prepare(const TStackList& postfixList);
+  Extended Run(Byte& error, Extended value1, Extended value2);
 
   bool FTwoVariables = false;
-  const TStackList* FSource = nullptr;  // the list prepared, to notice a different one
+  bool FUsesSecond = false;
+  const TStackList* FSource = nullptr;  // the list compiled, to notice a different one
   std::size_t FSourceCount = 0;
   int FCapacity = 0;
   Byte FConstructionError = 0;
-  std::vector<Extended> FSlots;  // the value stack
+  std::vector<TInstruction> FProgram;
+  std::vector<Extended> FSlots;  // variables, temporaries, constants
+  std::uint32_t FResultSlot = 0;
 };

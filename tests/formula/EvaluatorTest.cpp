@@ -119,6 +119,93 @@ INSTANTIATE_TEST_SUITE_P(
         // results are rounded to 12 significant digits
         EvalCase{"1/3", 0, 0.333333333333L, 0}, EvalCase{"2x^3-4x^2+x-7", 1.5L, -7.75L, 0}));
 
+// The Part's evaluation, token by token with Operation, against the compiled program.
+Extended Interpret(const TStackList& list, Byte& error, Extended x) {
+  std::vector<Extended> stack;
+  const std::vector<TToken>& tokens = list.Tokens();
+  for (std::size_t i = tokens.size(); i-- > 0;) {
+    const TToken& token = tokens[i];
+    if (token.kind == tkNumber) {
+      stack.push_back(token.value);
+    } else if (token.kind == tkVariable1) {
+      stack.push_back(x);
+    } else {
+      const Extended right = stack.back();
+      stack.pop_back();
+      Extended left = 0;
+      if (IsBinaryOperatorKind(token.kind)) {
+        left = stack.back();
+        stack.pop_back();
+      }
+      stack.push_back(TCalculator::Operation(token.kind, error, left, right));
+      if (error != 0) return 0;
+    }
+  }
+  error = 0;
+  return NormalizeNumber(stack.back());
+}
+
+TEST(Calculator, CompiledProgramAgreesWithTheTokenWalk) {
+  const char* formulas[] = {
+      "2x^3-4x^2+x-7",
+      "sin(x)*exp(-x^2/10)",
+      "sqrt(abs(x))+ln(x^2+1)",
+      "x^x",
+      "x^(1/3)",
+      "(x-1)^(-2)",
+      "x^2.5-x^0.5",
+      "2^x",
+      "(-2)^x",
+      "x^x^0.5",
+      "1/x+1/(x-1)-1/(x+1)",
+      "x+1/0",
+      "1/0+x",
+      "x-x+x*0",
+      "tan(x)+cot(x)",
+      "asin(x/10)+acos(x/10)+atan(x)",
+      "sinh(x)+cosh(x)-tanh(x)*coth(x)",
+      "asinh(x)+acosh(x)+atanh(x/10)+acoth(x)",
+      "int(x)+frac(x)+round(x)+sign(x)",
+      "lg(x)+ln(x)",
+      "x<1 and x>-1 or not x=0 xor x<>2",
+      "(x<=2)+(x>=3)",
+      "-x^2+(-x)",
+      "exp(x)*exp(x)*exp(x)",
+      "((((((x+1)*x-2)/3+x)*(x-4)+5)/(x+6)-x)*((x+7)/(x*x+8))+(x-9)*(x+10))/((x+11)-x/12)",
+      "x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x",
+      "2*3+x*(4-5)/(6-6+1)",
+      "(x+1)-(x+1)+(x-x)",
+      "sqrt(x)*sqrt(x)-x",
+      "exp(ln(x))-x",
+      "x/3*3-x",
+      "pi*x-x*pi",
+      "cos(x)^2+sin(x)^2"};
+  const Extended values[] = {0,        1,           -1,
+                             2,        -2,          0.5L,
+                             -0.5L,    3,           -3,
+                             10,       -10,         1E-30L,
+                             1E-60L,   -1E-60L,     1E30L,
+                             -1E30L,   1E300L,      1E19L,
+                             1000,     -1000,       0.1L,
+                             1.0L / 3, 12345.678L,  -8,
+                             64,       1E600L,      std::numeric_limits<Extended>::infinity(),
+                             kNaN,     1 + 0x1p-62L};
+  for (const char* formula : formulas) {
+    auto list = Compile(formula);
+    TCalculator calculator(*list);
+    for (const Extended x : values) {
+      Byte expectedError = 99, error = 99;
+      const Extended expected = Interpret(*list, expectedError, x);
+      const Extended value = calculator.Calculate(*list, error, x);
+      ASSERT_EQ(error, expectedError) << formula << " at " << static_cast<double>(x);
+      if (error == 0)
+        EXPECT_TRUE(value == expected || (std::isnan(value) && std::isnan(expected)))
+            << formula << " at " << static_cast<double>(x) << ": " << static_cast<double>(value)
+            << " instead of " << static_cast<double>(expected);
+    }
+  }
+}
+
 TEST(Calculator, OperationSetsTheCodeFirst) {
   Byte error = 42;
   EXPECT_EQ(TCalculator::Operation(tkPlus, error, 1, 2), 3);
