@@ -1,0 +1,216 @@
+// The user's program options, kept under "Software\Curvella" in the settings store, and the
+// recent-files list.
+#include "document/Options.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+#include "document/NumberText.h"
+#include "document/ShellServices.h"
+#include "platform/Registry.h"
+
+TProgramOptions ProgramOptions;
+
+namespace {
+
+constexpr const char* kRecentFilesKey = "RecentFiles";
+// Largest magnitude a number field accepts.
+constexpr Extended kMaxOptionValue = 1.001E100L;
+
+// Reals are stored in the number notation; a text that is not a number, or too large, gives the
+// default.
+Extended ReadReal(TRegIniFile& ini, const char* section, const char* ident, Extended defaultValue) {
+  const std::string text = ini.ReadString(section, ident, FormatNumber(defaultValue));
+  int code = 0;
+  const Extended value = ValNumber(text, code);
+  if (code != 0 || std::fabs(value) > kMaxOptionValue) return defaultValue;
+  return value;
+}
+
+std::int32_t ReadRange(TRegIniFile& ini, const char* section, const char* ident, std::int32_t defaultValue,
+                       std::int32_t low, std::int32_t high) {
+  const std::int32_t value = ini.ReadInteger(section, ident, defaultValue);
+  return value < low || value > high ? defaultValue : value;
+}
+
+void WriteReal(TRegIniFile& ini, const char* section, const char* ident, Extended value) {
+  ini.WriteString(section, ident, FormatNumber(value));
+}
+
+// Reopens the key the registry had open when the scope began.
+class KeyRestorer {
+ public:
+  explicit KeyRestorer(TRegistry& registry)
+      : FRegistry(registry), FHadKey(registry.HasCurrentKey()), FPath("\\" + registry.CurrentPath()) {}
+  ~KeyRestorer() {
+    if (FHadKey)
+      FRegistry.OpenKey(FPath, false);
+    else
+      FRegistry.CloseKey();
+  }
+
+ private:
+  TRegistry& FRegistry;
+  bool FHadKey;
+  std::string FPath;
+};
+
+}  // namespace
+
+void LoadOptions() {
+  TProgramOptions& o = ProgramOptions;
+  try {
+    TRegIniFile ini(kOptionsKey);
+
+    o.MinX = ReadReal(ini, "Research", "MinX", -10);
+    o.MaxX = ReadReal(ini, "Research", "MaxX", 10);
+    if (!(o.MinX < o.MaxX)) {
+      o.MinX = -10;
+      o.MaxX = 10;
+    }
+    o.FindZeroes = ini.ReadBool("Research", "FindZeroes", true);
+    o.FindExtremums = ini.ReadBool("Research", "FindExtremums", true);
+    const long long digits = std::llabs(static_cast<long long>(ini.ReadInteger("Research", "DigitsNum", 2)));
+    o.DigitsNum = static_cast<Byte>(digits > 5 ? 2 : digits);
+    o.StepsNum = ReadRange(ini, "Research", "StepsNum", 200, 100, 20000);
+    o.UseDerivative = ini.ReadBool("Research", "UseDerivative", false);
+
+    o.ValTableMin = ReadReal(ini, "ValueTable", "Min", -10);
+    o.ValTableMax = ReadReal(ini, "ValueTable", "Max", 10);
+    o.ValTableStep = ReadReal(ini, "ValueTable", "Step", 1);
+    if (!(o.ValTableStep > 0)) o.ValTableStep = 1;
+
+    o.IntegrateMinX = ReadReal(ini, "Integrate", "MinX", -10);
+    o.IntegrateMaxX = ReadReal(ini, "Integrate", "MaxX", 10);
+    // The integral dialog accepts 10 to 2000 steps; a stored value outside is brought into that range.
+    o.IntegrateStepsNum = std::clamp(ini.ReadInteger("Integrate", "StepsNum", 200), 10, 2000);
+    o.AbsIntegrate = ini.ReadBool("Integrate", "AbsIntegrate", false);
+
+    o.GraphPanelDelConfirmation = ini.ReadBool("Common", "GraphPanelDelConfirmation", true);
+    o.GraphNewColor = ini.ReadBool("Common", "GraphNewColor", true);
+    o.ChangeSteps = ini.ReadBool("Common", "ChangeSteps", true);
+    o.ShowBackGround = ini.ReadBool("Common", "ShowBackGround", false);
+    o.ShowSplash = ini.ReadBool("Common", "ShowSplash", true);
+    o.FlatInterface = ini.ReadBool("Common", "FlatInterface", false);
+
+    o.Scale = ini.ReadBool("Picture", "Scale", false);
+    o.ScaleFactor = ReadReal(ini, "Picture", "ScaleFactor", 1);
+    if (!(o.Scale && o.ScaleFactor >= 1 && o.ScaleFactor <= 10)) o.ScaleFactor = 1;
+    o.CopyToEMF = ini.ReadBool("Picture", "CopyToEMF", true);
+    o.SaveToBMP = ini.ReadBool("Picture", "SaveToBMP", true);
+    o.PictureWidth = ReadRange(ini, "Picture", "Width", 400, 100, 3000);
+    o.PictureHeight = ReadRange(ini, "Picture", "Height", 200, 100, 3000);
+
+    o.RegressionType = ReadRange(ini, "Regression", "RegressionType", 1, 1, 8);
+    o.PolynomPower = ReadRange(ini, "Regression", "PolynomPower", 2, 2, 9);
+
+    o.ReplaceDirection = ini.ReadBool("Replace", "Direction", true);
+    o.ReplacePrompt = ini.ReadBool("Replace", "Prompt", true);
+    o.ReplaceAll = ini.ReadBool("Replace", "ReplaceAll", false);
+
+    o.DecimalSeparator = ini.ReadBool("International", "DecimalSeparator", true);
+
+    o.BlackAndWhite = ini.ReadBool("Print", "BlackAndWhite", false);
+
+    TStringList files;
+    LoadRecentFiles(ini, files, kRecentFilesKey);
+    if (TShellServices* shell = ShellServices()) {
+      for (int i = 0; i < files.Count(); ++i) shell->AppendRecentFile(files.Strings(i));
+      shell->UpdateRecentFilesItem();
+    }
+  } catch (const std::exception&) {
+    // A damaged store never stops the program; the values not read keep what they had.
+  }
+}
+
+void SaveOptions() {
+  const TProgramOptions& o = ProgramOptions;
+  try {
+    TRegIniFile ini(kOptionsKey);
+
+    WriteReal(ini, "Research", "MinX", o.MinX);
+    WriteReal(ini, "Research", "MaxX", o.MaxX);
+    ini.WriteBool("Research", "FindZeroes", o.FindZeroes);
+    ini.WriteBool("Research", "FindExtremums", o.FindExtremums);
+    ini.WriteInteger("Research", "DigitsNum", o.DigitsNum);
+    ini.WriteInteger("Research", "StepsNum", o.StepsNum);
+    ini.WriteBool("Research", "UseDerivative", o.UseDerivative);
+
+    WriteReal(ini, "ValueTable", "Min", o.ValTableMin);
+    WriteReal(ini, "ValueTable", "Max", o.ValTableMax);
+    WriteReal(ini, "ValueTable", "Step", o.ValTableStep);
+
+    WriteReal(ini, "Integrate", "MinX", o.IntegrateMinX);
+    WriteReal(ini, "Integrate", "MaxX", o.IntegrateMaxX);
+    ini.WriteInteger("Integrate", "StepsNum", o.IntegrateStepsNum);
+    ini.WriteBool("Integrate", "AbsIntegrate", o.AbsIntegrate);
+
+    ini.WriteBool("Common", "GraphPanelDelConfirmation", o.GraphPanelDelConfirmation);
+    ini.WriteBool("Common", "GraphNewColor", o.GraphNewColor);
+    ini.WriteBool("Common", "ChangeSteps", o.ChangeSteps);
+    ini.WriteBool("Common", "ShowBackGround", o.ShowBackGround);
+    ini.WriteBool("Common", "ShowSplash", o.ShowSplash);
+    ini.WriteString("Common", "Languages", o.Languages);
+    ini.WriteBool("Common", "FlatInterface", o.FlatInterface);
+
+    ini.WriteBool("Picture", "Scale", o.Scale);
+    WriteReal(ini, "Picture", "ScaleFactor", o.ScaleFactor);
+    ini.WriteBool("Picture", "CopyToEMF", o.CopyToEMF);
+    ini.WriteBool("Picture", "SaveToBMP", o.SaveToBMP);
+    ini.WriteInteger("Picture", "Width", o.PictureWidth);
+    ini.WriteInteger("Picture", "Height", o.PictureHeight);
+
+    ini.WriteInteger("Regression", "RegressionType", o.RegressionType);
+    ini.WriteInteger("Regression", "PolynomPower", o.PolynomPower);
+
+    ini.WriteBool("Replace", "Direction", o.ReplaceDirection);
+    ini.WriteBool("Replace", "Prompt", o.ReplacePrompt);
+    ini.WriteBool("Replace", "ReplaceAll", o.ReplaceAll);
+
+    ini.WriteBool("International", "DecimalSeparator", o.DecimalSeparator);
+
+    ini.WriteBool("Print", "BlackAndWhite", o.BlackAndWhite);
+
+    // Without a main window there is no list to store; the stored one stays as it is.
+    if (const TShellServices* shell = ShellServices()) {
+      TStringList files;
+      for (int i = 0; i < shell->RecentFileCount(); ++i) files.Add(shell->RecentFile(i));
+      SaveRecentFiles(ini, kRecentFilesKey, files);
+    }
+  } catch (const std::exception&) {
+    // Options that cannot be written are lost without a message.
+  }
+}
+
+void LoadRecentFiles(TRegistry& registry, TStrings& list, const std::string& subkey) {
+  KeyRestorer restorer(registry);
+  if (!registry.OpenKey(subkey, true)) return;
+  for (int i = 0; registry.ValueExists(IntToStr(i)); ++i) {
+    try {
+      const std::string name = registry.ReadString(IntToStr(i));
+      if (!Trim(name).empty()) list.Add(name);
+    } catch (const ERegistryException&) {
+      // A value of another type is skipped.
+    }
+  }
+}
+
+void SaveRecentFiles(TRegistry& registry, const std::string& subkey, const TStrings& list) {
+  KeyRestorer restorer(registry);
+  registry.DeleteKey(subkey);
+  if (!registry.OpenKey(subkey, true)) return;
+  for (int i = 0; i < list.Count(); ++i) registry.WriteString(IntToStr(i), list.Strings(i));
+}
+
+bool ReadShowSplash() {
+  bool show = true;
+  try {
+    TRegIniFile ini(kOptionsKey);
+    show = ini.ReadBool("Common", "ShowSplash", true);
+  } catch (const std::exception&) {
+    // Unreadable: the splash window is shown.
+  }
+  return show;
+}

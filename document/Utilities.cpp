@@ -1,0 +1,55 @@
+// Small shared services: the command line, registry keys, logarithmic bounds, the window animation
+// switch and character replacement.
+#include "document/Utilities.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Registry.h"
+#include "platform/SysUtils.h"
+
+bool EscapeCheckEnabled = true;
+
+namespace {
+bool gMinMaxAnimation = false;
+}  // namespace
+
+std::string GetCmdLineArgs() {
+  return ExtractCmdLineArgs(CmdLine());
+}
+
+std::string ExtractCmdLineArgs(std::string_view commandLine) {
+  std::size_t start;
+  if (!commandLine.empty() && commandLine.front() == '"') {
+    const std::size_t closing = commandLine.find('"', 1);
+    if (closing == std::string_view::npos) return std::string();
+    start = closing + 2;
+  } else {
+    const std::size_t blank = commandLine.find(' ');
+    if (blank == std::string_view::npos) return std::string();
+    start = blank + 1;
+  }
+  return start >= commandLine.size() ? std::string() : std::string(commandLine.substr(start));
+}
+
+bool RegistryKeyExists(const std::string& key) {
+  TRegistry registry;
+  return registry.KeyExists(key.empty() || key.front() == '\\' ? key : "\\" + key);
+}
+
+bool IsLogBoundTooLarge(Extended bound, Extended base) {
+  if (base <= 0) return true;
+  return std::log10(base) * bound > std::log10(1E100L);
+}
+
+bool GetMinMaxAnimation() {
+  return gMinMaxAnimation;
+}
+
+void SetMinMaxAnimation(bool on) {
+  gMinMaxAnimation = on;
+}
+
+void ReplaceChar(std::string& text, char from, char to) {
+  std::replace(text.begin(), text.end(), from, to);
+}

@@ -1,0 +1,32 @@
+// Small shared services: the command line, registry keys, logarithmic bounds, the window animation
+// switch and character replacement.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formula/Extended.h"
+
+// Whether long computations poll for Esc; printing switches it off while it prints.
+extern bool EscapeCheckEnabled;
+
+// The process's command line without the program's path (see ExtractCmdLineArgs).
+std::string GetCmdLineArgs();
+// A command line without its first item: a path in double quotes is removed with its closing quote
+// and the one character after it, an unquoted one up to and including the first blank; a line that
+// holds only the path gives an empty text.
+std::string ExtractCmdLineArgs(std::string_view commandLine);
+
+// True when the key exists in the user's settings store (a path from the root).
+bool RegistryKeyExists(const std::string& key);
+
+// True when base <= 0 or base raised to bound would exceed 1E100.
+bool IsLogBoundTooLarge(Extended bound, Extended base);
+
+// The minimize and restore animation of windows. The desktop offers no such switch to a program, so
+// this is the program's own setting: off at start, and what was last set.
+bool GetMinMaxAnimation();
+void SetMinMaxAnimation(bool on);
+
+// Replaces every occurrence of one character by another, in place.
+void ReplaceChar(std::string& text, char from, char to);

@@ -1,0 +1,311 @@
+// Program options: defaults, validation on read, failures, round trips and the recent-files list.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "document/NumberText.h"
+#include "document/Options.h"
+#include "document/ShellServices.h"
+#include "platform/Registry.h"
+
+namespace {
+
+class FakeShell : public TShellServices {
+ public:
+  int RecentFileCount() const override { return static_cast<int>(Files.size()); }
+  std::string RecentFile(int index) const override { return Files.at(static_cast<std::size_t>(index)); }
+  void AppendRecentFile(const std::string& fileName) override { Files.push_back(fileName); }
+  void ClearRecentFiles() override { Files.clear(); }
+  void UpdateRecentFilesItem() override { ++Updates; }
+
+  std::vector<std::string> Files;
+  int Updates = 0;
+};
+
+class Options : public testing::Test {
+ protected:
+  void SetUp() override {
+    ProgramOptions = TProgramOptions{};
+    SetShellServices(&FShell);
+  }
+  void TearDown() override { SetShellServices(nullptr); }
+
+  static void Store(const char* section, const char* ident, const char* value) {
+    TRegIniFile ini(kOptionsKey);
+    ini.WriteString(section, ident, value);
+  }
+
+  FakeShell FShell;
+};
+
+// Runs body in a child process, as a separate run of the program would, and waits for it.
+int RunInChild(const std::function<void()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void ExpectDefaults(const TProgramOptions& o) {
+  const TProgramOptions d;
+  EXPECT_EQ(o.MinX, -10);
+  EXPECT_EQ(o.MaxX, 10);
+  EXPECT_EQ(o.DigitsNum, 2);
+  EXPECT_EQ(o.StepsNum, 200);
+  EXPECT_TRUE(o.FindZeroes && o.FindExtremums && !o.UseDerivative);
+  EXPECT_EQ(o.ValTableMin, -10);
+  EXPECT_EQ(o.ValTableMax, 10);
+  EXPECT_EQ(o.ValTableStep, 1);
+  EXPECT_EQ(o.IntegrateMinX, -10);
+  EXPECT_EQ(o.IntegrateMaxX, 10);
+  EXPECT_EQ(o.IntegrateStepsNum, 200);
+  EXPECT_FALSE(o.AbsIntegrate);
+  EXPECT_TRUE(o.ChangeSteps && o.GraphPanelDelConfirmation && o.GraphNewColor && o.ShowSplash);
+  EXPECT_FALSE(o.ShowBackGround || o.FlatInterface || o.BlackAndWhite || o.Scale || o.ReplaceAll);
+  EXPECT_EQ(o.RegressionType, 1);
+  EXPECT_EQ(o.PolynomPower, 2);
+  EXPECT_EQ(o.ScaleFactor, 1);
+  EXPECT_TRUE(o.CopyToEMF && o.SaveToBMP && o.ReplaceDirection && o.ReplacePrompt && o.DecimalSeparator);
+  EXPECT_EQ(o.PictureWidth, 400);
+  EXPECT_EQ(o.PictureHeight, 200);
+  EXPECT_EQ(o.Languages, d.Languages);
+}
+
+TEST_F(Options, WithoutAKeyEveryOptionHasItsDefault) {
+  EXPECT_FALSE(TRegistry().KeyExists("\\Software\\Curvella"));
+  ProgramOptions.StepsNum = 5000;  // overwritten by the default read
+  LoadOptions();
+  ExpectDefaults(ProgramOptions);
+  EXPECT_TRUE(FShell.Files.empty());
+  EXPECT_EQ(FShell.Updates, 1);
+  EXPECT_TRUE(TRegistry().KeyExists("\\Software\\Curvella"));  // created empty
+}
+
+TEST_F(Options, ValuesAreValidatedOnRead) {
+  struct Case {
+    const char* section;
+    const char* ident;
+    const char* stored;
+    std::function<bool(const TProgramOptions&)> holds;
+  };
+  const Case cases[] = {
+      {"Research", "MinX", "5", [](auto& o) { return o.MinX == -10 && o.MaxX == 10; }},  // with MaxX 3 below
+      {"Research", "DigitsNum", "7", [](auto& o) { return o.DigitsNum == 2; }},
+      {"Research", "DigitsNum", "-3", [](auto& o) { return o.DigitsNum == 3; }},
+      {"Research", "DigitsNum", "-2147483648", [](auto& o) { return o.DigitsNum == 2; }},
+      {"Research", "StepsNum", "99", [](auto& o) { return o.StepsNum == 200; }},
+      {"Research", "StepsNum", "20000", [](auto& o) { return o.StepsNum == 20000; }},
+      {"Research", "FindZeroes", "x", [](auto& o) { return o.FindZeroes; }},
+      {"Research", "UseDerivative", "1", [](auto& o) { return o.UseDerivative; }},
+      {"ValueTable", "Min", "abc", [](auto& o) { return o.ValTableMin == -10; }},
+      {"ValueTable", "Min", "2e3", [](auto& o) { return o.ValTableMin == -10; }},  // not our notation
+      {"ValueTable", "Max", "1.002*10^100", [](auto& o) { return o.ValTableMax == 10; }},
+      {"ValueTable", "Max", "1*10^100", [](auto& o) { return o.ValTableMax == StrToNumber("1*10^100"); }},
+      {"ValueTable", "Min", "-2.5*10^(-3)", [](auto& o) { return o.ValTableMin == StrToNumber("-0.0025"); }},
+      {"ValueTable", "Step", "0", [](auto& o) { return o.ValTableStep == 1; }},
+      {"ValueTable", "Step", "-0.5", [](auto& o) { return o.ValTableStep == 1; }},
+      {"ValueTable", "Step", "0.25", [](auto& o) { return o.ValTableStep == 0.25L; }},
+      {"Integrate", "StepsNum", "5", [](auto& o) { return o.IntegrateStepsNum == 10; }},
+      {"Integrate", "StepsNum", "5000", [](auto& o) { return o.IntegrateStepsNum == 2000; }},
+      {"Integrate", "StepsNum", "750", [](auto& o) { return o.IntegrateStepsNum == 750; }},
+      {"Picture", "ScaleFactor", "5", [](auto& o) { return o.ScaleFactor == 1; }},  // Scale is off
+      {"Picture", "Width", "50", [](auto& o) { return o.PictureWidth == 400; }},
+      {"Picture", "Height", "3001", [](auto& o) { return o.PictureHeight == 200; }},
+      {"Picture", "Height", "3000", [](auto& o) { return o.PictureHeight == 3000; }},
+      {"Regression", "RegressionType", "9", [](auto& o) { return o.RegressionType == 1; }},
+      {"Regression", "RegressionType", "8", [](auto& o) { return o.RegressionType == 8; }},
+      {"Regression", "PolynomPower", "1", [](auto& o) { return o.PolynomPower == 2; }},
+      {"Common", "ShowSplash", "0", [](auto& o) { return !o.ShowSplash; }},
+  };
+  for (const Case& c : cases) {
+    TRegistry().DeleteKey("\\Software\\Curvella");
+    Store("Research", "MaxX", "3");
+    Store(c.section, c.ident, c.stored);
+    ProgramOptions = TProgramOptions{};
+    LoadOptions();
+    EXPECT_TRUE(c.holds(ProgramOptions)) << c.section << "/" << c.ident << " = " << c.stored;
+  }
+
+  // The scale factor counts only with the scale switch on, and only from 1 to 10.
+  for (const auto& [scale, stored, expected] : {std::tuple{"1", "5", 5.0L}, std::tuple{"1", "20", 1.0L},
+                                                std::tuple{"1", "0.5", 1.0L}, std::tuple{"0", "5", 1.0L}}) {
+    Store("Picture", "Scale", scale);
+    Store("Picture", "ScaleFactor", stored);
+    LoadOptions();
+    EXPECT_EQ(ProgramOptions.ScaleFactor, expected) << scale << " " << stored;
+  }
+}
+
+TEST_F(Options, AValueOfAnotherTypeEndsTheReadingSilently) {
+  Store("Research", "MinX", "-3");
+  Store("Research", "MaxX", "4");
+  Store("Picture", "Width", "800");
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella\\Research", false));
+    registry.WriteInteger("FindZeroes", 0);  // an integer where text is expected
+  }
+  ProgramOptions.PictureWidth = 999;
+  LoadOptions();
+  EXPECT_EQ(ProgramOptions.MinX, -3);  // read before the failure
+  EXPECT_EQ(ProgramOptions.MaxX, 4);
+  EXPECT_TRUE(ProgramOptions.FindZeroes);
+  EXPECT_EQ(ProgramOptions.PictureWidth, 999);  // never reached
+  EXPECT_EQ(FShell.Updates, 0);
+}
+
+TEST_F(Options, WhatOneRunSavesTheNextReads) {
+  const int code = RunInChild([] {
+    FakeShell shell;
+    shell.Files = {"/home/u/a.cvg", "/home/u/b c.cvg"};
+    SetShellServices(&shell);
+    TProgramOptions& o = ProgramOptions;
+    o.MinX = -2.5L;
+    o.MaxX = 1.5E-7L;
+    o.FindZeroes = false;
+    o.UseDerivative = true;
+    o.DigitsNum = 5;
+    o.StepsNum = 12345;
+    o.ValTableMin = -1E99L;
+    o.ValTableMax = 1234567;
+    o.ValTableStep = 0.001L;
+    o.IntegrateMinX = 0;
+    o.IntegrateMaxX = 3.14159265358L;
+    o.IntegrateStepsNum = 10;
+    o.AbsIntegrate = true;
+    o.ChangeSteps = false;
+    o.GraphPanelDelConfirmation = false;
+    o.GraphNewColor = false;
+    o.ShowBackGround = true;
+    o.ShowSplash = false;
+    o.FlatInterface = true;
+    o.Languages = "!?German.cvl?";
+    o.Scale = true;
+    o.ScaleFactor = 2.5L;
+    o.CopyToEMF = false;
+    o.SaveToBMP = false;
+    o.PictureWidth = 3000;
+    o.PictureHeight = 100;
+    o.RegressionType = 8;
+    o.PolynomPower = 9;
+    o.ReplaceDirection = false;
+    o.ReplacePrompt = false;
+    o.ReplaceAll = true;
+    o.DecimalSeparator = false;
+    o.BlackAndWhite = true;
+    SaveOptions();
+    SetShellServices(nullptr);
+  });
+  ASSERT_EQ(code, 0);
+
+  LoadOptions();
+  const TProgramOptions& o = ProgramOptions;
+  EXPECT_EQ(o.MinX, -2.5L);
+  EXPECT_EQ(o.MaxX, StrToNumber("1.5*10^(-7)"));
+  EXPECT_FALSE(o.FindZeroes);
+  EXPECT_TRUE(o.FindExtremums);
+  EXPECT_TRUE(o.UseDerivative);
+  EXPECT_EQ(o.DigitsNum, 5);
+  EXPECT_EQ(o.StepsNum, 12345);
+  EXPECT_EQ(o.ValTableMin, StrToNumber("-1*10^99"));
+  EXPECT_EQ(o.ValTableMax, StrToNumber("1234567"));
+  EXPECT_EQ(o.ValTableStep, StrToNumber("0.001"));
+  EXPECT_EQ(o.IntegrateMinX, 0);
+  EXPECT_EQ(o.IntegrateMaxX, StrToNumber("3.1415927"));
+  EXPECT_EQ(o.IntegrateStepsNum, 10);
+  EXPECT_TRUE(o.AbsIntegrate);
+  EXPECT_FALSE(o.ChangeSteps || o.GraphPanelDelConfirmation || o.GraphNewColor || o.ShowSplash);
+  EXPECT_TRUE(o.ShowBackGround && o.FlatInterface && o.Scale);
+  EXPECT_EQ(o.ScaleFactor, 2.5L);
+  EXPECT_FALSE(o.CopyToEMF || o.SaveToBMP || o.ReplaceDirection || o.ReplacePrompt || o.DecimalSeparator);
+  EXPECT_EQ(o.PictureWidth, 3000);
+  EXPECT_EQ(o.PictureHeight, 100);
+  EXPECT_EQ(o.RegressionType, 8);
+  EXPECT_EQ(o.PolynomPower, 9);
+  EXPECT_TRUE(o.ReplaceAll && o.BlackAndWhite);
+  EXPECT_EQ(o.Languages, "");  // written only: the translator reads it itself
+  EXPECT_EQ(TRegIniFile(kOptionsKey).ReadString("Common", "Languages", ""), "!?German.cvl?");
+  EXPECT_EQ(FShell.Files, (std::vector<std::string>{"/home/u/a.cvg", "/home/u/b c.cvg"}));
+  EXPECT_FALSE(ReadShowSplash());
+
+  // Saving what was read stores the same texts again.
+  const auto dump = [] {
+    std::string text;
+    TRegIniFile ini(kOptionsKey);
+    TStringList sections, values;
+    ini.ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+      ini.ReadSectionValues(sections.Strings(i), values);
+      text += "[" + sections.Strings(i) + "]" + values.Text();
+    }
+    return text;
+  };
+  const std::string before = dump();
+  ProgramOptions.Languages = "!?German.cvl?";
+  SaveOptions();
+  EXPECT_EQ(dump(), before);
+  EXPECT_NE(before.find("MaxX=1.5*10^(-7)\r\n"), std::string::npos) << before;
+  EXPECT_NE(before.find("Min=-1*10^99\r\n"), std::string::npos);
+}
+
+TEST_F(Options, RecentFilesStopAtTheFirstMissingNumberAndSkipBlanks) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella\\RecentFiles", true));
+    registry.WriteString("0", "a.cvg");
+    registry.WriteString("1", "  ");
+    registry.WriteString("2", " b.cvg");
+    registry.WriteInteger("3", 7);  // cannot be read as text: skipped
+    registry.WriteString("4", "c.cvg");
+    registry.WriteString("6", "never.cvg");
+  }
+  FShell.Files = {"open.cvg"};
+  LoadOptions();
+  EXPECT_EQ(FShell.Files, (std::vector<std::string>{"open.cvg", "a.cvg", " b.cvg", "c.cvg"}));
+
+  // The registry goes back to the key it had open.
+  TRegIniFile ini(kOptionsKey);
+  TStringList list;
+  LoadRecentFiles(ini, list, "RecentFiles");
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(ini.CurrentPath(), "Software\\Curvella");
+
+  // Saving replaces the whole list.
+  FShell.Files = {"x.cvg"};
+  SaveOptions();
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella\\RecentFiles", false));
+  TStringList names;
+  registry.GetValueNames(names);
+  EXPECT_EQ(names.Text(), "0\r\n");
+  EXPECT_EQ(registry.ReadString("0"), "x.cvg");
+
+  // Without a main window the stored list stays.
+  SetShellServices(nullptr);
+  SaveOptions();
+  EXPECT_EQ(registry.ReadString("0"), "x.cvg");
+}
+
+TEST_F(Options, ReadShowSplashDefaultsToTrue) {
+  EXPECT_TRUE(ReadShowSplash());
+  Store("Common", "ShowSplash", "0");
+  EXPECT_FALSE(ReadShowSplash());
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella\\Common", false));
+    registry.WriteInteger("ShowSplash", 0);
+  }
+  EXPECT_TRUE(ReadShowSplash());  // of another type: the failure is ignored
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// Command line, registry keys, logarithmic bounds and character replacement.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/Utilities.h"
+#include "platform/Registry.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+TEST(Utilities, CommandLineArgumentsWithoutTheProgramPath) {
+  struct Case {
+    const char* line;
+    const char* args;
+  };
+  const Case cases[] = {
+      {"\"C:\\Program Files\\Curvella\\curvella.exe\" /SelectLanguage C:\\Lang", "/SelectLanguage C:\\Lang"},
+      {"\"/opt/curvella\" doc.cvg", "doc.cvg"},
+      {"\"/opt/curvella\"", ""},
+      {"\"/opt/curvella\" ", ""},
+      {"\"/opt/curv", ""},
+      {"curvella.exe", ""},
+      {"curvella.exe a b", "a b"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExtractCmdLineArgs(c.line), c.args) << c.line;
+
+  const char* argv[] = {"/opt/curvella dir/curvella", "/SelectLanguage", "/usr/share/curvella/lang"};
+  SetCommandLineArgs(3, argv);
+  EXPECT_EQ(GetCmdLineArgs(), "/SelectLanguage /usr/share/curvella/lang");
+  EXPECT_EQ(GetCmdLineArgs().substr(0, 15), "/SelectLanguage");
+  SetCommandLineArgs(1, argv);
+  EXPECT_EQ(GetCmdLineArgs(), "");
+}
+
+TEST(Utilities, RegistryKeyExists) {
+  EXPECT_FALSE(RegistryKeyExists("\\Software\\Curvella\\Dock\\Workspace"));
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella\\Dock\\Workspace", true));
+  EXPECT_TRUE(RegistryKeyExists("\\Software\\Curvella\\Dock\\Workspace"));
+  EXPECT_TRUE(RegistryKeyExists("Software\\curvella\\dock"));
+  EXPECT_FALSE(RegistryKeyExists("\\Software\\Curvella\\Toolbars"));
+}
+
+TEST(Utilities, LogBoundTooLarge) {
+  struct Case {
+    Extended bound, base;
+    bool tooLarge;
+  };
+  const Case cases[] = {
+      {99, 10, false}, {101, 10, true},  {100, 10, false},   {-101, 10, false}, {5, 0, true},
+      {-5, -2, true},  {1E9L, 1, false}, {-101, 0.1L, true}, {332, 2, false},   {333, 2, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsLogBoundTooLarge(c.bound, c.base), c.tooLarge)
+        << static_cast<double>(c.bound) << " " << static_cast<double>(c.base);
+}
+
+TEST(Utilities, ReplaceCharAndSwitches) {
+  std::string text = "1,5;2,5\t3";
+  ReplaceChar(text, ',', '.');
+  ReplaceChar(text, ';', ' ');
+  ReplaceChar(text, '\t', ' ');
+  EXPECT_EQ(text, "1.5 2.5 3");
+  EXPECT_TRUE(EscapeCheckEnabled);
+  EXPECT_FALSE(GetMinMaxAnimation());
+  SetMinMaxAnimation(true);
+  EXPECT_TRUE(GetMinMaxAnimation());
+  SetMinMaxAnimation(false);
+}
+
+}  // namespace
