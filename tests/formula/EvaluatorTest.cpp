@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "formula/Ipunit.h"
+#include "formula/Ipunit2Var.h"
 
 namespace {
 
@@ -29,36 +30,63 @@ std::unique_ptr<TStackList> Compile(const std::string& formula) {
 
 struct EvalCase {
   const char* formula;
-  Extended x;
+  Extended x, y;
   Extended expected;  // compared after NormalizeNumber; ignored when error is nonzero
   int error;
 };
 
 void PrintTo(const EvalCase& c, std::ostream* out) {
-  *out << '"' << c.formula << "\" x=" << static_cast<double>(c.x);
+  *out << '"' << c.formula << "\" x=" << static_cast<double>(c.x) << " y=" << static_cast<double>(c.y);
 }
 
 class EvalTable : public testing::TestWithParam<EvalCase> {};
 
+// The postfix list of a formula in x and y.
+std::unique_ptr<TStackList> Compile2(const std::string& formula) {
+  TLexAnalysator2Var lex;
+  std::unique_ptr<TStackList> infix;
+  Byte error = 0;
+  lex.Analyze("(" + formula + ")", "x", "y", infix, error);
+  EXPECT_EQ(error, 0) << formula;
+  std::unique_ptr<TStackList> postfix;
+  TExpTransformator2Var().Transform(std::move(infix), postfix, error);
+  EXPECT_EQ(error, 0) << formula;
+  return postfix;
+}
+
+void ExpectResult(const EvalCase& c, Extended value, Byte error, const char* calculator) {
+  EXPECT_EQ(error, c.error) << calculator;
+  if (c.error != 0 || error != 0) return;
+  const Extended expected = NormalizeNumber(c.expected);
+  EXPECT_TRUE(value == expected || (std::isnan(value) && std::isnan(expected)))
+      << calculator << ": " << static_cast<double>(value) << " instead of " << static_cast<double>(expected);
+  EXPECT_FALSE(std::signbit(value) && value == 0) << calculator << ": negative zero";
+}
+
+// Every case runs through the two-variable calculator, and through the one-variable calculator when
+// it does not use y.
 TEST_P(EvalTable, Evaluates) {
   const EvalCase& c = GetParam();
+  auto list2 = Compile2(c.formula);
+  TCalculator2Var calculator2(*list2);
+  ASSERT_EQ(calculator2.ConstructionError(), 0);
+  Byte error = 99;
+  const Extended value2 = calculator2.Calculate(*list2, error, c.x, c.y);
+  ExpectResult(c, value2, error, "two variables");
+  // The calculator stays usable after a failure: the same call gives the same answer.
+  Byte again = 99;
+  const Extended second = calculator2.Calculate(*list2, again, c.x, c.y);
+  EXPECT_EQ(again, error);
+  if (error == 0 && !std::isnan(value2)) EXPECT_EQ(second, value2);
+
+  bool usesFirst = false, usesSecond = false;
+  TCalculator2Var::FindVariables(*list2, usesFirst, usesSecond);
+  if (usesSecond) return;
   auto list = Compile(c.formula);
   TCalculator calculator(*list);
   ASSERT_EQ(calculator.ConstructionError(), 0);
-  Byte error = 99;
   const Extended value = calculator.Calculate(*list, error, c.x);
-  EXPECT_EQ(error, c.error);
-  if (c.error == 0) {
-    const Extended expected = NormalizeNumber(c.expected);
-    EXPECT_TRUE(value == expected || (std::isnan(value) && std::isnan(expected)))
-        << static_cast<double>(value) << " instead of " << static_cast<double>(expected);
-    EXPECT_FALSE(std::signbit(value) && value == 0) << "negative zero";
-  }
-  // The calculator stays usable after a failure: the same call gives the same answer.
-  Byte again = 99;
-  const Extended second = calculator.Calculate(*list, again, c.x);
-  EXPECT_EQ(again, error);
-  if (error == 0 && !std::isnan(value)) EXPECT_EQ(second, value);
+  ExpectResult(c, value, error, "one variable");
 }
 
 constexpr Extended kPi = std::numbers::pi_v<Extended>;
@@ -67,57 +95,66 @@ INSTANTIATE_TEST_SUITE_P(
     Operations, EvalTable,
     testing::Values(
         // zero-cleaning of sums and differences
-        EvalCase{"0.1+0.2-0.3", 0, 0, 0}, EvalCase{"x+0", 1E-60L, 1E-60L, 0},
-        EvalCase{"0+x", 1E-60L, 1E-60L, 0}, EvalCase{"x-1", 1 + 0x1p-60L, 0, 0},
-        EvalCase{"x-1", 1 + 0x1p-40L, 0x1p-40L, 0}, EvalCase{"1-x", 1 + 0x1p-60L, 0, 0},
+        EvalCase{"0.1+0.2-0.3", 0, 0, 0, 0}, EvalCase{"x+0", 1E-60L, 0, 1E-60L, 0},
+        EvalCase{"0+x", 1E-60L, 0, 1E-60L, 0}, EvalCase{"x-1", 1 + 0x1p-60L, 0, 0, 0},
+        EvalCase{"x-1", 1 + 0x1p-40L, 0, 0x1p-40L, 0}, EvalCase{"1-x", 1 + 0x1p-60L, 0, 0, 0},
         // powers
-        EvalCase{"(-8)^3", 0, -512, 0}, EvalCase{"(-8)^2", 0, 64, 0}, EvalCase{"(-2)^0.5", 0, 0, 8},
-        EvalCase{"0^0", 0, 0, 8}, EvalCase{"0^(-1)", 0, 0, 8}, EvalCase{"0^2", 0, 0, 0},
-        EvalCase{"10^400", 0, 1E400L, 0}, EvalCase{"10^500", 0, 0, 7}, EvalCase{"10^(-500)", 0, 0, 0},
-        EvalCase{"(-10)^(-501)", 0, 0, 0}, EvalCase{"(-10)^501", 0, 0, 7}, EvalCase{"x^0.5", -4, 0, 8},
-        EvalCase{"(-32)^0.2", 0, -2, 0}, EvalCase{"(-8)^(-1)", 0, -0.125L, 0}, EvalCase{"x^0", -3, 1, 0},
-        EvalCase{"2^3^2", 0, 512, 0}, EvalCase{"-x^2", 3, -9, 0}, EvalCase{"x^2", -3, 9, 0},
+        EvalCase{"(-8)^3", 0, 0, -512, 0}, EvalCase{"(-8)^2", 0, 0, 64, 0}, EvalCase{"(-2)^0.5", 0, 0, 0, 8},
+        EvalCase{"0^0", 0, 0, 0, 8}, EvalCase{"0^(-1)", 0, 0, 0, 8}, EvalCase{"0^2", 0, 0, 0, 0},
+        EvalCase{"10^400", 0, 0, 1E400L, 0}, EvalCase{"10^500", 0, 0, 0, 7},
+        EvalCase{"10^(-500)", 0, 0, 0, 0}, EvalCase{"(-10)^(-501)", 0, 0, 0, 0},
+        EvalCase{"(-10)^501", 0, 0, 0, 7}, EvalCase{"x^0.5", -4, 0, 0, 8}, EvalCase{"(-32)^0.2", 0, 0, -2, 0},
+        EvalCase{"(-8)^(-1)", 0, 0, -0.125L, 0}, EvalCase{"x^0", -3, 0, 1, 0},
+        EvalCase{"2^3^2", 0, 0, 512, 0}, EvalCase{"-x^2", 3, 0, -9, 0}, EvalCase{"x^2", -3, 0, 9, 0},
         // exponential and logarithms
-        EvalCase{"exp(999)", 0, std::exp(999.0L), 0}, EvalCase{"exp(1000)", 0, 0, 7},
-        EvalCase{"exp(-1000)", 0, 0, 0}, EvalCase{"exp(900)*exp(900)", 0, 0, 8},
-        EvalCase{"sqrt(-1)", 0, 0, 8}, EvalCase{"sqrt(x)", 2, std::sqrt(2.0L), 0}, EvalCase{"ln(0)", 0, 0, 8},
-        EvalCase{"lg(0)", 0, 0, 8}, EvalCase{"ln(x)", -1, 0, 8}, EvalCase{"lg(1000)", 0, 3, 0},
-        EvalCase{"ln(x)", 10, std::log(10.0L), 0},
+        EvalCase{"exp(999)", 0, 0, std::exp(999.0L), 0}, EvalCase{"exp(1000)", 0, 0, 0, 7},
+        EvalCase{"exp(-1000)", 0, 0, 0, 0}, EvalCase{"exp(900)*exp(900)", 0, 0, 0, 8},
+        EvalCase{"sqrt(-1)", 0, 0, 0, 8}, EvalCase{"sqrt(x)", 2, 0, std::sqrt(2.0L), 0},
+        EvalCase{"ln(0)", 0, 0, 0, 8}, EvalCase{"lg(0)", 0, 0, 0, 8}, EvalCase{"ln(x)", -1, 0, 0, 8},
+        EvalCase{"lg(1000)", 0, 0, 3, 0}, EvalCase{"ln(x)", 10, 0, std::log(10.0L), 0},
         // division and the trigonometric functions
-        EvalCase{"1/0", 0, 0, 7}, EvalCase{"x/(x-x)", 5, 0, 7}, EvalCase{"cot(0)", 0, 0, 7},
-        EvalCase{"tan(0)", 0, 0, 0}, EvalCase{"tan(x)", 1, std::sin(1.0L) / std::cos(1.0L), 0},
-        EvalCase{"sin(x)", 1E19L, 0, 0}, EvalCase{"cos(x)", -1E19L, 0, 0}, EvalCase{"tan(x)", 1E19L, 0, 7},
-        EvalCase{"sin(x)", 9E18L, std::sin(9E18L), 0}, EvalCase{"cos(pi)", 0, -1, 0},
-        EvalCase{"asin(1)", 0, kPi / 2, 0}, EvalCase{"acos(-1)", 0, kPi, 0}, EvalCase{"acos(1)", 0, 0, 0},
-        EvalCase{"asin(-1)", 0, -kPi / 2, 0}, EvalCase{"asin(1.0000001)", 0, 0, 7},
-        EvalCase{"acos(x)", 0.5L, std::acos(0.5L), 0}, EvalCase{"atan(x)", 1, kPi / 4, 0},
+        EvalCase{"1/0", 0, 0, 0, 7}, EvalCase{"x/(x-x)", 5, 0, 0, 7}, EvalCase{"cot(0)", 0, 0, 0, 7},
+        EvalCase{"tan(0)", 0, 0, 0, 0}, EvalCase{"tan(x)", 1, 0, std::sin(1.0L) / std::cos(1.0L), 0},
+        EvalCase{"sin(x)", 1E19L, 0, 0, 0}, EvalCase{"cos(x)", -1E19L, 0, 0, 0},
+        EvalCase{"tan(x)", 1E19L, 0, 0, 7}, EvalCase{"sin(x)", 9E18L, 0, std::sin(9E18L), 0},
+        EvalCase{"cos(pi)", 0, 0, -1, 0}, EvalCase{"asin(1)", 0, 0, kPi / 2, 0},
+        EvalCase{"acos(-1)", 0, 0, kPi, 0}, EvalCase{"acos(1)", 0, 0, 0, 0},
+        EvalCase{"asin(-1)", 0, 0, -kPi / 2, 0}, EvalCase{"asin(1.0000001)", 0, 0, 0, 7},
+        EvalCase{"acos(x)", 0.5L, 0, std::acos(0.5L), 0}, EvalCase{"atan(x)", 1, 0, kPi / 4, 0},
         // hyperbolic functions and their inverses
-        EvalCase{"coth(0)", 0, 0, 7}, EvalCase{"sinh(1000)", 0, 0, 7}, EvalCase{"cosh(-1000)", 0, 0, 7},
-        EvalCase{"tanh(999)", 0, 1, 0}, EvalCase{"sinh(x)", 1, std::sinh(1.0L), 0},
-        EvalCase{"cosh(x)", 1, std::cosh(1.0L), 0}, EvalCase{"coth(x)", 1, 1 / std::tanh(1.0L), 0},
-        EvalCase{"asinh(x)", 1, std::asinh(1.0L), 0}, EvalCase{"asinh(x)", -1E10L, std::asinh(-1E10L), 0},
-        EvalCase{"asinh(x)", -5, std::asinh(-5.0L), 0}, EvalCase{"acosh(1)", 0, 0, 0},
-        EvalCase{"acosh(x)", 0.5L, 0, 7}, EvalCase{"acosh(x)", -2, 0, 7},
-        EvalCase{"acosh(x)", 2, std::acosh(2.0L), 0}, EvalCase{"atanh(1)", 0, 0, 7},
-        EvalCase{"atanh(-1)", 0, 0, 7}, EvalCase{"atanh(x)", 0.5L, std::atanh(0.5L), 0},
-        EvalCase{"acoth(1)", 0, 0, 7}, EvalCase{"acoth(x)", 0.5L, 0, 7},
-        EvalCase{"acoth(x)", 2, std::atanh(0.5L), 0},
+        EvalCase{"coth(0)", 0, 0, 0, 7}, EvalCase{"sinh(1000)", 0, 0, 0, 7},
+        EvalCase{"cosh(-1000)", 0, 0, 0, 7}, EvalCase{"tanh(999)", 0, 0, 1, 0},
+        EvalCase{"sinh(x)", 1, 0, std::sinh(1.0L), 0}, EvalCase{"cosh(x)", 1, 0, std::cosh(1.0L), 0},
+        EvalCase{"coth(x)", 1, 0, 1 / std::tanh(1.0L), 0}, EvalCase{"asinh(x)", 1, 0, std::asinh(1.0L), 0},
+        EvalCase{"asinh(x)", -1E10L, 0, std::asinh(-1E10L), 0},
+        EvalCase{"asinh(x)", -5, 0, std::asinh(-5.0L), 0}, EvalCase{"acosh(1)", 0, 0, 0, 0},
+        EvalCase{"acosh(x)", 0.5L, 0, 0, 7}, EvalCase{"acosh(x)", -2, 0, 0, 7},
+        EvalCase{"acosh(x)", 2, 0, std::acosh(2.0L), 0}, EvalCase{"atanh(1)", 0, 0, 0, 7},
+        EvalCase{"atanh(-1)", 0, 0, 0, 7}, EvalCase{"atanh(x)", 0.5L, 0, std::atanh(0.5L), 0},
+        EvalCase{"acoth(1)", 0, 0, 0, 7}, EvalCase{"acoth(x)", 0.5L, 0, 0, 7},
+        EvalCase{"acoth(x)", 2, 0, std::atanh(0.5L), 0},
         // rounding functions
-        EvalCase{"int(-2.5)", 0, -3, 0}, EvalCase{"frac(-2.5)", 0, 0.5L, 0},
-        EvalCase{"round(-2.5)", 0, -3, 0}, EvalCase{"round(2.5)", 0, 3, 0}, EvalCase{"sign(0)", 0, 0, 0},
-        EvalCase{"sign(x)", -0.1L, -1, 0}, EvalCase{"int(x)", 1E30L, 1E30L, 0}, EvalCase{"frac(x)", 3, 0, 0},
-        EvalCase{"abs(x)", -2, 2, 0},
+        EvalCase{"int(-2.5)", 0, 0, -3, 0}, EvalCase{"frac(-2.5)", 0, 0, 0.5L, 0},
+        EvalCase{"round(-2.5)", 0, 0, -3, 0}, EvalCase{"round(2.5)", 0, 0, 3, 0},
+        EvalCase{"sign(0)", 0, 0, 0, 0}, EvalCase{"sign(x)", -0.1L, 0, -1, 0},
+        EvalCase{"int(x)", 1E30L, 0, 1E30L, 0}, EvalCase{"frac(x)", 3, 0, 0, 0},
+        EvalCase{"abs(x)", -2, 0, 2, 0},
         // truth values
-        EvalCase{"0.5 and 2", 0, 1, 0}, EvalCase{"not(0)", 0, 1, 0}, EvalCase{"not -1", 0, 1, 0},
-        EvalCase{"0.5 xor 2", 0, 0, 0}, EvalCase{"0 or x", -1, 0, 0}, EvalCase{"x<1", 1, 0, 0},
-        EvalCase{"x<=1", 1, 1, 0}, EvalCase{"x>=1", 1, 1, 0}, EvalCase{"x>1", 1, 0, 0},
-        EvalCase{"x=1", 1, 1, 0}, EvalCase{"x<>1", 1, 0, 0}, EvalCase{"x^2+1>2x", 1, 0, 0},
+        EvalCase{"0.5 and 2", 0, 0, 1, 0}, EvalCase{"not(0)", 0, 0, 1, 0}, EvalCase{"not -1", 0, 0, 1, 0},
+        EvalCase{"0.5 xor 2", 0, 0, 0, 0}, EvalCase{"0 or x", -1, 0, 0, 0}, EvalCase{"x<1", 1, 0, 0, 0},
+        EvalCase{"x<=1", 1, 0, 1, 0}, EvalCase{"x>=1", 1, 0, 1, 0}, EvalCase{"x>1", 1, 0, 0, 0},
+        EvalCase{"x=1", 1, 0, 1, 0}, EvalCase{"x<>1", 1, 0, 0, 0}, EvalCase{"x^2+1>2x", 1, 0, 0, 0},
         // results beyond 1E500 and values the processor cannot compute
-        EvalCase{"x*x", 1E300L, 0, 8}, EvalCase{"x", 1E600L, 1E600L, 0}, EvalCase{"x+1", kNaN, 0, 8},
-        EvalCase{"x>0", kNaN, 0, 8}, EvalCase{"x", kNaN, kNaN, 0}, EvalCase{"x-x", kInf, 0, 8},
-        EvalCase{"sin(x)", kInf, 0, 8}, EvalCase{"x*0", kInf, 0, 8}, EvalCase{"x>0", kInf, 1, 0},
+        EvalCase{"x*x", 1E300L, 0, 0, 8}, EvalCase{"x", 1E600L, 0, 1E600L, 0}, EvalCase{"x+1", kNaN, 0, 0, 8},
+        EvalCase{"x>0", kNaN, 0, 0, 8}, EvalCase{"x", kNaN, 0, kNaN, 0}, EvalCase{"x-x", kInf, 0, 0, 8},
+        EvalCase{"sin(x)", kInf, 0, 0, 8}, EvalCase{"x*0", kInf, 0, 0, 8}, EvalCase{"x>0", kInf, 0, 1, 0},
+        // two variables
+        EvalCase{"x+1", 2, 99, 3, 0}, EvalCase{"x^2+y^2<4", 1, 1, 1, 0}, EvalCase{"x^2+y^2<4", 2, 1, 0, 0},
+        EvalCase{"y/x", 0, 1, 0, 7}, EvalCase{"xy", 3, -2, -6, 0}, EvalCase{"2xy+y", 1, 2, 6, 0},
+        EvalCase{"y^x", -2, 0, 0, 8}, EvalCase{"x-y", 1, 1 + 0x1p-60L, 0, 0},
+        EvalCase{"sqrt(y)", 5, -1, 0, 8}, EvalCase{"y<sin(x)", 1, 0.5L, 1, 0}, EvalCase{"x+y", 2, kNaN, 0, 8},
         // results are rounded to 12 significant digits
-        EvalCase{"1/3", 0, 0.333333333333L, 0}, EvalCase{"2x^3-4x^2+x-7", 1.5L, -7.75L, 0}));
+        EvalCase{"1/3", 0, 0, 0.333333333333L, 0}, EvalCase{"2x^3-4x^2+x-7", 1.5L, 0, -7.75L, 0}));
 
 // The Part's evaluation, token by token with Operation, against the compiled program.
 Extended Interpret(const TStackList& list, Byte& error, Extended x) {
