@@ -1,5 +1,4 @@
-// The program's number notation: plain decimals, or a mantissa, "*10^" and an integer exponent (the
-// exponent in brackets when negative, 1.5*10^(-7)). Independent of the process locale.
+// The program's number notation, written and read independently of the process locale.
 #include "document/NumberText.h"
 
 #include <charconv>

@@ -1,6 +1,8 @@
-// The program's number notation: plain decimals, or a mantissa, "*10^" and an integer exponent (the
-// exponent in brackets when negative, 1.5*10^(-7)). Independent of the process locale.
+// The program's number notation, written and read independently of the process locale.
 #pragma once
+
+// Plain decimals, or a mantissa, "*10^" and an integer exponent, the exponent in brackets when
+// negative: 1.5*10^(-7).
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,4 @@
-// The user's program options, kept under "Software\Curvella" in the settings store, and the
-// recent-files list.
+// The user's program options and recent files, kept under "Software\Curvella" in the settings store.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// Small shared services: the command line, registry keys, logarithmic bounds, the window animation
-// switch and character replacement.
+// Small shared services: command line, settings keys, logarithmic bounds, animation switch, characters.
 #include "document/Utilities.h"
 
 #include <algorithm>

@@ -252,7 +252,7 @@ class TMemoryStream : public TStream {
   std::int64_t FPosition = 0;
 };
 
-// File open modes; the share modes of the original are accepted and have no effect.
+// File open modes; the share modes are accepted and have no effect.
 enum : unsigned {
   fmOpenRead = 0x0000,
   fmOpenWrite = 0x0001,

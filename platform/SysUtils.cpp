@@ -133,7 +133,7 @@ bool TryStrToInt(std::string_view text, int& value) {
   const char* last = text.data() + text.size();
   const auto result = std::from_chars(first, last, magnitude, base);
   if (result.ec != std::errc() || result.ptr != last) return false;
-  // Hex texts may give the bit pattern of a negative number, as in the original ($FFFFFFFF = -1).
+  // A hex text may give the bit pattern of a negative number ($FFFFFFFF = -1).
   const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
   if (magnitude > limit) return false;
   std::int64_t signedValue = static_cast<std::int64_t>(magnitude);

@@ -95,7 +95,7 @@ bool IsValidIdent(std::string_view text);
 bool IsValidUtf8(std::string_view bytes);
 std::string Windows1251ToUtf8(std::string_view bytes);
 // Text read from a file: a UTF-8 byte-order mark is dropped; bytes that are not valid UTF-8 are read
-// as Windows-1251 (files of the original program).
+// as Windows-1251 (files of older versions).
 std::string DecodeFileText(std::string_view bytes);
 
 // The process's arguments: ParamStr(0) is the program file, 1..ParamCount() the arguments.

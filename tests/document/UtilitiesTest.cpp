@@ -15,7 +15,7 @@ TEST(Utilities, CommandLineArgumentsWithoutTheProgramPath) {
     const char* args;
   };
   const Case cases[] = {
-      {"\"C:\\Program Files\\Curvella\\curvella.exe\" /SelectLanguage C:\\Lang", "/SelectLanguage C:\\Lang"},
+      {"\"/opt/My Programs/curvella\" /SelectLanguage /opt/lang", "/SelectLanguage /opt/lang"},
       {"\"/opt/curvella\" doc.cvg", "doc.cvg"},
       {"\"/opt/curvella\"", ""},
       {"\"/opt/curvella\" ", ""},
