@@ -1,0 +1,217 @@
+// Formula evaluation speed: nanoseconds per evaluation of a few formulas through TCalculator and
+// TCalculator2Var, through muparser (when installed) and as native C++ code, over a shuffled sweep of
+// variable values; NormalizeNumber alone, fast and by text. A summary of the ratios follows the run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formula/Ipunit.h"
+#include "formula/Ipunit2Var.h"
+
+#if defined(CURVELLA_HAVE_MUPARSER)
+#include <muParser.h>
+#endif
+
+namespace {
+
+// 25 nested arithmetic operations; the same text is a formula for both parsers and a C++ expression.
+// clang-format off
+#define DEEP_FORMULA (((((((((((((((((((((((x+1)*x)-2)/3)+x)*4)-x)/5)+6)*x)-7)/(x+8))+x)*9)-10)/11)+x)*x)-12)/13)*x)-15)/(x+16))
+// clang-format on
+#define STRINGIZE_(text) #text
+#define STRINGIZE(text) STRINGIZE_(text)
+
+constexpr std::size_t kSweep = 4096;  // values per sweep, visited in shuffled order
+
+struct TFormula {
+  std::string name;
+  std::string text;      // in the program's formula language
+  std::string peerText;  // in muparser's
+  bool twoVariables;
+  Extended (*native)(Extended x, Extended y);
+  Extended low, high;  // range of the variables
+};
+
+const std::vector<TFormula>& Formulas() {
+  static const std::vector<TFormula> formulas = {
+      {"Polynomial", "2*x^3-4*x^2+x-7", "2*x^3-4*x^2+x-7", false,
+       [](Extended x, Extended) { return 2 * x * x * x - 4 * x * x + x - 7; }, -10, 10},
+      {"SineGauss", "sin(x)*exp(-x^2/10)", "sin(x)*exp(-(x^2)/10)", false,
+       [](Extended x, Extended) { return std::sin(x) * std::exp(-x * x / 10); }, -10, 10},
+      {"RootLog", "sqrt(abs(x))+ln(x^2+1)", "sqrt(abs(x))+ln(x^2+1)", false,
+       [](Extended x, Extended) { return std::sqrt(std::fabs(x)) + std::log(x * x + 1); }, -10, 10},
+      {"Disc", "x^2+y^2<4", "x^2+y^2<4", true,
+       [](Extended x, Extended y) { return static_cast<Extended>(x * x + y * y < 4); }, -3, 3},
+      {"Deep25", STRINGIZE(DEEP_FORMULA),
+                           STRINGIZE(DEEP_FORMULA), false,
+                                     [](Extended x, Extended) -> Extended { return DEEP_FORMULA; }, -2, 2},
+      };
+  return formulas;
+}
+
+std::vector<Extended> Sweep(Extended low, Extended high, unsigned seed) {
+  std::mt19937_64 random(seed);
+  std::vector<Extended> values(kSweep);
+  for (std::size_t i = 0; i < kSweep; ++i)
+    values[i] = low + (high - low) * static_cast<Extended>(i) / static_cast<Extended>(kSweep - 1);
+  std::shuffle(values.begin(), values.end(), random);
+  return values;
+}
+
+std::unique_ptr<TStackList> Postfix(const TFormula& formula) {
+  TLexAnalysator2Var lex;
+  std::unique_ptr<TStackList> infix, postfix;
+  Byte error = 0;
+  lex.Analyze("(" + formula.text + ")", "x", formula.twoVariables ? "y" : "", infix, error);
+  TExpTransformator2Var().Transform(std::move(infix), postfix, error);
+  if (error != 0) std::fprintf(stderr, "%s: error %d\n", formula.text.c_str(), error);
+  return postfix;
+}
+
+void Curvella(benchmark::State& state, const TFormula* formula) {
+  const auto xs = Sweep(formula->low, formula->high, 1), ys = Sweep(formula->low, formula->high, 2);
+  const auto list = Postfix(*formula);
+  std::size_t i = 0;
+  Byte error = 0;
+  if (formula->twoVariables) {
+    TCalculator2Var calculator(*list);
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(calculator.Calculate(*list, error, xs[i], ys[i]));
+      i = (i + 1) % kSweep;
+    }
+  } else {
+    TCalculator calculator(*list);
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(calculator.Calculate(*list, error, xs[i]));
+      i = (i + 1) % kSweep;
+    }
+  }
+}
+
+void Native(benchmark::State& state, const TFormula* formula) {
+  const auto xs = Sweep(formula->low, formula->high, 1), ys = Sweep(formula->low, formula->high, 2);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(formula->native(xs[i], ys[i]));
+    i = (i + 1) % kSweep;
+  }
+}
+
+#if defined(CURVELLA_HAVE_MUPARSER)
+void Muparser(benchmark::State& state, const TFormula* formula) {
+  std::vector<double> xs, ys;
+  for (Extended v : Sweep(formula->low, formula->high, 1)) xs.push_back(static_cast<double>(v));
+  for (Extended v : Sweep(formula->low, formula->high, 2)) ys.push_back(static_cast<double>(v));
+  double x = 0, y = 0;
+  mu::Parser parser;
+  parser.DefineVar("x", &x);
+  parser.DefineVar("y", &y);
+  parser.SetExpr(formula->peerText);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    x = xs[i];
+    y = ys[i];
+    benchmark::DoNotOptimize(parser.Eval());
+    i = (i + 1) % kSweep;
+  }
+}
+#endif
+
+void NormalizeFast(benchmark::State& state) {
+  const auto values = Sweep(-1E6L, 1E6L, 3);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(NormalizeNumber(values[i] / 7));
+    i = (i + 1) % kSweep;
+  }
+}
+
+void NormalizeByText(benchmark::State& state) {
+  const auto values = Sweep(-1E6L, 1E6L, 3);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(NormalizeNumberByText(values[i] / 7));
+    i = (i + 1) % kSweep;
+  }
+}
+
+// The division by 7 of the two runs above, to subtract.
+void NormalizeBaseline(benchmark::State& state) {
+  const auto values = Sweep(-1E6L, 1E6L, 3);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(values[i] / 7);
+    i = (i + 1) % kSweep;
+  }
+}
+
+// Remembers the time per iteration of every run for the summary.
+class TSummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintSummary() const {
+    std::printf("\nNanoseconds per evaluation (NormalizeNumber on) and ratios:\n");
+    std::printf("%-12s %10s %10s %10s %12s %12s\n", "formula", "curvella", "muparser", "native", "/muparser",
+                "/native");
+    for (const TFormula& formula : Formulas()) {
+      const double ours = Time("Curvella/" + formula.name);
+      const double peer = Time("Muparser/" + formula.name);
+      const double native = Time("Native/" + formula.name);
+      std::printf("%-12s %10.1f %10.1f %10.1f %12s %12s\n", formula.name.c_str(), ours, peer, native,
+                  Ratio(ours, peer).c_str(), Ratio(ours, native).c_str());
+    }
+    const double baseline = Time("NormalizeNumber/Baseline");
+    std::printf("NormalizeNumber: %.1f ns fast, %.1f ns by text (loop and division subtracted)\n",
+                Time("NormalizeNumber/Fast") - baseline, Time("NormalizeNumber/ByText") - baseline);
+  }
+
+ private:
+  double Time(const std::string& name) const {
+    const auto found = FTimes.find(name);
+    return found == FTimes.end() ? -1 : found->second;
+  }
+
+  static std::string Ratio(double a, double b) {
+    if (a < 0 || b <= 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", a / b);
+    return text;
+  }
+
+  std::map<std::string, double> FTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const TFormula& formula : Formulas()) {
+    benchmark::RegisterBenchmark(("Curvella/" + formula.name).c_str(), Curvella, &formula);
+#if defined(CURVELLA_HAVE_MUPARSER)
+    benchmark::RegisterBenchmark(("Muparser/" + formula.name).c_str(), Muparser, &formula);
+#endif
+    benchmark::RegisterBenchmark(("Native/" + formula.name).c_str(), Native, &formula);
+  }
+  benchmark::RegisterBenchmark("NormalizeNumber/Fast", NormalizeFast);
+  benchmark::RegisterBenchmark("NormalizeNumber/ByText", NormalizeByText);
+  benchmark::RegisterBenchmark("NormalizeNumber/Baseline", NormalizeBaseline);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TSummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary();
+  benchmark::Shutdown();
+  return 0;
+}
