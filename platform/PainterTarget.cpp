@@ -8,6 +8,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "platform/GuiApplication.h"
@@ -109,6 +110,21 @@ QPen ToQPen(const TPenData& pen) {
 
 QRect ToQRect(const TRect& rect) {
   return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
+}
+
+// Puts a colour into an image pixel as the pen mode says.
+void Plot(QRgb* pixel, QRgb color, TPenMode mode) {
+  switch (mode) {
+    case pmCopy:
+      *pixel = color;
+      break;
+    case pmNot:
+      *pixel = ~*pixel | 0xFF000000u;
+      break;
+    case pmXor:
+      *pixel = (*pixel ^ color) | 0xFF000000u;
+      break;
+  }
 }
 
 }  // namespace
@@ -411,28 +427,104 @@ void TImageTarget::Rectangle(const TDrawState& state, const TRect& rect) {
   StepPolyline(state, outline, false);
 }
 
+TRect TImageTarget::ReachableArea(const TDrawState& state) const {
+  const TRect image{0, 0, FImage.width(), FImage.height()};
+  return state.Clip ? IntersectRects(image, *state.Clip) : image;
+}
+
+void TImageTarget::Ellipse(const TDrawState& state, const TRect& rect) {
+  const bool withPen = state.Pen.Style != psClear;
+  // Without a pen the fill is a pixel smaller each way, as for rectangles.
+  const TRect box = withPen ? rect : TRect{rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1};
+  constexpr int kLargest = 1 << 20;
+  if ((withPen && (state.Pen.Width > 1 || state.Pen.Style != psSolid)) || box.Width() > kLargest ||
+      box.Height() > kLargest) {
+    TPainterTarget::Ellipse(state, rect);
+    return;
+  }
+  const TRect area = IntersectRects(ReachableArea(state), box);
+  if (area.IsEmpty() || box.IsEmpty()) return;
+  // Pixel (x, y) belongs to the figure when its centre lies in the ellipse that passes half a pixel
+  // outside the box's outer pixels: with X = 2x - (Left + Right - 1), Y = 2y - (Top + Bottom - 1),
+  // w and h the box's width and height, X^2 h^2 + Y^2 w^2 <= w^2 h^2. The figure is symmetric.
+  const std::int64_t w = box.Width(), h = box.Height();
+  const std::int64_t centreX = static_cast<std::int64_t>(box.Left) + box.Right - 1;
+  const std::int64_t centreY = static_cast<std::int64_t>(box.Top) + box.Bottom - 1;
+  struct TSpan {
+    bool Valid = false;
+    int First = 0, Last = 0;
+  };
+  const auto span = [&](int y) {
+    TSpan result;
+    if (y < box.Top || y >= box.Bottom) return result;
+    const __int128 Y = 2 * static_cast<std::int64_t>(y) - centreY;
+    const __int128 room = static_cast<__int128>(w * w) * (h * h) - Y * Y * (w * w);
+    if (room < 0) return result;
+    const __int128 h2 = static_cast<__int128>(h) * h;
+    std::int64_t m =
+        static_cast<std::int64_t>(std::sqrt(static_cast<long double>(room) / static_cast<long double>(h2)));
+    while (m > 0 && static_cast<__int128>(m) * m * h2 > room) --m;
+    while (static_cast<__int128>(m + 1) * (m + 1) * h2 <= room) ++m;
+    if (((m ^ centreX) & 1) != 0) --m;  // X has the parity of the centre
+    if (m < 0) return result;
+    result.Valid = true;
+    result.First = static_cast<int>((centreX - m) / 2);
+    result.Last = static_cast<int>((centreX + m) / 2);
+    return result;
+  };
+  const QRgb penColor = ToQColor(state.Pen.Color).rgb();
+  const QRgb brushColor = ToQColor(state.Brush.Color).rgb();
+  const QRgb bkColor = ToQColor(state.BkColor).rgb();
+  const auto paint = [&](int y, int first, int last, bool outline) {
+    first = std::max(first, area.Left);
+    last = std::min(last, area.Right - 1);
+    QRgb* row = reinterpret_cast<QRgb*>(FImage.scanLine(y));
+    for (int x = first; x <= last; ++x) {
+      if (outline) {
+        Plot(row + x, penColor, state.Pen.Mode);
+      } else if (state.Brush.Style == bsSolid ||
+                 HatchPixel(state.Brush.Style, x - state.BrushOrigin.X, y - state.BrushOrigin.Y)) {
+        Plot(row + x, brushColor, state.Pen.Mode);
+      } else if (state.BkMode == bkOpaque) {
+        Plot(row + x, bkColor, state.Pen.Mode);
+      }
+    }
+  };
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    const TSpan here = span(y);
+    if (!here.Valid) continue;
+    if (!withPen) {
+      if (state.Brush.Style != bsClear) paint(y, here.First, here.Last, false);
+      continue;
+    }
+    // The outline: pixels of the figure with a neighbour outside it (left, right, above or below).
+    const TSpan above = span(y - 1), below = span(y + 1);
+    int inFirst = here.First + 1, inLast = here.Last - 1;
+    if (above.Valid && below.Valid) {
+      inFirst = std::max({inFirst, above.First, below.First});
+      inLast = std::min({inLast, above.Last, below.Last});
+    } else {
+      inLast = inFirst - 1;
+    }
+    if (inFirst > inLast) {
+      paint(y, here.First, here.Last, true);
+      continue;
+    }
+    paint(y, here.First, inFirst - 1, true);
+    if (state.Brush.Style != bsClear) paint(y, inFirst, inLast, false);
+    paint(y, inLast + 1, here.Last, true);
+  }
+}
+
 void TImageTarget::StepPolyline(const TDrawState& state, std::span<const TPoint> points, bool includeLast) {
-  TRect area{0, 0, FImage.width(), FImage.height()};
-  if (state.Clip) area = IntersectRects(area, *state.Clip);
+  const TRect area = ReachableArea(state);
   if (area.IsEmpty()) return;
   const std::vector<int>& dashes = DashLengths(state.Pen.Style);
   int period = 0;
   for (int length : dashes) period += length;
   const QRgb penColor = ToQColor(state.Pen.Color).rgb();
   const QRgb bkColor = ToQColor(state.BkColor).rgb();
-  const auto plot = [&](QRgb* pixel, QRgb color) {
-    switch (state.Pen.Mode) {
-      case pmCopy:
-        *pixel = color;
-        break;
-      case pmNot:
-        *pixel = ~*pixel | 0xFF000000u;
-        break;
-      case pmXor:
-        *pixel = (*pixel ^ color) | 0xFF000000u;
-        break;
-    }
-  };
+  const auto plot = [&](QRgb* pixel, QRgb color) { Plot(pixel, color, state.Pen.Mode); };
   // The style runs on from one segment to the next.
   std::int64_t styleOffset = 0;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {

@@ -76,9 +76,13 @@ class TImageTarget : public TPainterTarget {
   void Polyline(const TDrawState& state, std::span<const TPoint> points) override;
   void Polygon(const TDrawState& state, std::span<const TPoint> points) override;
   void Rectangle(const TDrawState& state, const TRect& rect) override;
+  // Ellipses with a one-pixel solid pen or none are set pixel by pixel, symmetric about both axes.
+  void Ellipse(const TDrawState& state, const TRect& rect) override;
 
  private:
   bool Reachable(const TDrawState& state, int x, int y) const;
+  // The part of the image the state's clip leaves.
+  TRect ReachableArea(const TDrawState& state) const;
   bool SteppedPen(const TDrawState& state) const {
     return state.Pen.Style != psClear && state.Pen.Width <= 1;
   }

@@ -202,6 +202,42 @@ TEST(Canvas, EllipseStaysInsideItsBoxAndTouchesItsSides) {
   EXPECT_EQ(canvas.Pixels(3, 4), clWhite);  // corners lie outside
 }
 
+TEST(Canvas, EllipsesAreSymmetricAndTouchEachOutlinePixelOnce) {
+  TBitmap bitmap(20, 20);
+  TCanvas& canvas = bitmap.Canvas();
+  canvas.Brush().SetColor(clRed);
+  canvas.Ellipse(2, 2, 7, 7);
+  canvas.Brush().SetStyle(bsClear);
+  canvas.Ellipse(9, 2, 13, 6);
+  const std::vector<std::string> expected = {".###....##.", "#ooo#..#..#", "#ooo#..#..#", "#ooo#...##.",
+                                             ".###......."};
+  EXPECT_EQ(Art(canvas, 2, 2, 13, 7), expected);
+  // Without a pen the fill is one pixel smaller each way.
+  canvas.Pen().SetStyle(psClear);
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(clBlack);
+  canvas.Ellipse(14, 10, 20, 16);
+  EXPECT_EQ(InkBounds(canvas), Rect(2, 2, 19, 15));
+  // Inverted twice, an outline leaves no trace.
+  TBitmap other(30, 30);
+  other.Canvas().Pen().SetMode(pmNot);
+  other.Canvas().Brush().SetStyle(bsClear);
+  other.Canvas().Ellipse(3, 5, 27, 22);
+  EXPECT_GT(CountNonWhite(other.Canvas(), Rect(0, 0, 30, 30)), 40);
+  other.Canvas().Ellipse(3, 5, 27, 22);
+  EXPECT_EQ(CountNonWhite(other.Canvas(), Rect(0, 0, 30, 30)), 0);
+}
+
+TEST(Canvas, HugeEllipsesDrawOnlyWhatShows) {
+  TBitmap bitmap(40, 40);
+  TCanvas& canvas = bitmap.Canvas();
+  canvas.Brush().SetStyle(bsClear);
+  // A circle of radius 100000 whose top passes through row 10.
+  canvas.Ellipse(20 - 100000, 10, 20 + 100001, 200011);
+  EXPECT_EQ(Art(canvas, 0, 10, 40, 11), std::vector<std::string>{std::string(40, '#')});
+  EXPECT_EQ(CountNonWhite(canvas, Rect(0, 0, 40, 40)), 40);
+}
+
 TEST(Canvas, InvertingTwiceRestoresThePicture) {
   TBitmap bitmap(20, 20);
   TCanvas& canvas = bitmap.Canvas();
