@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Graphics.h"
@@ -60,9 +61,14 @@ class TRecordingTarget : public TCanvasTarget {
     std::string Kind;
     std::vector<TPoint> Points;
     TDrawState State;
+    std::string Text;
   };
   std::vector<TCall> Calls;
   TSize Size{400, 400};
+  // The size of a text: 6 pixels a character and 13 high unless a test says otherwise.
+  std::function<TSize(std::string_view)> Extent = [](std::string_view text) {
+    return TSize{static_cast<int>(text.size()) * 6, 13};
+  };
 
   TSize SurfaceSize() const override { return Size; }
   void SetPixel(const TDrawState& state, int x, int y, TColor) override { Add("pixel", {{x, y}}, state); }
@@ -81,12 +87,11 @@ class TRecordingTarget : public TCanvasTarget {
   void FillRect(const TDrawState& state, const TRect& r) override {
     Add("fill", {{r.Left, r.Top}, {r.Right, r.Bottom}}, state);
   }
-  void TextOut(const TDrawState& state, int x, int y, std::string_view) override {
+  void TextOut(const TDrawState& state, int x, int y, std::string_view text) override {
     Add("text", {{x, y}}, state);
+    Calls.back().Text = text;
   }
-  TSize TextExtent(const TFontData&, std::string_view text) const override {
-    return TSize{static_cast<int>(text.size()) * 6, 13};
-  }
+  TSize TextExtent(const TFontData&, std::string_view text) const override { return Extent(text); }
 
   int Count(const std::string& kind) const {
     int count = 0;
@@ -96,7 +101,7 @@ class TRecordingTarget : public TCanvasTarget {
 
  private:
   void Add(const char* kind, std::vector<TPoint> points, const TDrawState& state) {
-    Calls.push_back(TCall{kind, std::move(points), state});
+    Calls.push_back(TCall{kind, std::move(points), state, {}});
   }
 };
 

@@ -1,0 +1,134 @@
+// Text labels on the plot: placed in fractions of the plot rectangle, measured, hit and drawn.
+#include "document/Annotations.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Fractions from files may be anything; labels stay within a plot size of the plot.
+constexpr Extended kLowestFraction = -1;
+constexpr Extended kHighestFraction = 2;
+
+Extended UsableFraction(Extended fraction) {
+  if (std::isnan(fraction)) return 0.5L;
+  return std::clamp(fraction, kLowestFraction, kHighestFraction);
+}
+
+// Nearest integer, halves to even, kept far inside the integer range so that sums with text sizes
+// cannot overflow.
+int RoundToPixel(Extended value) {
+  return static_cast<int>(std::clamp(std::nearbyint(value), -1073741824.0L, 1073741824.0L));
+}
+
+int Pixel(Extended fraction, int low, int high) {
+  return RoundToPixel((static_cast<Extended>(high) - low) * UsableFraction(fraction) + low);
+}
+
+}  // namespace
+
+void ApplyFontRecord(TCanvas* canvas, const TFontRecord& font) {
+  TFont& target = canvas->Font();
+  target.SetColor(font.Color);
+  target.SetStyle(font.Style & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
+  target.SetName(font.Name.Text());
+  target.SetSize(font.Size);
+}
+
+TFontRecord DefaultLabelFont() {
+  return MakeFontRecord("MS Sans Serif", 8, 0, 0);
+}
+
+std::vector<std::string> SplitLabelLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+  return lines;
+}
+
+TAnnotation::TAnnotation() {
+  FRecord.Font = DefaultLabelFont();
+  FRecord.BackgroundColor = 0xFFFFFF;
+  FRecord.Transparent = 0;
+  FRecord.X = 0.5L;
+  FRecord.Y = 0.5L;
+}
+
+void TAnnotation::SetPosition(int pixelX, int pixelY, const TRect& rect) {
+  FRecord.X = rect.Right > rect.Left ? (static_cast<Extended>(pixelX) - rect.Left) /
+                                           (static_cast<Extended>(rect.Right) - rect.Left)
+                                     : 0.5L;
+  FRecord.Y = rect.Bottom > rect.Top ? (static_cast<Extended>(pixelY) - rect.Top) /
+                                           (static_cast<Extended>(rect.Bottom) - rect.Top)
+                                     : 0.5L;
+}
+
+int TAnnotation::PixelX(const TRect& rect) const {
+  return Pixel(FRecord.X, rect.Left, rect.Right);
+}
+
+int TAnnotation::PixelY(const TRect& rect) const {
+  return Pixel(FRecord.Y, rect.Top, rect.Bottom);
+}
+
+int TAnnotation::TextWidth() {
+  int widest = 0;
+  if (FCanvas) {
+    ApplyFontRecord(FCanvas, FRecord.Font);
+    for (const std::string& line : SplitLabelLines(FRecord.Text))
+      widest = std::max(widest, FCanvas->TextWidth(line));
+  }
+  return widest + 2;
+}
+
+int TAnnotation::TextHeight() {
+  const std::vector<std::string> lines = SplitLabelLines(FRecord.Text);
+  int tallest = 0;
+  if (FCanvas) {
+    ApplyFontRecord(FCanvas, FRecord.Font);
+    for (const std::string& line : lines) tallest = std::max(tallest, FCanvas->TextHeight(line));
+  }
+  return static_cast<int>(lines.size()) * tallest + 2;
+}
+
+TRect TAnnotation::GetBounds(const TRect& rect) {
+  const int left = PixelX(rect);
+  const int top = PixelY(rect);
+  return TRect{left, top, left + TextWidth(), top + TextHeight()};
+}
+
+bool TAnnotation::HitTest(int x, int y, const TRect& rect) {
+  const TRect box = GetBounds(rect);
+  return box.Left <= x && x <= box.Right && box.Top <= y && y <= box.Bottom;
+}
+
+void TAnnotation::Draw(const TRect& rect) {
+  if (!FCanvas) return;
+  const TRect box = GetBounds(rect);
+  if (!FRecord.Transparent) {
+    FCanvas->Brush().SetColor(FRecord.BackgroundColor);
+    FCanvas->Brush().SetStyle(bsSolid);
+    FCanvas->FillRect(box);
+  }
+  // The text never leaves the box, nor the clip the document has set (the plot area).
+  const TClipRegion saved = FCanvas->ClipRegion();
+  FCanvas->IntersectClipRect(box);
+  FCanvas->SetTextAlign(taLeft | taTop);
+  FCanvas->SetBkMode(bkTransparent);
+  const std::vector<std::string> lines = SplitLabelLines(FRecord.Text);
+  if (!lines.empty()) {
+    const int lineHeight = (box.Height() - 2) / static_cast<int>(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      FCanvas->TextOut(box.Left + 1, box.Top + 1 + static_cast<int>(i) * lineHeight, lines[i]);
+    }
+  }
+  FCanvas->SetClipRegion(saved);
+}

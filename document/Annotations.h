@@ -1,0 +1,56 @@
+// Text labels on the plot: placed in fractions of the plot rectangle, measured, hit and drawn.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "document/Records.h"
+#include "platform/Classes.h"
+#include "platform/Graphics.h"
+
+// Sets the canvas font from a stored font: colour, then style, then name, then size.
+void ApplyFontRecord(TCanvas* canvas, const TFontRecord& font);
+
+// The font of a new label: black, 8 points, "MS Sans Serif", no style.
+TFontRecord DefaultLabelFont();
+
+// The lines of a label's text: line breaks are CR LF, CR or LF; a break at the very end starts no
+// further line, and an empty text has no lines.
+std::vector<std::string> SplitLabelLines(const std::string& text);
+
+// A text label. Its stored part is a TAnnotationRecord; the canvas (not owned) is the document's,
+// given when the document takes the label. Every operation that takes a rectangle takes the
+// document's plot rectangle.
+class TAnnotation : public TObject {
+ public:
+  // Empty text, the default label font, white background, not transparent, at the middle (0.5, 0.5).
+  TAnnotation();
+
+  TAnnotationRecord& Record() { return FRecord; }
+  const TAnnotationRecord& Record() const { return FRecord; }
+  void SetRecord(const TAnnotationRecord& record) { FRecord = record; }
+  TCanvas* Canvas() const { return FCanvas; }
+  void SetCanvas(TCanvas* canvas) { FCanvas = canvas; }
+
+  // Stores the pixel as fractions of the rectangle; 0.5 along a side of no length.
+  void SetPosition(int pixelX, int pixelY, const TRect& rect);
+  // The left and top edge in pixels, rounded to the nearest (halves to even). Fractions that are not
+  // finite or lie far outside 0..1 (from damaged files) are brought into -1..2 first.
+  int PixelX(const TRect& rect) const;
+  int PixelY(const TRect& rect) const;
+  // The widest line's width plus 2, and the number of lines times the tallest line's height plus 2,
+  // in the label's font (which they put on the canvas).
+  int TextWidth();
+  int TextHeight();
+  // The box from (PixelX, PixelY) to (PixelX + TextWidth, PixelY + TextHeight).
+  TRect GetBounds(const TRect& rect);
+  // True when the pixel lies in the box, its right and bottom edges included.
+  bool HitTest(int x, int y, const TRect& rect);
+  // Paints the background (unless transparent) and the lines, clipped to the box within the
+  // canvas's current clip, which is given back afterwards.
+  void Draw(const TRect& rect);
+
+ private:
+  TAnnotationRecord FRecord;
+  TCanvas* FCanvas = nullptr;
+};
