@@ -218,7 +218,7 @@ void TLiner::DrawPattern(int x1, int y1, int x2, int y2) {
     if (runStart) FillRun(*runStart, runEnd);
   }
   // The next line starts on this one's last pixel and repeats its phase.
-  FPhase = static_cast<int>((FPhase + line.Count() - 1) % period);
+  FPhase = (FPhase + line.Count() - 1) % period;
 }
 
 void DrawPatternLine(int x1, int y1, int x2, int y2, TCanvas* canvas, int style, int width) {

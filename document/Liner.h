@@ -43,7 +43,7 @@ class TLiner : public TObject {
   int Width() const { return FWidth; }
   int PatternCount() const { return FPatternCount; }
   // Position along the current pattern in pixel steps.
-  int Phase() const { return FPhase; }
+  std::int64_t Phase() const { return FPhase; }
   TColor Color() const { return FColor; }
   const TLinePattern& WorkingPattern() const { return FWorkingPattern; }
   // Set after creation: a solid line is drawn with square ends reaching half the width beyond
@@ -66,7 +66,7 @@ class TLiner : public TObject {
   int FStyle;
   int FWidth;
   int FPatternCount = 0;
-  int FPhase = 0;
+  std::int64_t FPhase = 0;
   std::array<TLinePattern, MaxLinePatterns> FPatterns{};
   TColor FColor = clBlack;
   TLinePattern FWorkingPattern;

@@ -269,7 +269,11 @@ TColor TCanvas::Pixels(int x, int y) const {
 }
 
 void TCanvas::SetPixels(int x, int y, TColor color) {
-  if (FTarget) FTarget->SetPixel(State(false), x, y, ColorToRGB(color));
+  if (!FTarget) return;
+  // A pixel depends on the clip alone.
+  TDrawState state;
+  state.Clip = FClip;
+  FTarget->SetPixel(state, x, y, ColorToRGB(color));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -214,7 +214,7 @@ class TFont : public TPersistent {
   TFontData FData;
 };
 
-// The installed font that stands for a font name of the original platform ("MS Sans Serif",
+// The installed font that stands for a font name that documents and forms store ("MS Sans Serif",
 // "Arial", "Times New Roman", "Symbol", "Courier New", compared without regard to case); other names
 // are returned unchanged.
 std::string SubstituteFontName(std::string_view name);

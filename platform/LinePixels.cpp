@@ -27,13 +27,6 @@ std::int64_t TLinePixels::MinorSteps(std::int64_t step) const {
   return (2 * FMinor * step + FMajor - 1) / (2 * FMajor);
 }
 
-TPoint TLinePixels::At(std::int64_t step) const {
-  const std::int64_t major = FMajorStart + step * FMajorStep;
-  const std::int64_t minor = FMinorStart + MinorSteps(step) * FMinorStep;
-  return FXMajor ? TPoint{static_cast<int>(major), static_cast<int>(minor)}
-                 : TPoint{static_cast<int>(minor), static_cast<int>(major)};
-}
-
 TLinePixels::TStepRange TLinePixels::StepsWithin(const TRect& area, int margin) const {
   const std::int64_t low = static_cast<std::int64_t>(FXMajor ? area.Left : area.Top) - margin;
   const std::int64_t high = static_cast<std::int64_t>(FXMajor ? area.Right : area.Bottom) - 1 + margin;

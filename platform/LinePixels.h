@@ -15,8 +15,6 @@ class TLinePixels {
 
   // Number of pixels, the major distance + 1.
   std::int64_t Count() const { return FMajor + 1; }
-  // Pixel number step (0 is the start, Count() - 1 the end).
-  TPoint At(std::int64_t step) const;
   // The steps [First, Last] whose major coordinate lies inside the rectangle grown by margin on
   // every side; First > Last when there are none. Pixels of other steps lie outside it.
   struct TStepRange {

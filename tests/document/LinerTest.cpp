@@ -87,7 +87,7 @@ TEST(Liner, ZeroLengthLines) {
   TLiner pattern(1, 1, &bitmap.Canvas());
   pattern.SetColor(clBlack);
   pattern.DrawLine(0, 0, 4, 0);
-  const int phase = pattern.Phase();
+  const std::int64_t phase = pattern.Phase();
   pattern.DrawLine(9, 9, 9, 9);  // a pattern draws nothing and keeps its phase
   EXPECT_EQ(pattern.Phase(), phase);
   EXPECT_EQ(bitmap.Canvas().Pixels(9, 9), clWhite);
@@ -215,7 +215,7 @@ TEST(Liner, LinesFarBeyondTheCanvasAreCutButKeepTheirPhase) {
   liner.SetColor(clBlack);
   liner.DrawLine(-2000000000, 5, 2000000000, 5);
   // Pixel number i is at x = i - 2000000000; it is on when i mod 32 lies in 1..22 (width 3).
-  EXPECT_EQ(liner.Phase(), static_cast<int>(4000000000LL % 32));
+  EXPECT_EQ(liner.Phase(), 4000000000LL % 32);
   EXPECT_TRUE(Mismatches(bitmap.Canvas(), Rect(0, 0, 40, 10), [](int x, int y) {
                 const long long i = x + 2000000000LL;
                 // Squares of pixels i with i mod 32 in 1..22 cover i mod 32 in 0..23.

@@ -494,7 +494,7 @@ TEST(Fonts, SizeAndHeight) {
   EXPECT_GT(FontPixelHeight(data), 0);
 }
 
-TEST(Fonts, OriginalNamesMapToInstalledFonts) {
+TEST(Fonts, StoredNamesMapToInstalledFonts) {
   EXPECT_EQ(SubstituteFontName("MS Sans Serif"), "Liberation Sans");
   EXPECT_EQ(SubstituteFontName("arial"), "Liberation Sans");
   EXPECT_EQ(SubstituteFontName("Times New Roman"), "Liberation Serif");
