@@ -250,11 +250,15 @@ void TCanvas::FillRect(const TRect& rect) {
   if (!FTarget) return;
   const TRect normal{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
                      std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)};
-  if (!normal.IsEmpty()) FTarget->FillRect(State(true), normal);
+  // Even an empty rectangle puts the brush into effect.
+  const TDrawState state = State(true);
+  if (!normal.IsEmpty()) FTarget->FillRect(state, normal);
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
-  if (FTarget && !text.empty()) FTarget->TextOut(State(true), x, y, text);
+  if (!FTarget) return;
+  const TDrawState state = State(true);
+  if (!text.empty()) FTarget->TextOut(state, x, y, text);
 }
 
 TSize TCanvas::TextExtent(std::string_view text) const {

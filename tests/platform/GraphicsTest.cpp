@@ -341,6 +341,11 @@ TEST(Canvas, TheBrushInUseDecidesTheBackgroundUntilSetExplicitly) {
   canvas.FillRect(Rect(0, 0, 1, 1));
   EXPECT_EQ(canvas.BkMode(), bkOpaque);
   EXPECT_EQ(canvas.BkColor(), clRed);
+  // Filling an empty rectangle paints nothing but puts a changed brush into effect.
+  canvas.Brush().SetColor(clBlack);
+  canvas.FillRect(Rect(-1, -1, -1, -1));
+  EXPECT_EQ(canvas.BkColor(), clBlack);
+  EXPECT_EQ(canvas.Pixels(0, 0), clRed);
 }
 
 TEST(Canvas, ClipIsIntersectedSavedAndRestored) {
