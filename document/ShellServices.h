@@ -17,6 +17,20 @@ class TShellServices {
   // Shows the menu entry that stands for an empty recent-files list when the list is empty and hides
   // it otherwise.
   virtual void UpdateRecentFilesItem() = 0;
+
+  // What long computations ask of the main window. Each does nothing unless the shell overrides it.
+  // The two text items of the status bar: the progress text and the Esc hint.
+  virtual void SetStatusText1(const std::string& text) { (void)text; }
+  virtual void SetStatusText2(const std::string& text) { (void)text; }
+  // Sets the second status text to the empty text.
+  virtual void ClearStatusPanel2() {}
+  // Repaints the pending invalid regions of the main window at once.
+  virtual void Update() {}
+  // The program-wide cursor: the hourglass while true, the default cursor otherwise.
+  virtual void SetHourglassCursor(bool on) { (void)on; }
+  // Shows the (untranslated) text in the program's message dialog as a warning with one OK button and
+  // help context 0; the dialog translates it.
+  virtual void ShowWarning(const std::string& text) { (void)text; }
 };
 
 TShellServices* ShellServices();

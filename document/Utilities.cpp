@@ -1,8 +1,9 @@
-// Small shared services: command line, settings keys, logarithmic bounds, animation switch, characters.
+// Small shared services: Esc poll, command line, settings keys, logarithmic bounds, animation, characters.
 #include "document/Utilities.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
@@ -11,7 +12,15 @@ bool EscapeCheckEnabled = true;
 
 namespace {
 bool gMinMaxAnimation = false;
+TEscapePollHook gEscapePollHook;
 }  // namespace
+
+void SetEscapePollHook(TEscapePollHook hook) { gEscapePollHook = std::move(hook); }
+
+bool EscapePressed() {
+  if (!EscapeCheckEnabled || !gEscapePollHook) return false;
+  return gEscapePollHook();
+}
 
 std::string GetCmdLineArgs() {
   return ExtractCmdLineArgs(CmdLine());

@@ -1,6 +1,7 @@
-// Small shared services: command line, settings keys, logarithmic bounds, animation switch, characters.
+// Small shared services: Esc poll, command line, settings keys, logarithmic bounds, animation, characters.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,17 @@
 
 // Whether long computations poll for Esc; printing switches it off while it prints.
 extern bool EscapeCheckEnabled;
+
+// Removes every pending key message of the program's input queue without dispatching it and tells
+// whether one of them was a press of Esc. The shell installs it at start.
+using TEscapePollHook = std::function<bool()>;
+// Installs the poll (an empty function removes it).
+void SetEscapePollHook(TEscapePollHook hook);
+
+// The Esc poll of long computations: false at once while EscapeCheckEnabled is false (pending keys
+// stay queued) or when no poll is installed; otherwise the answer of the installed poll, which
+// discards the other keys typed meanwhile.
+bool EscapePressed();
 
 // The process's command line without the program's path (see ExtractCmdLineArgs).
 std::string GetCmdLineArgs();
