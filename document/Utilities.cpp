@@ -15,7 +15,9 @@ bool gMinMaxAnimation = false;
 TEscapePollHook gEscapePollHook;
 }  // namespace
 
-void SetEscapePollHook(TEscapePollHook hook) { gEscapePollHook = std::move(hook); }
+void SetEscapePollHook(TEscapePollHook hook) {
+  gEscapePollHook = std::move(hook);
+}
 
 bool EscapePressed() {
   if (!EscapeCheckEnabled || !gEscapePollHook) return false;
