@@ -1,0 +1,312 @@
+// One graph of a document: its record, its computed points, its effective ranges and their computation.
+#include "document/Graph.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "document/GraphManager.h"
+#include "document/ShellServices.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+// Base to the power of an exponent: exact repeated squaring for integral exponents, exp and ln
+// otherwise.
+Extended Power(Extended base, Extended exponent) {
+  if (exponent == 0) return 1;
+  if (base == 0 && exponent > 0) return 0;
+  if (std::trunc(exponent) == exponent && std::fabs(exponent) <= std::numeric_limits<std::int32_t>::max()) {
+    auto n = static_cast<std::int64_t>(std::fabs(exponent));
+    Extended result = 1;
+    Extended factor = base;
+    while (n != 0) {
+      if (n & 1) result *= factor;
+      factor *= factor;
+      n >>= 1;
+    }
+    return exponent < 0 ? 1 / result : result;
+  }
+  return std::exp(exponent * std::log(base));
+}
+
+Extended AxisToWorld(Extended v, bool log, Extended base, Extended coefficient) {
+  const Extended t = log ? Power(base, v) : v;
+  return t * coefficient;
+}
+
+Extended WorldToAxis(Extended w, bool log, Extended base, Extended coefficient) {
+  const Extended t = w / coefficient;
+  if (!log) return t;
+  if (t <= 0) return std::numeric_limits<Extended>::infinity();
+  return std::log(t) / std::log(base);
+}
+
+}  // namespace
+
+std::string TranslateComputationText(std::string_view text) {
+  // The translator is not part of the program yet; its texts are shown in English until it is.
+  return std::string(text);
+}
+
+TGraph::TGraph(TGraphManager* owner) : FOwner(owner) {}
+
+void TGraph::FreePoints() {
+  std::vector<Extended>().swap(FValues);
+  std::vector<std::uint16_t>().swap(FCellCodes);
+  std::vector<Extended>().swap(FSplineKnots);
+  std::vector<TLocalCubic>().swap(FLocalCubics);
+  FSmoothedCount = 0;
+  FPointsSize = 0;
+}
+
+std::size_t TGraph::GridIndex(int i, int j) const {
+  const std::int64_t rows = 2 * std::int64_t{FRecord.Equation.Rows} + 1;
+  return static_cast<std::size_t>((i - 1) * rows + j - 1);
+}
+
+bool TGraph::AllocateValues(std::int64_t slots, std::int64_t pointsSize) {
+  FreePoints();
+  if (slots <= 0 || slots > MaxGraphArrayBytes / static_cast<std::int64_t>(sizeof(Extended))) return false;
+  try {
+    FValues.resize(static_cast<std::size_t>(slots));
+  } catch (const std::bad_alloc&) {
+    FreePoints();
+    return false;
+  }
+  FPointsSize = static_cast<std::int32_t>(pointsSize);
+  return true;
+}
+
+bool TGraph::AllocateCellCodes(std::int64_t count) {
+  FreePoints();
+  if (count <= 0 || count > MaxGraphArrayBytes / static_cast<std::int64_t>(sizeof(std::uint16_t)))
+    return false;
+  try {
+    FCellCodes.resize(static_cast<std::size_t>(count));
+  } catch (const std::bad_alloc&) {
+    FreePoints();
+    return false;
+  }
+  FPointsSize = static_cast<std::int32_t>(count * 2);
+  return true;
+}
+
+void TGraph::ReportOutOfMemory() {
+  FreePoints();
+  if (TShellServices* shell = ShellServices()) {
+    shell->Update();
+    shell->ShowWarning("Not enough memory");
+  }
+}
+
+bool TGraph::IsEmpty() const {
+  switch (FRecord.Kind) {
+    case gkYFromX:
+      return Trim(FRecord.YFromX.Formula).empty();
+    case gkXFromY:
+      return Trim(FRecord.XFromY.Formula).empty();
+    case gkPolar:
+      return Trim(FRecord.Polar.Formula).empty();
+    case gkParam:
+      return Trim(FRecord.Param.FormulaX).empty() || Trim(FRecord.Param.FormulaY).empty();
+    case gkEquation:
+      return Trim(FRecord.Equation.Formula).empty();
+    case gkDifField:
+      return Trim(FRecord.DifField.Formula).empty();
+    default:
+      return false;
+  }
+}
+
+// ---- Ranges ----
+
+Extended TGraph::GetXMin(const TDocPropsRecord& settings) const {
+  Extended own;
+  switch (FRecord.Kind) {
+    case gkYFromX:
+      if (FRecord.YFromX.WholeView) return settings.MinX;
+      own = FRecord.YFromX.From;
+      break;
+    case gkEquation:
+      if (FRecord.Equation.WholeView) return settings.MinX;
+      own = FRecord.Equation.XFrom;
+      break;
+    case gkDifField:
+      if (FRecord.DifField.WholeView) return settings.MinX;
+      own = FRecord.DifField.XFrom;
+      break;
+    default:
+      return settings.MinX;
+  }
+  return own > settings.MinX ? own : settings.MinX;
+}
+
+Extended TGraph::GetXMax(const TDocPropsRecord& settings) const {
+  Extended own;
+  switch (FRecord.Kind) {
+    case gkYFromX:
+      if (FRecord.YFromX.WholeView) return settings.MaxX;
+      own = FRecord.YFromX.To;
+      break;
+    case gkEquation:
+      if (FRecord.Equation.WholeView) return settings.MaxX;
+      own = FRecord.Equation.XTo;
+      break;
+    case gkDifField:
+      if (FRecord.DifField.WholeView) return settings.MaxX;
+      own = FRecord.DifField.XTo;
+      break;
+    default:
+      return settings.MaxX;
+  }
+  return own < settings.MaxX ? own : settings.MaxX;
+}
+
+Extended TGraph::GetYMin(const TDocPropsRecord& settings) const {
+  Extended own;
+  switch (FRecord.Kind) {
+    case gkXFromY:
+      if (FRecord.XFromY.WholeView) return settings.MinY;
+      own = FRecord.XFromY.From;
+      break;
+    case gkEquation:
+      if (FRecord.Equation.WholeView) return settings.MinY;
+      own = FRecord.Equation.YFrom;
+      break;
+    case gkDifField:
+      if (FRecord.DifField.WholeView) return settings.MinY;
+      own = FRecord.DifField.YFrom;
+      break;
+    default:
+      return settings.MinY;
+  }
+  return own > settings.MinY ? own : settings.MinY;
+}
+
+Extended TGraph::GetYMax(const TDocPropsRecord& settings) const {
+  Extended own;
+  switch (FRecord.Kind) {
+    case gkXFromY:
+      if (FRecord.XFromY.WholeView) return settings.MaxY;
+      own = FRecord.XFromY.To;
+      break;
+    case gkEquation:
+      if (FRecord.Equation.WholeView) return settings.MaxY;
+      own = FRecord.Equation.YTo;
+      break;
+    case gkDifField:
+      if (FRecord.DifField.WholeView) return settings.MaxY;
+      own = FRecord.DifField.YTo;
+      break;
+    default:
+      return settings.MaxY;
+  }
+  return own < settings.MaxY ? own : settings.MaxY;
+}
+
+Extended TGraph::GetXMin() const {
+  return GetXMin(FOwner->Settings());
+}
+Extended TGraph::GetXMax() const {
+  return GetXMax(FOwner->Settings());
+}
+Extended TGraph::GetYMin() const {
+  return GetYMin(FOwner->Settings());
+}
+Extended TGraph::GetYMax() const {
+  return GetYMax(FOwner->Settings());
+}
+
+int TGraph::GetStepCount(const TDocPropsRecord& settings) const {
+  const TCurveSettings* curve = nullptr;
+  const TFunctionSettings* function = nullptr;
+  switch (FRecord.Kind) {
+    case gkYFromX:
+      function = &FRecord.YFromX;
+      break;
+    case gkXFromY:
+      function = &FRecord.XFromY;
+      break;
+    case gkPolar:
+      curve = &FRecord.Polar;
+      break;
+    case gkParam:
+      curve = &FRecord.Param;
+      break;
+    default:
+      return 0;
+  }
+  const bool useDefaults = function ? function->UseDocDefaults != 0 : curve->UseDocDefaults != 0;
+  const std::int32_t steps = useDefaults ? settings.StepsNum
+                             : function  ? function->StepsNum
+                                         : curve->StepsNum;
+  return steps & 0xFFFF;
+}
+
+int TGraph::GetStepCount() const {
+  return GetStepCount(FOwner->Settings());
+}
+
+std::int32_t TGraph::GetBreakThreshold() const {
+  switch (FRecord.Kind) {
+    case gkYFromX:
+      return FRecord.YFromX.UseDocDefaults ? FOwner->MaxGap() : FRecord.YFromX.MaxGap;
+    case gkXFromY:
+      return FRecord.XFromY.UseDocDefaults ? FOwner->MaxGap() : FRecord.XFromY.MaxGap;
+    case gkPolar:
+      return FRecord.Polar.UseDocDefaults ? FOwner->MaxGap() : FRecord.Polar.MaxGap;
+    case gkParam:
+      return FRecord.Param.UseDocDefaults ? FOwner->MaxGap() : FRecord.Param.MaxGap;
+    case gkEquation:
+      return FRecord.Equation.MaxGap;
+    default:
+      return 1000000;
+  }
+}
+
+Extended TGraph::AxisToWorldX(const TDocPropsRecord& settings, Extended v) {
+  return AxisToWorld(v, settings.LogX != 0, settings.LogBaseX, settings.CoeffX);
+}
+
+Extended TGraph::AxisToWorldY(const TDocPropsRecord& settings, Extended v) {
+  return AxisToWorld(v, settings.LogY != 0, settings.LogBaseY, settings.CoeffY);
+}
+
+Extended TGraph::WorldToAxisX(const TDocPropsRecord& settings, Extended w) {
+  return WorldToAxis(w, settings.LogX != 0, settings.LogBaseX, settings.CoeffX);
+}
+
+Extended TGraph::WorldToAxisY(const TDocPropsRecord& settings, Extended w) {
+  return WorldToAxis(w, settings.LogY != 0, settings.LogBaseY, settings.CoeffY);
+}
+
+bool TGraph::PointsAlign(const TDocPropsRecord& settings) const {
+  return (FOwner ? FOwner->Settings() : settings).PointsAlign != 0;
+}
+
+// ---- Dispatch ----
+
+bool TGraph::Calculate(const TDocPropsRecord& settings, int number) {
+  const TDocPropsRecord copy = settings;
+  switch (FRecord.Kind) {
+    case gkYFromX:
+    case gkXFromY:
+      return CalculateFunction(copy, number);
+    case gkPolar:
+    case gkParam:
+      return CalculateCurve(copy, number);
+    case gkEquation:
+      return FRecord.Equation.Relation == 0 ? CalculateEquation(copy, number)
+                                            : CalculateInequality(copy, number);
+    case gkDifField:
+      return CalculateDirectionField(copy, number);
+    case gkTable:
+      if (FOwner->CalcComplete()) CalculateTable();
+      return FOwner->CalcComplete();
+    default:
+      // A kind no graph can have: nothing to compute.
+      FreePoints();
+      return FOwner->CalcComplete();
+  }
+}
