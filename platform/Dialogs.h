@@ -1,0 +1,85 @@
+// The class library's standard message box: dialog types, button sets and modal results.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+// Modal results of buttons and dialogs.
+enum : int {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrAll = 8,
+  mrNoToAll = 9,
+  mrYesToAll = 10,
+};
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+// Button kinds in the order the buttons appear, left to right.
+enum TMsgDlgBtn {
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp
+};
+
+// A set of button kinds.
+class TMsgDlgButtons {
+ public:
+  constexpr TMsgDlgButtons() = default;
+  constexpr TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons) {
+    for (TMsgDlgBtn button : buttons) Include(button);
+  }
+
+  constexpr bool Contains(TMsgDlgBtn button) const { return (FBits & Bit(button)) != 0; }
+  constexpr void Include(TMsgDlgBtn button) { FBits |= Bit(button); }
+  constexpr void Exclude(TMsgDlgBtn button) { FBits &= ~Bit(button); }
+  constexpr bool Empty() const { return FBits == 0; }
+  constexpr bool operator==(const TMsgDlgButtons&) const = default;
+
+ private:
+  static constexpr unsigned Bit(TMsgDlgBtn button) { return 1u << static_cast<unsigned>(button); }
+  unsigned FBits = 0;
+};
+
+// What each button kind is: component name, caption before translation and modal result (the Help
+// button has none: it shows help and leaves the dialog open).
+const char* MsgDlgButtonName(TMsgDlgBtn button);
+const char* MsgDlgButtonCaption(TMsgDlgBtn button);
+int MsgDlgButtonResult(TMsgDlgBtn button);
+
+// The button that Enter presses: OK when in the set, else Yes, else Retry; false when none of them is.
+bool MsgDlgDefaultButton(TMsgDlgButtons buttons, TMsgDlgBtn& button);
+// The button that Esc presses: Cancel when in the set, else No, else OK; false when none of them is.
+bool MsgDlgCancelButton(TMsgDlgButtons buttons, TMsgDlgBtn& button);
+
+// The standard caption of a dialog type: "Warning", "Error", "Information", "Confirm"; empty for
+// mtCustom, which shows the application title.
+std::string MsgDlgCaption(TMsgDlgType type);
+
+// Shows a modal message box with the icon and caption of the type and the buttons of the set in their
+// order, centred on the screen; returns the modal result of the button pressed. Enter presses the
+// default button and Esc the cancel button; closing the window gives mrCancel. Lines of the message are
+// separated by CR (CR LF and LF also break lines). The texts are shown as given: this box serves
+// before or outside the translated interface.
+int MessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx);
+
+// Replaces every message box by a call of the hook, which returns the modal result (tests, and programs
+// without a screen). An empty hook restores the real box.
+using TMessageDlgHook =
+    std::function<int(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx)>;
+void SetMessageDlgHook(TMessageDlgHook hook);
