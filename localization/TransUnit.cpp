@@ -1,0 +1,382 @@
+// The translator of displayed texts, language files "*.cvl", and the "Languages" list of installed files.
+#include "localization/TransUnit.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/Resources.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+constexpr const char* kOptionsKey = "Software\\Curvella";
+// Real language files hold a few hundred kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kMaxLanguageFileSize = 16u << 20;
+
+std::unique_ptr<TTranslator> gTranslator;
+TTranslatorServices* gServices = nullptr;
+
+std::string& LanguagesValue() {
+  static std::string value;
+  return value;
+}
+
+bool IsBlankChar(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string_view TrimView(std::string_view text) {
+  while (!text.empty() && IsBlankChar(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlankChar(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsBlank(std::string_view text) {
+  return TrimView(text).empty();
+}
+
+bool IsAsciiText(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  std::size_t position = 0;
+  while ((position = text.find(from, position)) != std::string::npos) {
+    text.replace(position, from.size(), to);
+    position += to.size();
+  }
+}
+
+std::string WithoutAmpersands(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text) {
+    if (c != '&') result += c;
+  }
+  return result;
+}
+
+// True when the first "..." of the text is its last three characters.
+bool EndsInEllipsis(std::string_view text) {
+  const std::size_t position = text.find("...");
+  return position != std::string_view::npos && position == text.size() - 3;
+}
+
+std::string_view WithoutEllipsis(std::string_view text) {
+  return text.substr(0, text.size() - 3);
+}
+
+// One line of a language file: the quoted English text, anything up to and including the next quote,
+// then the translation up to its closing quote. False for comments and incomplete lines.
+bool ParseLine(std::string_view line, std::string& source, std::string& translation) {
+  line = TrimView(line);
+  if (line.empty() || line.front() != '"') return false;
+  line.remove_prefix(1);
+  const std::size_t sourceEnd = line.find('"');
+  if (sourceEnd == std::string_view::npos) return false;
+  const std::string_view sourceText = line.substr(0, sourceEnd);
+  line.remove_prefix(sourceEnd + 1);
+  const std::size_t translationStart = line.find('"');
+  if (translationStart == std::string_view::npos) return false;
+  line.remove_prefix(translationStart + 1);
+  const std::size_t translationEnd = line.find('"');
+  if (translationEnd == std::string_view::npos) return false;
+  if (IsBlank(sourceText)) return false;
+  source = UnescapeLanguageText(sourceText);
+  translation = UnescapeLanguageText(line.substr(0, translationEnd));
+  return true;
+}
+
+// Calls take for each line of the text; lines end at CR LF, CR or LF.
+template <typename Take>
+void ForEachLine(std::string_view text, Take&& take) {
+  while (!text.empty()) {
+    const std::size_t end = text.find_first_of("\r\n");
+    take(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    const std::size_t next =
+        text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+    text.remove_prefix(next);
+  }
+}
+
+// One entry of the "Languages" value.
+struct LanguageEntry {
+  std::string_view path;
+  bool selected;
+};
+
+// The entries of the value with a non-blank path, in order. A "!" outside an entry marks the entry
+// that follows it; an entry that is never closed is none.
+std::vector<LanguageEntry> ParseLanguages(std::string_view value) {
+  std::vector<LanguageEntry> entries;
+  bool marked = false;
+  std::size_t position = 0;
+  while (position < value.size()) {
+    const char c = value[position];
+    if (c == '!') {
+      marked = true;
+    } else if (c == '?') {
+      const std::size_t close = value.find('?', position + 1);
+      if (close == std::string_view::npos) break;
+      const std::string_view path = value.substr(position + 1, close - position - 1);
+      if (!IsBlank(path)) entries.push_back({path, marked});
+      marked = false;
+      position = close;
+    }
+    ++position;
+  }
+  return entries;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// TTranslator
+
+TTranslator::TTranslator() = default;
+
+TTranslator::~TTranslator() = default;
+
+void TTranslator::LoadFromFile(const std::string& fileName) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+  if (error) {
+    const int code = error == std::errc::no_such_file_or_directory ? 2
+                     : error == std::errc::permission_denied       ? 5
+                                                                   : 100;
+    throw EInOutError("Cannot read language file " + fileName, code);
+  }
+  if (size > kMaxLanguageFileSize) throw EInOutError("Language file too large: " + fileName, 100);
+  std::string bytes;
+  if (!platform::ReadWholeFile(fileName, bytes))
+    throw EInOutError("Cannot read language file " + fileName, 100);
+  LoadFromText(DecodeFileText(bytes));
+}
+
+void TTranslator::LoadFromResource(const std::string& resourceName) {
+  std::string bytes;
+  if (!platform::ReadBuiltInResource(resourceName, bytes)) return;
+  LoadFromText(DecodeFileText(bytes));
+}
+
+void TTranslator::LoadFromText(std::string_view text) {
+  struct Entry {
+    std::string source;
+    std::string translation;
+  };
+  std::vector<Entry> entries;
+  ForEachLine(text, [&entries](std::string_view line) {
+    Entry entry;
+    if (ParseLine(line, entry.source, entry.translation) && !IsBlank(entry.translation))
+      entries.push_back(std::move(entry));
+  });
+
+  // Each entry sets its own text and the derived forms, in line order, so that a later entry overrides
+  // an earlier one. A derived text or translation that comes out blank is left out.
+  TTranslationMap loaded;
+  const auto set = [&loaded](std::string_view source, std::string_view translation) {
+    if (IsBlank(source) || IsBlank(translation)) return;
+    loaded.insert_or_assign(AnsiFoldCase(source), std::string(translation));
+  };
+  for (const Entry& entry : entries) {
+    const std::string& source = entry.source;
+    const std::string& translation = entry.translation;
+    set(source, translation);
+    // Without the accelerator marks.
+    std::string plainSource = source;
+    std::string plainTranslation = translation;
+    if (source.find('&') != std::string::npos) {
+      plainSource = WithoutAmpersands(source);
+      plainTranslation = WithoutAmpersands(translation);
+      set(plainSource, plainTranslation);
+    }
+    // Without the ellipsis; the translation loses its own only when it ends in one.
+    if (EndsInEllipsis(plainSource)) {
+      set(WithoutEllipsis(plainSource),
+          EndsInEllipsis(plainTranslation) ? WithoutEllipsis(plainTranslation) : plainTranslation);
+    }
+    if (EndsInEllipsis(source))
+      set(WithoutEllipsis(source), EndsInEllipsis(translation) ? WithoutEllipsis(translation) : translation);
+  }
+
+  if (FTranslations.empty()) {
+    FTranslations.swap(loaded);
+  } else {
+    TTranslationMap merged = FTranslations;
+    for (auto& [key, value] : loaded) merged.insert_or_assign(key, std::move(value));
+    FTranslations.swap(merged);
+  }
+}
+
+std::string TTranslator::Translate(std::string_view text) const {
+  const std::string_view trimmed = TrimView(text);
+  if (!FTranslations.empty()) {
+    // Most texts are short and ASCII: fold them on the stack.
+    char buffer[256];
+    std::string folded;
+    std::string_view key;
+    if (trimmed.size() <= sizeof buffer && IsAsciiText(trimmed)) {
+      for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        const char c = trimmed[i];
+        buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      }
+      key = std::string_view(buffer, trimmed.size());
+    } else {
+      folded = AnsiFoldCase(trimmed);
+      key = folded;
+    }
+    const auto found = FTranslations.find(key);
+    if (found != FTranslations.end()) return found->second;
+  }
+  return std::string(text);
+}
+
+void TTranslator::TranslateApplication() {
+  if (gServices) {
+    if (TComponent* application = gServices->Application()) TranslateComponent(application);
+  }
+}
+
+void TTranslator::TranslateComponent(TComponent* /*component*/) {}
+
+// ---------------------------------------------------------------------------------------------------
+// Language texts and the global translator
+
+std::string UnescapeLanguageText(std::string_view text) {
+  std::string result(text);
+  ReplaceAll(result, "\\n", "\r");
+  ReplaceAll(result, "\\'", "\"");
+  return result;
+}
+
+TTranslator* Translator() {
+  return gTranslator.get();
+}
+
+std::string TranslateString(std::string_view text) {
+  return gTranslator ? gTranslator->Translate(text) : std::string(text);
+}
+
+void InitTranslator() {
+  gTranslator = std::make_unique<TTranslator>();
+  LoadSelectedLanguage();
+}
+
+void LoadSelectedLanguage() {
+  std::string value;
+  try {
+    TRegIniFile ini(kOptionsKey);
+    value = ini.ReadString("Common", "Languages", "");
+  } catch (const std::exception&) {
+    // An unreadable value counts as none: English.
+  }
+  SetLanguages(value);
+
+  const int count = GetLanguageCount();
+  for (int n = 1; n <= count; ++n) {
+    bool selected = false;
+    std::string path;
+    GetLanguageEntry(n, selected, path);
+    if (!selected || !gTranslator) continue;
+    if (path.find('/') == std::string::npos) path = platform::JoinPath(platform::ProgramDir(), path);
+    try {
+      gTranslator->LoadFromFile(path);
+    } catch (const EInOutError&) {
+      if (gServices) gServices->HideSplashWindow();
+      MessageDlg("Error reading language file", mtWarning, {mbOK}, 0);
+      ClearLanguageSelection();
+      if (gServices) gServices->RedisplaySplashWindow();
+    }
+  }
+}
+
+void LoadBuiltInLanguage(TTranslator& translator, const std::string& resourceName) {
+  try {
+    translator.LoadFromResource(resourceName);
+  } catch (const std::exception& error) {
+    if (gServices) gServices->HideSplashWindow();
+    MessageDlg("CRC Error", mtWarning, {mbOK}, 0);
+    // The program start ends the program on input/output errors only.
+    if (dynamic_cast<const EInOutError*>(&error)) throw;
+    throw EInOutError(error.what(), 100);
+  }
+}
+
+void ApplyLanguageAtStart() {
+  if (gTranslator) gTranslator->TranslateApplication();
+  if (gServices) gServices->FillLanguageMenu();
+}
+
+void FreeTranslator() {
+  gTranslator.reset();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The "Languages" value
+
+const std::string& Languages() {
+  return LanguagesValue();
+}
+
+void SetLanguages(const std::string& value) {
+  LanguagesValue() = value;
+}
+
+int GetLanguageCount() {
+  return static_cast<int>(ParseLanguages(LanguagesValue()).size());
+}
+
+void GetLanguageEntry(int n, bool& selected, std::string& path) {
+  const std::vector<LanguageEntry> entries = ParseLanguages(LanguagesValue());
+  if (n < 1 || n > static_cast<int>(entries.size())) {
+    selected = false;
+    path.clear();
+    return;
+  }
+  const LanguageEntry& entry = entries[static_cast<std::size_t>(n - 1)];
+  selected = entry.selected;
+  path = std::string(entry.path);
+}
+
+void ClearLanguageSelection() {
+  const std::string& value = LanguagesValue();
+  std::string result;
+  result.reserve(value.size());
+  std::size_t position = 0;
+  while (position < value.size()) {
+    const char c = value[position];
+    if (c == '?') {
+      // Copy the whole entry, closing "?" included; an entry never closed is copied as it stands.
+      const std::size_t close = value.find('?', position + 1);
+      const std::size_t end = close == std::string::npos ? value.size() : close + 1;
+      result.append(value, position, end - position);
+      position = end;
+      continue;
+    }
+    if (c != '!') result += c;
+    ++position;
+  }
+  LanguagesValue() = std::move(result);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Translator services
+
+TTranslatorServices* TranslatorServices() {
+  return gServices;
+}
+
+void SetTranslatorServices(TTranslatorServices* services) {
+  gServices = services;
+}

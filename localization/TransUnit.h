@@ -1,0 +1,110 @@
+// The translator of displayed texts, language files "*.cvl", and the "Languages" list of installed files.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/Classes.h"
+
+// Maps English interface texts to the texts of the loaded language. Lookups trim the text and ignore
+// letter case; a text without an entry stays as it is.
+//
+// A language file holds one entry per line: the English text in double quotes, "=", and the
+// translation in double quotes (anything between the two quoted texts is skipped, anything after the
+// translation ignored). Lines that do not begin with a double quote after trimming are comments. An
+// entry with a blank translation adds nothing. Each entry also serves the English text without its "&"
+// accelerator marks and without a trailing "...", and the translation loses the same. Later entries
+// override earlier ones. Files are UTF-8, or Windows-1251 when they are not valid UTF-8.
+class TTranslator : public TObject {
+ public:
+  TTranslator();
+  ~TTranslator() override;
+
+  // Adds the entries of a language file. EInOutError when the file cannot be read; the translator is
+  // then unchanged.
+  virtual void LoadFromFile(const std::string& fileName);
+  // Translates every form of the application (through the translator services).
+  virtual void TranslateApplication();
+  // The translation of the trimmed text; the text unchanged (untrimmed) when there is none.
+  virtual std::string Translate(std::string_view text) const;
+  // Replaces the texts of a component and of everything it owns by their translations. The object model
+  // holds no components with displayed texts yet, so there is nothing to replace.
+  virtual void TranslateComponent(TComponent* component);
+  // Adds the entries of a built-in resource in the language-file format; nothing when the program has
+  // no resource of that name. EInOutError when it cannot be read.
+  virtual void LoadFromResource(const std::string& resourceName);
+
+  // Number of English texts (derived forms included) that have a translation.
+  std::size_t Count() const { return FTranslations.size(); }
+
+ private:
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
+  using TTranslationMap = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+
+  // Parses the whole text, then adds its entries, so that a failure leaves the translator unchanged.
+  void LoadFromText(std::string_view text);
+
+  // Keys are the English texts folded to one letter case.
+  TTranslationMap FTranslations;
+};
+
+// "\n" becomes a CR (code 13), then "\'" becomes a double quote; any other backslash stands for itself.
+std::string UnescapeLanguageText(std::string_view text);
+
+// The one translator of the program: null before InitTranslator and after FreeTranslator.
+TTranslator* Translator();
+// The display text of an English text: its translation by the global translator, or the text itself
+// when there is none or no translator exists.
+std::string TranslateString(std::string_view text);
+
+// Creates the global translator and loads the language selected in the "Languages" value.
+void InitTranslator();
+// Reads the "Languages" value (section "Common" of the options key) and loads the file of each entry
+// marked selected; a path without a folder is taken from the program's folder. A file that cannot be
+// read hides the splash window, warns "Error reading language file", clears the selection mark (so the
+// next start runs in English), shows the splash window again and goes on with the next entries.
+void LoadSelectedLanguage();
+// Loads the built-in language text into the translator. Any failure hides the splash window, warns
+// "CRC Error" and ends in EInOutError, on which the program start ends the program.
+void LoadBuiltInLanguage(TTranslator& translator, const std::string& resourceName = "RusCVL");
+// Translates the application with the global translator and fills the main window's language menu.
+void ApplyLanguageAtStart();
+// Frees the global translator.
+void FreeTranslator();
+
+// The "Languages" value in memory: the installed language files, each full path enclosed in "?", with
+// a "!" before the entry of the selected language (English when none is marked); other characters
+// between entries are ignored. The options write it back to the settings store at the end of the program.
+const std::string& Languages();
+void SetLanguages(const std::string& value);
+// Number of entries whose path is not blank; entries are numbered from 1 in this count.
+int GetLanguageCount();
+// Entry n: its path as stored and whether it is marked; an empty path and false when there is no entry n.
+void GetLanguageEntry(int n, bool& selected, std::string& path);
+// Removes the selection marks (a "!" inside a path is part of the path and stays).
+void ClearLanguageSelection();
+
+// What the translator needs of the program start and the main window; the shell installs it at start.
+// Without it (tests, tools) these steps are skipped.
+class TTranslatorServices {
+ public:
+  virtual ~TTranslatorServices() = default;
+
+  virtual void HideSplashWindow() = 0;
+  // Shows and repaints the splash window again when it exists.
+  virtual void RedisplaySplashWindow() = 0;
+  // Rebuilds the main window's language menu from the "Languages" value.
+  virtual void FillLanguageMenu() = 0;
+  // The application object, whose forms the translator walks; null when there is none.
+  virtual TComponent* Application() = 0;
+};
+
+TTranslatorServices* TranslatorServices();
+// Installs the services (not owned); null removes them.
+void SetTranslatorServices(TTranslatorServices* services);
