@@ -8,6 +8,7 @@
 
 #include "document/NumberText.h"
 #include "document/ShellServices.h"
+#include "localization/TransUnit.h"
 #include "platform/Registry.h"
 
 TProgramOptions ProgramOptions;
@@ -151,7 +152,7 @@ void SaveOptions() {
     ini.WriteBool("Common", "ChangeSteps", o.ChangeSteps);
     ini.WriteBool("Common", "ShowBackGround", o.ShowBackGround);
     ini.WriteBool("Common", "ShowSplash", o.ShowSplash);
-    ini.WriteString("Common", "Languages", o.Languages);
+    ini.WriteString("Common", "Languages", Languages());
     ini.WriteBool("Common", "FlatInterface", o.FlatInterface);
 
     ini.WriteBool("Picture", "Scale", o.Scale);

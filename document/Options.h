@@ -18,9 +18,8 @@ struct TProgramOptions {
   bool GraphNewColor = true;
   bool ShowBackGround = false;
   bool ShowSplash = true;
-  // The installed language files (format of the language chooser); written by SaveOptions, read
-  // by the translator itself.
-  std::string Languages;
+  // The list of installed language files is not held here: the translator owns the one value
+  // (Languages() in localization/TransUnit.h), reads it at start, and SaveOptions writes it.
   bool FlatInterface = false;
   // Research (shared with the intersection tool)
   Extended MinX = -10;

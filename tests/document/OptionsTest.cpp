@@ -12,6 +12,7 @@
 #include "document/NumberText.h"
 #include "document/Options.h"
 #include "document/ShellServices.h"
+#include "localization/TransUnit.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -32,6 +33,7 @@ class Options : public testing::Test {
  protected:
   void SetUp() override {
     ProgramOptions = TProgramOptions{};
+    SetLanguages("");
     SetShellServices(&FShell);
   }
   void TearDown() override { SetShellServices(nullptr); }
@@ -57,7 +59,6 @@ int RunInChild(const std::function<void()>& body) {
 }
 
 void ExpectDefaults(const TProgramOptions& o) {
-  const TProgramOptions d;
   EXPECT_EQ(o.MinX, -10);
   EXPECT_EQ(o.MaxX, 10);
   EXPECT_EQ(o.DigitsNum, 2);
@@ -78,7 +79,7 @@ void ExpectDefaults(const TProgramOptions& o) {
   EXPECT_TRUE(o.CopyToEMF && o.SaveToBMP && o.ReplaceDirection && o.ReplacePrompt && o.DecimalSeparator);
   EXPECT_EQ(o.PictureWidth, 400);
   EXPECT_EQ(o.PictureHeight, 200);
-  EXPECT_EQ(o.Languages, d.Languages);
+  EXPECT_EQ(Languages(), "");  // the translator reads the value itself
 }
 
 TEST_F(Options, WithoutAKeyEveryOptionHasItsDefault) {
@@ -189,7 +190,7 @@ TEST_F(Options, WhatOneRunSavesTheNextReads) {
     o.ShowBackGround = true;
     o.ShowSplash = false;
     o.FlatInterface = true;
-    o.Languages = "!?German.cvl?";
+    SetLanguages("!?German.cvl?");
     o.Scale = true;
     o.ScaleFactor = 2.5L;
     o.CopyToEMF = false;
@@ -233,7 +234,7 @@ TEST_F(Options, WhatOneRunSavesTheNextReads) {
   EXPECT_EQ(o.RegressionType, 8);
   EXPECT_EQ(o.PolynomPower, 9);
   EXPECT_TRUE(o.ReplaceAll && o.BlackAndWhite);
-  EXPECT_EQ(o.Languages, "");  // written only: the translator reads it itself
+  EXPECT_EQ(Languages(), "");  // written only: the translator reads it itself
   EXPECT_EQ(TRegIniFile(kOptionsKey).ReadString("Common", "Languages", ""), "!?German.cvl?");
   EXPECT_EQ(FShell.Files, (std::vector<std::string>{"/home/u/a.cvg", "/home/u/b c.cvg"}));
   EXPECT_FALSE(ReadShowSplash());
@@ -251,7 +252,7 @@ TEST_F(Options, WhatOneRunSavesTheNextReads) {
     return text;
   };
   const std::string before = dump();
-  ProgramOptions.Languages = "!?German.cvl?";
+  SetLanguages("!?German.cvl?");
   SaveOptions();
   EXPECT_EQ(dump(), before);
   EXPECT_NE(before.find("MaxX=1.5*10^(-7)\r\n"), std::string::npos) << before;
