@@ -1,0 +1,389 @@
+// Tests of the current document file format: layout, round trip, validation and damaged files.
+#include "document/DocFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "platform/Paths.h"
+#include "tests/common/TestSupport.h"
+#include "tests/document/DocumentSamples.h"
+
+namespace {
+
+using curvella::test::MakeGraph;
+using curvella::test::MakeSampleDocument;
+using curvella::test::SameLabels;
+
+// Offsets of the file layout.
+constexpr std::size_t SettingsOffset = 14;
+constexpr std::size_t GraphCountOffset = 2977;
+constexpr std::size_t FirstGraphOffset = 2981;
+
+void PutInt32(std::string& data, std::size_t offset, std::int32_t value) {
+  TBinaryWriter writer;
+  writer.WriteInt32(value);
+  data.replace(offset, 4, writer.Data());
+}
+
+void PutExtended(std::string& data, std::size_t offset, Extended value) {
+  const TExtendedBytes bytes = EncodeExtended(value);
+  data.replace(offset, bytes.size(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::int32_t Int32At(const std::string& data, std::size_t offset) {
+  TBinaryReader in(std::string_view(data).substr(offset, 4));
+  return in.ReadInt32();
+}
+
+TDocPropsRecord Defaults() {
+  TDocPropsRecord settings;
+  SetDefaultDocProps(settings);
+  return settings;
+}
+
+TDocumentData EmptyDocument() {
+  TDocumentData document;
+  SetDefaultDocProps(document.Settings);
+  return document;
+}
+
+// A document with a single graph.
+TDocumentData OneGraph(const TGraphRecord& graph) {
+  TDocumentData document = EmptyDocument();
+  document.Graphs.push_back(graph);
+  return document;
+}
+
+void ExpectSameDocuments(const TDocumentData& expected, const TDocumentData& actual) {
+  EXPECT_TRUE(SameDocProps(expected.Settings, actual.Settings));
+  ASSERT_EQ(expected.Graphs.size(), actual.Graphs.size());
+  for (std::size_t i = 0; i < expected.Graphs.size(); ++i)
+    EXPECT_TRUE(SameGraphRecords(expected.Graphs[i], actual.Graphs[i])) << "graph " << i;
+  ASSERT_EQ(expected.Labels.size(), actual.Labels.size());
+  for (std::size_t i = 0; i < expected.Labels.size(); ++i)
+    EXPECT_TRUE(SameLabels(expected.Labels[i], actual.Labels[i])) << "label " << i;
+}
+
+// ---- Layout ----
+
+TEST(DocFileTest, EmptyDocumentIsHeaderSettingsAndTwoZeroCounts) {
+  const TDocumentData document = EmptyDocument();
+  const std::string data = EncodeDocument(document);
+  ASSERT_EQ(data.size(), 2985u);
+  EXPECT_EQ(data.substr(0, 10), "CVDocument");
+  EXPECT_EQ(Int32At(data, 10), 200);
+  TBinaryWriter settings;
+  WriteDocProps(document.Settings, settings, false);
+  EXPECT_EQ(data.substr(SettingsOffset, DocPropsRecordSize), settings.Data());
+  EXPECT_EQ(Int32At(data, GraphCountOffset), 0);
+  EXPECT_EQ(Int32At(data, 2981), 0);
+}
+
+TEST(DocFileTest, GraphEntryIsKindStyleCommentAndKindPart) {
+  TGraphRecord graph = MakeGraph(gkYFromX, Defaults());
+  graph.Comment = "abc";
+  graph.YFromX.Formula = "x";
+  const std::string data = EncodeDocument(OneGraph(graph));
+  EXPECT_EQ(Int32At(data, GraphCountOffset), 1);
+  EXPECT_EQ(Int32At(data, FirstGraphOffset), gkYFromX);
+  TBinaryWriter style;
+  WriteBlock(style, graph.Style());
+  EXPECT_EQ(data.substr(FirstGraphOffset + 4, GraphStyleSize), style.Data());
+  EXPECT_EQ(data.substr(FirstGraphOffset + 28, 7), std::string("\x03\0\0\0abc", 7));
+  EXPECT_EQ(data.substr(FirstGraphOffset + 35, 5), std::string("\x01\0\0\0x", 5));
+  TBinaryWriter settings;
+  WriteBlock(settings, static_cast<const TFunctionSettings&>(graph.YFromX));
+  EXPECT_EQ(data.substr(FirstGraphOffset + 40, FunctionSettingsSize), settings.Data());
+  EXPECT_EQ(data.size(), FirstGraphOffset + 40 + FunctionSettingsSize + 4);
+}
+
+TEST(DocFileTest, KindPartSizes) {
+  // Entry size after kind, style and an empty comment (32 bytes), with empty formulas.
+  const struct {
+    std::int32_t Kind;
+    std::size_t PartSize;
+  } cases[] = {
+      {gkYFromX, 4 + 30},   {gkXFromY, 4 + 30},   {gkPolar, 4 + 29}, {gkParam, 8 + 29},
+      {gkEquation, 8 + 53}, {gkDifField, 8 + 53}, {gkTable, 4 + 4},
+  };
+  for (const auto& c : cases) {
+    const std::string data = EncodeDocument(OneGraph(MakeGraph(c.Kind, Defaults())));
+    EXPECT_EQ(data.size(), 2985 + 32 + c.PartSize) << "kind " << c.Kind;
+  }
+}
+
+TEST(DocFileTest, TableWritesRowsUpToTheLastUsedOne) {
+  TGraphRecord table = MakeGraph(gkTable, Defaults());
+  table.TablePoints[4].Y = 2.5L;  // row 5, its X unused
+  table.TableOptions = 6;
+  const std::string data = EncodeDocument(OneGraph(table));
+  const std::size_t rows = FirstGraphOffset + 32;
+  ASSERT_EQ(Int32At(data, rows), 5);
+  for (std::size_t row = 0; row < 4; ++row) {
+    TBinaryReader in(std::string_view(data).substr(rows + 4 + row * 20, 20));
+    EXPECT_TRUE(IsEmptyCell(in.ReadExtended()));
+    EXPECT_TRUE(IsEmptyCell(in.ReadExtended()));
+  }
+  EXPECT_EQ(Int32At(data, rows + 4 + 5 * 20), 6);
+  EXPECT_EQ(data.size(), rows + 4 + 5 * 20 + 4 + 4);
+
+  TDocumentData read;
+  ASSERT_EQ(ReadNewFormat(data, read), TDocReadStatus::Ok);
+  EXPECT_TRUE(SameGraphRecords(read.Graphs[0], table));
+  EXPECT_EQ(UsedTableRows(read.Graphs[0]), 5);
+}
+
+TEST(DocFileTest, TableWithoutUsedRowsWritesNoRows) {
+  const std::string data = EncodeDocument(OneGraph(MakeGraph(gkTable, Defaults())));
+  EXPECT_EQ(Int32At(data, FirstGraphOffset + 32), 0);
+  EXPECT_EQ(Int32At(data, FirstGraphOffset + 36), 8);  // the table options
+}
+
+// ---- Round trip ----
+
+TEST(DocFileTest, RoundTripOfEveryKindLabelsAndAFullTableIsByteForByte) {
+  const TDocumentData document = MakeSampleDocument();
+  const std::string data = EncodeDocument(document);
+  TDocumentData read;
+  ASSERT_EQ(ReadDocumentData(data, read), TDocReadStatus::Ok);
+  ExpectSameDocuments(document, read);
+  EXPECT_EQ(UsedTableRows(read.Graphs.back()), TablePointCount);
+  EXPECT_EQ(EncodeDocument(read), data);
+}
+
+TEST(DocFileTest, RoundTripThroughAFile) {
+  const TDocumentData document = MakeSampleDocument();
+  const std::string path = platform::JoinPath(curvella::test::ConfigDir(), "sample.cvg");
+  ASSERT_TRUE(WriteDocumentFile(path, document));
+  EXPECT_TRUE(IsNewFormatFile(path));
+  TDocumentData read;
+  ASSERT_EQ(ReadDocumentFile(path, read), TDocReadStatus::Ok);
+  ExpectSameDocuments(document, read);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, EncodeDocument(document));
+}
+
+TEST(DocFileTest, VersionIsNotCompared) {
+  std::string data = EncodeDocument(MakeSampleDocument());
+  PutInt32(data, 10, 7);
+  TDocumentData read;
+  EXPECT_EQ(ReadNewFormat(data, read), TDocReadStatus::Ok);
+}
+
+TEST(DocFileTest, TextsEndAtTheirFirstNulAndFallBackToTheEarlierCodePage) {
+  TGraphRecord graph = MakeGraph(gkPolar, Defaults());
+  graph.Comment = std::string("ab\0cd", 5);
+  graph.Polar.Formula = "\xE0+1";  // Windows-1251 for a Cyrillic letter, not UTF-8
+  TDocumentData read;
+  ASSERT_EQ(ReadNewFormat(EncodeDocument(OneGraph(graph)), read), TDocReadStatus::Ok);
+  EXPECT_EQ(read.Graphs[0].Comment, "ab");
+  EXPECT_EQ(read.Graphs[0].Polar.Formula, "а+1");
+  EXPECT_EQ(read.Graphs[0].Polar.UseDocDefaults, graph.Polar.UseDocDefaults);
+}
+
+TEST(DocFileTest, BytesAfterTheLabelsAreIgnored) {
+  std::string data = EncodeDocument(MakeSampleDocument());
+  data += "trailing";
+  TDocumentData read;
+  EXPECT_EQ(ReadNewFormat(data, read), TDocReadStatus::Ok);
+}
+
+// ---- Damaged files ----
+
+TEST(DocFileTest, EveryTruncationFailsAndChangesNothing) {
+  TDocumentData document = MakeSampleDocument();
+  document.Graphs.back() = MakeGraph(gkTable, document.Settings);
+  document.Graphs.back().TablePoints[2].X = 1;
+  const std::string data = EncodeDocument(document);
+  const TDocumentData before = MakeSampleDocument();
+  for (std::size_t length = 0; length < data.size(); ++length) {
+    TDocumentData target = before;
+    const TDocReadStatus status = ReadDocumentData(std::string_view(data).substr(0, length), target);
+    // Shorter than the magic, the data is tried as the earlier format, which finds no whole record.
+    const TDocReadStatus expected =
+        length < 10 ? TDocReadStatus::IncorrectFormat : TDocReadStatus::CannotLoad;
+    ASSERT_EQ(status, expected) << "length " << length;
+    ASSERT_EQ(target.Graphs.size(), before.Graphs.size());
+    ASSERT_EQ(target.Labels.size(), before.Labels.size());
+  }
+}
+
+struct TCorruption {
+  const char* Name;
+  TDocumentData (*Document)();
+  std::size_t Offset;  // where the Int32 or extended is put
+  bool IsExtended;
+  Extended Before;  // what the intact file holds there
+  Extended Value;
+  TDocReadStatus Expected;
+};
+
+TDocumentData YFromXDocument() {
+  TGraphRecord graph = MakeGraph(gkYFromX, Defaults());
+  graph.Comment = "c";
+  graph.YFromX.Formula = "x";
+  return OneGraph(graph);
+}
+
+TDocumentData EquationDocument() {
+  return OneGraph(MakeGraph(gkEquation, Defaults()));
+}
+
+TDocumentData DifFieldDocument() {
+  return OneGraph(MakeGraph(gkDifField, Defaults()));
+}
+
+TDocumentData TableDocument() {
+  TGraphRecord table = MakeGraph(gkTable, Defaults());
+  table.TablePoints[0] = {1, 2};
+  table.TablePoints[1] = {3, 4};
+  return OneGraph(table);
+}
+
+TDocumentData LabelDocument() {
+  TDocumentData document = EmptyDocument();
+  TAnnotationRecord label;
+  label.Text = "t";
+  label.Font = MakeFontRecord("Arial", 10);
+  label.X = label.Y = 0.5L;
+  document.Labels.push_back(label);
+  return document;
+}
+
+// Offsets in YFromXDocument: comment length 3009, formula length 3014, settings 3019 (From 3021,
+// To 3031, steps 3041), label count 3049. In TableDocument: row count 3013, first X 3017. In
+// LabelDocument: label count 2981, text length 2985, font size 2994, background 3032, X 3037.
+const TCorruption Corruptions[] = {
+    {"unknown kind", YFromXDocument, FirstGraphOffset, false, 0, 7, TDocReadStatus::IncorrectFormat},
+    {"negative kind", YFromXDocument, FirstGraphOffset, false, 0, -1, TDocReadStatus::IncorrectFormat},
+    {"negative graph count", YFromXDocument, GraphCountOffset, false, 1, -1, TDocReadStatus::IncorrectFormat},
+    {"graph count beyond the file", YFromXDocument, GraphCountOffset, false, 1, 2,
+     TDocReadStatus::CannotLoad},
+    {"huge graph count", YFromXDocument, GraphCountOffset, false, 1, 0x7FFFFFFF,
+     TDocReadStatus::IncorrectFormat},
+    {"negative comment length", YFromXDocument, 3009, false, 1, -5, TDocReadStatus::IncorrectFormat},
+    {"comment beyond the file", YFromXDocument, 3009, false, 1, 1000000, TDocReadStatus::CannotLoad},
+    {"formula beyond the file", YFromXDocument, 3014, false, 1, 0x7FFFFFFF, TDocReadStatus::CannotLoad},
+    {"interval out of order", YFromXDocument, 3021, true, -10, 20, TDocReadStatus::IncorrectFormat},
+    {"bound out of range", YFromXDocument, 3031, true, 10, 1E101L, TDocReadStatus::IncorrectFormat},
+    {"bound NaN", YFromXDocument, 3031, true, 10, std::numeric_limits<Extended>::quiet_NaN(),
+     TDocReadStatus::IncorrectFormat},
+    {"zero steps", YFromXDocument, 3041, false, 500, 0, TDocReadStatus::IncorrectFormat},
+    {"line width 0", YFromXDocument, FirstGraphOffset + 4 + 8, false, 1, 0, TDocReadStatus::IncorrectFormat},
+    {"colour beyond 24 bits", YFromXDocument, FirstGraphOffset + 4 + 3, false, 0x008000, 0x01000000,
+     TDocReadStatus::IncorrectFormat},
+    {"negative label count", YFromXDocument, 3049, false, 0, -1, TDocReadStatus::IncorrectFormat},
+    {"label count beyond the file", YFromXDocument, 3049, false, 0, 1, TDocReadStatus::CannotLoad},
+    {"relation 3", EquationDocument, FirstGraphOffset + 36, false, 0, 3, TDocReadStatus::IncorrectFormat},
+    {"orientation 2", DifFieldDocument, FirstGraphOffset + 36, false, 0, 2, TDocReadStatus::IncorrectFormat},
+    {"table of 2001 rows", TableDocument, 3013, false, 2, 2001, TDocReadStatus::IncorrectFormat},
+    {"table of -1 rows", TableDocument, 3013, false, 2, -1, TDocReadStatus::IncorrectFormat},
+    {"table rows beyond the file", TableDocument, 3013, false, 2, 3, TDocReadStatus::CannotLoad},
+    {"table cell NaN", TableDocument, 3017, true, 1, std::numeric_limits<Extended>::quiet_NaN(),
+     TDocReadStatus::IncorrectFormat},
+    {"table cell -infinity", TableDocument, 3017, true, 1, -EmptyCell, TDocReadStatus::IncorrectFormat},
+    {"label text beyond the file", LabelDocument, 2985, false, 1, 100, TDocReadStatus::CannotLoad},
+    {"label font size 0", LabelDocument, 2994, false, 10, 0, TDocReadStatus::IncorrectFormat},
+    {"label background beyond 24 bits", LabelDocument, 3032, false, 0, -1, TDocReadStatus::IncorrectFormat},
+    {"label position infinite", LabelDocument, 3037, true, 0.5L, EmptyCell, TDocReadStatus::IncorrectFormat},
+    {"settings interval out of order", EmptyDocument, SettingsOffset + 1198, true, -10, 11,
+     TDocReadStatus::IncorrectFormat},
+    {"settings step count 0", EmptyDocument, SettingsOffset + 1278, false, 500, 0,
+     TDocReadStatus::IncorrectFormat},
+};
+
+TEST(DocFileTest, DamagedValuesAreRefusedAndChangeNothing) {
+  for (const TCorruption& c : Corruptions) {
+    const TDocumentData original = c.Document();
+    std::string data = EncodeDocument(original);
+    TDocumentData intact;
+    ASSERT_EQ(ReadNewFormat(data, intact), TDocReadStatus::Ok) << c.Name;
+    if (c.IsExtended) {
+      TBinaryReader in(std::string_view(data).substr(c.Offset, ExtendedSize));
+      ASSERT_EQ(in.ReadExtended(), c.Before) << c.Name;
+    } else {
+      ASSERT_EQ(Int32At(data, c.Offset), c.Before) << c.Name;
+    }
+    if (c.IsExtended)
+      PutExtended(data, c.Offset, c.Value);
+    else
+      PutInt32(data, c.Offset, static_cast<std::int32_t>(c.Value));
+    TDocumentData target = MakeSampleDocument();
+    EXPECT_EQ(ReadNewFormat(data, target), c.Expected) << c.Name;
+    EXPECT_EQ(target.Graphs.size(), 7u) << c.Name;
+    EXPECT_EQ(target.Labels.size(), 2u) << c.Name;
+    EXPECT_EQ(target.Graphs[0].YFromX.Formula, "sin(x)/x") << c.Name;
+  }
+}
+
+TEST(DocFileTest, MoreGraphsThanTheLimitAreRefused) {
+  TDocumentData document = EmptyDocument();
+  document.Graphs.assign(MaxFileGraphs + 1, MakeGraph(gkTable, document.Settings));
+  TDocumentData read;
+  EXPECT_EQ(ReadNewFormat(EncodeDocument(document), read), TDocReadStatus::IncorrectFormat);
+  document.Graphs.pop_back();
+  EXPECT_EQ(ReadNewFormat(EncodeDocument(document), read), TDocReadStatus::Ok);
+  EXPECT_EQ(read.Graphs.size(), static_cast<std::size_t>(MaxFileGraphs));
+}
+
+TEST(DocFileTest, StatusTexts) {
+  EXPECT_EQ(DocReadStatusText(TDocReadStatus::Ok), "");
+  EXPECT_EQ(DocReadStatusText(TDocReadStatus::IncorrectFormat), "Incorrect format of the file");
+  EXPECT_EQ(DocReadStatusText(TDocReadStatus::CannotLoad), "Cannot load file");
+}
+
+// ---- Files ----
+
+class DocFileFiles : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const {
+    return platform::JoinPath(curvella::test::ConfigDir(), name);
+  }
+  std::string Write(const std::string& name, std::string_view bytes) const {
+    const std::string path = Path(name);
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+};
+
+TEST_F(DocFileFiles, MagicTest) {
+  EXPECT_TRUE(IsNewFormatFile(Write("magic.cvg", "CVDocument")));
+  EXPECT_FALSE(IsNewFormatFile(Write("lower.cvg", "cvdocument and more")));
+  EXPECT_FALSE(IsNewFormatFile(Write("short.cvg", "CVDoc")));
+  EXPECT_FALSE(IsNewFormatFile(Path("missing.cvg")));
+  EXPECT_FALSE(IsNewFormatFile(curvella::test::ConfigDir()));
+}
+
+TEST_F(DocFileFiles, FilesThatAreNoDocuments) {
+  TDocumentData document = MakeSampleDocument();
+  EXPECT_EQ(ReadDocumentFile(Path("missing.cvg"), document), TDocReadStatus::CannotLoad);
+  EXPECT_EQ(ReadDocumentFile(curvella::test::ConfigDir(), document), TDocReadStatus::CannotLoad);
+  EXPECT_EQ(ReadDocumentFile(Write("empty.cvg", ""), document), TDocReadStatus::IncorrectFormat);
+  EXPECT_EQ(ReadDocumentFile(Write("short.cvg", "CVDoc"), document), TDocReadStatus::IncorrectFormat);
+  EXPECT_EQ(ReadDocumentFile(Write("header.cvg", "CVDocument\xC8\0\0\0"), document),
+            TDocReadStatus::CannotLoad);
+  EXPECT_EQ(document.Graphs.size(), 7u);
+}
+
+TEST_F(DocFileFiles, FailedWriteLeavesTheTargetAsItWas) {
+  const std::string target = Write("kept.cvg", "old contents");
+  // A file in place of the folder: the temporary file cannot be made.
+  EXPECT_FALSE(WriteDocumentFile(platform::JoinPath(target, "x.cvg"), MakeSampleDocument()));
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(target, bytes));
+  EXPECT_EQ(bytes, "old contents");
+  EXPECT_TRUE(WriteDocumentFile(target, MakeSampleDocument()));
+  ASSERT_TRUE(platform::ReadWholeFile(target, bytes));
+  EXPECT_EQ(bytes, EncodeDocument(MakeSampleDocument()));
+  // No temporary file is left beside the target.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(curvella::test::ConfigDir()))
+    files += entry.path().filename().string().rfind("kept.cvg", 0) == 0;
+  EXPECT_EQ(files, 1);
+}
+
+}  // namespace
