@@ -49,9 +49,12 @@ Extended ExtAt(std::string_view record, std::size_t offset) {
   return DecodeExtended(BytesAt(record, offset));
 }
 
-// A string[255] (a length byte and 255 character bytes) as text.
+// A string[255] (a length byte and 255 character bytes) as text. It ends at a zero byte, as texts of
+// the current format do, so that a converted text is saved and read back unchanged.
 std::string ShortTextAt(std::string_view record, std::size_t offset) {
-  return DecodeFileText(record.substr(offset + 1, ByteAt(record, offset)));
+  std::string_view text = record.substr(offset + 1, ByteAt(record, offset));
+  text = text.substr(0, text.find('\0'));
+  return DecodeFileText(text);
 }
 
 // ---- Validation ----

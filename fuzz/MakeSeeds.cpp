@@ -1,0 +1,87 @@
+// Writes the starting corpora of the fuzz targets: MakeSeeds <folder> fills <folder>/DocFile and
+// <folder>/OldFormat with small valid documents of every kind.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "document/DocFile.h"
+#include "tests/document/DocumentSamples.h"
+#include "tests/document/OldFormatBuilder.h"
+
+namespace {
+
+using namespace curvella::test;
+
+void WriteSeed(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+void WriteCurrentSeeds(const std::filesystem::path& folder) {
+  TDocumentData sample = MakeSampleDocument();
+  // A short table keeps the seed small; the full table is a seed of its own.
+  TGraphRecord fullTable = sample.Graphs.back();
+  sample.Graphs.back() = MakeGraph(gkTable, sample.Settings);
+  sample.Graphs.back().TablePoints[0] = {1, 2};
+  sample.Graphs.back().TablePoints[3] = {4, 5};
+  WriteSeed(folder, "sample", EncodeDocument(sample));
+
+  TDocumentData empty;
+  SetDefaultDocProps(empty.Settings);
+  WriteSeed(folder, "empty", EncodeDocument(empty));
+  for (std::int32_t kind = gkYFromX; kind <= gkTable; ++kind) {
+    TDocumentData one = empty;
+    one.Graphs.push_back(sample.Graphs[static_cast<std::size_t>(kind)]);
+    WriteSeed(folder, "kind" + std::to_string(kind), EncodeDocument(one));
+  }
+  TDocumentData labels = empty;
+  labels.Labels = sample.Labels;
+  WriteSeed(folder, "labels", EncodeDocument(labels));
+  TDocumentData table = empty;
+  table.Graphs.push_back(fullTable);
+  WriteSeed(folder, "table", EncodeDocument(table));
+}
+
+void WriteOldSeeds(const std::filesystem::path& folder) {
+  const TOldRecord settings = OldSettingsRecord();
+  WriteSeed(folder, "settings", settings.Bytes());
+
+  std::vector<TOldRecord> records{settings};
+  for (int kind = 0; kind <= 6; ++kind) {
+    TOldRecord graph = OldGraphRecord(kind);
+    graph.Text(24, "x+1").Ext(282, -1).Ext(292, 1).Int32(304, 100).Int32(308, 100);
+    if (kind == 3) graph.Text(280, "t").U8(536, 1).Ext(538, -1).Ext(548, 1).Int32(560, 50).Int32(564, 50);
+    if (kind == 4 || kind == 5)
+      graph.U8(280, 1).Ext(286, -1).Ext(296, 1).Ext(306, -1).Ext(316, 1).Int32(328, 20).Int32(332, 20).Int32(
+          336, 20);
+    if (kind == 6) graph.Points({{1, 2}, {3, 4}, {5, 6}}).U8(2024, 8);
+    records.push_back(graph);
+  }
+  records.push_back(TOldRecord(7).Points({{7, 8}}));
+  TOldRecord comments(-2);
+  comments.Text(1, "comment").Text(1 + 151, "\xCA\xEE\xEC");
+  records.push_back(comments);
+  TOldRecord options(-1);
+  options.Int32(0, -1).Int32(4, 150).Text(8, "Title").Font(8 + 256, 0, 12, "Arial", 0).U8(8 + 300, 1);
+  options.Int32(1232, 1).Font(1236, 0, 8, "MS Sans Serif", 0);
+  records.push_back(options);
+  TOldLabel label;
+  label.Text = "label";
+  for (const TOldRecord& record : OldLabelRecords(OldLabelStream({label, label}, 2)))
+    records.push_back(record);
+  WriteSeed(folder, "every-record", OldFile(records));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: " << argv[0] << " <corpus folder>\n";
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+  WriteCurrentSeeds(root / "DocFile");
+  WriteOldSeeds(root / "OldFormat");
+  return 0;
+}
