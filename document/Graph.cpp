@@ -44,11 +44,6 @@ Extended WorldToAxis(Extended w, bool log, Extended base, Extended coefficient) 
 
 }  // namespace
 
-std::string TranslateComputationText(std::string_view text) {
-  // The translator is not part of the program yet; its texts are shown in English until it is.
-  return std::string(text);
-}
-
 TGraph::TGraph(TGraphManager* owner) : FOwner(owner) {}
 
 void TGraph::FreePoints() {

@@ -3,8 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "document/Records.h"
@@ -170,6 +168,3 @@ class TGraph {
 // first[2k - 1] (a0, a1) and second[2k - 2], second[2k - 1] (a2, a3), and in its local form to cubics[k - 1].
 void SolveSplineCoefficients(const TTableRows& rows, int coordinate, int n, const std::vector<Extended>& t,
                              Extended* first, Extended* second, TLocalCubic* cubics);
-
-// The text of a computation as shown: passed through the translator.
-std::string TranslateComputationText(std::string_view text);

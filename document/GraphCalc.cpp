@@ -16,6 +16,7 @@
 #include "document/Utilities.h"
 #include "formula/Ipunit.h"
 #include "formula/Ipunit2Var.h"
+#include "localization/TransUnit.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -81,7 +82,7 @@ class TProgress {
   void Start() {
     if (TShellServices* shell = ShellServices()) {
       shell->SetStatusText1(Text(0));
-      shell->SetStatusText2(TranslateComputationText("Press Esc to interrupt the calculation"));
+      shell->SetStatusText2(TranslateString("Press Esc to interrupt the calculation"));
       shell->SetHourglassCursor(true);
     }
   }
@@ -105,7 +106,7 @@ class TProgress {
   // "Ready", the Esc hint cleared, the window updated, the default cursor.
   void Finish() {
     if (TShellServices* shell = ShellServices()) {
-      shell->SetStatusText1(TranslateComputationText("Ready"));
+      shell->SetStatusText1(TranslateString("Ready"));
       shell->ClearStatusPanel2();
       shell->Update();
       shell->SetHourglassCursor(false);
@@ -114,7 +115,7 @@ class TProgress {
 
  private:
   std::string Text(int p) const {
-    return TranslateComputationText("Graph N") + " " + IntToStr(FNumber + 1) + ": " + IntToStr(p) + "%";
+    return TranslateString("Graph N") + " " + IntToStr(FNumber + 1) + ": " + IntToStr(p) + "%";
   }
 
   int FNumber;

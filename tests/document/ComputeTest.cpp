@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -15,6 +16,8 @@
 #include "document/ShellServices.h"
 #include "document/Utilities.h"
 #include "formula/Ipunit.h"
+#include "localization/TransUnit.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 
@@ -265,6 +268,22 @@ TEST_F(Compute, ParabolaWithFourSteps) {
   EXPECT_EQ(FShell.Status2, "");
   EXPECT_FALSE(FShell.Hourglass);
   EXPECT_EQ(gPolls, 5);
+}
+
+TEST_F(Compute, ProgressTextsAreTranslated) {
+  const std::string file = curvella::test::ConfigDir() + "/Test.cvl";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "\"Graph N\" = \"Grafik Nr.\"\r\n\"Ready\" = \"Fertig\"\r\n"
+        << "\"Press Esc to interrupt the calculation\" = \"Esc bricht ab\"\r\n";
+  }
+  InitTranslator();
+  Translator()->LoadFromFile(file);
+  gEscAtPoll = 2;
+  TGraph& g = Add(Function(gkYFromX, "x", -1, 1, 100));
+  EXPECT_FALSE(Run(g));
+  FreeTranslator();
+  EXPECT_EQ(FShell.Status1, (std::vector<std::string>{"Grafik Nr. 1: 0%", "Fertig"}));
 }
 
 TEST_F(Compute, FunctionNodes) {
