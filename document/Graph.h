@@ -3,12 +3,15 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "document/Records.h"
 #include "formula/Extended.h"
+#include "platform/Types.h"
 
 class TGraphManager;
+class TLiner;
 
 // The most memory one array of a graph may take (its point block, the node grid of an equation, the
 // segment list of an equation); at most two exist at once. A computation that needs more is treated
@@ -130,7 +133,42 @@ class TGraph {
   // stored power form cannot.
   Extended SplineValue(int coordinate, int k, Extended t) const;
 
+  // ---- Drawing ----
+
+  // Draws the computed points on the owner's canvas in the graph's style: lines and points of
+  // curves and tables, the region or curve of an equation, the segments of a direction field.
+  // Nothing while the graph is not computed. Esc (EscapePressed) ends the drawing.
+  void Draw();
+  void DrawLines();
+  void DrawPoints();
+  void DrawSmoothedTable();
+  void DrawEquationCurve();
+  void FillInequality();
+  void DrawDirectionField();
+  // A segment between two points in axis coordinates, clipped to the view and left out when it
+  // spans more than the break threshold; drawn with the canvas pen, respectively with the liner.
+  void DrawClippedSegment(Extended x0, Extended y0, Extended x1, Extended y1);
+  void DrawClippedPatternSegment(TLiner& liner, Extended x0, Extended y0, Extended x1, Extended y1);
+  // Rounds and clips the segment to the view; false when nothing of it is to be drawn.
+  bool ClipSegment(Extended& x0, Extended& y0, Extended& x1, Extended& y1) const;
+
+  // True when the points computed under the old settings do not hold under the new ones.
+  bool NeedsRecalculation(const TDocPropsRecord& oldSettings, const TDocPropsRecord& newSettings) const;
+  // Computes the graph under the new settings when it needs it; false when Esc interrupted that.
+  bool CalculateIfNeeded(const TDocPropsRecord& oldSettings, const TDocPropsRecord& newSettings, int number);
+  // The one-line description of the graph (GetGraphDescription of its record).
+  std::string GetDescription() const;
+
  private:
+  // The pixels of a clipped segment; false when it is not drawn.
+  bool SegmentPixels(Extended x0, Extended y0, Extended x1, Extended y1, TPoint& a, TPoint& b) const;
+  // The line width at the output scale.
+  int DrawnLineWidth() const;
+  // Calls visit(x, y) with each point of a curve or table in axis coordinates, a missing one
+  // infinite, until it returns false.
+  template <class Visit>
+  void WalkPoints(Visit visit) const;
+
   std::size_t GridIndex(int i, int j) const;
   // The owner's point alignment (the owner's settings, not a copy).
   bool PointsAlign(const TDocPropsRecord& settings) const;

@@ -1,15 +1,93 @@
-// One document: its settings and its graphs, with the flags of its computation runs.
+// One document: its graphs, labels and settings, its computation runs, output scale, transforms
+// and layout. The painting is in PaintAxes.cpp and PaintDocument.cpp.
 #include "document/GraphManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 
+#include "document/LineBox.h"
+#include "document/Liner.h"
+#include "document/NumberText.h"
+#include "formula/Ipunit.h"
+#include "localization/TransUnit.h"
 #include "platform/SysUtils.h"
 
-TGraphManager::TGraphManager(const TDocPropsRecord& settings) : FSettings(settings) {}
+namespace {
+
+// Pixels beyond this distance from the origin are never drawn: far past any canvas, and small
+// enough that sums of a pixel and a width stay inside int.
+constexpr Extended MaxDrawnPixel = 1 << 24;
+
+int RoundHalfEven(Extended x) {
+  return static_cast<int>(std::nearbyint(x));
+}
+
+// A setting's integer value at the output scale, kept in a range no drawing overflows with.
+std::int32_t ScaleInt(std::int32_t value, Extended factor) {
+  const Extended scaled = std::nearbyint(static_cast<Extended>(value) * factor);
+  return static_cast<std::int32_t>(std::clamp<Extended>(scaled, -1000000, 1000000));
+}
+
+// The pixel of an axis coordinate: the scaled distance from the view's minimum, counted from the
+// plot's low edge (forward) or back from its high edge. False when the value, the scale or the
+// pixel lies beyond the limit.
+bool AxisToPixel(Extended value, Extended min, Extended scale, int low, int high, bool forward,
+                 Extended limit, std::int64_t& pixel) {
+  const Extended distance = scale * (value - min);
+  if (!std::isfinite(distance) || std::fabs(distance) > limit) return false;
+  const std::int64_t r = RoundToInt(distance);
+  pixel = forward ? low + r : high - r;
+  return pixel >= -limit && pixel <= limit;
+}
+
+std::string Formula(const std::string& text) {
+  return UpCaseString(Trim(text));
+}
+
+int StepCountOf(const TFunctionSettings& own, const TDocPropsRecord& settings) {
+  return static_cast<std::uint16_t>(own.UseDocDefaults ? settings.StepsNum : own.StepsNum);
+}
+
+int StepCountOf(const TCurveSettings& own, const TDocPropsRecord& settings) {
+  return static_cast<std::uint16_t>(own.UseDocDefaults ? settings.StepsNum : own.StepsNum);
+}
+
+// Clears the document's Calculating flag on leaving a scope, also by an exception.
+class TCalculatingReset {
+ public:
+  explicit TCalculatingReset(TGraphManager& manager) : FManager(manager) { manager.SetCalculating(true); }
+  ~TCalculatingReset() { FManager.SetCalculating(false); }
+  TCalculatingReset(const TCalculatingReset&) = delete;
+  TCalculatingReset& operator=(const TCalculatingReset&) = delete;
+
+ private:
+  TGraphManager& FManager;
+};
+
+}  // namespace
+
+TGraphManager::TGraphManager(const TDocPropsRecord& settings, TDocumentWindow* window)
+    : FSettings(settings),
+      FDraw(settings),
+      FWindow(window),
+      FTracePointer(std::make_unique<TTracePointer>(this)) {
+  if (window) FCanvas = window->WindowCanvas();
+  PrepareDrawSettings();
+}
 
 TGraphManager::~TGraphManager() {
+  ClearAnnotations();
   ClearGraphs();
 }
+
+void TGraphManager::SetSettings(const TDocPropsRecord& settings) {
+  FSettings = settings;
+  PrepareDrawSettings();
+}
+
+// ---- Graphs ----
 
 TGraph* TGraphManager::GetGraph(int index) const {
   if (index < 0 || index >= GraphCount())
@@ -17,13 +95,488 @@ TGraph* TGraphManager::GetGraph(int index) const {
   return FGraphs[static_cast<std::size_t>(index)].get();
 }
 
+int TGraphManager::IndexOfGraph(const TGraph* graph) const {
+  for (int i = 0; i < GraphCount(); ++i)
+    if (FGraphs[static_cast<std::size_t>(i)].get() == graph) return i;
+  return -1;
+}
+
 TGraph* TGraphManager::AddGraph(const TGraphRecord& record) {
+  return InsertGraph(record, GraphCount());
+}
+
+TGraph* TGraphManager::InsertGraph(const TGraphRecord& record, int index) {
+  if (index < 0 || index > GraphCount())
+    throw EListError("List index out of bounds (" + IntToStr(index) + ")");
   auto graph = std::make_unique<TGraph>(this);
-  graph->Record() = record;
-  FGraphs.push_back(std::move(graph));
-  return FGraphs.back().get();
+  SetGraphRecord(graph.get(), record);
+  TGraph* result = graph.get();
+  FGraphs.insert(FGraphs.begin() + index, std::move(graph));
+  return result;
+}
+
+void TGraphManager::DeleteGraph(int index) {
+  GetGraph(index);  // checks the index
+  FGraphs.erase(FGraphs.begin() + index);
+}
+
+void TGraphManager::MoveGraph(int from, int to) {
+  GetGraph(from);
+  GetGraph(to);
+  std::unique_ptr<TGraph> graph = std::move(FGraphs[static_cast<std::size_t>(from)]);
+  FGraphs.erase(FGraphs.begin() + from);
+  FGraphs.insert(FGraphs.begin() + to, std::move(graph));
 }
 
 void TGraphManager::ClearGraphs() {
   FGraphs.clear();
+}
+
+// ---- Labels ----
+
+TAnnotation* TGraphManager::GetAnnotation(int index) const {
+  if (index < 0 || index >= AnnotationCount())
+    throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+  return FAnnotations[static_cast<std::size_t>(index)].get();
+}
+
+int TGraphManager::IndexOfAnnotation(const TAnnotation* annotation) const {
+  for (int i = 0; i < AnnotationCount(); ++i)
+    if (FAnnotations[static_cast<std::size_t>(i)].get() == annotation) return i;
+  return -1;
+}
+
+TAnnotation* TGraphManager::AddAnnotation(const TAnnotationRecord& record) {
+  auto annotation = std::make_unique<TAnnotation>();
+  annotation->SetRecord(record);
+  annotation->SetCanvas(FCanvas);
+  FAnnotations.push_back(std::move(annotation));
+  return FAnnotations.back().get();
+}
+
+TAnnotation* TGraphManager::InsertAnnotation(const TAnnotationRecord& record, int index) {
+  if (index < 0 || index > AnnotationCount())
+    throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+  auto annotation = std::make_unique<TAnnotation>();
+  annotation->SetRecord(record);
+  annotation->SetCanvas(FCanvas);
+  TAnnotation* result = annotation.get();
+  FAnnotations.insert(FAnnotations.begin() + index, std::move(annotation));
+  InvalidateAnnotation(result);
+  return result;
+}
+
+void TGraphManager::DeleteAnnotation(TAnnotation* annotation) {
+  const int index = IndexOfAnnotation(annotation);
+  if (index < 0) return;
+  if (FLabelDrag.Current == annotation) {
+    FLabelDrag.Current = nullptr;
+    FLabelDrag.Dragging = false;
+  }
+  FAnnotations.erase(FAnnotations.begin() + index);
+}
+
+void TGraphManager::ClearAnnotations() {
+  FLabelDrag.Current = nullptr;
+  FLabelDrag.Dragging = false;
+  FAnnotations.clear();
+}
+
+TAnnotation* TGraphManager::AnnotationAt(int x, int y) {
+  if (!FCanvas) return nullptr;
+  for (int i = AnnotationCount() - 1; i >= 0; --i) {
+    TAnnotation* annotation = FAnnotations[static_cast<std::size_t>(i)].get();
+    TCanvas* saved = annotation->Canvas();
+    annotation->SetCanvas(FCanvas);
+    const bool hit = annotation->HitTest(x, y, FPlotRect);
+    annotation->SetCanvas(saved);
+    if (hit) return annotation;
+  }
+  return nullptr;
+}
+
+void TGraphManager::InvalidateAnnotation(TAnnotation* annotation) {
+  if (!FWindow || !annotation || !FCanvas) return;
+  TCanvas* saved = annotation->Canvas();
+  annotation->SetCanvas(FCanvas);
+  const TRect bounds = annotation->GetBounds(FPlotRect);
+  annotation->SetCanvas(saved);
+  FWindow->InvalidateRect(bounds);
+}
+
+// ---- Computation runs ----
+
+bool TGraphManager::PointsStillValid(const TGraph* graph, const TGraphRecord& newRecord) const {
+  const TGraphRecord& old = graph->Record();
+  if (old.Kind != newRecord.Kind) return false;
+  // A graph holding the new record answers for the new ranges.
+  TGraph temporary(const_cast<TGraphManager*>(this));
+  temporary.Record() = newRecord;
+  const TDocPropsRecord& s = FSettings;
+  bool valid = true;
+  switch (old.Kind) {
+    case gkYFromX:
+    case gkXFromY: {
+      const bool byX = old.Kind == gkYFromX;
+      const TFunctionSettings& a = byX ? static_cast<const TFunctionSettings&>(old.YFromX) : old.XFromY;
+      const TFunctionSettings& b =
+          byX ? static_cast<const TFunctionSettings&>(newRecord.YFromX) : newRecord.XFromY;
+      valid = byX ? Formula(old.YFromX.Formula) == Formula(newRecord.YFromX.Formula)
+                  : Formula(old.XFromY.Formula) == Formula(newRecord.XFromY.Formula);
+      if (!(a.WholeView && b.WholeView)) {
+        if (byX) {
+          valid =
+              valid && graph->GetXMin(s) == temporary.GetXMin(s) && graph->GetXMax(s) == temporary.GetXMax(s);
+        } else {
+          valid =
+              valid && graph->GetYMin(s) == temporary.GetYMin(s) && graph->GetYMax(s) == temporary.GetYMax(s);
+        }
+      }
+      if (!(a.UseDocDefaults && b.UseDocDefaults)) valid = valid && StepCountOf(a, s) == StepCountOf(b, s);
+      break;
+    }
+    case gkPolar:
+    case gkParam: {
+      const bool polar = old.Kind == gkPolar;
+      const TCurveSettings& a = polar ? static_cast<const TCurveSettings&>(old.Polar) : old.Param;
+      const TCurveSettings& b = polar ? static_cast<const TCurveSettings&>(newRecord.Polar) : newRecord.Param;
+      valid = polar ? Formula(old.Polar.Formula) == Formula(newRecord.Polar.Formula)
+                    : Formula(old.Param.FormulaX) == Formula(newRecord.Param.FormulaX) &&
+                          Formula(old.Param.FormulaY) == Formula(newRecord.Param.FormulaY);
+      valid = valid && a.From == b.From && a.To == b.To;
+      if (!(a.UseDocDefaults && b.UseDocDefaults)) valid = valid && StepCountOf(a, s) == StepCountOf(b, s);
+      break;
+    }
+    case gkEquation:
+    case gkDifField: {
+      const bool equation = old.Kind == gkEquation;
+      valid = equation ? Formula(old.Equation.Formula) == Formula(newRecord.Equation.Formula)
+                       : Formula(old.DifField.Formula) == Formula(newRecord.DifField.Formula);
+      valid = valid && graph->GetXMin(s) == temporary.GetXMin(s) &&
+              graph->GetXMax(s) == temporary.GetXMax(s) && graph->GetYMin(s) == temporary.GetYMin(s) &&
+              graph->GetYMax(s) == temporary.GetYMax(s);
+      if (equation) {
+        valid = valid && old.Equation.Columns == newRecord.Equation.Columns &&
+                old.Equation.Rows == newRecord.Equation.Rows &&
+                old.Equation.Relation == newRecord.Equation.Relation;
+      } else {
+        valid = valid && old.DifField.Columns == newRecord.DifField.Columns &&
+                old.DifField.Rows == newRecord.DifField.Rows &&
+                old.DifField.Orientation == newRecord.DifField.Orientation;
+      }
+      break;
+    }
+    case gkTable: {
+      valid = old.TableOptions == newRecord.TableOptions;
+      for (std::size_t i = 0; valid && i < old.TablePoints.size(); ++i) {
+        valid = SameExtendedBits(old.TablePoints[i].X, newRecord.TablePoints[i].X) &&
+                SameExtendedBits(old.TablePoints[i].Y, newRecord.TablePoints[i].Y);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return valid;
+}
+
+void TGraphManager::FinishCalculation() {
+  {
+    const TCalculatingReset calculating(*this);
+    Paint();
+    FCalcComplete = true;
+    for (int i = 0; i < GraphCount(); ++i) {
+      TGraph* graph = GetGraph(i);
+      if (graph->PointsSize() == 0) FCalcComplete = graph->Calculate(FSettings, i);
+    }
+  }
+  Paint();
+}
+
+void TGraphManager::ApplyOptions(const TDocPropsRecord& newSettings) {
+  if (!SameDocProps(newSettings, FSettings)) FModified = true;
+  bool changed = false;
+  for (int i = 0; i < GraphCount() && !changed; ++i)
+    changed = GetGraph(i)->NeedsRecalculation(FSettings, newSettings);
+  const TDocPropsRecord old = FSettings;
+  {
+    const TCalculatingReset calculating(*this);
+    SetSettings(newSettings);
+    if (changed) Paint();
+    FCalcComplete = true;
+    for (int i = 0; i < GraphCount(); ++i)
+      FCalcComplete = GetGraph(i)->CalculateIfNeeded(old, newSettings, i);
+  }
+  if (changed) {
+    PaintGraphs();
+  } else if (FWindow) {
+    FWindow->Invalidate();
+  }
+}
+
+// ---- Output ----
+
+void TGraphManager::BeginScaledOutput(Extended scale) {
+  SetLineBoxScale(scale, scale, scale);
+  FPenScale = std::max(1, RoundHalfEven(std::min<Extended>(LineBoxScale().P, 1000)));
+  SetPatternScale(FPenScale);
+  PrepareDrawSettings();
+}
+
+void TGraphManager::EndScaledOutput() {
+  SetLineBoxScale(1, 1, 1);
+  SetPatternScale(1);
+  FPenScale = 1;
+  PrepareDrawSettings();
+}
+
+void TGraphManager::PrepareDrawSettings() {
+  FDraw = FSettings;
+  const TLineBoxScale& scale = LineBoxScale();
+  if (scale.P == 1 && scale.SX == 1 && scale.SY == 1) return;
+  FDraw.HorLinesWidth = ScaleInt(FSettings.HorLinesWidth, scale.SY);
+  FDraw.AxisXWidth = ScaleInt(FSettings.AxisXWidth, scale.SY);
+  FDraw.TickLengthX = ScaleInt(FSettings.TickLengthX, scale.SY);
+  FDraw.VertLinesWidth = ScaleInt(FSettings.VertLinesWidth, scale.SX);
+  FDraw.AxisYWidth = ScaleInt(FSettings.AxisYWidth, scale.SX);
+  FDraw.TickLengthY = ScaleInt(FSettings.TickLengthY, scale.SX);
+  FDraw.CirclesWidth = ScaleInt(FSettings.CirclesWidth, scale.P);
+  FDraw.RaysWidth = ScaleInt(FSettings.RaysWidth, scale.P);
+  for (TFontRecord* font :
+       {&FDraw.AxisXNameFont, &FDraw.AxisYNameFont, &FDraw.NumsXFont, &FDraw.NumsYFont, &FDraw.TopTitle.Font,
+        &FDraw.BottomTitle.Font, &FDraw.LeftTitle.Font, &FDraw.RightTitle.Font, &FDraw.LegendFont}) {
+    font->Size = ScaleInt(font->Size, scale.P);
+  }
+}
+
+// ---- Transforms ----
+
+Extended TGraphManager::XScale() const {
+  return (FPlotRect.Right - FPlotRect.Left) / (FSettings.MaxX - FSettings.MinX);
+}
+
+Extended TGraphManager::YScale() const {
+  return (FPlotRect.Bottom - FPlotRect.Top) / (FSettings.MaxY - FSettings.MinY);
+}
+
+int TGraphManager::XToScreen(Extended x) const {
+  std::int64_t pixel = 0;
+  if (!AxisToPixel(x, FSettings.MinX, XScale(), FPlotRect.Left, FPlotRect.Right,
+                   FSettings.AxisXDirection != 0, static_cast<Extended>(INT_MAX), pixel)) {
+    throw ERangeError("Range check error");
+  }
+  return static_cast<int>(pixel);
+}
+
+// Rows grow downwards: with Y increasing upwards the distance is counted back from the bottom.
+int TGraphManager::YToScreen(Extended y) const {
+  std::int64_t pixel = 0;
+  if (!AxisToPixel(y, FSettings.MinY, YScale(), FPlotRect.Top, FPlotRect.Bottom,
+                   FSettings.AxisYDirection == 0, static_cast<Extended>(INT_MAX), pixel)) {
+    throw ERangeError("Range check error");
+  }
+  return static_cast<int>(pixel);
+}
+
+bool TGraphManager::TryXToScreen(Extended x, int& column) const {
+  std::int64_t pixel = 0;
+  if (!AxisToPixel(x, FSettings.MinX, XScale(), FPlotRect.Left, FPlotRect.Right,
+                   FSettings.AxisXDirection != 0, MaxDrawnPixel, pixel)) {
+    return false;
+  }
+  column = static_cast<int>(pixel);
+  return true;
+}
+
+bool TGraphManager::TryYToScreen(Extended y, int& row) const {
+  std::int64_t pixel = 0;
+  if (!AxisToPixel(y, FSettings.MinY, YScale(), FPlotRect.Top, FPlotRect.Bottom,
+                   FSettings.AxisYDirection == 0, MaxDrawnPixel, pixel)) {
+    return false;
+  }
+  row = static_cast<int>(pixel);
+  return true;
+}
+
+bool TGraphManager::PlotLargeEnough() const {
+  return FPlotRect.Bottom - FPlotRect.Top >= 10 && FPlotRect.Right - FPlotRect.Left >= 10;
+}
+
+Extended TGraphManager::ScreenToX(int column) const {
+  if (!PlotLargeEnough()) return FSettings.MinX;
+  const Extended offset = FSettings.AxisXDirection ? column - FPlotRect.Left : FPlotRect.Right - column;
+  return offset / XScale() + FSettings.MinX;
+}
+
+Extended TGraphManager::ScreenToY(int row) const {
+  if (!PlotLargeEnough()) return FSettings.MinY;
+  const Extended offset = FSettings.AxisYDirection ? FPlotRect.Bottom - row : row - FPlotRect.Top;
+  return offset / YScale() + FSettings.MinY;
+}
+
+Extended TGraphManager::XAxisPosition() const {
+  const TDocPropsRecord& s = FSettings;
+  Extended y = s.MinY > 0 ? s.MinY : s.MaxY < 0 ? s.MaxY : 0;
+  if (s.LogY) y = s.MinY;
+  if (s.BoxedAxes) y = s.AxisYDirection ? s.MinY : s.MaxY;
+  return y;
+}
+
+Extended TGraphManager::YAxisPosition() const {
+  const TDocPropsRecord& s = FSettings;
+  Extended x = s.MinX > 0 ? s.MinX : s.MaxX < 0 ? s.MaxX : 0;
+  if (s.LogX) x = s.MinX;
+  if (s.BoxedAxes) x = s.AxisXDirection ? s.MinX : s.MaxX;
+  return x;
+}
+
+// ---- Layout ----
+
+TRect TGraphManager::OutputArea() const {
+  if (!FPaintToScreen) return FOutputRect;
+  if (FWindow) return FWindow->ClientRect();
+  if (FCanvas && FCanvas->Target()) {
+    const TSize size = FCanvas->Target()->SurfaceSize();
+    return TRect{0, 0, size.cx, size.cy};
+  }
+  return TRect{};
+}
+
+// Moves the plot's sides inwards until the extent keeps a gap to the area's edges, keeping the plot
+// at least 20 pixels in each direction.
+void TGraphManager::FitExtent(const TRect& area, const TRect& extent) {
+  const TLineBoxScale& scale = LineBoxScale();
+  const int gY =
+      RoundHalfEven(std::sqrt(scale.SY) * ((area.Bottom - area.Top) / 80)) + RoundHalfEven(6 * scale.SY);
+  int over = extent.Bottom - (area.Bottom - gY);
+  if (over > 0) {
+    FPlotRect.Bottom -= over;
+    if (FPlotRect.Bottom - FPlotRect.Top < 20) FPlotRect.Bottom = FPlotRect.Top + 20;
+  }
+  over = extent.Top - (area.Top + gY);
+  if (over < 0) {
+    FPlotRect.Top -= over;
+    if (FPlotRect.Bottom - FPlotRect.Top < 20) FPlotRect.Top = FPlotRect.Bottom - 20;
+  }
+  const int gX =
+      RoundHalfEven(std::sqrt(scale.SX) * ((area.Right - area.Left) / 80)) + RoundHalfEven(6 * scale.SX);
+  over = extent.Right - (area.Right - gX);
+  if (over > 0) {
+    FPlotRect.Right -= over;
+    if (FPlotRect.Right - FPlotRect.Left < 20) FPlotRect.Right = FPlotRect.Left + 20;
+  }
+  over = extent.Left - (area.Left + gX);
+  if (over < 0) {
+    FPlotRect.Left -= over;
+    if (FPlotRect.Right - FPlotRect.Left < 20) FPlotRect.Left = FPlotRect.Right - 20;
+  }
+}
+
+// The plot widened by the room for the arrows, joined with the number labels.
+void TGraphManager::CalcAxesRect() {
+  const TLineBoxScale& scale = LineBoxScale();
+  const TDocPropsRecord& s = FSettings;
+  const int hx = s.BoxedAxes || !s.AxisXShown ? 0 : RoundHalfEven(6 * scale.SX) + RoundHalfEven(9 * scale.SX);
+  const int vy = s.BoxedAxes || !s.AxisYShown ? 0 : RoundHalfEven(6 * scale.SY) + RoundHalfEven(9 * scale.SY);
+  FAxesRect = TRect{FPlotRect.Left - hx, FPlotRect.Top - vy, FPlotRect.Right + hx, FPlotRect.Bottom + vy};
+  TRect extent;
+  PaintNumbers(false, extent);
+  FAxesRect.Left = std::min(FAxesRect.Left, extent.Left);
+  FAxesRect.Top = std::min(FAxesRect.Top, extent.Top);
+  FAxesRect.Right = std::max(FAxesRect.Right, extent.Right);
+  FAxesRect.Bottom = std::max(FAxesRect.Bottom, extent.Bottom);
+}
+
+// Shrinks the longer side of the plot symmetrically until one tick interval has the same length on
+// both axes.
+void TGraphManager::ApplyEqualScale() {
+  const TLineBoxScale& scale = LineBoxScale();
+  const TDocPropsRecord& s = FSettings;
+  const Extended ux = (s.MaxX - s.MinX) / s.TickStepX;
+  const Extended uy = (s.MaxY - s.MinY) / s.TickStepY;
+  const int width = FPlotRect.Right - FPlotRect.Left;
+  const int height = FPlotRect.Bottom - FPlotRect.Top;
+  const Extended px = (width / ux) / scale.SX;
+  const Extended py = (height / uy) / scale.SY;
+  // A view or step that gives no positive finite interval length leaves the plot as it is.
+  if (!(std::isfinite(px) && std::isfinite(py) && px > 0 && py > 0)) return;
+  int dx = 0;
+  int dy = 0;
+  if (py < px) {
+    dx = RoundHalfEven((width - (py / px) * width) / 2.0L);
+  } else {
+    dy = RoundHalfEven((height - (px / py) * height) / 2.0L);
+  }
+  FPlotRect = TRect{FPlotRect.Left + dx, FPlotRect.Top + dy, FPlotRect.Right - dx, FPlotRect.Bottom - dy};
+}
+
+void TGraphManager::CalcLayout() {
+  const TRect area = OutputArea();
+  const TLineBoxScale& scale = LineBoxScale();
+  const TDocPropsRecord& s = FSettings;
+  int mX =
+      RoundHalfEven(std::sqrt(scale.SX) * ((area.Right - area.Left) / 40)) + RoundHalfEven(6 * scale.SX) + 3;
+  if (!s.BoxedAxes && s.AxisXShown) mX += RoundHalfEven(9 * scale.SX);
+  int mY =
+      RoundHalfEven(std::sqrt(scale.SY) * ((area.Bottom - area.Top) / 40)) + RoundHalfEven(6 * scale.SY) + 3;
+  if (!s.BoxedAxes && s.AxisYShown) mY += RoundHalfEven(9 * scale.SY);
+  FPlotRect = TRect{area.Left + mX, area.Top + mY, area.Right - mX, area.Bottom - mY};
+
+  TRect extent;
+  PaintNumbers(false, extent);
+  FitExtent(area, extent);
+  CalcAxesRect();
+
+  PaintTitles(false, extent);
+  FTitleDepth = extent.Bottom - FAxesRect.Bottom;
+  PaintLegend(false, extent);
+  FitExtent(area, extent);
+
+  if (s.EqualScale) ApplyEqualScale();
+  CalcAxesRect();
+}
+
+// ---- Descriptions ----
+
+std::string GetGraphDescription(const TGraphRecord& record) {
+  std::string text;
+  switch (record.Kind) {
+    case gkYFromX:
+      text = "Y(x)=" + record.YFromX.Formula;
+      break;
+    case gkXFromY:
+      text = "X(y)=" + record.XFromY.Formula;
+      break;
+    case gkPolar:
+      text = "R(a)=" + record.Polar.Formula;
+      break;
+    case gkParam:
+      text = "X(t)=" + record.Param.FormulaX + "; Y(t)=" + record.Param.FormulaY;
+      break;
+    case gkEquation: {
+      static const char* const relations[] = {"=0", "<0", ">0"};
+      const std::int32_t relation = record.Equation.Relation;
+      if (relation >= 0 && relation <= 2) text = record.Equation.Formula + relations[relation];
+      break;
+    }
+    case gkDifField: {
+      const std::int32_t form = record.DifField.Orientation;
+      if (form == 0) text = "dy/dx=" + record.DifField.Formula;
+      if (form == 1) text = "dx/dy=" + record.DifField.Formula;
+      break;
+    }
+    case gkTable: {
+      int count = 0;
+      for (const TTablePoint& point : record.TablePoints) {
+        if (!IsEmptyCell(RoundToShown(point.X)) && !IsEmptyCell(RoundToShown(point.Y))) ++count;
+      }
+      text = TranslateString("Table:") + " " + IntToStr(count) + " " +
+             TranslateString(count == 1 ? "item" : "items");
+      break;
+    }
+    default:
+      break;
+  }
+  if (!Trim(record.Comment).empty()) text += " [" + record.Comment + "]";
+  return text;
 }

@@ -3,6 +3,9 @@
 
 #include <string>
 
+class TCanvas;
+class TGraph;
+
 // The main window's services. Without an installed shell (tests, tools) ShellServices() is null and
 // callers skip the call.
 class TShellServices {
@@ -31,6 +34,16 @@ class TShellServices {
   // Shows the (untranslated) text in the program's message dialog as a warning with one OK button and
   // help context 0; the dialog translates it.
   virtual void ShowWarning(const std::string& text) { (void)text; }
+
+  // What the legend of a document asks of the graph list.
+  // Draws the sample of a graph's style that the graph list shows (line, points, shading) into the
+  // box of the height and width whose left edge is left and whose vertical centre is centreY. False
+  // when the shell draws none; the document then draws a plain sample.
+  virtual bool DrawGraphSample(TCanvas* canvas, int left, const TGraph& graph, int height, int width,
+                               int centreY) {
+    (void)canvas, (void)left, (void)graph, (void)height, (void)width, (void)centreY;
+    return false;
+  }
 };
 
 TShellServices* ShellServices();

@@ -1,0 +1,487 @@
+// Drawing of computed graphs onto the document's canvas, and whether new settings need a graph to
+// be computed again.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "document/Graph.h"
+#include "document/GraphManager.h"
+#include "document/LineBox.h"
+#include "document/Liner.h"
+#include "document/NodeGrid.h"
+#include "document/NumberText.h"
+#include "document/Utilities.h"
+#include "formula/Ipunit.h"
+
+namespace {
+
+// Offsets of a direction-field segment beyond this many pixels are not drawn.
+constexpr Extended MaxSegmentOffset = 1000000;
+
+constexpr Extended Infinity() {
+  return std::numeric_limits<Extended>::infinity();
+}
+
+Extended RM(Extended x) {
+  return RoundMantissa(x);
+}
+
+// A value that shows as infinite: +-infinity, NaN, or a magnitude that rounds beyond the range.
+bool ShownInfinite(Extended x) {
+  if (!std::isfinite(x)) return true;
+  if (std::fabs(x) < 1E4900L) return false;
+  return !std::isfinite(RoundToShown(x));
+}
+
+// The view bounds, rounded as the segment tests compare them.
+struct TView {
+  Extended MinX, MaxX, MinY, MaxY;
+
+  explicit TView(const TDocPropsRecord& s)
+      : MinX(RM(s.MinX)), MaxX(RM(s.MaxX)), MinY(RM(s.MinY)), MaxY(RM(s.MaxY)) {}
+  bool Holds(Extended x, Extended y) const { return x >= MinX && x <= MaxX && y >= MinY && y <= MaxY; }
+};
+
+// A range start .. end of a kind 4 or 5 graph cut to the view: a range that lies wholly outside it
+// collapses to its start. False when the range, rounded, is empty.
+bool CutRange(Extended start, Extended& end, Extended viewMin, Extended viewMax) {
+  if (viewMin > end || viewMax < start) end = start;
+  return NormalizeNumber(start) != NormalizeNumber(end);
+}
+
+}  // namespace
+
+// ---- Recalculation ----
+
+bool TGraph::NeedsRecalculation(const TDocPropsRecord& oldSettings,
+                                const TDocPropsRecord& newSettings) const {
+  const TDocPropsRecord& o = oldSettings;
+  const TDocPropsRecord& n = newSettings;
+  if (o.PointsAlign != n.PointsAlign) return true;
+  const auto logBaseX = [&] { return o.LogX != n.LogX || (o.LogX && n.LogX && o.LogBaseX != n.LogBaseX); };
+  const auto logBaseY = [&] { return o.LogY != n.LogY || (o.LogY && n.LogY && o.LogBaseY != n.LogBaseY); };
+  const auto xRange = [&] { return GetXMin(o) != GetXMin(n) || GetXMax(o) != GetXMax(n); };
+  const auto yRange = [&] { return GetYMin(o) != GetYMin(n) || GetYMax(o) != GetYMax(n); };
+  switch (FRecord.Kind) {
+    case gkYFromX:
+      return xRange() || (FRecord.YFromX.UseDocDefaults && GetStepCount(o) != GetStepCount(n)) ||
+             o.CoeffX != n.CoeffX || logBaseX();
+    case gkXFromY:
+      return yRange() || (FRecord.XFromY.UseDocDefaults && GetStepCount(o) != GetStepCount(n)) ||
+             o.CoeffY != n.CoeffY || logBaseY();
+    case gkPolar:
+      return FRecord.Polar.UseDocDefaults && GetStepCount(o) != GetStepCount(n);
+    case gkParam:
+      return FRecord.Param.UseDocDefaults && GetStepCount(o) != GetStepCount(n);
+    case gkEquation:
+    case gkDifField:
+      return xRange() || yRange() || o.CoeffX != n.CoeffX || o.CoeffY != n.CoeffY || logBaseY() || logBaseX();
+    default:
+      return false;
+  }
+}
+
+bool TGraph::CalculateIfNeeded(const TDocPropsRecord& oldSettings, const TDocPropsRecord& newSettings,
+                               int number) {
+  if (!NeedsRecalculation(oldSettings, newSettings)) return true;
+  return Calculate(newSettings, number);
+}
+
+std::string TGraph::GetDescription() const {
+  return GetGraphDescription(FRecord);
+}
+
+// ---- Drawing ----
+
+void TGraph::Draw() {
+  if (FPointsSize == 0 || !FOwner || !FOwner->Canvas()) return;
+  switch (FRecord.Kind) {
+    case gkYFromX:
+    case gkXFromY:
+    case gkPolar:
+    case gkParam:
+      if (FRecord.LinesVisible) DrawLines();
+      if (FRecord.PointsVisible) DrawPoints();
+      break;
+    case gkEquation:
+      if (!FRecord.Visible) break;
+      if (FRecord.Equation.Relation != 0) {
+        FillInequality();
+      } else {
+        DrawEquationCurve();
+      }
+      break;
+    case gkDifField:
+      if (FRecord.Visible) DrawDirectionField();
+      break;
+    case gkTable:
+      if (FRecord.LinesVisible) {
+        if (FRecord.TableOptions & TableSmoothedBit) {
+          DrawSmoothedTable();
+        } else {
+          DrawLines();
+        }
+      }
+      if (FRecord.PointsVisible) DrawPoints();
+      break;
+    default:
+      break;
+  }
+}
+
+bool TGraph::ClipSegment(Extended& x0, Extended& y0, Extended& x1, Extended& y1) const {
+  const TDocPropsRecord& s = FOwner->Settings();
+  const TView view(s);
+  x0 = RM(x0);
+  y0 = RM(y0);
+  x1 = RM(x1);
+  y1 = RM(y1);
+  if ((y0 > view.MaxY && y1 > view.MaxY) || (y0 < view.MinY && y1 < view.MinY) ||
+      (x0 > view.MaxX && x1 > view.MaxX) || (x0 < view.MinX && x1 < view.MinX)) {
+    return false;
+  }
+  const Extended threshold = GetBreakThreshold();
+  if (std::fabs(y0 - y1) > (view.MaxY - view.MinY) / 100 * threshold) return false;
+  if (std::fabs(x0 - x1) > (view.MaxX - view.MinX) / 100 * threshold) return false;
+  // Moves an end onto a horizontal bound y = c, respectively a vertical bound x = c, along the line.
+  const auto toHorizontal = [&](Extended& x, Extended& y, Extended c) {
+    x = y0 == y1 ? x0 : RM(x0 - (y0 - c) * (x0 - x1) / (y0 - y1));
+    y = c;
+  };
+  const auto toVertical = [&](Extended& x, Extended& y, Extended c) {
+    y = x0 == x1 ? y0 : RM(y0 - (x0 - c) * (y0 - y1) / (x0 - x1));
+    x = c;
+  };
+  if (y0 > view.MaxY) toHorizontal(x0, y0, view.MaxY);
+  if (y1 > view.MaxY) toHorizontal(x1, y1, view.MaxY);
+  if (y0 < view.MinY) toHorizontal(x0, y0, view.MinY);
+  if (y1 < view.MinY) toHorizontal(x1, y1, view.MinY);
+  if (x0 > view.MaxX) toVertical(x0, y0, view.MaxX);
+  if (x1 > view.MaxX) toVertical(x1, y1, view.MaxX);
+  if (x0 < view.MinX) toVertical(x0, y0, view.MinX);
+  if (x1 < view.MinX) toVertical(x1, y1, view.MinX);
+  return view.Holds(x0, y0) && view.Holds(x1, y1);
+}
+
+bool TGraph::SegmentPixels(Extended x0, Extended y0, Extended x1, Extended y1, TPoint& a, TPoint& b) const {
+  if (!ClipSegment(x0, y0, x1, y1)) return false;
+  return FOwner->TryXToScreen(x0, a.X) && FOwner->TryYToScreen(y0, a.Y) && FOwner->TryXToScreen(x1, b.X) &&
+         FOwner->TryYToScreen(y1, b.Y);
+}
+
+void TGraph::DrawClippedSegment(Extended x0, Extended y0, Extended x1, Extended y1) {
+  TPoint a;
+  TPoint b;
+  if (!SegmentPixels(x0, y0, x1, y1, a, b)) return;
+  TCanvas* canvas = FOwner->Canvas();
+  canvas->MoveTo(a.X, a.Y);
+  canvas->LineTo(b.X, b.Y);
+}
+
+void TGraph::DrawClippedPatternSegment(TLiner& liner, Extended x0, Extended y0, Extended x1, Extended y1) {
+  TPoint a;
+  TPoint b;
+  if (SegmentPixels(x0, y0, x1, y1, a, b)) liner.DrawLine(a.X, a.Y, b.X, b.Y);
+}
+
+int TGraph::DrawnLineWidth() const {
+  return std::clamp(FRecord.LineWidth, 1, 1000) * FOwner->PenScale();
+}
+
+// The points of a curve or table in axis coordinates, in order; a missing point has an infinite
+// coordinate. Stops early when visit returns false.
+template <class Visit>
+void TGraph::WalkPoints(Visit visit) const {
+  const TDocPropsRecord& s = FOwner->Settings();
+  switch (FRecord.Kind) {
+    case gkYFromX:
+    case gkXFromY: {
+      const int count = FPointsSize / 10;
+      if (count < 2 || static_cast<std::size_t>(count) > FValues.size()) return;
+      const bool byX = FRecord.Kind == gkYFromX;
+      const Extended a = byX ? GetXMin(s) : GetYMin(s);
+      const Extended b = byX ? GetXMax(s) : GetYMax(s);
+      const TNodeGrid grid(a, b, count - 1, s.PointsAlign != 0);
+      Extended node = grid.First();
+      for (int i = 1; i <= count; ++i) {
+        const Extended v = GetValue(i);
+        Extended x = node;
+        Extended y = node;
+        if (byX) {
+          y = std::isfinite(v) ? WorldToAxisY(s, v) : Infinity();
+        } else {
+          x = std::isfinite(v) ? WorldToAxisX(s, v) : Infinity();
+        }
+        if (!visit(x, y)) return;
+        node = grid.Next(node);
+      }
+      return;
+    }
+    case gkPolar:
+    case gkParam: {
+      const int count = std::min<std::size_t>(FPointsSize / 20, FValues.size() / 2);
+      for (int i = 1; i <= count; ++i) {
+        const Extended wx = GetValue(2 * i - 1);
+        const Extended wy = GetValue(2 * i);
+        const Extended x = std::isfinite(wx) ? WorldToAxisX(s, wx) : Infinity();
+        const Extended y = std::isfinite(wy) ? WorldToAxisY(s, wy) : Infinity();
+        if (!visit(x, y)) return;
+      }
+      return;
+    }
+    case gkTable: {
+      const int count = std::min<std::size_t>(TablePointCount, FValues.size() / 2);
+      for (int i = 1; i <= count; ++i) {
+        const Extended wx = GetValue(2 * i - 1);
+        const Extended wy = GetValue(2 * i);
+        const Extended x = ShownInfinite(wx) ? Infinity() : WorldToAxisX(s, wx);
+        const Extended y = ShownInfinite(wy) ? Infinity() : WorldToAxisY(s, wy);
+        if (!visit(x, y)) return;
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void TGraph::DrawLines() {
+  TCanvas* canvas = FOwner->Canvas();
+  const int width = DrawnLineWidth();
+  canvas->Pen().SetStyle(psSolid);
+  canvas->Pen().SetColor(FRecord.Color);
+  canvas->Pen().SetWidth(width);
+  TLiner liner(FRecord.LineStyle, width, canvas);
+  liner.SetColor(FRecord.Color);
+  liner.SetSquareCaps(false);
+  canvas->SetBkMode(bkTransparent);
+  const bool table = FRecord.Kind == gkTable;
+  bool havePrevious = false;
+  Extended px = 0;
+  Extended py = 0;
+  WalkPoints([&](Extended x, Extended y) {
+    if (std::isfinite(x) && std::isfinite(y)) {
+      if (havePrevious) DrawClippedPatternSegment(liner, px, py, x, y);
+      px = x;
+      py = y;
+      havePrevious = true;
+    } else if (!table) {
+      havePrevious = false;  // a missing value ends the line; a table joins the rows around it
+    }
+    return !EscapePressed();
+  });
+}
+
+void TGraph::DrawPoints() {
+  TCanvas* canvas = FOwner->Canvas();
+  const TView view(FOwner->Settings());
+  canvas->Brush().SetColor(FRecord.Color);
+  canvas->Brush().SetStyle(bsSolid);
+  canvas->Pen().SetColor(FRecord.Color);
+  canvas->Pen().SetStyle(psSolid);
+  TPoint last{1000000, 1000000};
+  const Byte style = static_cast<Byte>(std::clamp(FRecord.PointStyle, Byte{0}, Byte{255}));
+  const Byte size = static_cast<Byte>(std::clamp(FRecord.PointWidth, 0, 255));
+  WalkPoints([&](Extended x, Extended y) {
+    TPoint p;
+    if (std::isfinite(x) && std::isfinite(y) && view.Holds(RM(x), RM(y)) && FOwner->TryXToScreen(x, p.X) &&
+        FOwner->TryYToScreen(y, p.Y) && !(p == last)) {
+      DrawPointMarker(canvas, p.X, p.Y, style, size);
+      last = p;
+    }
+    return !EscapePressed();
+  });
+}
+
+void TGraph::DrawSmoothedTable() {
+  const int count = FSmoothedCount;
+  if (count < 3 || static_cast<std::size_t>(count) > FSplineKnots.size()) {
+    DrawLines();
+    return;
+  }
+  const TDocPropsRecord& s = FOwner->Settings();
+  TCanvas* canvas = FOwner->Canvas();
+  const int width = DrawnLineWidth();
+  canvas->Pen().SetStyle(psSolid);
+  canvas->Pen().SetColor(FRecord.Color);
+  canvas->Pen().SetWidth(width);
+  TLiner liner(FRecord.LineStyle, width, canvas);
+  liner.SetColor(FRecord.Color);
+  liner.SetSquareCaps(false);
+  canvas->SetBkMode(bkTransparent);
+  static constexpr int samples[] = {10, 25, 50, 50};
+  const int m = samples[(FRecord.TableOptions & TableQualityMask) >> TableQualityShift];
+  bool havePrevious = false;
+  Extended px = 0;
+  Extended py = 0;
+  for (int k = 1; k < count; ++k) {
+    const Extended t0 = SplineKnot(k);
+    const Extended t1 = SplineKnot(k + 1);
+    for (int j = 0; j <= m; ++j) {
+      const Extended t = t0 + j * (t1 - t0) / m;
+      const Extended x = WorldToAxisX(s, SplineValue(0, k, t));
+      const Extended y = WorldToAxisY(s, SplineValue(1, k, t));
+      if (!std::isfinite(x) || !std::isfinite(y)) {
+        havePrevious = false;
+        continue;
+      }
+      if (havePrevious) DrawClippedPatternSegment(liner, px, py, x, y);
+      px = x;
+      py = y;
+      havePrevious = true;
+    }
+  }
+}
+
+void TGraph::DrawEquationCurve() {
+  const TDocPropsRecord& s = FOwner->Settings();
+  Extended xEnd = GetXMax(s);
+  Extended yEnd = GetYMax(s);
+  if (!CutRange(GetXMin(s), xEnd, s.MinX, s.MaxX) || !CutRange(GetYMin(s), yEnd, s.MinY, s.MaxY)) return;
+  TCanvas* canvas = FOwner->Canvas();
+  canvas->Pen().SetStyle(psSolid);
+  canvas->Pen().SetColor(FRecord.Color);
+  canvas->Pen().SetWidth(DrawnLineWidth());
+  canvas->Brush().SetStyle(bsSolid);
+  canvas->Brush().SetColor(FRecord.Color);
+  canvas->SetBkMode(bkTransparent);
+  const int segments = std::min<std::size_t>(FPointsSize / 40, FValues.size() / 4);
+  const TView view(s);
+  if (FRecord.LinesVisible) {
+    for (int r = 0; r < segments; ++r) {
+      const Extended x2 = GetValue(4 * r + 3);
+      const Extended y2 = GetValue(4 * r + 4);
+      DrawClippedSegment(GetValue(4 * r + 1), GetValue(4 * r + 2), x2, y2);
+      // The line leaves out its last pixel; the curve's segments meet there.
+      TPoint end;
+      if (view.Holds(RM(x2), RM(y2)) && FOwner->TryXToScreen(x2, end.X) && FOwner->TryYToScreen(y2, end.Y)) {
+        canvas->SetPixels(end.X, end.Y, canvas->Pen().Color());
+      }
+      if (EscapePressed()) return;
+    }
+  }
+  if (FRecord.PointsVisible) {
+    const Byte style = FRecord.PointStyle;
+    const Byte size = static_cast<Byte>(std::clamp(FRecord.PointWidth, 0, 255));
+    for (int r = 0; r < segments; ++r) {
+      for (int e = 0; e < 2; ++e) {
+        TPoint p;
+        if (FOwner->TryXToScreen(GetValue(4 * r + 2 * e + 1), p.X) &&
+            FOwner->TryYToScreen(GetValue(4 * r + 2 * e + 2), p.Y)) {
+          DrawPointMarker(canvas, p.X, p.Y, style, size);
+        }
+      }
+      if (EscapePressed()) return;
+    }
+  }
+}
+
+void TGraph::FillInequality() {
+  const TDocPropsRecord& s = FOwner->Settings();
+  const Extended xStart = GetXMin(s);
+  const Extended yStart = GetYMin(s);
+  Extended xEnd = GetXMax(s);
+  Extended yEnd = GetYMax(s);
+  if (!CutRange(xStart, xEnd, s.MinX, s.MaxX) || !CutRange(yStart, yEnd, s.MinY, s.MaxY)) return;
+  const std::int64_t columns = FRecord.Equation.Columns;
+  const std::int64_t rows = FRecord.Equation.Rows;
+  // The block must be the one these counts describe.
+  if (columns <= 0 || rows <= 0 || columns * rows != static_cast<std::int64_t>(FCellCodes.size())) return;
+  TCanvas* canvas = FOwner->Canvas();
+  canvas->Brush().SetColor(FRecord.Color);
+  canvas->Brush().SetStyle(BrushIndexToStyle(FRecord.BrushStyle, bsSolid));
+  const Extended hx = (xEnd - xStart) / columns;
+  const Extended hy = (yEnd - yStart) / rows;
+  // Fills the area between two corners in axis coordinates.
+  const auto fill = [&](Extended x1, Extended y1, Extended x2, Extended y2) {
+    TPoint a;
+    TPoint b;
+    if (FOwner->TryXToScreen(x1, a.X) && FOwner->TryYToScreen(y1, a.Y) && FOwner->TryXToScreen(x2, b.X) &&
+        FOwner->TryYToScreen(y2, b.Y)) {
+      FillRectBetween(canvas, a.X, a.Y, b.X, b.Y);
+    }
+  };
+  bool interrupted = false;
+  for (std::int64_t i = 1; i <= columns && !interrupted; ++i) {
+    const Extended left = xStart + (i - 1) * hx;
+    const Extended right = xStart + i * hx;
+    std::int64_t j = 1;
+    while (j <= rows) {
+      const std::uint16_t code = FCellCodes[static_cast<std::size_t>((i - 1) * rows + j - 1)];
+      if (code == 0xFFFF) {
+        const std::int64_t first = j;
+        while (j < rows && FCellCodes[static_cast<std::size_t>((i - 1) * rows + j)] == 0xFFFF) ++j;
+        fill(left, yStart + (first - 1) * hy, right, yStart + j * hy);
+      } else if (code != 0) {
+        const Extended bottom = yStart + (j - 1) * hy;
+        for (int a = 1; a <= 4; ++a) {
+          for (int b = 1; b <= 4; ++b) {
+            if (code & (1u << (4 * (a - 1) + (b - 1)))) {
+              fill(left + (a - 1) * hx / 4, bottom + (b - 1) * hy / 4, left + a * hx / 4,
+                   bottom + b * hy / 4);
+            }
+          }
+        }
+      }
+      ++j;
+    }
+    interrupted = EscapePressed();
+  }
+  if (!interrupted) canvas->Brush().SetStyle(bsSolid);
+}
+
+void TGraph::DrawDirectionField() {
+  const TDocPropsRecord& s = FOwner->Settings();
+  const Extended xStart = GetXMin(s);
+  const Extended yStart = GetYMin(s);
+  Extended xEnd = GetXMax(s);
+  Extended yEnd = GetYMax(s);
+  if (!CutRange(xStart, xEnd, s.MinX, s.MaxX) || !CutRange(yStart, yEnd, s.MinY, s.MaxY)) return;
+  const std::int64_t nx = FRecord.DifField.Columns;
+  const std::int64_t ny = FRecord.DifField.Rows;
+  if (nx <= 0 || ny <= 0 || nx * ny > static_cast<std::int64_t>(FValues.size()) ||
+      nx * ny * 10 != FPointsSize)
+    return;
+  TCanvas* canvas = FOwner->Canvas();
+  canvas->Pen().SetStyle(psSolid);
+  canvas->Pen().SetColor(FRecord.Color);
+  canvas->Pen().SetWidth(DrawnLineWidth());
+  const TLineBoxScale& scale = LineBoxScale();
+  const Extended hx = (xEnd - xStart) / nx;
+  const Extended hy = (yEnd - yStart) / ny;
+  const Extended length = FRecord.DifField.SegmentLength;
+  const Extended xScale = FOwner->XScale();
+  const Extended yScale = FOwner->YScale();
+  const bool dyDx = FRecord.DifField.Orientation == 0;
+  for (std::int64_t i = 1; i <= nx; ++i) {
+    for (std::int64_t j = 1; j <= ny; ++j) {
+      const Extended slope = GetValue(static_cast<int>((i - 1) * ny + j));
+      if (!std::isfinite(slope)) continue;
+      TPoint centre;
+      if (!FOwner->TryXToScreen((i - 0.5L) * hx + xStart, centre.X) ||
+          !FOwner->TryYToScreen((j - 0.5L) * hy + yStart, centre.Y)) {
+        continue;
+      }
+      // The unit direction (1, s') scaled to half the segment; hypot keeps steep slopes finite.
+      const Extended sp = dyDx ? slope * yScale / xScale : slope * xScale / yScale;
+      const Extended norm = std::hypot(sp, 1.0L);
+      Extended dx = dyDx ? length / (2 * norm) : length / 2 * (sp / norm);
+      Extended dy = dyDx ? -length / 2 * (sp / norm) : -length / (2 * norm);
+      if (!s.AxisXDirection) dx = -dx;
+      if (!s.AxisYDirection) dy = -dy;
+      // Half the segment on the output device, whatever its X and Y scales; a zero-length segment
+      // (or one that is not finite) has no direction to normalise and is not drawn.
+      const Extended device = std::hypot(dx / scale.SX, dy / scale.SY);
+      if (!(device > 0) || !std::isfinite(device)) continue;
+      const Extended k = (length / 2) / device;
+      dx *= k;
+      dy *= k;
+      if (!(std::fabs(dx) <= MaxSegmentOffset && std::fabs(dy) <= MaxSegmentOffset)) continue;
+      const int ix = static_cast<int>(std::nearbyint(dx));
+      const int iy = static_cast<int>(std::nearbyint(dy));
+      canvas->MoveTo(centre.X + ix, centre.Y + iy);
+      canvas->LineTo(centre.X - ix, centre.Y - iy);
+    }
+    if (EscapePressed()) return;
+  }
+}
