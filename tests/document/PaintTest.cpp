@@ -1,0 +1,691 @@
+// Painting of documents: layout, transforms, grid, axes, ticks, number labels, legend, graphs, the
+// bounds on every loop a setting drives, and reference pictures of every graph kind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "document/GraphManager.h"
+#include "document/LineBox.h"
+#include "tests/common/TestSupport.h"
+#include "tests/document/DocumentSamples.h"
+#include "tests/document/DrawingSupport.h"
+#include "tests/document/PngSupport.h"
+
+using namespace curvella::test;
+
+namespace {
+
+// Default settings without number labels, axis names and ticks, so that the layout is the margins'
+// alone and the pixels are those of what a test draws.
+TDocPropsRecord PlainSettings() {
+  TDocPropsRecord s;
+  SetDefaultDocProps(s);
+  s.NumsXShown = s.NumsYShown = 0;
+  s.AxisXNameShown = s.AxisYNameShown = 0;
+  s.TicksXShown = s.TicksYShown = 0;
+  return s;
+}
+
+TDocPropsRecord DefaultSettings() {
+  TDocPropsRecord s;
+  SetDefaultDocProps(s);
+  return s;
+}
+
+// A document painted onto an image of the given size.
+struct TImageDocument {
+  TImageDocument(const TDocPropsRecord& settings, int width, int height)
+      : Bitmap(width, height), Manager(settings) {
+    Manager.SetCanvas(&Bitmap.Canvas());
+    Manager.SetCalcComplete(true);
+  }
+
+  TGraph* Add(const TGraphRecord& record) {
+    TGraph* graph = Manager.AddGraph(record);
+    graph->Calculate(Manager.Settings(), Manager.GraphCount() - 1);
+    return graph;
+  }
+
+  TColor Pixel(int x, int y) { return Bitmap.Canvas().Pixels(x, y); }
+
+  TBitmap Bitmap;
+  TGraphManager Manager;
+};
+
+// A document painted onto a recorder, which keeps the texts and figures.
+struct TRecordedDocument {
+  explicit TRecordedDocument(const TDocPropsRecord& settings, TSize size = {400, 300})
+      : Canvas(&Target), Manager(settings) {
+    Target.Size = size;
+    Manager.SetCanvas(&Canvas);
+  }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& call : Target.Calls)
+      if (call.Kind == "text") texts.push_back(call.Text);
+    return texts;
+  }
+
+  int Count(const std::string& text) const {
+    int count = 0;
+    for (const std::string& t : Texts()) count += t == text;
+    return count;
+  }
+
+  TRecordingTarget Target;
+  TCanvas Canvas;
+  TGraphManager Manager;
+};
+
+TGraphRecord Graph(std::int32_t kind, const TDocPropsRecord& settings, TColor color) {
+  TGraphRecord graph = MakeGraph(kind, settings);
+  graph.Color = color;
+  graph.LineWidth = 1;
+  graph.LineStyle = 0;
+  return graph;
+}
+
+}  // namespace
+
+// ---- Layout and transforms ----
+
+TEST(Layout, MarginsOfCrossedAndBoxedAxes) {
+  TDocPropsRecord s = PlainSettings();
+  TRecordedDocument crossed(s);
+  crossed.Manager.CalcLayout();
+  EXPECT_EQ(crossed.Manager.GetPlotRect(), (TRect{28, 25, 372, 275}));
+  EXPECT_EQ(crossed.Manager.GetAxesRect(), (TRect{13, 10, 387, 290}));  // room for the arrows
+
+  s.BoxedAxes = 1;
+  TRecordedDocument boxed(s);
+  boxed.Manager.CalcLayout();
+  EXPECT_EQ(boxed.Manager.GetPlotRect(), (TRect{19, 16, 381, 284}));
+  EXPECT_EQ(boxed.Manager.GetAxesRect(), boxed.Manager.GetPlotRect());
+}
+
+TEST(Layout, NumberLabelsStayInsideTheArea) {
+  TImageDocument document(DefaultSettings(), 400, 300);
+  document.Manager.Paint();
+  const TRect plot = document.Manager.GetPlotRect();
+  const TRect axes = document.Manager.GetAxesRect();
+  EXPECT_LE(axes.Left, plot.Left);
+  EXPECT_GE(axes.Bottom, plot.Bottom);
+  const TRect ink = InkBounds(document.Bitmap.Canvas(), TRect{0, 0, 400, 300});
+  EXPECT_GE(ink.Left, 0);
+  EXPECT_LT(ink.Right, 400);
+  EXPECT_GT(ink.Top, 0);
+  EXPECT_LT(ink.Bottom, 300);
+}
+
+TEST(Layout, EqualScaleShrinksTheLongerSide) {
+  TDocPropsRecord s = PlainSettings();
+  s.BoxedAxes = 1;
+  s.EqualScale = 1;
+  s.MinY = -5;
+  s.MaxY = 5;
+  TRecordedDocument document(s, {440, 440});  // margins of 20: a 400 x 400 plot
+  document.Manager.CalcLayout();
+  EXPECT_EQ(document.Manager.GetPlotRect(), (TRect{20, 120, 420, 320}));
+  EXPECT_EQ(document.Manager.XToScreen(1) - document.Manager.XToScreen(0), 20);
+  EXPECT_EQ(document.Manager.YToScreen(0) - document.Manager.YToScreen(1), 20);
+}
+
+TEST(Transforms, DirectionsAndInverse) {
+  TDocPropsRecord s = PlainSettings();
+  TRecordedDocument right(s);
+  right.Manager.CalcLayout();
+  const TRect p = right.Manager.GetPlotRect();
+  EXPECT_EQ(right.Manager.XToScreen(0), p.Left + (p.Right - p.Left) / 2);
+  EXPECT_EQ(right.Manager.XToScreen(-10), p.Left);
+  EXPECT_EQ(right.Manager.YToScreen(-10), p.Bottom);
+  EXPECT_EQ(right.Manager.YToScreen(10), p.Top);
+  EXPECT_NEAR(static_cast<double>(right.Manager.ScreenToX(right.Manager.XToScreen(3))), 3, 0.05);
+  EXPECT_NEAR(static_cast<double>(right.Manager.ScreenToY(right.Manager.YToScreen(-7))), -7, 0.05);
+
+  s.AxisXDirection = 0;
+  s.AxisYDirection = 0;
+  TRecordedDocument left(s);
+  left.Manager.CalcLayout();
+  EXPECT_EQ(left.Manager.XToScreen(-10), p.Right);
+  EXPECT_EQ(left.Manager.YToScreen(-10), p.Top);
+  EXPECT_NEAR(static_cast<double>(left.Manager.ScreenToX(left.Manager.XToScreen(3))), 3, 0.05);
+}
+
+TEST(Transforms, ATinyPlotGivesTheMinimumAndHugeValuesRaise) {
+  TDocPropsRecord s = PlainSettings();
+  s.BoxedAxes = 1;
+  TRecordedDocument tiny(s, {26, 300});  // margins leave a plot 8 pixels wide
+  tiny.Manager.CalcLayout();
+  ASSERT_LT(tiny.Manager.GetPlotRect().Width(), 10);
+  EXPECT_EQ(tiny.Manager.ScreenToX(12), -10);
+  EXPECT_EQ(tiny.Manager.ScreenToY(100), -10);
+
+  s.BoxedAxes = 0;
+  TRecordedDocument document(s);
+  document.Manager.CalcLayout();
+  EXPECT_THROW(document.Manager.XToScreen(1E30L), ERangeError);
+  EXPECT_THROW(document.Manager.YToScreen(std::numeric_limits<Extended>::infinity()), ERangeError);
+  int pixel = 0;
+  EXPECT_FALSE(document.Manager.TryXToScreen(1E12L, pixel));
+  EXPECT_TRUE(document.Manager.TryXToScreen(1E3L, pixel));
+}
+
+TEST(Transforms, AxisPositions) {
+  TDocPropsRecord s = PlainSettings();
+  s.MinY = 2;
+  s.MaxY = 5;
+  EXPECT_EQ(TGraphManager(s).XAxisPosition(), 2);
+  s.MinY = -3;
+  s.MaxY = 3;
+  s.LogY = 1;
+  EXPECT_EQ(TGraphManager(s).XAxisPosition(), -3);
+  s.LogY = 0;
+  EXPECT_EQ(TGraphManager(s).XAxisPosition(), 0);
+  s.MinX = -9;
+  s.MaxX = -1;
+  EXPECT_EQ(TGraphManager(s).YAxisPosition(), -1);
+  s.BoxedAxes = 1;
+  s.AxisXDirection = 0;
+  EXPECT_EQ(TGraphManager(s).YAxisPosition(), -1);  // the left edge of a reversed X axis
+  s.AxisYDirection = 0;
+  EXPECT_EQ(TGraphManager(s).XAxisPosition(), 3);
+}
+
+// ---- Axes and ticks ----
+
+TEST(Ticks, AWideAxisGetsWideTicksAcrossIt) {
+  TDocPropsRecord s = PlainSettings();
+  s.TicksXShown = 1;
+  s.AxisXWidth = 3;
+  s.TickLengthX = 4;
+  TImageDocument document(s, 400, 300);
+  document.Manager.Paint();
+  const int px = document.Manager.XToScreen(5);
+  const int ya = document.Manager.YToScreen(0);
+  for (int x = px - 1; x <= px + 1; ++x) {
+    for (int y = ya - 5; y <= ya + 5; ++y) EXPECT_EQ(document.Pixel(x, y), clBlack) << x << "," << y;
+    EXPECT_EQ(document.Pixel(x, ya - 6), clWhite) << x;
+    EXPECT_EQ(document.Pixel(x, ya + 6), clWhite) << x;
+  }
+  EXPECT_EQ(document.Pixel(px - 2, ya - 5), clWhite);
+  EXPECT_EQ(document.Pixel(px + 2, ya + 5), clWhite);
+}
+
+TEST(Ticks, OneAtEveryStepAndNoneOnTheOtherAxis) {
+  TDocPropsRecord s = PlainSettings();
+  s.TicksXShown = 1;
+  s.TickLengthX = 3;
+  s.TickStepX = 2.5L;
+  TImageDocument document(s, 400, 300);
+  document.Manager.Paint();
+  const int probe = document.Manager.YToScreen(0) - 3;  // above the axis line: only ticks there
+  std::vector<int> columns;
+  for (int x = document.Manager.GetPlotRect().Left; x <= document.Manager.GetPlotRect().Right; ++x)
+    if (document.Pixel(x, probe) == clBlack) columns.push_back(x);
+  std::vector<int> expected;
+  for (Extended t : {-10.0L, -7.5L, -5.0L, -2.5L, 2.5L, 5.0L, 7.5L, 10.0L}) {
+    expected.push_back(document.Manager.XToScreen(t));
+  }
+  expected.insert(expected.begin() + 4, document.Manager.XToScreen(0));  // the Y axis itself
+  EXPECT_EQ(columns, expected);
+}
+
+TEST(Axes, BoxedAxesWithTheBoxHiddenDrawNothing) {
+  TDocPropsRecord s = DefaultSettings();
+  s.BoxedAxes = 1;
+  s.AxisXShown = 0;
+  TRecordedDocument document(s);
+  document.Manager.Paint();
+  ASSERT_FALSE(document.Target.Calls.empty());
+  for (std::size_t i = 1; i < document.Target.Calls.size(); ++i) {
+    ADD_FAILURE() << "unexpected " << document.Target.Calls[i].Kind << " " << document.Target.Calls[i].Text;
+  }
+}
+
+TEST(Axes, CrossedAxesMeetAtTheOrigin) {
+  TDocPropsRecord s = PlainSettings();
+  s.MinX = -2;
+  s.MaxX = 8;
+  TImageDocument document(s, 400, 300);
+  document.Manager.Paint();
+  const int xa = document.Manager.XToScreen(0);
+  const int ya = document.Manager.YToScreen(0);
+  const TRect plot = document.Manager.GetPlotRect();
+  EXPECT_EQ(document.Pixel(xa, plot.Top + 3), clBlack);
+  EXPECT_EQ(document.Pixel(xa + 1, plot.Top + 3), clWhite);
+  EXPECT_EQ(document.Pixel(plot.Left + 3, ya), clBlack);
+  EXPECT_EQ(document.Pixel(plot.Left + 3, ya + 1), clWhite);
+  // The arrow heads lie beyond the plot, 15 pixels out.
+  EXPECT_EQ(document.Pixel(plot.Right + 14, ya), clBlack);
+  EXPECT_EQ(document.Pixel(xa, plot.Top - 14), clBlack);
+}
+
+// ---- Number labels ----
+
+TEST(Numbers, TheStepDoublesUntilAtMost500LabelsFit) {
+  TDocPropsRecord s = DefaultSettings();
+  s.MinX = 0;
+  s.MaxX = 1000;
+  s.NumsYShown = 0;
+  TRecordedDocument document(s, {2000, 300});
+  document.Manager.Paint();
+  const std::vector<std::string> texts = document.Texts();
+  EXPECT_EQ(document.Count("2"), 1);
+  EXPECT_EQ(document.Count("1000"), 1);
+  EXPECT_EQ(document.Count("1"), 0);
+  EXPECT_EQ(document.Count("3"), 0);
+  EXPECT_EQ(document.Count("0"), 1);  // the origin's one label
+}
+
+TEST(Numbers, AValueNearZeroPrintsZeroAndTheOriginHasOneLabel) {
+  TDocPropsRecord s = DefaultSettings();
+  s.MinX = s.MinY = -1;
+  s.MaxX = s.MaxY = 1;
+  s.NumStepX = s.NumStepY = 0.1L;
+  TRecordedDocument document(s);
+  document.Manager.Paint();
+  EXPECT_EQ(document.Count("0"), 1);
+  EXPECT_EQ(document.Count("0.1"), 2);
+  EXPECT_EQ(document.Count("-0.1"), 2);
+  EXPECT_EQ(document.Count("-1"), 2);
+  for (const std::string& text : document.Texts()) EXPECT_EQ(text.find("*10^"), std::string::npos) << text;
+
+  s.BoxedAxes = 1;
+  TRecordedDocument boxed(s);
+  boxed.Manager.Paint();
+  EXPECT_EQ(boxed.Count("0"), 2);  // each axis its own
+}
+
+TEST(Numbers, LogarithmicAxisLabels) {
+  TDocPropsRecord s = DefaultSettings();
+  s.LogX = 1;
+  s.MinX = -2;
+  s.MaxX = 3;
+  s.NumsYShown = 0;
+  TRecordedDocument ten(s);
+  ten.Manager.Paint();
+  EXPECT_EQ(ten.Texts(), (std::vector<std::string>{"X", "Y", "0.01", "0.1", "1", "10", "100", "1000"}));
+
+  s.LogBaseX = 2;
+  TRecordedDocument two(s);
+  two.Manager.Paint();
+  EXPECT_EQ(two.Texts(),
+            (std::vector<std::string>{"X", "Y", "2^(-2)", "2^(-1)", "2^0", "2^1", "2^2", "2^3"}));
+  EXPECT_EQ(two.Manager.LogLabelTextX("1.5"), "2^1.5");
+}
+
+TEST(Numbers, AdditionalStringsFollowEveryLabel) {
+  TDocPropsRecord s = DefaultSettings();
+  s.MinX = 1;
+  s.MaxX = 3;
+  s.NumsYShown = 0;
+  s.AddNameX.SetText(" m");
+  TRecordedDocument document(s);
+  document.Manager.Paint();
+  EXPECT_EQ(document.Count("1 m"), 1);
+  EXPECT_EQ(document.Count("3 m"), 1);
+}
+
+// ---- Legend and titles ----
+
+TEST(Legend, RowsOfVisibleGraphsBelowTheAxes) {
+  TDocPropsRecord s = PlainSettings();
+  s.LegendShown = 1;
+  s.LegendSamples = 0;
+  TRecordedDocument document(s);
+  TGraphRecord a = Graph(gkYFromX, s, clRed);
+  a.YFromX.Formula = "x";
+  TGraphRecord b = a;
+  b.YFromX.Formula = "x^2";
+  b.Visible = 0;
+  TGraphRecord c = a;
+  c.Comment = "third";
+  document.Manager.AddGraph(a);
+  document.Manager.AddGraph(b);
+  document.Manager.AddGraph(c);
+  document.Manager.Paint();
+  std::vector<TPoint> rows;
+  for (const auto& call : document.Target.Calls)
+    if (call.Kind == "text") rows.push_back(call.Points[0]);
+  ASSERT_EQ(document.Texts(), (std::vector<std::string>{"Y(x)=x", "third"}));
+  // Texts 13 pixels high: rows of 16 + 2; each text centred in its row.
+  EXPECT_EQ(rows[1].Y - rows[0].Y, 18);
+  EXPECT_EQ(rows[0].Y, document.Manager.GetAxesRect().Bottom + 8 + 9 - 6);
+}
+
+TEST(Titles, MeasuredTitlesMakeRoomAndAreDrawnRotated) {
+  TDocPropsRecord s = PlainSettings();
+  s.LeftTitle.Shown = 1;
+  s.LeftTitle.Text.SetText("Left");
+  s.BottomTitle.Shown = 1;
+  s.BottomTitle.Text.SetText("Bottom");
+  TRecordedDocument document(s);
+  document.Manager.Paint();
+  const TRect axes = document.Manager.GetAxesRect();
+  bool left = false;
+  bool bottom = false;
+  for (const auto& call : document.Target.Calls) {
+    if (call.Text == "Left") {
+      left = true;
+      EXPECT_EQ(call.State.Font.Orientation, 900);
+      EXPECT_EQ(call.Points[0].X, axes.Left - 12);
+    }
+    if (call.Text == "Bottom") {
+      bottom = true;
+      EXPECT_EQ(call.State.Font.Orientation, 0);
+      EXPECT_EQ(call.Points[0].Y, axes.Bottom + 12);
+    }
+  }
+  EXPECT_TRUE(left && bottom);
+  EXPECT_GT(document.Manager.GetPlotRect().Left, 28);  // moved right for the left title
+  EXPECT_EQ(document.Manager.TitleDepth(), 12 + 13);
+}
+
+// ---- Graphs ----
+
+TEST(Graphs, TheLineYEqualsXRunsThroughTheDiagonal) {
+  const TDocPropsRecord s = PlainSettings();
+  TImageDocument document(s, 400, 300);
+  TGraphRecord line = Graph(gkYFromX, s, clRed);
+  line.YFromX.Formula = "x";
+  document.Add(line);
+  document.Manager.Paint();
+  for (int t = -9; t <= 9; ++t) {
+    if (t == 0) continue;  // the axes cross there
+    EXPECT_EQ(document.Pixel(document.Manager.XToScreen(t), document.Manager.YToScreen(t)), clRed) << t;
+    EXPECT_NE(document.Pixel(document.Manager.XToScreen(t), document.Manager.YToScreen(-t)), clRed) << t;
+  }
+}
+
+TEST(Graphs, AJumpTallerThanTheThresholdLeavesAGap) {
+  TDocPropsRecord s = PlainSettings();
+  TImageDocument document(s, 400, 300);
+  TGraphRecord step = Graph(gkYFromX, s, clRed);
+  step.YFromX.Formula = "1000*(x>0)-500";
+  document.Add(step);
+  document.Manager.Paint();
+  // The two flat parts lie outside the view; the vertical jump spans 50 views and is not drawn.
+  const int x = document.Manager.XToScreen(0);
+  for (int y = document.Manager.GetPlotRect().Top; y < document.Manager.GetPlotRect().Bottom; ++y) {
+    EXPECT_NE(document.Pixel(x, y), clRed) << y;
+  }
+}
+
+TEST(Graphs, ARegionIsFilledInsideItsBoundary) {
+  const TDocPropsRecord s = PlainSettings();
+  TImageDocument document(s, 400, 400);
+  TGraphRecord disc = Graph(gkEquation, s, clBlue);
+  disc.Equation.Formula = "x^2+y^2-16";
+  disc.Equation.Relation = 1;
+  disc.BrushStyle = 0;
+  document.Add(disc);
+  document.Manager.Paint();
+  const TGraphManager& m = document.Manager;
+  EXPECT_EQ(document.Pixel(m.XToScreen(1), m.YToScreen(1)), clBlue);
+  EXPECT_EQ(document.Pixel(m.XToScreen(-3), m.YToScreen(-2)), clBlue);
+  EXPECT_NE(document.Pixel(m.XToScreen(4), m.YToScreen(4)), clBlue);
+  // Every blue pixel lies within the circle, give or take one cell of the grid.
+  const Extended cell = 20.0L / 50;
+  int blue = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 400; ++x) {
+      if (document.Pixel(x, y) != clBlue) continue;
+      ++blue;
+      const Extended r = std::hypot(m.ScreenToX(x), m.ScreenToY(y));
+      EXPECT_LE(r, 4 + 2 * cell) << x << "," << y;
+    }
+  }
+  EXPECT_GT(blue, 1000);
+}
+
+TEST(Graphs, AFieldOfZeroLengthSegmentsDrawsNothing) {
+  TDocPropsRecord s = PlainSettings();
+  s.AxisXShown = s.AxisYShown = 0;
+  TRecordedDocument document(s);
+  TGraphRecord field = Graph(gkDifField, s, clGreen);
+  field.DifField.Formula = "x-y";
+  field.DifField.SegmentLength = 0;
+  document.Manager.SetCalcComplete(true);
+  document.Manager.AddGraph(field)->Calculate(s, 0);
+  ASSERT_GT(document.Manager.GetGraph(0)->PointsSize(), 0);
+  document.Manager.Paint();
+  EXPECT_EQ(document.Target.Count("polyline"), 0);
+
+  field.DifField.SegmentLength = 20;
+  document.Manager.SetGraphRecord(document.Manager.GetGraph(0), field);
+  document.Manager.Paint();
+  EXPECT_EQ(document.Target.Count("polyline"), 15 * 15);
+}
+
+TEST(Graphs, NothingIsDrawnWhileCalculating) {
+  const TDocPropsRecord s = PlainSettings();
+  TImageDocument document(s, 400, 300);
+  TGraphRecord line = Graph(gkYFromX, s, clRed);
+  line.YFromX.Formula = "x";
+  document.Add(line);
+  document.Manager.SetCalculating(true);
+  document.Manager.Paint();
+  EXPECT_NE(document.Pixel(document.Manager.XToScreen(5), document.Manager.YToScreen(5)), clRed);
+}
+
+// ---- Robustness ----
+
+TEST(Robustness, SettingsThatDriveLoopsCannotHangOrBreakThePainting) {
+  const Extended inf = std::numeric_limits<Extended>::infinity();
+  const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+  struct TCase {
+    const char* Name;
+    void (*Change)(TDocPropsRecord&);
+  };
+  static Extended sInf = inf;
+  static Extended sNan = nan;
+  const TCase cases[] = {
+      {"zero steps",
+       [](TDocPropsRecord& s) {
+         s.NumStepX = s.TickStepY = s.VertLinesStep = s.RadiusStep = s.AngleStep = 0;
+       }},
+      {"negative steps",
+       [](TDocPropsRecord& s) { s.NumStepY = s.TickStepX = s.HorLinesStep = s.RadiusStep = -1; }},
+      {"not a number", [](TDocPropsRecord& s) { s.NumStepX = s.MinY = sNan; }},
+      {"infinite view", [](TDocPropsRecord& s) { s.MaxX = sInf; }},
+      {"empty view", [](TDocPropsRecord& s) { s.MinX = s.MaxX = 3; }},
+      {"huge view tiny step",
+       [](TDocPropsRecord& s) { s.MinX = -1E300L, s.MaxX = 1E300L, s.NumStepX = 1E-300L; }},
+      {"far from the origin",
+       [](TDocPropsRecord& s) { s.MinX = 1E18L, s.MaxX = 1E18L + 1E4L, s.TickStepX = 1; }},
+      {"equal scale of nothing", [](TDocPropsRecord& s) { s.EqualScale = 1, s.TickStepX = 0; }},
+  };
+  for (const TCase& c : cases) {
+    TDocPropsRecord s = DefaultSettings();
+    s.VertLinesShown = s.HorLinesShown = s.CirclesShown = s.RaysShown = 1;
+    c.Change(s);
+    TImageDocument document(s, 200, 150);
+    TGraphRecord line = Graph(gkYFromX, s, clRed);
+    line.YFromX.Formula = "x";
+    document.Add(line);
+    document.Manager.Paint();
+    SUCCEED() << c.Name;
+  }
+}
+
+TEST(Robustness, PolarGridOnlyNearTheOrigin) {
+  TDocPropsRecord s = PlainSettings();
+  s.CirclesShown = 1;
+  s.MinX = 1000;
+  s.MaxX = 1010;
+  TRecordedDocument far(s);
+  far.Manager.Paint();
+  EXPECT_EQ(far.Target.Count("ellipse"), 0);
+
+  s.MinX = -10;
+  s.MaxX = 10;
+  s.RadiusStep = 1E-9L;  // doubled until at most 500 circles
+  TRecordedDocument near(s);
+  near.Manager.Paint();
+  EXPECT_GT(near.Target.Count("ellipse"), 250);
+  EXPECT_LE(near.Target.Count("ellipse"), 501);
+}
+
+TEST(Robustness, TheClipIsGivenBackAfterPainting) {
+  TRecordedDocument document(DefaultSettings());
+  const TRect clip{5, 6, 300, 200};
+  document.Canvas.SetClipRegion(clip);
+  document.Manager.Paint();
+  EXPECT_EQ(document.Canvas.ClipRegion(), TClipRegion(clip));
+
+  document.Manager.SetPaintToScreen(false);
+  document.Manager.SetOutputRect(TRect{50, 50, 250, 200});
+  const std::size_t first = document.Target.Calls.size();
+  document.Manager.Paint();
+  EXPECT_EQ(document.Canvas.ClipRegion(), TClipRegion(clip));
+  // The output rectangle is filled, and everything after it is clipped to it.
+  ASSERT_GT(document.Target.Calls.size(), first + 10);
+  EXPECT_EQ(document.Target.Calls[first].Points[1], (TPoint{250, 200}));
+  for (std::size_t i = first + 1; i < document.Target.Calls.size(); ++i) {
+    EXPECT_EQ(document.Target.Calls[i].State.Clip, TClipRegion(TRect{50, 50, 250, 200})) << i;
+  }
+}
+
+TEST(ScaledPainting, ThePictureGrowsAndTheDocumentStaysAsItWas) {
+  TDocPropsRecord s = PlainSettings();
+  TImageDocument screen(s, 200, 150);
+  screen.Manager.Paint();
+  const TRect plot = screen.Manager.GetPlotRect();
+
+  TImageDocument picture(s, 400, 300);
+  {
+    TScaledOutput scaled(picture.Manager, 2);
+    picture.Manager.Paint();
+    const TRect big = picture.Manager.GetPlotRect();
+    EXPECT_NEAR(big.Left, 2 * plot.Left, 3);
+    EXPECT_NEAR(big.Right, 2 * plot.Right, 3);
+    // The axis is two pixels wide at this scale.
+    const int ya = picture.Manager.YToScreen(0);
+    EXPECT_EQ(picture.Pixel(big.Left + 5, ya), clBlack);
+    EXPECT_EQ(
+        (picture.Pixel(big.Left + 5, ya - 1) == clBlack) + (picture.Pixel(big.Left + 5, ya + 1) == clBlack),
+        1);
+  }
+  EXPECT_TRUE(SameDocProps(picture.Manager.Settings(), s));
+  EXPECT_EQ(LineBoxScale().P, 1);
+}
+
+// ---- Reference pictures ----
+
+namespace {
+
+// The share of pixels that differ between two pictures of the same size; 1 when the sizes differ.
+double DifferingShare(const TPicture& a, const TPicture& b) {
+  if (a.Width != b.Width || a.Height != b.Height) return 1;
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < a.Pixels.size(); ++i) differing += a.Pixels[i] != b.Pixels[i];
+  return static_cast<double>(differing) / static_cast<double>(a.Pixels.size());
+}
+
+struct TReference {
+  const char* File;
+  std::int32_t Kind;
+  void (*Setup)(TGraphRecord&, TDocPropsRecord&);
+};
+
+const TReference kReferences[] = {
+    {"paint-yfromx.png", gkYFromX,
+     [](TGraphRecord& g, TDocPropsRecord& s) {
+       g.YFromX.Formula = "sin(x)*3";
+       g.LineWidth = 2;
+       s.VertLinesShown = s.HorLinesShown = 1;
+       s.VertLinesColor = s.HorLinesColor = 0xD0D0D0;
+     }},
+    {"paint-xfromy.png", gkXFromY,
+     [](TGraphRecord& g, TDocPropsRecord&) {
+       g.XFromY.Formula = "y^2/4-5";
+       g.PointsVisible = 1;
+       g.PointStyle = 6;
+       g.PointWidth = 5;
+       g.XFromY.UseDocDefaults = 0;
+       g.XFromY.StepsNum = 40;
+       g.XFromY.MaxGap = 200;
+     }},
+    {"paint-polar.png", gkPolar,
+     [](TGraphRecord& g, TDocPropsRecord& s) {
+       g.Polar.Formula = "8*cos(3*a)";
+       g.Polar.From = 0;
+       g.Polar.To = 2;
+       g.LineStyle = 2;
+       s.CirclesShown = s.RaysShown = 1;
+     }},
+    {"paint-param.png", gkParam,
+     [](TGraphRecord& g, TDocPropsRecord& s) {
+       g.Param.FormulaX = "8*cos(t)^3";
+       g.Param.FormulaY = "8*sin(t)^3";
+       g.LineWidth = 3;
+       s.BoxedAxes = 1;
+     }},
+    {"paint-equation.png", gkEquation,
+     [](TGraphRecord& g, TDocPropsRecord& s) {
+       g.Equation.Formula = "x^2/36+y^2/16-1";
+       g.LineWidth = 2;
+       s.TopTitle.Shown = 1;
+       s.TopTitle.Text.SetText("Ellipse");
+     }},
+    {"paint-inequality.png", gkEquation,
+     [](TGraphRecord& g, TDocPropsRecord&) {
+       g.Equation.Formula = "y-sin(x)*4";
+       g.Equation.Relation = 1;
+       g.BrushStyle = 3;
+     }},
+    {"paint-field.png", gkDifField,
+     [](TGraphRecord& g, TDocPropsRecord&) {
+       g.DifField.Formula = "x-y";
+       g.DifField.SegmentLength = 14;
+     }},
+    {"paint-table.png", gkTable,
+     [](TGraphRecord& g, TDocPropsRecord& s) {
+       for (int i = 0; i < 9; ++i)
+         g.TablePoints[static_cast<std::size_t>(i)] = TTablePoint{i * 2.0L - 8, (i % 3) * 3.0L - 3};
+       g.TableOptions = TableSmoothedBit | (1 << TableQualityShift);
+       g.PointsVisible = 1;
+       g.PointStyle = 3;
+       g.PointWidth = 5;
+       s.LegendShown = 1;
+     }},
+};
+
+}  // namespace
+
+class ReferencePicture : public ::testing::TestWithParam<TReference> {};
+
+// Each graph kind painted as a whole document; the texts may differ slightly with the installed
+// fonts, so a small share of differing pixels is allowed. CURVELLA_UPDATE_REFERENCES=1 writes the
+// pictures anew.
+TEST_P(ReferencePicture, MatchesTheStoredPicture) {
+  const TReference& reference = GetParam();
+  TDocPropsRecord s = DefaultSettings();
+  TGraphRecord graph = Graph(reference.Kind, s, clRed);
+  graph.Color = 0x0000C0;
+  reference.Setup(graph, s);
+  TImageDocument document(s, 320, 240);
+  document.Manager.SetSettings(s);
+  document.Add(graph);
+  ASSERT_GT(document.Manager.GetGraph(0)->PointsSize(), 0);
+  document.Manager.Paint();
+  const TPicture picture = CapturePicture(document.Bitmap.Canvas(), 320, 240);
+  const std::string path = DataDir() + "/" + reference.File;
+  if (const char* update = std::getenv("CURVELLA_UPDATE_REFERENCES"); update && std::string(update) == "1") {
+    ASSERT_TRUE(WritePng(path, picture));
+  }
+  const auto stored = ReadPng(path);
+  ASSERT_TRUE(stored.has_value()) << path;
+  EXPECT_LT(DifferingShare(*stored, picture), 0.01) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReferencePicture, ::testing::ValuesIn(kReferences),
+                         [](const ::testing::TestParamInfo<TReference>& info) {
+                           std::string name = info.param.File + 6;  // without "paint-"
+                           return name.substr(0, name.size() - 4);
+                         });
