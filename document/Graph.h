@@ -30,6 +30,14 @@ struct TLocalCubic {
   Extended D = 0;
 };
 
+// The view bounds of a document, rounded (RoundMantissa) as the drawing compares points with them.
+struct TRoundedView {
+  Extended MinX, MaxX, MinY, MaxY;
+
+  explicit TRoundedView(const TDocPropsRecord& settings);
+  bool Holds(Extended x, Extended y) const { return x >= MinX && x <= MaxX && y >= MinY && y <= MaxY; }
+};
+
 // A graph and its block of computed points. The block is a sequence of extended values ("slots",
 // numbered from 1), except for inequality regions, which hold one 16-bit code per cell. Its size in
 // bytes is PointsSize, counted as in the file layout (10 bytes per slot, 2 per cell code); 0 means
@@ -160,6 +168,8 @@ class TGraph {
   std::string GetDescription() const;
 
  private:
+  // ClipSegment of rounded ends against the rounded view bounds.
+  bool ClipRounded(const TRoundedView& view, Extended& x0, Extended& y0, Extended& x1, Extended& y1) const;
   // The pixels of a clipped segment; false when it is not drawn.
   bool SegmentPixels(Extended x0, Extended y0, Extended x1, Extended y1, TPoint& a, TPoint& b) const;
   // The line width at the output scale.

@@ -33,15 +33,6 @@ bool ShownInfinite(Extended x) {
   return !std::isfinite(RoundToShown(x));
 }
 
-// The view bounds, rounded as the segment tests compare them.
-struct TView {
-  Extended MinX, MaxX, MinY, MaxY;
-
-  explicit TView(const TDocPropsRecord& s)
-      : MinX(RM(s.MinX)), MaxX(RM(s.MaxX)), MinY(RM(s.MinY)), MaxY(RM(s.MaxY)) {}
-  bool Holds(Extended x, Extended y) const { return x >= MinX && x <= MaxX && y >= MinY && y <= MaxY; }
-};
-
 // A range start .. end of a kind 4 or 5 graph cut to the view: a range that lies wholly outside it
 // collapses to its start. False when the range, rounded, is empty.
 bool CutRange(Extended start, Extended& end, Extended viewMin, Extended viewMax) {
@@ -50,6 +41,9 @@ bool CutRange(Extended start, Extended& end, Extended viewMin, Extended viewMax)
 }
 
 }  // namespace
+
+TRoundedView::TRoundedView(const TDocPropsRecord& s)
+    : MinX(RM(s.MinX)), MaxX(RM(s.MaxX)), MinY(RM(s.MinY)), MaxY(RM(s.MaxY)) {}
 
 // ---- Recalculation ----
 
@@ -130,12 +124,16 @@ void TGraph::Draw() {
 }
 
 bool TGraph::ClipSegment(Extended& x0, Extended& y0, Extended& x1, Extended& y1) const {
-  const TDocPropsRecord& s = FOwner->Settings();
-  const TView view(s);
   x0 = RM(x0);
   y0 = RM(y0);
   x1 = RM(x1);
   y1 = RM(y1);
+  return ClipRounded(TRoundedView(FOwner->Settings()), x0, y0, x1, y1);
+}
+
+// ClipSegment of ends that are already rounded, against the rounded view.
+bool TGraph::ClipRounded(const TRoundedView& view, Extended& x0, Extended& y0, Extended& x1,
+                         Extended& y1) const {
   if ((y0 > view.MaxY && y1 > view.MaxY) || (y0 < view.MinY && y1 < view.MinY) ||
       (x0 > view.MaxX && x1 > view.MaxX) || (x0 < view.MinX && x1 < view.MinX)) {
     return false;
@@ -255,15 +253,43 @@ void TGraph::DrawLines() {
   liner.SetColor(FRecord.Color);
   liner.SetSquareCaps(false);
   canvas->SetBkMode(bkTransparent);
+  const TRoundedView view(FOwner->Settings());
   const bool table = FRecord.Kind == gkTable;
   bool havePrevious = false;
   Extended px = 0;
   Extended py = 0;
+  // The pixel of the previous point, when it was converted unclipped.
+  TPoint previousPixel;
+  bool previousPixelKnown = false;
   WalkPoints([&](Extended x, Extended y) {
     if (std::isfinite(x) && std::isfinite(y)) {
-      if (havePrevious) DrawClippedPatternSegment(liner, px, py, x, y);
+      // Each point is rounded once and serves as the end of one segment and the start of the next.
+      x = RM(x);
+      y = RM(y);
+      bool pixelKnown = false;
+      TPoint pixel;
+      if (havePrevious) {
+        Extended x0 = px;
+        Extended y0 = py;
+        Extended x1 = x;
+        Extended y1 = y;
+        TPoint a;
+        if (ClipRounded(view, x0, y0, x1, y1)) {
+          const bool startKept = x0 == px && y0 == py && previousPixelKnown;
+          const bool endKept = x1 == x && y1 == y;
+          bool converted = startKept || (FOwner->TryXToScreen(x0, a.X) && FOwner->TryYToScreen(y0, a.Y));
+          if (startKept) a = previousPixel;
+          converted = converted && FOwner->TryXToScreen(x1, pixel.X) && FOwner->TryYToScreen(y1, pixel.Y);
+          if (converted) {
+            liner.DrawLine(a.X, a.Y, pixel.X, pixel.Y);
+            pixelKnown = endKept;
+          }
+        }
+      }
       px = x;
       py = y;
+      previousPixel = pixel;
+      previousPixelKnown = pixelKnown;
       havePrevious = true;
     } else if (!table) {
       havePrevious = false;  // a missing value ends the line; a table joins the rows around it
@@ -274,7 +300,7 @@ void TGraph::DrawLines() {
 
 void TGraph::DrawPoints() {
   TCanvas* canvas = FOwner->Canvas();
-  const TView view(FOwner->Settings());
+  const TRoundedView view(FOwner->Settings());
   canvas->Brush().SetColor(FRecord.Color);
   canvas->Brush().SetStyle(bsSolid);
   canvas->Pen().SetColor(FRecord.Color);
@@ -346,7 +372,7 @@ void TGraph::DrawEquationCurve() {
   canvas->Brush().SetColor(FRecord.Color);
   canvas->SetBkMode(bkTransparent);
   const int segments = std::min<std::size_t>(FPointsSize / 40, FValues.size() / 4);
-  const TView view(s);
+  const TRoundedView view(s);
   if (FRecord.LinesVisible) {
     for (int r = 0; r < segments; ++r) {
       const Extended x2 = GetValue(4 * r + 3);

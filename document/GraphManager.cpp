@@ -37,7 +37,9 @@ bool AxisToPixel(Extended value, Extended min, Extended scale, int low, int high
                  Extended limit, std::int64_t& pixel) {
   const Extended distance = scale * (value - min);
   if (!std::isfinite(distance) || std::fabs(distance) > limit) return false;
-  const std::int64_t r = RoundToInt(distance);
+  // RoundToInt without its range limits (the distance is within them): the rounded mantissa to the
+  // nearest integer, halves to even.
+  const std::int64_t r = std::llrint(RoundMantissa(distance));
   pixel = forward ? low + r : high - r;
   return pixel >= -limit && pixel <= limit;
 }

@@ -1,0 +1,94 @@
+// Painting speed of a full document: 1280 x 800 pixels with 30 graphs (27 curves of 10000 steps, an
+// inequality region, an equation curve and a direction field), its computation and its painting
+// measured apart, and the frame of reference alone for comparison.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "document/GraphManager.h"
+#include "document/Records.h"
+#include "platform/Graphics.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+
+TGraphRecord Styled(std::int32_t kind, const TDocPropsRecord& settings, int index) {
+  TGraphRecord r;
+  r.Kind = kind;
+  r.Style() = settings.NewGraphStyle;
+  CopyKindDefaults(r, settings);
+  r.Color = static_cast<TColorValue>(0x101010 * (index % 12) + 0x0000A0);
+  r.LineWidth = 1 + index % 3;
+  r.LineStyle = index % 4;
+  return r;
+}
+
+struct TPaintDocument {
+  explicit TPaintDocument(bool withGraphs) : bitmap(kWidth, kHeight) {
+    SetDefaultDocProps(settings);
+    settings.VertLinesShown = settings.HorLinesShown = 1;
+    settings.VertLinesColor = settings.HorLinesColor = 0xE0E0E0;
+    settings.LegendShown = 1;
+    manager = std::make_unique<TGraphManager>(settings);
+    manager->SetCanvas(&bitmap.Canvas());
+    if (!withGraphs) return;
+    for (int i = 0; i < 27; ++i) {
+      TGraphRecord r = Styled(gkYFromX, settings, i);
+      r.YFromX.Formula =
+          "sin(x*" + std::to_string(1 + i % 5) + ")*" + std::to_string(1 + i / 3) + "+cos(x/3)";
+      r.YFromX.UseDocDefaults = 0;
+      r.YFromX.StepsNum = 10000;
+      r.YFromX.MaxGap = 200;
+      manager->AddGraph(r);
+    }
+    TGraphRecord region = Styled(gkEquation, settings, 27);
+    region.Equation.Formula = "x^2+y^2-25";
+    region.Equation.Relation = 1;
+    region.BrushStyle = 3;
+    manager->AddGraph(region);
+    TGraphRecord curve = Styled(gkEquation, settings, 28);
+    curve.Equation.Formula = "x^2/81+y^2/16-1";
+    curve.Equation.Relation = 0;
+    manager->AddGraph(curve);
+    TGraphRecord field = Styled(gkDifField, settings, 29);
+    field.DifField.Formula = "x-y";
+    manager->AddGraph(field);
+  }
+
+  void Compute() {
+    manager->SetCalcComplete(true);
+    for (int i = 0; i < manager->GraphCount(); ++i) manager->GetGraph(i)->Calculate(settings, i);
+  }
+
+  TDocPropsRecord settings;
+  TBitmap bitmap;
+  std::unique_ptr<TGraphManager> manager;
+};
+
+void BM_Compute_30Graphs(benchmark::State& state) {
+  TPaintDocument document(true);
+  for (auto _ : state) document.Compute();
+  state.counters["graphs"] = document.manager->GraphCount();
+}
+BENCHMARK(BM_Compute_30Graphs)->Unit(benchmark::kMillisecond);
+
+void BM_Paint_30Graphs_1280x800(benchmark::State& state) {
+  TPaintDocument document(true);
+  document.Compute();
+  for (auto _ : state) document.manager->Paint();
+  state.counters["pixels"] = kWidth * kHeight;
+}
+BENCHMARK(BM_Paint_30Graphs_1280x800)->Unit(benchmark::kMillisecond);
+
+void BM_Paint_FrameOnly_1280x800(benchmark::State& state) {
+  TPaintDocument document(false);
+  for (auto _ : state) document.manager->Paint();
+}
+BENCHMARK(BM_Paint_FrameOnly_1280x800)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
