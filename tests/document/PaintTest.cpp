@@ -10,6 +10,7 @@
 
 #include "document/GraphManager.h"
 #include "document/LineBox.h"
+#include "document/ShellServices.h"
 #include "tests/common/TestSupport.h"
 #include "tests/document/DocumentSamples.h"
 #include "tests/document/DrawingSupport.h"
@@ -356,6 +357,57 @@ TEST(Legend, RowsOfVisibleGraphsBelowTheAxes) {
   // Texts 13 pixels high: rows of 16 + 2; each text centred in its row.
   EXPECT_EQ(rows[1].Y - rows[0].Y, 18);
   EXPECT_EQ(rows[0].Y, document.Manager.GetAxesRect().Bottom + 8 + 9 - 6);
+}
+
+namespace {
+
+// A graph list that draws legend samples and remembers where it was asked to.
+class TSampleShell : public TShellServices {
+ public:
+  int RecentFileCount() const override { return 0; }
+  std::string RecentFile(int) const override { return {}; }
+  void AppendRecentFile(const std::string&) override {}
+  void ClearRecentFiles() override {}
+  void UpdateRecentFilesItem() override {}
+  bool DrawGraphSample(TCanvas*, int left, const TGraph& graph, int height, int width, int centreY) override {
+    Samples.push_back({left, centreY, width, height});
+    Graphs.push_back(&graph);
+    return true;
+  }
+
+  std::vector<TRect> Samples;  // left, centre, width, height
+  std::vector<const TGraph*> Graphs;
+};
+
+}  // namespace
+
+TEST(Legend, SamplesComeFromTheGraphListWhenItIsThere) {
+  TDocPropsRecord s = PlainSettings();
+  s.LegendShown = 1;
+  s.LegendSamples = 1;
+  s.LegendPosition = 0;
+  TRecordedDocument document(s);
+  TGraphRecord a = Graph(gkYFromX, s, clRed);
+  a.YFromX.Formula = "x";
+  const TGraph* graph = document.Manager.AddGraph(a);
+
+  document.Manager.Paint();
+  const std::size_t plain = document.Target.Calls.size();
+
+  TSampleShell shell;
+  SetShellServices(&shell);
+  document.Target.Calls.clear();
+  document.Manager.Paint();
+  SetShellServices(nullptr);
+  EXPECT_LT(document.Target.Calls.size(), plain);  // no plain sample drawn
+  ASSERT_EQ(shell.Samples.size(), 1u);
+  EXPECT_EQ(shell.Graphs[0], graph);
+  const TRect axes = document.Manager.GetAxesRect();
+  EXPECT_EQ(shell.Samples[0], (TRect{axes.Left, axes.Bottom + 8 + 9, 68, 16}));
+  // The text follows the sample, 3 pixels after its 68.
+  for (const auto& call : document.Target.Calls) {
+    if (call.Text == "Y(x)=x") EXPECT_EQ(call.Points[0].X, axes.Left + 71);
+  }
 }
 
 TEST(Titles, MeasuredTitlesMakeRoomAndAreDrawnRotated) {
