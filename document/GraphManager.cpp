@@ -296,7 +296,10 @@ void TGraphManager::FinishCalculation() {
 }
 
 void TGraphManager::ApplyOptions(const TDocPropsRecord& newSettings) {
-  if (!SameDocProps(newSettings, FSettings)) FModified = true;
+  if (!SameDocProps(newSettings, FSettings)) {
+    FModified = true;
+    FUndoManager->AddUndo(ukChangeOptions, &FSettings);
+  }
   bool changed = false;
   for (int i = 0; i < GraphCount() && !changed; ++i)
     changed = GetGraph(i)->NeedsRecalculation(FSettings, newSettings);

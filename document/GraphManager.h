@@ -11,6 +11,7 @@
 #include "document/Graph.h"
 #include "document/Records.h"
 #include "document/TracePointer.h"
+#include "document/UndoMan.h"
 #include "formula/Extended.h"
 #include "platform/Graphics.h"
 #include "platform/SysUtils.h"
@@ -127,8 +128,8 @@ class TGraphManager : public TTracePointerOwner {
   bool PointsStillValid(const TGraph* graph, const TGraphRecord& newRecord) const;
   // Computes every graph that has no points yet, in list order, until one is interrupted.
   void FinishCalculation();
-  // Makes the settings the document's: a change marks the document modified; the graphs whose
-  // points depend on what changed are computed again.
+  // Makes the settings the document's: a change marks the document modified and records an undo
+  // step; the graphs whose points depend on what changed are computed again.
   void ApplyOptions(const TDocPropsRecord& newSettings);
 
   // ---- Output ----
@@ -203,6 +204,11 @@ class TGraphManager : public TTracePointerOwner {
   // The settings as drawn: the widths, lengths and font sizes grown by the output scale.
   const TDocPropsRecord& DrawSettings() const { return FDraw; }
 
+  // ---- Undo ----
+
+  // The document's undo and redo lists.
+  TUndoManager& UndoManager() { return *FUndoManager; }
+
  private:
   // Recomputes the drawn settings from the settings and the output scale.
   void PrepareDrawSettings();
@@ -238,6 +244,7 @@ class TGraphManager : public TTracePointerOwner {
   std::vector<std::unique_ptr<TGraph>> FGraphs;
   std::vector<std::unique_ptr<TAnnotation>> FAnnotations;
   std::unique_ptr<TTracePointer> FTracePointer;
+  std::unique_ptr<TUndoManager> FUndoManager = std::make_unique<TUndoManager>(this);
 };
 
 // Scaled output for the life of the object: BeginScaledOutput at construction and EndScaledOutput

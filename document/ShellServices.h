@@ -6,6 +6,9 @@
 class TCanvas;
 class TGraph;
 
+// The Edit menu's actions that the undo manager keeps up to date.
+enum class TEditAction { Undo, Redo };
+
 // The main window's services. Without an installed shell (tests, tools) ShellServices() is null and
 // callers skip the call.
 class TShellServices {
@@ -44,6 +47,38 @@ class TShellServices {
     (void)canvas, (void)left, (void)graph, (void)height, (void)width, (void)centreY;
     return false;
   }
+
+  // What undo and redo ask of the main window.
+  // The graph selector and the Graph List window, one entry per graph of the active document in list
+  // order. The index of the selected entry (-1 for none); adding, inserting and deleting entries
+  // leave it as it is, and the caller selects afterwards.
+  virtual int GraphListIndex() const { return -1; }
+  virtual void SetGraphListItemIndex(int index) { (void)index; }
+  virtual void AddGraphListItem(TGraph* graph) { (void)graph; }
+  virtual void InsertGraphListItem(int index, TGraph* graph) { (void)index, (void)graph; }
+  // Renews the text and style sample of the entry.
+  virtual void SetGraphListItem(int index, TGraph* graph) { (void)index, (void)graph; }
+  virtual void DeleteGraphListItem(int index) { (void)index; }
+  // Repaints the Graph List window at once.
+  virtual void UpdateGraphList() {}
+  // The Undo and Redo actions: whether they can be run, and their (translated) captions.
+  virtual void SetActionEnabled(TEditAction action, bool enabled) { (void)action, (void)enabled; }
+  virtual std::string ActionCaption(TEditAction action) const {
+    (void)action;
+    return {};
+  }
+  virtual void SetActionCaption(TEditAction action, const std::string& caption) {
+    (void)action, (void)caption;
+  }
+
+  // What saving a document asks of the main window.
+  // Runs the save dialog with the file name preset; true, with the chosen name, when it was accepted.
+  virtual bool ExecuteSaveDialog(std::string& fileName) {
+    (void)fileName;
+    return false;
+  }
+  // Puts the file name at the top of the recent-files list (an entry with the same name moves there).
+  virtual void AddRecentFile(const std::string& fileName) { (void)fileName; }
 };
 
 TShellServices* ShellServices();
