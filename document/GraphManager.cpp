@@ -7,9 +7,11 @@
 #include <cmath>
 #include <string>
 
+#include "document/DocFile.h"
 #include "document/LineBox.h"
 #include "document/Liner.h"
 #include "document/NumberText.h"
+#include "document/ShellServices.h"
 #include "formula/Ipunit.h"
 #include "localization/TransUnit.h"
 #include "platform/SysUtils.h"
@@ -584,4 +586,39 @@ std::string GetGraphDescription(const TGraphRecord& record) {
   }
   if (!Trim(record.Comment).empty()) text += " [" + record.Comment + "]";
   return text;
+}
+
+// ---- Files ----
+
+namespace {
+
+void Warn(const std::string& text) {
+  if (TShellServices* shell = ShellServices()) shell->ShowWarning(text);
+}
+
+}  // namespace
+
+bool TGraphManager::LoadFromFile(const std::string& fileName) {
+  TDocumentData document;
+  const TDocReadStatus status = ReadDocumentFile(fileName, document);
+  if (status != TDocReadStatus::Ok) {
+    Warn(DocReadStatusText(status));
+    return false;
+  }
+  CurrentDocProps = document.Settings;
+  SetSettings(document.Settings);
+  for (const TGraphRecord& graph : document.Graphs) AddGraph(graph);
+  for (const TAnnotationRecord& label : document.Labels) AddAnnotation(label);
+  return true;
+}
+
+bool TGraphManager::SaveToFile(const std::string& fileName) {
+  TDocumentData document;
+  document.Settings = FSettings;
+  document.Graphs.reserve(FGraphs.size());
+  for (const auto& graph : FGraphs) document.Graphs.push_back(graph->Record());
+  for (const auto& label : FAnnotations) document.Labels.push_back(label->Record());
+  if (WriteDocumentFile(fileName, document)) return true;
+  Warn(CannotSaveFileText);
+  return false;
 }

@@ -209,6 +209,17 @@ class TGraphManager : public TTracePointerOwner {
   // The document's undo and redo lists.
   TUndoManager& UndoManager() { return *FUndoManager; }
 
+  // ---- Files ----
+
+  // Reads a document file of either format (warning "Cannot load file" or "Incorrect format of the
+  // file" and false when it cannot). The file is read and validated whole before anything changes;
+  // then its settings become the document's and CurrentDocProps, and its graphs and labels are
+  // appended. Nothing is computed.
+  bool LoadFromFile(const std::string& fileName);
+  // Writes the document to the file, atomically; on failure warns "Cannot save file" and returns
+  // false, and the file is as it was. The document's flags are not touched.
+  bool SaveToFile(const std::string& fileName);
+
  private:
   // Recomputes the drawn settings from the settings and the output scale.
   void PrepareDrawSettings();

@@ -7,9 +7,12 @@
 #include <fstream>
 #include <limits>
 
+#include "document/GraphManager.h"
+#include "document/ShellServices.h"
 #include "platform/Paths.h"
 #include "tests/common/TestSupport.h"
 #include "tests/document/DocumentSamples.h"
+#include "tests/document/OldFormatBuilder.h"
 
 namespace {
 
@@ -384,6 +387,116 @@ TEST_F(DocFileFiles, FailedWriteLeavesTheTargetAsItWas) {
   for (const auto& entry : std::filesystem::directory_iterator(curvella::test::ConfigDir()))
     files += entry.path().filename().string().rfind("kept.cvg", 0) == 0;
   EXPECT_EQ(files, 1);
+}
+
+}  // namespace
+
+// ---- The document's file commands ----
+
+namespace {
+
+// The main window as the file commands see it.
+class TFileShell : public TShellServices {
+ public:
+  int RecentFileCount() const override { return static_cast<int>(Recent.size()); }
+  std::string RecentFile(int index) const override { return Recent.at(static_cast<std::size_t>(index)); }
+  void AppendRecentFile(const std::string& fileName) override { Recent.push_back(fileName); }
+  void ClearRecentFiles() override { Recent.clear(); }
+  void UpdateRecentFilesItem() override { ++RecentItemUpdates; }
+  void AddRecentFile(const std::string& fileName) override { Recent.insert(Recent.begin(), fileName); }
+  void ShowWarning(const std::string& text) override { Warnings.push_back(text); }
+
+  std::vector<std::string> Recent;
+  int RecentItemUpdates = 0;
+  std::vector<std::string> Warnings;
+};
+
+class DocumentFile : public DocFileFiles {
+ protected:
+  void SetUp() override {
+    SetShellServices(&Shell);
+    CurrentDocProps = Defaults();
+  }
+  void TearDown() override { SetShellServices(nullptr); }
+
+  // A document holding the sample's settings, graphs and labels.
+  std::unique_ptr<TGraphManager> SampleManager(TDocumentWindow* window = nullptr) {
+    const TDocumentData sample = MakeSampleDocument();
+    auto manager = std::make_unique<TGraphManager>(sample.Settings, window);
+    for (const TGraphRecord& graph : sample.Graphs) manager->AddGraph(graph);
+    for (const TAnnotationRecord& label : sample.Labels) manager->AddAnnotation(label);
+    manager->SetModified(true);
+    return manager;
+  }
+  // A path whose folder is a file: nothing can be written there.
+  std::string Unwritable() { return platform::JoinPath(Write("blocker", "x"), "doc.cvg"); }
+
+  TFileShell Shell;
+};
+
+TEST_F(DocumentFile, SavedDocumentLoadsIntoAnEmptyOne) {
+  const auto saved = SampleManager();
+  const std::string path = Path("saved.cvg");
+  ASSERT_TRUE(saved->SaveToFile(path));
+  EXPECT_TRUE(saved->Modified());  // the flags are not touched
+
+  TGraphManager loaded(Defaults());
+  ASSERT_TRUE(loaded.LoadFromFile(path));
+  const TDocumentData sample = MakeSampleDocument();
+  EXPECT_TRUE(SameDocProps(loaded.Settings(), sample.Settings));
+  EXPECT_TRUE(SameDocProps(CurrentDocProps, sample.Settings));
+  ASSERT_EQ(loaded.GraphCount(), static_cast<int>(sample.Graphs.size()));
+  for (int i = 0; i < loaded.GraphCount(); ++i) {
+    EXPECT_TRUE(SameGraphRecords(loaded.GetGraph(i)->Record(), sample.Graphs[static_cast<std::size_t>(i)]));
+    EXPECT_EQ(loaded.GetGraph(i)->PointsSize(), 0);  // nothing computed
+  }
+  ASSERT_EQ(loaded.AnnotationCount(), 2);
+  EXPECT_TRUE(SameLabels(loaded.GetAnnotation(0)->Record(), sample.Labels[0]));
+  EXPECT_TRUE(Shell.Warnings.empty());
+}
+
+TEST_F(DocumentFile, FailedLoadWarnsAndChangesNothing) {
+  std::string damaged = EncodeDocument(MakeSampleDocument());
+  damaged.resize(damaged.size() - 1);
+  std::string wrongKind = EncodeDocument(OneGraph(MakeGraph(gkPolar, Defaults())));
+  PutInt32(wrongKind, FirstGraphOffset, 9);
+  const struct {
+    std::string Path;
+    const char* Warning;
+  } cases[] = {
+      {Path("missing.cvg"), "Cannot load file"},
+      {Write("truncated.cvg", damaged), "Cannot load file"},
+      {Write("kind.cvg", wrongKind), "Incorrect format of the file"},
+      {Write("text.cvg", "just some text"), "Incorrect format of the file"},
+  };
+  for (const auto& c : cases) {
+    Shell.Warnings.clear();
+    TDocPropsRecord current = Defaults();
+    current.MaxX = 99;
+    CurrentDocProps = current;
+    TGraphManager manager(Defaults());
+    EXPECT_FALSE(manager.LoadFromFile(c.Path)) << c.Path;
+    EXPECT_EQ(Shell.Warnings, std::vector<std::string>{c.Warning}) << c.Path;
+    EXPECT_EQ(manager.GraphCount(), 0) << c.Path;
+    EXPECT_EQ(manager.AnnotationCount(), 0) << c.Path;
+    EXPECT_TRUE(SameDocProps(CurrentDocProps, current)) << c.Path;
+    EXPECT_TRUE(SameDocProps(manager.Settings(), Defaults())) << c.Path;
+  }
+}
+
+TEST_F(DocumentFile, FailedSaveToFileWarns) {
+  const auto manager = SampleManager();
+  EXPECT_FALSE(manager->SaveToFile(Unwritable()));
+  EXPECT_EQ(Shell.Warnings, std::vector<std::string>{"Cannot save file"});
+  EXPECT_TRUE(manager->Modified());
+}
+
+TEST_F(DocumentFile, OldFormatFileLoads) {
+  const std::string path = Write("old.cvg", curvella::test::OldSettingsRecord().Bytes());
+  TGraphManager manager(Defaults());
+  ASSERT_TRUE(manager.LoadFromFile(path));
+  EXPECT_EQ(manager.Settings().StepsNum, 400);
+  EXPECT_EQ(CurrentDocProps.StepsNum, 400);
 }
 
 }  // namespace
