@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "document/DocFile.h"
@@ -621,4 +622,29 @@ bool TGraphManager::SaveToFile(const std::string& fileName) {
   if (WriteDocumentFile(fileName, document)) return true;
   Warn(CannotSaveFileText);
   return false;
+}
+
+bool TGraphManager::Save() {
+  if (!FHasFileName) return SaveWithDialog();
+  if (!SaveToFile(FFileName)) return false;
+  FModified = false;
+  return true;
+}
+
+void TGraphManager::SaveAs() {
+  SaveWithDialog();
+}
+
+bool TGraphManager::SaveWithDialog() {
+  TShellServices* shell = ShellServices();
+  if (!shell) return false;
+  std::string fileName = std::filesystem::path(FFileName).filename().string();
+  if (!shell->ExecuteSaveDialog(fileName) || !SaveToFile(fileName)) return false;
+  FFileName = fileName;
+  shell->AddRecentFile(fileName);
+  shell->UpdateRecentFilesItem();
+  if (FWindow) FWindow->SetCaption(std::filesystem::path(fileName).filename().string());
+  FHasFileName = true;
+  FModified = false;
+  return true;
 }

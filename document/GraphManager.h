@@ -36,6 +36,8 @@ class TDocumentWindow {
   // Marks a part of the client area, or all of it, for repainting without erasing it first.
   virtual void InvalidateRect(const TRect& rect) = 0;
   virtual void Invalidate() = 0;
+  // The window's title, which names the document's file once it has one.
+  virtual void SetCaption(const std::string& caption) { (void)caption; }
 };
 
 // The state of a label being dragged with the mouse; the window reads and writes it.
@@ -219,6 +221,11 @@ class TGraphManager : public TTracePointerOwner {
   // Writes the document to the file, atomically; on failure warns "Cannot save file" and returns
   // false, and the file is as it was. The document's flags are not touched.
   bool SaveToFile(const std::string& fileName);
+  // Saves to the document's file, or asks for a name first when it has none. True when the document
+  // was saved (it is then not modified); false when the user cancelled or writing failed.
+  bool Save();
+  // Asks for a name, with the current one preset, and saves under it.
+  void SaveAs();
 
  private:
   // Recomputes the drawn settings from the settings and the output scale.
@@ -256,6 +263,9 @@ class TGraphManager : public TTracePointerOwner {
   std::vector<std::unique_ptr<TAnnotation>> FAnnotations;
   std::unique_ptr<TTracePointer> FTracePointer;
   std::unique_ptr<TUndoManager> FUndoManager = std::make_unique<TUndoManager>(this);
+
+  // Runs the save dialog and saves under the chosen name; false when cancelled or writing failed.
+  bool SaveWithDialog();
 };
 
 // Scaled output for the life of the object: BeginScaledOutput at construction and EndScaledOutput

@@ -405,10 +405,32 @@ class TFileShell : public TShellServices {
   void UpdateRecentFilesItem() override { ++RecentItemUpdates; }
   void AddRecentFile(const std::string& fileName) override { Recent.insert(Recent.begin(), fileName); }
   void ShowWarning(const std::string& text) override { Warnings.push_back(text); }
+  bool ExecuteSaveDialog(std::string& fileName) override {
+    DialogPreset = fileName;
+    ++Dialogs;
+    if (DialogAnswer.empty()) return false;
+    fileName = DialogAnswer;
+    return true;
+  }
 
   std::vector<std::string> Recent;
   int RecentItemUpdates = 0;
   std::vector<std::string> Warnings;
+  std::string DialogAnswer;  // empty: the dialog is cancelled
+  std::string DialogPreset;
+  int Dialogs = 0;
+};
+
+class TCaptionWindow : public TDocumentWindow {
+ public:
+  TCanvas* WindowCanvas() override { return nullptr; }
+  TRect ClientRect() const override { return TRect{0, 0, 100, 100}; }
+  bool Closing() const override { return false; }
+  void InvalidateRect(const TRect&) override {}
+  void Invalidate() override {}
+  void SetCaption(const std::string& caption) override { Caption = caption; }
+
+  std::string Caption;
 };
 
 class DocumentFile : public DocFileFiles {
@@ -489,6 +511,70 @@ TEST_F(DocumentFile, FailedSaveToFileWarns) {
   EXPECT_FALSE(manager->SaveToFile(Unwritable()));
   EXPECT_EQ(Shell.Warnings, std::vector<std::string>{"Cannot save file"});
   EXPECT_TRUE(manager->Modified());
+}
+
+TEST_F(DocumentFile, SaveWritesTheDocumentsFile) {
+  const auto manager = SampleManager();
+  manager->SetFileName(Path("named.cvg"));
+  manager->SetHasFileName(true);
+  EXPECT_TRUE(manager->Save());
+  EXPECT_FALSE(manager->Modified());
+  EXPECT_EQ(Shell.Dialogs, 0);
+  TDocumentData read;
+  EXPECT_EQ(ReadDocumentFile(Path("named.cvg"), read), TDocReadStatus::Ok);
+}
+
+TEST_F(DocumentFile, SaveThatFailsReportsFailureAndKeepsTheDocumentModified) {
+  const auto manager = SampleManager();
+  manager->SetFileName(Unwritable());
+  manager->SetHasFileName(true);
+  EXPECT_FALSE(manager->Save());
+  EXPECT_TRUE(manager->Modified());
+  EXPECT_EQ(Shell.Warnings, std::vector<std::string>{"Cannot save file"});
+}
+
+TEST_F(DocumentFile, SaveWithoutANameAsksForOne) {
+  TCaptionWindow window;
+  const auto manager = SampleManager(&window);
+  manager->SetFileName("Untitled1.cvg");
+
+  // Cancelled: nothing changes.
+  EXPECT_FALSE(manager->Save());
+  EXPECT_EQ(Shell.DialogPreset, "Untitled1.cvg");
+  EXPECT_FALSE(manager->HasFileName());
+  EXPECT_TRUE(manager->Modified());
+  EXPECT_TRUE(Shell.Recent.empty());
+
+  // Accepted, but the file cannot be written: failure, and the document keeps its name.
+  Shell.DialogAnswer = Unwritable();
+  EXPECT_FALSE(manager->Save());
+  EXPECT_EQ(manager->FileName(), "Untitled1.cvg");
+  EXPECT_FALSE(manager->HasFileName());
+  EXPECT_TRUE(manager->Modified());
+
+  // Accepted and written.
+  Shell.DialogAnswer = Path("chosen.cvg");
+  EXPECT_TRUE(manager->Save());
+  EXPECT_EQ(manager->FileName(), Path("chosen.cvg"));
+  EXPECT_TRUE(manager->HasFileName());
+  EXPECT_FALSE(manager->Modified());
+  EXPECT_EQ(Shell.Recent, std::vector<std::string>{Path("chosen.cvg")});
+  EXPECT_EQ(Shell.RecentItemUpdates, 1);
+  EXPECT_EQ(window.Caption, "chosen.cvg");
+  TDocumentData read;
+  EXPECT_EQ(ReadDocumentFile(Path("chosen.cvg"), read), TDocReadStatus::Ok);
+}
+
+TEST_F(DocumentFile, SaveAsAsksAlsoWhenTheDocumentHasAName) {
+  const auto manager = SampleManager();
+  manager->SetFileName(Path("first.cvg"));
+  manager->SetHasFileName(true);
+  Shell.DialogAnswer = Path("second.cvg");
+  manager->SaveAs();
+  EXPECT_EQ(Shell.DialogPreset, "first.cvg");
+  EXPECT_EQ(manager->FileName(), Path("second.cvg"));
+  EXPECT_TRUE(std::filesystem::exists(Path("second.cvg")));
+  EXPECT_FALSE(std::filesystem::exists(Path("first.cvg")));
 }
 
 TEST_F(DocumentFile, OldFormatFileLoads) {
