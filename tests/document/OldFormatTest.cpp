@@ -418,6 +418,16 @@ TEST(OldFormatTest, GraphsBeyondThirtyAreSkippedWithTheirCommentsAndContinuation
   EXPECT_EQ(last.TablePoints[0].X, TableX(0));
 }
 
+TEST(OldFormatTest, TextsEndAtAZeroByte) {
+  TOldRecord comments(-2);
+  comments.Text(1, std::string("ab\0cd", 5));
+  TDocumentData read;
+  ASSERT_EQ(Read({OldSettingsRecord(), OldGraphRecord(0).Text(24, std::string("x\0+1", 4)), comments}, read),
+            TDocReadStatus::Ok);
+  EXPECT_EQ(read.Graphs[0].YFromX.Formula, "x");
+  EXPECT_EQ(read.Graphs[0].Comment, "ab");
+}
+
 TEST(OldFormatTest, CommentsRecordsBeforeTheirGraphsAssignNothing) {
   TOldRecord comments(-2);
   comments.Text(1, "early");
