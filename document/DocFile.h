@@ -35,8 +35,9 @@ inline constexpr std::int32_t DocFileVersion = 200;
 // A document holds up to 30 graphs; a file may hold more, but each graph record carries a 2000-row
 // table in memory, so a small file must not make the reader claim gigabytes.
 inline constexpr int MaxFileGraphs = 1000;
-// Larger files are not taken for documents (a full document is about a megabyte).
-inline constexpr std::uintmax_t MaxDocumentFileSize = std::uintmax_t{256} << 20;
+// Larger files are not taken for documents: 30 graphs with full tables take about a megabyte, as
+// many graphs as a file may hold about 40 megabytes.
+inline constexpr std::uintmax_t MaxDocumentFileSize = std::uintmax_t{64} << 20;
 
 // Positions of label fractions beyond this magnitude are not taken from files.
 inline constexpr Extended MaxLabelFraction = 1E6L;

@@ -369,6 +369,10 @@ TEST_F(DocFileFiles, FilesThatAreNoDocuments) {
   EXPECT_EQ(ReadDocumentFile(Write("short.cvg", "CVDoc"), document), TDocReadStatus::IncorrectFormat);
   EXPECT_EQ(ReadDocumentFile(Write("header.cvg", "CVDocument\xC8\0\0\0"), document),
             TDocReadStatus::CannotLoad);
+  // A file beyond the size limit is not read at all.
+  const std::string huge = Write("huge.cvg", EncodeDocument(MakeSampleDocument()));
+  std::filesystem::resize_file(huge, MaxDocumentFileSize + 1);
+  EXPECT_EQ(ReadDocumentFile(huge, document), TDocReadStatus::IncorrectFormat);
   EXPECT_EQ(document.Graphs.size(), 7u);
 }
 
