@@ -260,9 +260,12 @@ CURVELLA_CHECK_BLOCK(TTitleRecord, VisitTitle, TitleRecordSize);
 
 static_assert(LayoutIsSound<TDocPropsRecord>([](auto& v, std::size_t, auto& r) { VisitDocProps(v, r); }, 0,
                                              DocPropsRecordSize));
+// Clang before 15 cannot evaluate libstdc++'s std::string in a constant expression; GCC checks it.
+#if !defined(__clang__) || __clang_major__ >= 15
 static_assert(
     LayoutIsSound<TAnnotationRecord>([](auto& v, std::size_t, auto& r) { VisitAnnotationTail(v, r); },
                                      AnnotationRecordSize - AnnotationTailSize, AnnotationRecordSize));
+#endif
 
 // The graph record: a 4-byte slot for each text, then the blocks above.
 namespace L = GraphRecordLayout;
