@@ -33,10 +33,9 @@ std::string FixedText(Extended x, int decimals) {
   return buffer;
 }
 
-// "-" followed by nothing but zeros and a point is the same text without the sign.
+// A result "-0" becomes "0". A fixed form that keeps its trailing zeros ("-0.00") keeps its sign.
 std::string WithoutNegativeZero(std::string text) {
-  if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
-    text.erase(0, 1);
+  if (text == "-0") text.erase(0, 1);
   return text;
 }
 
@@ -48,7 +47,8 @@ std::string FormatWith(Extended x, int decimals, bool keepZeros) {
   if (!std::isfinite(x)) return NonFiniteText(x);
   const Extended magnitude = std::fabs(x);
   if ((magnitude >= 1E-3L && magnitude <= 1E6L) || NormalizeNumber(x) == 0) {
-    std::string text = FixedText(x, decimals);
+    // A zero has no sign to show, whichever zero it is.
+    std::string text = FixedText(x == 0 ? 0 : x, decimals);
     if (text.find('.') != std::string::npos) {
       if (!keepZeros)
         while (text.back() == '0') text.pop_back();
