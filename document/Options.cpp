@@ -1,7 +1,6 @@
 // The user's program options and recent files, kept under "Software\Curvella" in the settings store.
 #include "document/Options.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -84,8 +83,8 @@ void LoadOptions() {
 
     o.IntegrateMinX = ReadReal(ini, "Integrate", "MinX", -10);
     o.IntegrateMaxX = ReadReal(ini, "Integrate", "MaxX", 10);
-    // The integral dialog accepts 10 to 2000 steps; a stored value outside is brought into that range.
-    o.IntegrateStepsNum = std::clamp(ini.ReadInteger("Integrate", "StepsNum", 200), 10, 2000);
+    // Not validated here: the integral dialog only shows it and checks the steps before it computes.
+    o.IntegrateStepsNum = ini.ReadInteger("Integrate", "StepsNum", 200);
     o.AbsIntegrate = ini.ReadBool("Integrate", "AbsIntegrate", false);
 
     o.GraphPanelDelConfirmation = ini.ReadBool("Common", "GraphPanelDelConfirmation", true);

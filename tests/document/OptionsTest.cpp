@@ -116,8 +116,10 @@ TEST_F(Options, ValuesAreValidatedOnRead) {
       {"ValueTable", "Step", "0", [](auto& o) { return o.ValTableStep == 1; }},
       {"ValueTable", "Step", "-0.5", [](auto& o) { return o.ValTableStep == 1; }},
       {"ValueTable", "Step", "0.25", [](auto& o) { return o.ValTableStep == 0.25L; }},
-      {"Integrate", "StepsNum", "5", [](auto& o) { return o.IntegrateStepsNum == 10; }},
-      {"Integrate", "StepsNum", "5000", [](auto& o) { return o.IntegrateStepsNum == 2000; }},
+      // The integral dialog checks its steps itself; any stored number is taken.
+      {"Integrate", "StepsNum", "5", [](auto& o) { return o.IntegrateStepsNum == 5; }},
+      {"Integrate", "StepsNum", "-7", [](auto& o) { return o.IntegrateStepsNum == -7; }},
+      {"Integrate", "StepsNum", "x", [](auto& o) { return o.IntegrateStepsNum == 200; }},
       {"Integrate", "StepsNum", "750", [](auto& o) { return o.IntegrateStepsNum == 750; }},
       {"Picture", "ScaleFactor", "5", [](auto& o) { return o.ScaleFactor == 1; }},  // Scale is off
       {"Picture", "Width", "50", [](auto& o) { return o.PictureWidth == 400; }},
