@@ -11,15 +11,15 @@
 #include <numbers>
 
 const std::array<TKeyword, 44> KeywordTable = {{
-    {"(", tkOpenBracket},  {")", tkCloseBracket}, {"-", tkUnaryMinus}, {"-", tkMinus},     {"+", tkPlus},
-    {"*", tkTimes},        {"/", tkDivide},       {"^", tkPower},      {"<", tkLess},      {">", tkGreater},
-    {"<=", tkLessEqual},   {">=", tkGreaterEqual}, {"<>", tkNotEqual}, {"=", tkEqual},     {"AND", tkAnd},
-    {"OR", tkOr},          {"XOR", tkXor},        {"NOT", tkNot},      {"SIN", tkSin},     {"COS", tkCos},
-    {"TAN", tkTan},        {"FRAC", tkFrac},      {"EXP", tkExp},      {"LN", tkLn},       {"LG", tkLg},
-    {"SQRT", tkSqrt},      {"ATAN", tkAtan},      {"ASIN", tkAsin},    {"ACOS", tkAcos},   {"ABS", tkAbs},
-    {"INT", tkInt},        {"COT", tkCot},        {"SINH", tkSinh},    {"COSH", tkCosh},   {"TANH", tkTanh},
-    {"COTH", tkCoth},      {"ASINH", tkAsinh},    {"ACOSH", tkAcosh},  {"ATANH", tkAtanh}, {"ACOTH", tkAcoth},
-    {"PI", tkPi},          {"RANDOM", tkRandom},  {"SIGN", tkSign},    {"ROUND", tkRound},
+    {"(", tkOpenBracket}, {")", tkCloseBracket},  {"-", tkUnaryMinus}, {"-", tkMinus},     {"+", tkPlus},
+    {"*", tkTimes},       {"/", tkDivide},        {"^", tkPower},      {"<", tkLess},      {">", tkGreater},
+    {"<=", tkLessEqual},  {">=", tkGreaterEqual}, {"<>", tkNotEqual},  {"=", tkEqual},     {"AND", tkAnd},
+    {"OR", tkOr},         {"XOR", tkXor},         {"NOT", tkNot},      {"SIN", tkSin},     {"COS", tkCos},
+    {"TAN", tkTan},       {"FRAC", tkFrac},       {"EXP", tkExp},      {"LN", tkLn},       {"LG", tkLg},
+    {"SQRT", tkSqrt},     {"ATAN", tkAtan},       {"ASIN", tkAsin},    {"ACOS", tkAcos},   {"ABS", tkAbs},
+    {"INT", tkInt},       {"COT", tkCot},         {"SINH", tkSinh},    {"COSH", tkCosh},   {"TANH", tkTanh},
+    {"COTH", tkCoth},     {"ASINH", tkAsinh},     {"ACOSH", tkAcosh},  {"ATANH", tkAtanh}, {"ACOTH", tkAcoth},
+    {"PI", tkPi},         {"RANDOM", tkRandom},   {"SIGN", tkSign},    {"ROUND", tkRound},
 }};
 
 const std::array<std::string_view, 9> ErrorMessages = {
@@ -45,7 +45,9 @@ int CharClass(char c) {
 
 // ---- TStackList ----
 
-void TStackList::Push(TTokenKind kind, Extended value) { FTokens.push_back({kind, value}); }
+void TStackList::Push(TTokenKind kind, Extended value) {
+  FTokens.push_back({kind, value});
+}
 
 void TStackList::Pop(TTokenKind& kind, Extended& value, bool& empty) {
   empty = FTokens.empty();
@@ -115,7 +117,8 @@ bool ConvertNumber(std::string_view run, Extended& value) {
     return true;
   }
   Extended result = 0;
-  const auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), result, std::chars_format::fixed);
+  const auto [end, ec] =
+      std::from_chars(run.data(), run.data() + run.size(), result, std::chars_format::fixed);
   if (ec == std::errc::result_out_of_range) {
     // Out of range is an overflow when a nonzero digit stands before the point, else an underflow.
     const std::string_view whole = run.substr(0, run.find('.'));
@@ -139,13 +142,13 @@ std::size_t TLexAnalysator::TokenLength(std::string_view text, std::size_t posit
   return length;
 }
 
-void TLexAnalysator::Analyze(std::string_view formula, std::string_view varName, std::unique_ptr<TStackList>& list,
-                             Byte& error) {
+void TLexAnalysator::Analyze(std::string_view formula, std::string_view varName,
+                             std::unique_ptr<TStackList>& list, Byte& error) {
   AnalyzeVars(formula, varName, "", list, error);
 }
 
-void TLexAnalysator::AnalyzeVars(std::string_view formula, std::string_view varName1, std::string_view varName2,
-                                 std::unique_ptr<TStackList>& list, Byte& error) {
+void TLexAnalysator::AnalyzeVars(std::string_view formula, std::string_view varName1,
+                                 std::string_view varName2, std::unique_ptr<TStackList>& list, Byte& error) {
   error = 0;
   const std::string text = UpCaseString(formula);
   const std::string name1 = UpCaseString(varName1);
@@ -299,8 +302,8 @@ void TExpTransformator::MoveTokens(TStackList& fromList, TStackList& toList, std
   }
 }
 
-void TExpTransformator::Transform(std::unique_ptr<TStackList> infixList, std::unique_ptr<TStackList>& postfixList,
-                                  Byte& error) {
+void TExpTransformator::Transform(std::unique_ptr<TStackList> infixList,
+                                  std::unique_ptr<TStackList>& postfixList, Byte& error) {
   TStackList::Reverse(infixList);
   TStackList stack;
   postfixList = std::make_unique<TStackList>();

@@ -68,9 +68,15 @@ enum : TTokenKind {
   tkVariable2 = 201,
 };
 
-constexpr bool IsBinaryOperatorKind(int kind) { return kind >= 30 && kind <= 99; }
-constexpr bool IsFunctionKind(int kind) { return kind >= 100 && kind <= 199; }
-constexpr bool IsVariableKind(int kind) { return kind >= 200 && kind <= 250; }
+constexpr bool IsBinaryOperatorKind(int kind) {
+  return kind >= 30 && kind <= 99;
+}
+constexpr bool IsFunctionKind(int kind) {
+  return kind >= 100 && kind <= 199;
+}
+constexpr bool IsVariableKind(int kind) {
+  return kind >= 200 && kind <= 250;
+}
 
 struct TToken {
   TTokenKind kind = tkNumber;
@@ -144,7 +150,8 @@ class TExpTransformator {
 
   // Consumes the infix list; always stores a new postfix list. Sets error to 3 or 4 on failure and
   // leaves it unchanged on success.
-  void Transform(std::unique_ptr<TStackList> infixList, std::unique_ptr<TStackList>& postfixList, Byte& error);
+  void Transform(std::unique_ptr<TStackList> infixList, std::unique_ptr<TStackList>& postfixList,
+                 Byte& error);
   // Index (0 = top) of the nearest "(" on the stack; -1 and error 4 when there is none.
   static int FindOpenBracket(const TStackList& stack, Byte& error);
   static void MoveTokens(TStackList& fromList, TStackList& toList, std::size_t count);
