@@ -729,8 +729,10 @@ inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extende
     const Extended value = std::exp(t);
     return l < 0 && exponent.negate ? -value : value;
   }
-  if (std::isinf(t) && std::isfinite(r) && std::isfinite(lnAbs)) {
-    error = 8;  // the product overflowed
+  // The product overflowed, or was 0 times infinity (a base of 1 or infinity against an exponent of
+  // infinity or 0): the processor's overflow or invalid operation.
+  if (std::isnan(t) || (std::isinf(t) && std::isfinite(r) && std::isfinite(lnAbs))) {
+    error = 8;
     return 0;
   }
   if (t < 0) return 0;
@@ -867,8 +869,10 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
     }
     case tkAsin:
     case tkAcos: {
+      // A finite square that overflows is the processor's overflow; the square of an infinity is no
+      // failure of its own and leaves d below 0.
       const Extended square = a * a;
-      if (std::isinf(square)) {
+      if (std::isinf(square) && std::isfinite(a)) {
         error = 8;
         return 0;
       }

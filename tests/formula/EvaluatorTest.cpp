@@ -148,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"x*x", 1E300L, 0, 0, 8}, EvalCase{"x", 1E600L, 0, 1E600L, 0}, EvalCase{"x+1", kNaN, 0, 0, 8},
         EvalCase{"x>0", kNaN, 0, 0, 8}, EvalCase{"x", kNaN, 0, kNaN, 0}, EvalCase{"x-x", kInf, 0, 0, 8},
         EvalCase{"sin(x)", kInf, 0, 0, 8}, EvalCase{"x*0", kInf, 0, 0, 8}, EvalCase{"x>0", kInf, 0, 1, 0},
+        EvalCase{"1^x", kInf, 0, 0, 8}, EvalCase{"x^0", kInf, 0, 0, 8}, EvalCase{"x^(-1)", kInf, 0, 0, 0},
+        EvalCase{"x^2", kInf, 0, 0, 7}, EvalCase{"asin(x)", kInf, 0, 0, 7},
+        EvalCase{"acos(x)", -kInf, 0, 0, 7}, EvalCase{"asin(x)", 1E3000L, 0, 0, 8},
         // two variables
         EvalCase{"x+1", 2, 99, 3, 0}, EvalCase{"x^2+y^2<4", 1, 1, 1, 0}, EvalCase{"x^2+y^2<4", 2, 1, 0, 0},
         EvalCase{"y/x", 0, 1, 0, 7}, EvalCase{"xy", 3, -2, -6, 0}, EvalCase{"2xy+y", 1, 2, 6, 0},
