@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,18 @@ class TGraph {
   bool AllocateCellCodes(std::int64_t count);
   // Frame step 6: nothing computed, main window updated, "Not enough memory" shown.
   void ReportOutOfMemory();
+
+  // The block a computation in X and Y works in: a value per cell (direction field), a code per cell
+  // (inequality region) or a value per node of the doubled grid (equation curve).
+  enum class TGridBlock { CellValues, CellCodes, NodeValues };
+  // What the start of a computation in X and Y leaves: its ranges, collapsed against the view, and
+  // its compiled formula.
+  struct TGridStart;
+  // Frame steps 1 to 6 of the computations in X and Y over columns x rows: ranges, collapse, checks,
+  // compilation and the block. Nothing when the computation goes on; otherwise its result.
+  std::optional<bool> StartGridCalculation(const TDocPropsRecord& settings, const std::string& formula,
+                                           std::int32_t columns, std::int32_t rows, TGridBlock block,
+                                           TGridStart& start);
 
   bool CalculateFunction(const TDocPropsRecord& settings, int number);
   bool CalculateCurve(const TDocPropsRecord& settings, int number);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -249,43 +250,75 @@ bool TGraph::CalculateCurve(const TDocPropsRecord& settings, int number) {
   return result;
 }
 
-// ---- Direction field: kind 5 ----
+// ---- Computations in X and Y: kinds 4 and 5 ----
 
-bool TGraph::CalculateDirectionField(const TDocPropsRecord& settings, int number) {
-  bool result = true;
-  const Extended ax = GetXMin(settings);
-  Extended bx = GetXMax(settings);
-  Collapse(ax, bx, settings.MinX, settings.MaxX);
-  const Extended ay = GetYMin(settings);
-  Extended by = GetYMax(settings);
-  Collapse(ay, by, settings.MinY, settings.MaxY);
-  const std::int32_t nx = FRecord.DifField.Columns;
-  const std::int32_t ny = FRecord.DifField.Rows;
+struct TGraph::TGridStart {
+  Extended AX = 0;
+  Extended BX = 0;
+  Extended AY = 0;
+  Extended BY = 0;
+  std::unique_ptr<TStackList> Postfix;
+};
+
+std::optional<bool> TGraph::StartGridCalculation(const TDocPropsRecord& settings, const std::string& formula,
+                                                 std::int32_t columns, std::int32_t rows, TGridBlock block,
+                                                 TGridStart& start) {
+  start.AX = GetXMin(settings);
+  start.BX = GetXMax(settings);
+  Collapse(start.AX, start.BX, settings.MinX, settings.MaxX);
+  start.AY = GetYMin(settings);
+  start.BY = GetYMax(settings);
+  Collapse(start.AY, start.BY, settings.MinY, settings.MaxY);
   FreePoints();
   if (!FOwner->CalcComplete()) return false;
-  if (Trim(FRecord.DifField.Formula).empty() || N(ax) == N(bx) || N(ay) == N(by) || nx <= 0 || ny <= 0)
+  if (Trim(formula).empty() || N(start.AX) == N(start.BX) || N(start.AY) == N(start.BY) || columns <= 0 ||
+      rows <= 0) {
     return true;
-  const std::unique_ptr<TStackList> postfix = Compile2Var(FRecord.DifField.Formula);
-  if (!postfix) return true;
-  const std::int64_t cells = CountProduct(nx, ny, MaxGraphArrayBytes);
-  if (cells < 0 || !AllocateValues(cells, cells * 10)) {
+  }
+  start.Postfix = Compile2Var(formula);
+  if (!start.Postfix) return true;
+  // An equation samples the nodes of a grid twice as fine as its cells.
+  const std::int64_t count =
+      block == TGridBlock::NodeValues
+          ? CountProduct(2 * std::int64_t{columns} + 1, 2 * std::int64_t{rows} + 1, MaxGraphArrayBytes)
+          : CountProduct(columns, rows, MaxGraphArrayBytes);
+  const bool allocated = count > 0 && (block == TGridBlock::CellCodes ? AllocateCellCodes(count)
+                                                                      : AllocateValues(count, count * 10));
+  if (!allocated) {
     ReportOutOfMemory();
     return true;
   }
+  return std::nullopt;
+}
+
+// ---- Direction field: kind 5 ----
+
+bool TGraph::CalculateDirectionField(const TDocPropsRecord& settings, int number) {
+  const std::int32_t nx = FRecord.DifField.Columns;
+  const std::int32_t ny = FRecord.DifField.Rows;
+  TGridStart start;
+  if (const std::optional<bool> stop =
+          StartGridCalculation(settings, FRecord.DifField.Formula, nx, ny, TGridBlock::CellValues, start)) {
+    return *stop;
+  }
+  bool result = true;
   TProgress progress(number);
   progress.Start();
-  TCalculator2Var calculator(*postfix);
+  const TStackList& postfix = *start.Postfix;
+  TCalculator2Var calculator(postfix);
 
-  const Extended hx = (bx - ax) / nx;
-  const Extended hy = (by - ay) / ny;
-  const Extended count = static_cast<Extended>(cells);
+  const Extended ax = start.AX;
+  const Extended ay = start.AY;
+  const Extended hx = (start.BX - ax) / nx;
+  const Extended hy = (start.BY - ay) / ny;
+  const Extended count = static_cast<Extended>(nx) * ny;
   for (int i = 1; i <= nx && result; ++i) {
     for (int j = 1; j <= ny; ++j) {
       const Extended x = (i - 0.5L) * hx + ax;
       const Extended y = (j - 0.5L) * hy + ay;
       Byte error = 0;
       Extended v =
-          calculator.Calculate(*postfix, error, AxisToWorldX(settings, N(x)), AxisToWorldY(settings, N(y)));
+          calculator.Calculate(postfix, error, AxisToWorldX(settings, N(x)), AxisToWorldY(settings, N(y)));
       if (error != 0) v = Infinity;
       const int k = (i - 1) * ny + j;
       SetValue(k, v);
@@ -303,39 +336,30 @@ bool TGraph::CalculateDirectionField(const TDocPropsRecord& settings, int number
 // ---- Inequality region: kind 4, relations "<0" and ">0" ----
 
 bool TGraph::CalculateInequality(const TDocPropsRecord& settings, int number) {
-  bool result = true;
-  const Extended ax = GetXMin(settings);
-  Extended bx = GetXMax(settings);
-  Collapse(ax, bx, settings.MinX, settings.MaxX);
-  const Extended ay = GetYMin(settings);
-  Extended by = GetYMax(settings);
-  Collapse(ay, by, settings.MinY, settings.MaxY);
   const std::int32_t nx = FRecord.Equation.Columns;
   const std::int32_t ny = FRecord.Equation.Rows;
   const std::int32_t relation = FRecord.Equation.Relation;
-  FreePoints();
-  if (!FOwner->CalcComplete()) return false;
-  if (Trim(FRecord.Equation.Formula).empty() || N(ax) == N(bx) || N(ay) == N(by) || nx <= 0 || ny <= 0)
-    return true;
-  const std::unique_ptr<TStackList> postfix = Compile2Var(FRecord.Equation.Formula);
-  if (!postfix) return true;
-  const std::int64_t cells = CountProduct(nx, ny, MaxGraphArrayBytes);
-  if (cells < 0 || !AllocateCellCodes(cells)) {
-    ReportOutOfMemory();
-    return true;
+  TGridStart start;
+  if (const std::optional<bool> stop =
+          StartGridCalculation(settings, FRecord.Equation.Formula, nx, ny, TGridBlock::CellCodes, start)) {
+    return *stop;
   }
+  bool result = true;
   TProgress progress(number);
   progress.Start();
-  TCalculator2Var calculator(*postfix);
+  const TStackList& postfix = *start.Postfix;
+  TCalculator2Var calculator(postfix);
 
-  const Extended hx = (bx - ax) / nx;
-  const Extended hy = (by - ay) / ny;
-  const Extended count = static_cast<Extended>(cells);
+  const Extended ax = start.AX;
+  const Extended ay = start.AY;
+  const Extended hx = (start.BX - ax) / nx;
+  const Extended hy = (start.BY - ay) / ny;
+  const Extended count = static_cast<Extended>(nx) * ny;
   // Zero, +infinity and failed evaluations are outside.
   auto inside = [&](Extended x, Extended y) {
     Byte error = 0;
     const Extended v =
-        calculator.Calculate(*postfix, error, AxisToWorldX(settings, N(x)), AxisToWorldY(settings, N(y)));
+        calculator.Calculate(postfix, error, AxisToWorldX(settings, N(x)), AxisToWorldY(settings, N(y)));
     if (error != 0 || v == Infinity) return false;
     return (relation == 1 && N(v) < 0) || (relation == 2 && N(v) > 0);
   };
@@ -410,37 +434,26 @@ struct TPoint2 {
 }  // namespace
 
 bool TGraph::CalculateEquation(const TDocPropsRecord& settings, int number) {
-  bool result = true;
-  const Extended ax = GetXMin(settings);
-  Extended bx = GetXMax(settings);
-  Collapse(ax, bx, settings.MinX, settings.MaxX);
-  const Extended ay = GetYMin(settings);
-  Extended by = GetYMax(settings);
-  Collapse(ay, by, settings.MinY, settings.MaxY);
   const std::int32_t nx = FRecord.Equation.Columns;
   const std::int32_t ny = FRecord.Equation.Rows;
-  FreePoints();
-  if (!FOwner->CalcComplete()) return false;
-  if (Trim(FRecord.Equation.Formula).empty() || N(ax) == N(bx) || N(ay) == N(by) || nx <= 0 || ny <= 0)
-    return true;
-  const std::unique_ptr<TStackList> postfix = Compile2Var(FRecord.Equation.Formula);
-  if (!postfix) return true;
-  const std::int64_t columns = 2 * std::int64_t{nx} + 1;
-  const std::int64_t rows = 2 * std::int64_t{ny} + 1;
-  const std::int64_t nodes = CountProduct(columns, rows, MaxGraphArrayBytes);
-  if (nodes < 0 || !AllocateValues(nodes, nodes * 10)) {
-    ReportOutOfMemory();
-    return true;
+  TGridStart start;
+  if (const std::optional<bool> stop =
+          StartGridCalculation(settings, FRecord.Equation.Formula, nx, ny, TGridBlock::NodeValues, start)) {
+    return *stop;
   }
+  bool result = true;
   TProgress progress(number);
   progress.Start();
-  TCalculator2Var calculator(*postfix);
-  const Extended hx = (bx - ax) / (2 * static_cast<Extended>(nx));
-  const Extended hy = (by - ay) / (2 * static_cast<Extended>(ny));
+  const TStackList& postfix = *start.Postfix;
+  TCalculator2Var calculator(postfix);
+  const Extended ax = start.AX;
+  const Extended ay = start.AY;
+  const Extended hx = (start.BX - ax) / (2 * static_cast<Extended>(nx));
+  const Extended hy = (start.BY - ay) / (2 * static_cast<Extended>(ny));
 
-  const int I = static_cast<int>(columns);
-  const int J = static_cast<int>(rows);
-  const Extended count = static_cast<Extended>(nodes);
+  const int I = 2 * nx + 1;
+  const int J = 2 * ny + 1;
+  const Extended count = static_cast<Extended>(I) * J;
   auto nodeX = [&](int i) { return ax + (i - 1) * hx; };
   auto nodeY = [&](int j) { return ay + (j - 1) * hy; };
 
@@ -448,7 +461,7 @@ bool TGraph::CalculateEquation(const TDocPropsRecord& settings, int number) {
   for (int i = 1; i <= I && result; ++i) {
     for (int j = 1; j <= J; ++j) {
       Byte error = 0;
-      Extended v = calculator.Calculate(*postfix, error, AxisToWorldX(settings, N(nodeX(i))),
+      Extended v = calculator.Calculate(postfix, error, AxisToWorldX(settings, N(nodeX(i))),
                                         AxisToWorldY(settings, N(nodeY(j))));
       v = error != 0 ? Infinity : N(v);
       SetGridValue(i, j, v);
