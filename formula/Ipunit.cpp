@@ -653,9 +653,13 @@ constexpr Extended kLn10 = std::numbers::ln2_v<Extended> * 3.3219280948873623478
 constexpr Extended kTrigLimit = 0x1p63L;
 
 // A sum or difference that is rounding noise next to its operands becomes exactly 0: the test is
-// |result / operand| < 1E-16, with the operand r when |r| >= 1E-50, else with l when |l| >= 1E-50. A
-// result of at least |operand| * 2^-52 (an exact product) passes that test without dividing.
+// |result / operand| < 1E-16, with the operand r when |r| >= 1E-50, else with l when |l| >= 1E-50.
+// A result of at least |r| * 2^-52 (an exact product) passes that test without dividing, whichever
+// operand it takes: against r its quotient is at least 2^-52, above 1E-16; against l (r below 1E-50) a
+// result below 1E-16 * |l| means that l and r cancel, so |r| is within 1E-16 of |l| and |r| * 2^-52 is
+// above the result. Once the operand is known, a result of at least |operand| * 2^-52 passes alike.
 inline Extended CleanSum(Extended result, Extended left, Extended right) {
+  if (std::fabs(result) >= std::fabs(right) * 0x1p-52L) return result;
   Extended operand = std::fabs(right);
   if (!(operand >= kTiny)) {
     operand = std::fabs(left);
@@ -979,13 +983,15 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
 
 // The postfix list is compiled once into a register program. Every value has a slot: the two
 // variables, one temporary per stack depth, then the constants. Each instruction reads its operands
-// from slots and writes its result to the temporary of the depth it leaves. Operations on constants
-// alone are computed while compiling (RANDOM excepted; a failing one stays, to fail in its turn).
-// Frequent operations have codes of their own that compute exactly what Operation computes.
+// from slots or from the running result and writes its result to the temporary of the depth it leaves
+// when an instruction after the next one needs it. Operations on constants alone are computed while
+// compiling (RANDOM excepted; a failing one stays, to fail in its turn). Frequent operations have codes
+// of their own that compute exactly what Operation computes; a code also names where the operands come
+// from, so that one dispatch selects both.
 
 namespace {
 
-enum TOpCode : Byte {
+enum TOperation : Byte {
   opOneOperand,   // Operation(kind, 0, right)
   opTwoOperands,  // Operation(kind, left, right)
   opAdd,
@@ -1001,7 +1007,25 @@ enum TOpCode : Byte {
   opAbs,
   opExp,
   opLn,
+  opLess,
+  opGreater,
+  opLessEqual,
+  opGreaterEqual,
+  opNotEqual,
+  opEqual,
+  opAnd,
+  opOr,
+  opXor,
 };
+
+// Where the operands come from: both from slots, the left one from the running result, or the right
+// (or only) one from it.
+enum TSources : Byte { srcSlots, srcLeftLast, srcRightLast };
+constexpr int kSourceKinds = 3;
+
+constexpr Byte Code(TOperation operation, TSources sources) {
+  return static_cast<Byte>(operation * kSourceKinds + sources);
+}
 
 constexpr std::uint32_t kVariableSlots = 2;  // slot 0: first variable, slot 1: second variable
 constexpr std::size_t kNoProducer = static_cast<std::size_t>(-1);
@@ -1018,7 +1042,7 @@ bool IsTwoOperandKind(int kind) {
   return kind >= tkPower && kind <= tkXor;
 }
 
-Byte OpCodeOf(TTokenKind kind) {
+TOperation OperationOf(TTokenKind kind) {
   switch (kind) {
     case tkPlus:
       return opAdd;
@@ -1042,9 +1066,51 @@ Byte OpCodeOf(TTokenKind kind) {
       return opExp;
     case tkLn:
       return opLn;
+    case tkLess:
+      return opLess;
+    case tkGreater:
+      return opGreater;
+    case tkLessEqual:
+      return opLessEqual;
+    case tkGreaterEqual:
+      return opGreaterEqual;
+    case tkNotEqual:
+      return opNotEqual;
+    case tkEqual:
+      return opEqual;
+    case tkAnd:
+      return opAnd;
+    case tkOr:
+      return opOr;
+    case tkXor:
+      return opXor;
     default:
       return IsBinaryOperatorKind(kind) ? opTwoOperands : opOneOperand;
   }
+}
+
+// What a value depends on.
+constexpr Byte kOnFirst = 1, kOnSecond = 2, kOnRandom = 4;
+
+// Operations that call a library function or Operation: worth keeping their results.
+bool IsCostly(TOperation operation) {
+  switch (operation) {
+    case opOneOperand:
+    case opTwoOperands:
+    case opPower:
+    case opPowerVariable:
+    case opSin:
+    case opCos:
+    case opExp:
+    case opLn:
+      return true;
+    default:
+      return false;
+  }
+}
+
+inline bool OutOfRange(Extended x) {
+  return !(std::fabs(x) <= kResultLimit);  // NaN included
 }
 
 }  // namespace
@@ -1063,6 +1129,8 @@ void TCalculator::Prepare(const TStackList& postfixList) {
   FConstructionError = 0;
   FUsesSecond = false;
   FProgram.clear();
+  FCache.clear();
+  FStamps[0] = FStamps[1] = 0;
 
   // The depth measure: operands (kinds 0 and 200..250) add one, two-operand kinds take one away. The
   // walk also checks that every operator finds its operands and that one value remains.
@@ -1094,11 +1162,13 @@ void TCalculator::Prepare(const TStackList& postfixList) {
     std::uint32_t slot;
     bool constant;
     std::size_t producer = kNoProducer;  // the instruction that computed it
+    Byte depends = 0;                    // kOnFirst, kOnSecond and kOnRandom
   };
+  std::vector<Byte> depends;  // of each instruction
   std::vector<TEntry> stack;
   stack.reserve(static_cast<std::size_t>(capacity));
   const auto pushConstant = [&](Extended value) {
-    stack.push_back({static_cast<std::uint32_t>(FSlots.size()), true, kNoProducer});
+    stack.push_back({static_cast<std::uint32_t>(FSlots.size()), true, kNoProducer, 0});
     FSlots.push_back(value);
   };
   for (std::size_t i = tokens.size(); i-- > 0;) {
@@ -1109,13 +1179,14 @@ void TCalculator::Prepare(const TStackList& postfixList) {
     }
     if (token.kind == tkVariable1 || token.kind == tkVariable2) {
       FUsesSecond = FUsesSecond || token.kind == tkVariable2;
-      stack.push_back({token.kind == tkVariable1 ? 0u : 1u, false, kNoProducer});
+      stack.push_back({token.kind == tkVariable1 ? 0u : 1u, false, kNoProducer,
+                       token.kind == tkVariable1 ? kOnFirst : kOnSecond});
       continue;
     }
     const bool binary = IsBinaryOperatorKind(token.kind);
     const TEntry right = stack.back();
     stack.pop_back();
-    TEntry left{0, true, kNoProducer};
+    TEntry left{0, true, kNoProducer, 0};
     if (binary) {
       left = stack.back();
       stack.pop_back();
@@ -1129,35 +1200,53 @@ void TCalculator::Prepare(const TStackList& postfixList) {
         continue;
       }
     }
+    TOperation operation = OperationOf(token.kind);
     TInstruction instruction;
-    instruction.code = OpCodeOf(token.kind);
     instruction.kind = token.kind;
     instruction.left = binary ? left.slot : 0;
     instruction.right = right.slot;
     instruction.target = kVariableSlots + static_cast<std::uint32_t>(stack.size());
     if (token.kind == tkPower && right.constant) {
       const TExponentClass exponent = ClassifyExponent(FSlots[right.slot]);
-      instruction.code = !left.constant && left.slot < kVariableSlots ? opPowerVariable : opPower;
+      operation = !left.constant && left.slot < kVariableSlots ? opPowerVariable : opPower;
       instruction.negativeBase = exponent.negativeBase;
       instruction.negate = exponent.negate;
     }
     // A value computed by the instruction just before is taken from the running result; any other
     // computed value must be kept in its slot.
     const std::size_t index = FProgram.size();
-    const auto link = [&](const TEntry& operand, bool& fromLast) {
+    TSources sources = srcSlots;
+    const auto link = [&](const TEntry& operand, TSources fromLast) {
       if (operand.producer == kNoProducer) return;
       if (operand.producer + 1 == index)
-        fromLast = true;
+        sources = fromLast;
       else
         FProgram[operand.producer].keep = true;
     };
-    link(left, instruction.leftFromLast);
-    link(right, instruction.rightFromLast);
+    if (binary) link(left, srcLeftLast);
+    link(right, srcRightLast);
+    instruction.code = Code(operation, sources);
     FProgram.push_back(instruction);
-    stack.push_back({instruction.target, false, index});
+    const Byte dependsOn = left.depends | right.depends | (token.kind == tkRandom ? kOnRandom : 0);
+    depends.push_back(dependsOn);
+    stack.push_back({instruction.target, false, index, dependsOn});
   }
   // Only the last instruction's result can remain; with no instruction the result is an operand.
   FResultSlot = stack.back().slot;
+
+  // In a program of both variables, costly results that depend on one of them alone (and on no random
+  // number) are kept for the evaluations that follow with the same value of it.
+  bool usesFirst = false;
+  for (const Byte dependsOn : depends) usesFirst = usesFirst || (dependsOn & kOnFirst) != 0;
+  if (!usesFirst || !FUsesSecond) return;
+  for (std::size_t i = 0; i < FProgram.size(); ++i) {
+    TInstruction& instruction = FProgram[i];
+    if (!IsCostly(static_cast<TOperation>(instruction.code / kSourceKinds))) continue;
+    if (depends[i] != kOnFirst && depends[i] != kOnSecond) continue;
+    instruction.variable = depends[i] == kOnFirst ? 0 : 1;
+    instruction.cache = static_cast<std::uint32_t>(FCache.size());
+    FCache.emplace_back();
+  }
 }
 
 Extended TCalculator::Calculate(const TStackList& postfixList, Byte& error, Extended x) {
@@ -1174,105 +1263,257 @@ Extended TCalculator::Evaluate(const TStackList& postfixList, Byte& error, Exten
   return Run(error, value1, value2);
 }
 
+// The cases of one operation, one per source of its operands: the body reads l and a and sets result
+// or fails.
+#define CURVELLA_TWO_OPERAND_CASES(operation, ...) \
+  case Code(operation, srcSlots): {                \
+    const Extended l = slots[instruction.left];    \
+    const Extended a = slots[instruction.right];   \
+    __VA_ARGS__                                    \
+    break;                                         \
+  }                                                \
+  case Code(operation, srcLeftLast): {             \
+    const Extended l = last;                       \
+    const Extended a = slots[instruction.right];   \
+    __VA_ARGS__                                    \
+    break;                                         \
+  }                                                \
+  case Code(operation, srcRightLast): {            \
+    const Extended l = slots[instruction.left];    \
+    const Extended a = last;                       \
+    __VA_ARGS__                                    \
+    break;                                         \
+  }
+#define CURVELLA_ONE_OPERAND_CASES(operation, ...) \
+  case Code(operation, srcSlots): {                \
+    const Extended a = slots[instruction.right];   \
+    __VA_ARGS__                                    \
+    break;                                         \
+  }                                                \
+  case Code(operation, srcRightLast): {            \
+    const Extended a = last;                       \
+    __VA_ARGS__                                    \
+    break;                                         \
+  }
+
 Extended TCalculator::Run(Byte& error, Extended value1, Extended value2) {
   error = FConstructionError;
   if (error != 0) return 0;
+  FSlots[0] = value1;
+  FSlots[1] = value2;
+  if (FCache.empty()) return RunProgram<false>(error);
+  // A variable whose bits changed gets a new stamp, which makes the results kept for it stale.
+  for (int v = 0; v < 2; ++v) {
+    if (FStamps[v] == 0 || std::memcmp(&FSlots[v], &FCachedValues[v], 10) != 0) {
+      std::memcpy(&FCachedValues[v], &FSlots[v], 10);
+      FStamps[v] = ++FLastStamp;
+    }
+  }
+  return RunProgram<true>(error);
+}
+
+template <bool cached>
+Extended TCalculator::RunProgram(Byte& error) {
   Extended* const slots = FSlots.data();
-  slots[0] = value1;
-  slots[1] = value2;
+  TCachedResult* const cache = FCache.data();
   // ln|variable| for powers of a variable, taken at most once per evaluation.
   Extended logarithms[kVariableSlots];
   bool haveLogarithm[kVariableSlots] = {false, false};
   // The last result stays in a register: most values are used by the next instruction.
   Extended last = slots[FResultSlot];
   for (const TInstruction& instruction : FProgram) {
-    const Extended l = instruction.leftFromLast ? last : slots[instruction.left];
-    const Extended a = instruction.rightFromLast ? last : slots[instruction.right];  // right or only operand
     Extended result;
+    if constexpr (cached) {
+      if (instruction.cache != kNotCached &&
+          cache[instruction.cache].stamp == FStamps[instruction.variable]) {
+        result = cache[instruction.cache].value;
+        if (instruction.keep) slots[instruction.target] = result;
+        last = result;
+        continue;
+      }
+    }
+    // Results that can exceed 1E500 are checked; exp, powers, sine, cosine and truth values cannot.
     switch (instruction.code) {
-      case opAdd:
+      CURVELLA_TWO_OPERAND_CASES(opAdd, {
         result = CleanSum(l + a, l, a);
-        break;
-      case opSubtract:
-        result = CleanSum(l - a, l, a);
-        break;
-      case opMultiply:
-        result = l * a;
-        break;
-      case opDivide:
-        if (a == 0) {
-          error = 7;
+        if (OutOfRange(result)) {
+          error = 8;
           return 0;
         }
+      })
+      CURVELLA_TWO_OPERAND_CASES(opSubtract, {
+        result = CleanSum(l - a, l, a);
+        if (OutOfRange(result)) {
+          error = 8;
+          return 0;
+        }
+      })
+      CURVELLA_TWO_OPERAND_CASES(opMultiply, {
+        result = l * a;
+        if (OutOfRange(result)) {
+          error = 8;
+          return 0;
+        }
+      })
+      CURVELLA_TWO_OPERAND_CASES(opDivide, {
+        // A zero divisor always gives an infinity or NaN, so the range check finds it too.
         result = l / a;
-        break;
-      case opNegate:
-        result = -a;
-        break;
-      case opPower:
-      case opPowerVariable: {
+        if (OutOfRange(result)) {
+          error = a == 0 ? 7 : 8;
+          return 0;
+        }
+      })
+      CURVELLA_TWO_OPERAND_CASES(opPower, {
+        result = PowerOf(l, a, {instruction.negativeBase, instruction.negate},
+                         l != 0 ? std::log(std::fabs(l)) : 0, error);
+        if (error != 0) return 0;
+      })
+      CURVELLA_TWO_OPERAND_CASES(opPowerVariable, {
         Extended lnAbs = 0;
         if (l != 0) {
-          if (instruction.code == opPower) {
-            lnAbs = std::log(std::fabs(l));
-          } else {
-            if (!haveLogarithm[instruction.left]) {
-              logarithms[instruction.left] = std::log(std::fabs(l));
-              haveLogarithm[instruction.left] = true;
-            }
-            lnAbs = logarithms[instruction.left];
+          if (!haveLogarithm[instruction.left]) {
+            logarithms[instruction.left] = std::log(std::fabs(l));
+            haveLogarithm[instruction.left] = true;
           }
+          lnAbs = logarithms[instruction.left];
         }
         result = PowerOf(l, a, {instruction.negativeBase, instruction.negate}, lnAbs, error);
         if (error != 0) return 0;
-        break;
-      }
-      case opSin:
+      })
+      CURVELLA_TWO_OPERAND_CASES(opLess, {
+        if (std::isunordered(l, a)) {
+          error = 8;
+          return 0;
+        }
+        result = BoolToFloat(l < a);
+      })
+      CURVELLA_TWO_OPERAND_CASES(opGreater, {
+        if (std::isunordered(l, a)) {
+          error = 8;
+          return 0;
+        }
+        result = BoolToFloat(l > a);
+      })
+      CURVELLA_TWO_OPERAND_CASES(opLessEqual, {
+        if (std::isunordered(l, a)) {
+          error = 8;
+          return 0;
+        }
+        result = BoolToFloat(l <= a);
+      })
+      CURVELLA_TWO_OPERAND_CASES(opGreaterEqual, {
+        if (std::isunordered(l, a)) {
+          error = 8;
+          return 0;
+        }
+        result = BoolToFloat(l >= a);
+      })
+      CURVELLA_TWO_OPERAND_CASES(opNotEqual, {
+        if (std::isunordered(l, a)) {
+          error = 8;
+          return 0;
+        }
+        result = BoolToFloat(l != a);
+      })
+      CURVELLA_TWO_OPERAND_CASES(opEqual, {
+        if (std::isunordered(l, a)) {
+          error = 8;
+          return 0;
+        }
+        result = BoolToFloat(l == a);
+      })
+      CURVELLA_TWO_OPERAND_CASES(opAnd, {
+        if (std::isunordered(l, a)) {
+          error = 8;
+          return 0;
+        }
+        result = BoolToFloat(IsTrue(l) && IsTrue(a));
+      })
+      CURVELLA_TWO_OPERAND_CASES(opOr, {
+        if (std::isunordered(l, a)) {
+          error = 8;
+          return 0;
+        }
+        result = BoolToFloat(IsTrue(l) || IsTrue(a));
+      })
+      CURVELLA_TWO_OPERAND_CASES(opXor, {
+        if (std::isunordered(l, a)) {
+          error = 8;
+          return 0;
+        }
+        result = BoolToFloat(IsTrue(l) != IsTrue(a));
+      })
+      CURVELLA_TWO_OPERAND_CASES(opTwoOperands, {
+        result = Operation(instruction.kind, error, l, a);
+        if (error != 0) return 0;
+      })
+      CURVELLA_ONE_OPERAND_CASES(opNegate, {
+        result = -a;
+        if (OutOfRange(result)) {
+          error = 8;
+          return 0;
+        }
+      })
+      CURVELLA_ONE_OPERAND_CASES(opSin, {
         result = Sine(a, error);
         if (error != 0) return 0;
-        break;
-      case opCos:
+      })
+      CURVELLA_ONE_OPERAND_CASES(opCos, {
         result = Cosine(a, error);
         if (error != 0) return 0;
-        break;
-      case opSqrt:
+      })
+      CURVELLA_ONE_OPERAND_CASES(opSqrt, {
         if (a < 0 || std::isnan(a)) {
           error = 8;
           return 0;
         }
         result = std::sqrt(a);
-        break;
-      case opAbs:
+        if (OutOfRange(result)) {
+          error = 8;
+          return 0;
+        }
+      })
+      CURVELLA_ONE_OPERAND_CASES(opAbs, {
         result = std::fabs(a);
-        break;
-      case opExp:
+        if (OutOfRange(result)) {
+          error = 8;
+          return 0;
+        }
+      })
+      CURVELLA_ONE_OPERAND_CASES(opExp, {
         if (a >= kExpLimit || std::isnan(a)) {
           error = a >= kExpLimit ? 7 : 8;
           return 0;
         }
         result = a <= -kExpLimit ? 0 : std::exp(a);
-        break;
-      case opLn:
+      })
+      CURVELLA_ONE_OPERAND_CASES(opLn, {
         if (!(a > 0)) {
           error = 8;
           return 0;
         }
         result = std::log(a);
-        break;
-      case opOneOperand:
+        if (OutOfRange(result)) {  // the logarithm of infinity
+          error = 8;
+          return 0;
+        }
+      })
+      CURVELLA_ONE_OPERAND_CASES(opOneOperand, {
         result = Operation(instruction.kind, error, 0, a);
         if (error != 0) return 0;
-        break;
+      })
       default:
-        result = Operation(instruction.kind, error, l, a);
-        if (error != 0) return 0;
+        error = kMalformedListError;  // no code of the compiler
+        return 0;
     }
-    if (!(std::fabs(result) <= kResultLimit)) {
-      error = 8;
-      return 0;
+    if constexpr (cached) {
+      if (instruction.cache != kNotCached) cache[instruction.cache] = {result, FStamps[instruction.variable]};
     }
     if (instruction.keep) slots[instruction.target] = result;
     last = result;
   }
   return NormalizeNumber(last);
 }
+
+#undef CURVELLA_TWO_OPERAND_CASES
+#undef CURVELLA_ONE_OPERAND_CASES

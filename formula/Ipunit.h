@@ -218,20 +218,31 @@ class TCalculator {
   Extended Evaluate(const TStackList& postfixList, Byte& error, Extended value1, Extended value2);
 
  private:
+  static constexpr std::uint32_t kNotCached = static_cast<std::uint32_t>(-1);
+
   // One operation of the compiled program: target = kind(left, right), operands and target are slots.
   struct TInstruction {
-    Byte code = 0;
+    Byte code = 0;  // the operation and where its operands come from
     TTokenKind kind = 0;
     bool negativeBase = false;  // a constant exponent that allows negative bases
     bool negate = false;        // and gives them a negative result
-    bool leftFromLast = false;  // an operand is the previous instruction's result
-    bool rightFromLast = false;
-    bool keep = false;  // the result is used later than by the next instruction
+    bool keep = false;          // the result is used later than by the next instruction
+    Byte variable = 0;          // the one variable a cached result depends on (0 or 1)
     std::uint32_t target = 0, left = 0, right = 0;
+    std::uint32_t cache = kNotCached;  // its entry in FCache
+  };
+
+  // The result of a costly instruction that depends on one variable only, valid while that variable
+  // keeps the value of the stamp.
+  struct TCachedResult {
+    Extended value = 0;
+    std::uint64_t stamp = 0;
   };
 
   void Prepare(const TStackList& postfixList);
   Extended Run(Byte& error, Extended value1, Extended value2);
+  template <bool cached>
+  Extended RunProgram(Byte& error);
 
   bool FTwoVariables = false;
   bool FUsesSecond = false;
@@ -242,4 +253,9 @@ class TCalculator {
   std::vector<TInstruction> FProgram;
   std::vector<Extended> FSlots;  // variables, temporaries, constants
   std::uint32_t FResultSlot = 0;
+  // Grids evaluate many points with one variable unchanged; results that depend on it alone are kept.
+  std::vector<TCachedResult> FCache;
+  Extended FCachedValues[2] = {0, 0};  // the values of the variables that the stamps stand for
+  std::uint64_t FStamps[2] = {0, 0};   // 0 before the first evaluation
+  std::uint64_t FLastStamp = 0;
 };
