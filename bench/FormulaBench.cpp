@@ -1,6 +1,8 @@
 // Formula evaluation speed: nanoseconds per evaluation of a few formulas through TCalculator and
 // TCalculator2Var, through muparser (when installed) and as native C++ code, over a shuffled sweep of
-// variable values; NormalizeNumber alone, fast and by text. A summary of the ratios follows the run.
+// variable values or, for a grid formula, row by row over a 64 x 64 grid as equation curves and
+// inequality regions are computed; NormalizeNumber alone, fast and by text. A summary of the ratios
+// follows the run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,7 +30,8 @@ namespace {
 #define STRINGIZE_(text) #text
 #define STRINGIZE(text) STRINGIZE_(text)
 
-constexpr std::size_t kSweep = 4096;  // values per sweep, visited in shuffled order
+constexpr std::size_t kSweep = 4096;   // values per sweep, visited in shuffled order
+constexpr std::size_t kGridSide = 64;  // kGridSide * kGridSide = kSweep
 
 struct TFormula {
   std::string name;
@@ -37,6 +40,7 @@ struct TFormula {
   bool twoVariables;
   Extended (*native)(Extended x, Extended y);
   Extended low, high;  // range of the variables
+  bool grid = false;   // x stays for a row of 64 values of y
 };
 
 const std::vector<TFormula>& Formulas() {
@@ -49,6 +53,8 @@ const std::vector<TFormula>& Formulas() {
        [](Extended x, Extended) { return std::sqrt(std::fabs(x)) + std::log(x * x + 1); }, -10, 10},
       {"Disc", "x^2+y^2<4", "x^2+y^2<4", true,
        [](Extended x, Extended y) { return static_cast<Extended>(x * x + y * y < 4); }, -3, 3},
+      {"DiscGrid", "x^2+y^2<4", "x^2+y^2<4", true,
+       [](Extended x, Extended y) { return static_cast<Extended>(x * x + y * y < 4); }, -3, 3, true},
       {"Deep25", STRINGIZE(DEEP_FORMULA),
                            STRINGIZE(DEEP_FORMULA), false,
                                      [](Extended x, Extended) -> Extended { return DEEP_FORMULA; }, -2, 2},
@@ -65,6 +71,25 @@ std::vector<Extended> Sweep(Extended low, Extended high, unsigned seed) {
   return values;
 }
 
+// The variable values of the i-th evaluation: from the two sweeps, or the grid's row and column.
+struct TPoints {
+  std::vector<Extended> xs, ys;
+  bool grid;
+  Extended X(std::size_t i) const { return grid ? xs[i / kGridSide] : xs[i]; }
+  Extended Y(std::size_t i) const { return grid ? ys[i % kGridSide] : ys[i]; }
+};
+
+TPoints Points(const TFormula& formula) {
+  if (!formula.grid) return {Sweep(formula.low, formula.high, 1), Sweep(formula.low, formula.high, 2), false};
+  TPoints points{{}, {}, true};
+  for (std::size_t i = 0; i < kGridSide; ++i) {
+    const Extended t = static_cast<Extended>(i) / static_cast<Extended>(kGridSide - 1);
+    points.xs.push_back(formula.low + (formula.high - formula.low) * t);
+    points.ys.push_back(formula.low + (formula.high - formula.low) * t);
+  }
+  return points;
+}
+
 std::unique_ptr<TStackList> Postfix(const TFormula& formula) {
   TLexAnalysator2Var lex;
   std::unique_ptr<TStackList> infix, postfix;
@@ -76,39 +101,42 @@ std::unique_ptr<TStackList> Postfix(const TFormula& formula) {
 }
 
 void Curvella(benchmark::State& state, const TFormula* formula) {
-  const auto xs = Sweep(formula->low, formula->high, 1), ys = Sweep(formula->low, formula->high, 2);
+  const TPoints points = Points(*formula);
   const auto list = Postfix(*formula);
   std::size_t i = 0;
   Byte error = 0;
   if (formula->twoVariables) {
     TCalculator2Var calculator(*list);
     for (auto _ : state) {
-      benchmark::DoNotOptimize(calculator.Calculate(*list, error, xs[i], ys[i]));
+      benchmark::DoNotOptimize(calculator.Calculate(*list, error, points.X(i), points.Y(i)));
       i = (i + 1) % kSweep;
     }
   } else {
     TCalculator calculator(*list);
     for (auto _ : state) {
-      benchmark::DoNotOptimize(calculator.Calculate(*list, error, xs[i]));
+      benchmark::DoNotOptimize(calculator.Calculate(*list, error, points.X(i)));
       i = (i + 1) % kSweep;
     }
   }
 }
 
 void Native(benchmark::State& state, const TFormula* formula) {
-  const auto xs = Sweep(formula->low, formula->high, 1), ys = Sweep(formula->low, formula->high, 2);
+  const TPoints points = Points(*formula);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(formula->native(xs[i], ys[i]));
+    benchmark::DoNotOptimize(formula->native(points.X(i), points.Y(i)));
     i = (i + 1) % kSweep;
   }
 }
 
 #if defined(CURVELLA_HAVE_MUPARSER)
 void Muparser(benchmark::State& state, const TFormula* formula) {
+  const TPoints points = Points(*formula);
   std::vector<double> xs, ys;
-  for (Extended v : Sweep(formula->low, formula->high, 1)) xs.push_back(static_cast<double>(v));
-  for (Extended v : Sweep(formula->low, formula->high, 2)) ys.push_back(static_cast<double>(v));
+  for (std::size_t i = 0; i < kSweep; ++i) {
+    xs.push_back(static_cast<double>(points.X(i)));
+    ys.push_back(static_cast<double>(points.Y(i)));
+  }
   double x = 0, y = 0;
   mu::Parser parser;
   parser.DefineVar("x", &x);
