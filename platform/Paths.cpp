@@ -74,8 +74,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
   while (ok && written < contents.size()) {
     const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else written += static_cast<std::size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      written += static_cast<std::size_t>(n);
   }
   // Keep the permissions an existing target had; a new file gets the usual 0644.
   struct stat info;

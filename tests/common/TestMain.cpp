@@ -14,9 +14,13 @@ std::string gConfigDir;
 
 namespace curvella::test {
 
-std::string DataDir() { return CURVELLA_TEST_DATA_DIR_VALUE; }
+std::string DataDir() {
+  return CURVELLA_TEST_DATA_DIR_VALUE;
+}
 
-std::string ConfigDir() { return gConfigDir; }
+std::string ConfigDir() {
+  return gConfigDir;
+}
 
 }  // namespace curvella::test
 

@@ -20,12 +20,24 @@ std::string TokenNames(const std::vector<TToken>& tokens) {
         else
           out << static_cast<double>(token.value);
         break;
-      case tkVariable1: out << "v1"; break;
-      case tkVariable2: out << "v2"; break;
-      case tkUnaryMinus: out << "neg"; break;
-      case tkMinus: out << "-"; break;
-      case tkOpenBracket: out << "("; break;
-      case tkCloseBracket: out << ")"; break;
+      case tkVariable1:
+        out << "v1";
+        break;
+      case tkVariable2:
+        out << "v2";
+        break;
+      case tkUnaryMinus:
+        out << "neg";
+        break;
+      case tkMinus:
+        out << "-";
+        break;
+      case tkOpenBracket:
+        out << "(";
+        break;
+      case tkCloseBracket:
+        out << ")";
+        break;
       default: {
         bool found = false;
         for (const TKeyword& keyword : KeywordTable)
@@ -40,7 +52,9 @@ std::string TokenNames(const std::vector<TToken>& tokens) {
   return out.str();
 }
 
-std::string InfixNames(const TStackList& list) { return TokenNames(list.Tokens()); }
+std::string InfixNames(const TStackList& list) {
+  return TokenNames(list.Tokens());
+}
 
 std::string PostfixNames(const TStackList& list) {
   std::vector<TToken> tokens(list.Tokens().rbegin(), list.Tokens().rend());
@@ -55,7 +69,9 @@ struct LexCase {
   const char* infix;  // expected tokens, bottom first; checked only when error is 0
 };
 
-void PrintTo(const LexCase& c, std::ostream* out) { *out << '"' << c.formula << '"'; }
+void PrintTo(const LexCase& c, std::ostream* out) {
+  *out << '"' << c.formula << '"';
+}
 
 class LexTable : public testing::TestWithParam<LexCase> {};
 
@@ -83,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{")(", "x", "", 0, ") * ("},
         // unary minus decided by the previous token
         LexCase{"(-x)", "x", "", 0, "( neg v1 )"}, LexCase{"-x", "x", "", 0, "- v1"},
-        LexCase{"(x<-1)", "x", "", 0, "( v1 < neg 1 )"}, LexCase{"(not -x<1)", "x", "", 0, "( NOT neg v1 < 1 )"},
+        LexCase{"(x<-1)", "x", "", 0, "( v1 < neg 1 )"},
+        LexCase{"(not -x<1)", "x", "", 0, "( NOT neg v1 < 1 )"},
         LexCase{"(x>0 and not x>1)", "x", "", 0, "( v1 > 0 AND NOT v1 > 1 )"},
         LexCase{"(- -x)", "x", "", 2, ""},
         // runs that are no token
@@ -101,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"x", "x", "x", 0, "v2"}, LexCase{"y", "x", "", 1, ""}, LexCase{"", "x", "", 0, ""},
         // characters outside the classes, digit runs too large, notations the language lacks
         LexCase{"x,5", "x", "", 1, ""}, LexCase{"2\xC3\xA9", "x", "", 1, ""}, LexCase{"x!", "x", "", 1, ""},
-        LexCase{"inf", "x", "", 1, ""}, LexCase{"nan", "x", "", 1, ""}, LexCase{"0x10", "x", "", 0, "0 * v1 * 10"}));
+        LexCase{"inf", "x", "", 1, ""}, LexCase{"nan", "x", "", 1, ""},
+        LexCase{"0x10", "x", "", 0, "0 * v1 * 10"}));
 
 TEST(Lex, HugeDigitRunIsAnError) {
   TLexAnalysator lex;
@@ -142,8 +160,8 @@ TEST(Lex, TokenLengths) {
   struct Case {
     const char* text;
     std::size_t position, length;
-  } cases[] = {{"<=1", 1, 2}, {"((", 1, 1}, {"SINX", 1, 4}, {"2X", 1, 1}, {"1E5", 1, 1}, {"*-", 1, 2},
-               {"!!A", 1, 2}, {"AB", 2, 1}, {"AB", 3, 0}};
+  } cases[] = {{"<=1", 1, 2}, {"((", 1, 1},  {"SINX", 1, 4}, {"2X", 1, 1}, {"1E5", 1, 1},
+               {"*-", 1, 2},  {"!!A", 1, 2}, {"AB", 2, 1},   {"AB", 3, 0}};
   for (const Case& c : cases) EXPECT_EQ(TLexAnalysator::TokenLength(c.text, c.position), c.length) << c.text;
 }
 
@@ -153,7 +171,9 @@ struct TransformCase {
   const char* postfix;
 };
 
-void PrintTo(const TransformCase& c, std::ostream* out) { *out << '"' << c.formula << '"'; }
+void PrintTo(const TransformCase& c, std::ostream* out) {
+  *out << '"' << c.formula << '"';
+}
 
 class TransformTable : public testing::TestWithParam<TransformCase> {};
 
@@ -182,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TransformCase{"-x+y", 0, "v1 neg v2 +"}, TransformCase{"x-y-1", 0, "v1 v2 - 1 -"},
                     TransformCase{"x/y*2", 0, "v1 v2 / 2 *"}, TransformCase{"sin(x)^2", 0, "v1 SIN 2 ^"},
                     TransformCase{"2x^2-sin(x)/3", 0, "2 v1 2 ^ * v1 SIN 3 / -"},
-                    TransformCase{"not x<1", 0, "v1 1 < NOT"}, TransformCase{"x<1 and y>2 or x=0", 0,
-                                                                            "v1 1 < v2 2 > AND v1 0 = OR"},
+                    TransformCase{"not x<1", 0, "v1 1 < NOT"},
+                    TransformCase{"x<1 and y>2 or x=0", 0, "v1 1 < v2 2 > AND v1 0 = OR"},
                     TransformCase{"x<y<1", 0, "v1 v2 < 1 <"}, TransformCase{"x+1<2*y", 0, "v1 1 + 2 v2 * <"},
                     TransformCase{"(x+1", 3, ""}, TransformCase{"x)+1", 4, ""}, TransformCase{"!x+1", 3, ""},
                     TransformCase{"!x", 0, "v1"}, TransformCase{"!)", 4, ""}));
@@ -235,9 +255,10 @@ TEST(CheckExpression, Cases) {
     const char* formula;
     bool ok;
     int error;  // the code afterwards; starts at 42 to show when it is left alone
-  } cases[] = {{"", true, 42},          {"   ", true, 42},   {"2x^2 - sin(x)/3", true, 0}, {"sin x", false, 2},
-               {"(x+1", false, 3},      {"x)+1", false, 4}, {"sinx", false, 1},           {"x<-1", true, 0},
-               {"not -x<1", true, 0},   {"SIN(X)", true, 0}, {"y", false, 1},             {"x+", false, 2}};
+  } cases[] = {{"", true, 42},      {"   ", true, 42},  {"2x^2 - sin(x)/3", true, 0},
+               {"sin x", false, 2}, {"(x+1", false, 3}, {"x)+1", false, 4},
+               {"sinx", false, 1},  {"x<-1", true, 0},  {"not -x<1", true, 0},
+               {"SIN(X)", true, 0}, {"y", false, 1},    {"x+", false, 2}};
   for (const Case& c : cases) {
     Byte error = 42;
     EXPECT_EQ(CheckExpression(c.formula, "x", error), c.ok) << c.formula;
