@@ -44,28 +44,12 @@ void Collapse(Extended start, Extended& end, Extended viewMin, Extended viewMax)
 // "(" + formula + ")" tokenized with the variable names and transformed; null on any error.
 std::unique_ptr<TStackList> Compile(const std::string& formula, std::string_view name) {
   Byte error = 0;
-  TLexAnalysator lex;
-  std::unique_ptr<TStackList> infix;
-  lex.Analyze("(" + formula + ")", name, infix, error);
-  if (error != 0) return nullptr;
-  TExpTransformator transformator;
-  std::unique_ptr<TStackList> postfix;
-  transformator.Transform(std::move(infix), postfix, error);
-  if (error != 0) return nullptr;
-  return postfix;
+  return CompileFormula(formula, name, "", error);
 }
 
 std::unique_ptr<TStackList> Compile2Var(const std::string& formula) {
   Byte error = 0;
-  TLexAnalysator2Var lex;
-  std::unique_ptr<TStackList> infix;
-  lex.Analyze("(" + formula + ")", "X", "Y", infix, error);
-  if (error != 0) return nullptr;
-  TExpTransformator2Var transformator;
-  std::unique_ptr<TStackList> postfix;
-  transformator.Transform(std::move(infix), postfix, error);
-  if (error != 0) return nullptr;
-  return postfix;
+  return CompileFormula(formula, "X", "Y", error);
 }
 
 // The product of two counts, or -1 when either is not positive or the product passes the limit.

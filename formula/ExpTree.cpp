@@ -128,15 +128,8 @@ bool IsDifferentiable(const TExpTreeNode* root) {
 }
 
 int GetExpressionDepth(std::string_view formula, std::string_view varName, Byte& error) {
-  error = 0;
-  TLexAnalysator lex;
-  std::unique_ptr<TStackList> infix;
-  lex.Analyze("(" + std::string(formula) + ")", varName, infix, error);
-  if (error != 0) return 0;
-  TExpTransformator transformator;
-  std::unique_ptr<TStackList> postfix;
-  transformator.Transform(std::move(infix), postfix, error);
-  if (error != 0) return 0;
+  const std::unique_ptr<TStackList> postfix = CompileFormula(formula, varName, "", error);
+  if (!postfix) return 0;
   const std::unique_ptr<TExpTreeNode> root = BuildExpressionTree(*postfix);
 
   // The depth is the heaviest path from the root to a leaf, where every node on it weighs 1 except
@@ -727,16 +720,9 @@ namespace {
 // simplified tree of the derivative. Returns false when the outputs are final.
 bool SimplifiedDerivative(std::string_view formula, std::string_view varName, Byte& error,
                           bool& notDifferentiable, std::unique_ptr<TExpTreeNode>& derivative) {
-  error = 0;
   notDifferentiable = false;
-  TLexAnalysator lex;
-  TExpTransformator transformator;
-  std::unique_ptr<TStackList> infix;
-  lex.Analyze("(" + std::string(formula) + ")", varName, infix, error);
-  if (error != 0) return false;
-  std::unique_ptr<TStackList> postfix;
-  transformator.Transform(std::move(infix), postfix, error);
-  if (error != 0) return false;
+  const std::unique_ptr<TStackList> postfix = CompileFormula(formula, varName, "", error);
+  if (!postfix) return false;
 
   std::unique_ptr<TExpTreeNode> tree = BuildExpressionTree(*postfix);
   if (!IsDifferentiable(tree.get())) {
@@ -750,7 +736,7 @@ bool SimplifiedDerivative(std::string_view formula, std::string_view varName, By
   tree.reset();
 
   std::unique_ptr<TStackList> derivativePostfix;
-  transformator.Transform(chain.ToStackList(), derivativePostfix, error);
+  TExpTransformator().Transform(chain.ToStackList(), derivativePostfix, error);
   if (error != 0) return false;
   derivative = BuildExpressionTree(*derivativePostfix);
   SimplifyTree(derivative);

@@ -337,17 +337,26 @@ void TExpTransformator::Transform(std::unique_ptr<TStackList> infixList,
   TStackList::Reverse(postfixList);
 }
 
+std::unique_ptr<TStackList> CompileFormula(std::string_view formula, std::string_view varName1,
+                                           std::string_view varName2, Byte& error) {
+  error = 0;
+  std::string wrapped;
+  wrapped.reserve(formula.size() + 2);
+  wrapped += '(';
+  wrapped += formula;
+  wrapped += ')';
+  std::unique_ptr<TStackList> infix;
+  TLexAnalysator().AnalyzeVars(wrapped, varName1, varName2, infix, error);
+  if (error != 0) return nullptr;
+  std::unique_ptr<TStackList> postfix;
+  TExpTransformator().Transform(std::move(infix), postfix, error);
+  if (error != 0) return nullptr;
+  return postfix;
+}
+
 bool CheckExpression(std::string_view formula, std::string_view varName, Byte& error) {
   if (DeleteSpaces(formula).empty()) return true;
-  error = 0;
-  TLexAnalysator lex;
-  TExpTransformator transformator;
-  std::unique_ptr<TStackList> infix;
-  lex.Analyze("(" + std::string(formula) + ")", varName, infix, error);
-  if (error != 0) return false;
-  std::unique_ptr<TStackList> postfix;
-  transformator.Transform(std::move(infix), postfix, error);
-  return error == 0;
+  return CompileFormula(formula, varName, "", error) != nullptr;
 }
 
 // ---- number helpers ----

@@ -159,6 +159,12 @@ class TExpTransformator {
   static int LastToPop(const TStackList& stack, TTokenKind kind);
 };
 
+// The pipeline of every caller: "(" + formula + ")" tokenized with the variable names (the second
+// may be empty) and transformed. Sets error to 0 first; returns the postfix list, or null with the
+// tokenizer's or transformer's code in `error`.
+std::unique_ptr<TStackList> CompileFormula(std::string_view formula, std::string_view varName1,
+                                           std::string_view varName2, Byte& error);
+
 // True when the formula is empty after removing blanks (error unchanged) or tokenizes and transforms
 // without error; false with the code in `error` otherwise.
 bool CheckExpression(std::string_view formula, std::string_view varName, Byte& error);

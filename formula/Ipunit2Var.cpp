@@ -11,15 +11,7 @@ void TLexAnalysator2Var::Analyze(std::string_view formula, std::string_view varN
 bool CheckExpression2Var(std::string_view formula, std::string_view varName1, std::string_view varName2,
                          Byte& error) {
   if (DeleteSpaces(formula).empty()) return true;
-  error = 0;
-  TLexAnalysator2Var lex;
-  TExpTransformator2Var transformator;
-  std::unique_ptr<TStackList> infix;
-  lex.Analyze("(" + std::string(formula) + ")", varName1, varName2, infix, error);
-  if (error != 0) return false;
-  std::unique_ptr<TStackList> postfix;
-  transformator.Transform(std::move(infix), postfix, error);
-  return error == 0;
+  return CompileFormula(formula, varName1, varName2, error) != nullptr;
 }
 
 TCalculator2Var::TCalculator2Var(const TStackList& postfixList) : TCalculator(postfixList, true) {}

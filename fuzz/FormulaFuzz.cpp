@@ -14,17 +14,7 @@
 namespace {
 
 std::unique_ptr<TStackList> Compile(const std::string& formula, bool twoVariables, Byte& error) {
-  std::unique_ptr<TStackList> infix;
-  std::unique_ptr<TStackList> postfix;
-  error = 0;
-  if (twoVariables)
-    TLexAnalysator2Var().Analyze("(" + formula + ")", "x", "y", infix, error);
-  else
-    TLexAnalysator().Analyze("(" + formula + ")", "x", infix, error);
-  if (error != 0) return nullptr;
-  TExpTransformator().Transform(std::move(infix), postfix, error);
-  if (error != 0) return nullptr;
-  return postfix;
+  return CompileFormula(formula, "x", twoVariables ? "y" : "", error);
 }
 
 }  // namespace
