@@ -20,7 +20,7 @@ TGraphRecord Styled(std::int32_t kind, const TDocPropsRecord& settings, int inde
   r.Kind = kind;
   r.Style() = settings.NewGraphStyle;
   CopyKindDefaults(r, settings);
-  r.Color = static_cast<TColorValue>(0x101010 * (index % 12) + 0x0000A0);
+  r.Color = static_cast<TColor>(0x101010 * (index % 12) + 0x0000A0);
   r.LineWidth = 1 + index % 3;
   r.LineStyle = index % 4;
   return r;

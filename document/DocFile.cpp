@@ -93,7 +93,7 @@ class TDocReader {
   TDocReadStatus FStatus = TDocReadStatus::Ok;
 };
 
-bool ValidColor(TColorValue color) {
+bool ValidColor(TColor color) {
   return color >= 0 && color <= 0xFFFFFF;
 }
 

@@ -225,7 +225,7 @@ bool ReadOldLabels(std::string_view stream, std::vector<TAnnotationRecord>& labe
     TAnnotationRecord& label = labels.emplace_back();
     label.Text = DecodeFileText(rest.substr(0, end));
     label.Font = CopyOldFontRecord(props.substr(0, OldFontSize));
-    label.BackgroundColor = static_cast<TColorValue>(ColorIndexToColor(ByteAt(props, 44), 0xFFFFFF));
+    label.BackgroundColor = static_cast<TColor>(ColorIndexToColor(ByteAt(props, 44), 0xFFFFFF));
     label.Transparent = ByteAt(props, 45);
     label.X = SingleAt(props, 46);
     label.Y = SingleAt(props, 50);
@@ -356,7 +356,7 @@ bool ConvertOldGraphRecord(std::string_view record, TGraphRecord& graph) {
   converted.LinesVisible = ByteAt(record, 4);
   converted.Visible = ByteAt(record, 5);
   converted.PointsVisible = ByteAt(record, 6);
-  converted.Color = static_cast<TColorValue>(ColorIndexToColor(ByteAt(record, 7), DefaultGraphStyle().Color));
+  converted.Color = static_cast<TColor>(ColorIndexToColor(ByteAt(record, 7), DefaultGraphStyle().Color));
   converted.PointStyle = ByteAt(record, 8);
   const std::int32_t packed = Int32At(record, 12);
   converted.LineWidth = packed % 16;

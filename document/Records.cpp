@@ -394,7 +394,7 @@ class Repairer {
     Check(value, value >= low && value <= high, fallback);
   }
   void Enumeration(Byte& value, Byte high, Byte fallback) { Check(value, value <= high, fallback); }
-  void Color(TColorValue& value, TColorValue fallback) {
+  void Color(TColor& value, TColor fallback) {
     Check(value, value >= 0 && value <= 0xFFFFFF, fallback);
   }
   // Both bounds in range and in order; an interval out of order falls back whole.
@@ -483,7 +483,7 @@ std::function<void(const std::string&)>& WarningHandler() {
 
 // ---- Fonts and blocks ----
 
-TFontRecord MakeFontRecord(std::string_view name, std::int32_t size, TColorValue color, Byte style) {
+TFontRecord MakeFontRecord(std::string_view name, std::int32_t size, TColor color, Byte style) {
   TFontRecord font;
   font.Color = color;
   font.Size = size;

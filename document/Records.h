@@ -11,21 +11,15 @@
 
 #include "document/BinaryIO.h"
 #include "formula/Extended.h"
+#include "platform/Graphics.h"
 
-// Colours are stored as 32-bit values 0x00BBGGRR: red in the low byte, the high byte zero.
-using TColorValue = std::int32_t;
+// Colours are stored as TColor values (0x00BBGGRR); TFontRecord::Style holds the TFontStyles bits.
 
 // ---- Fonts ----
 
-// Bits of TFontRecord::Style.
-constexpr Byte FontStyleBold = 1;
-constexpr Byte FontStyleItalic = 2;
-constexpr Byte FontStyleUnderline = 4;
-constexpr Byte FontStyleStrikeOut = 8;
-
 // A font as documents store it (42 bytes): colour, size in points, name of up to 32 characters, style.
 struct TFontRecord {
-  TColorValue Color = 0;
+  TColor Color = 0;
   std::int32_t Size = 0;
   TShortString<32> Name;
   Byte Style = 0;
@@ -35,7 +29,7 @@ struct TFontRecord {
 constexpr std::size_t FontRecordSize = 42;
 
 // A font record with the given name, size, colour and style; the name is cut to 32 bytes.
-TFontRecord MakeFontRecord(std::string_view name, std::int32_t size, TColorValue color = 0, Byte style = 0);
+TFontRecord MakeFontRecord(std::string_view name, std::int32_t size, TColor color = 0, Byte style = 0);
 
 // ---- Labels ----
 
@@ -45,7 +39,7 @@ TFontRecord MakeFontRecord(std::string_view name, std::int32_t size, TColorValue
 struct TAnnotationRecord {
   std::string Text;  // may hold several lines
   TFontRecord Font;
-  TColorValue BackgroundColor = 0;
+  TColor BackgroundColor = 0;
   Byte Transparent = 0;
   Extended X = 0;
   Extended Y = 0;
@@ -72,7 +66,7 @@ struct TGraphStyle {
   Byte LinesVisible = 0;   // drawn as lines
   Byte Visible = 0;        // drawn at all
   Byte PointsVisible = 0;  // point markers drawn
-  TColorValue Color = 0;
+  TColor Color = 0;
   Byte PointStyle = 0;          // marker shape 0..7
   std::int32_t LineWidth = 0;   // pixels, the width picker's index + 1
   std::int32_t LineStyle = 0;   // the line-style picker's index
@@ -247,20 +241,20 @@ struct TDocPropsRecord {
   Byte HorLinesShown = 0;
   Extended HorLinesStep = 0;
   Extended VertLinesStep = 0;
-  TColorValue HorLinesColor = 0;
-  TColorValue VertLinesColor = 0;
-  TColorValue BackgroundColor = 0;
+  TColor HorLinesColor = 0;
+  TColor VertLinesColor = 0;
+  TColor BackgroundColor = 0;
   Byte HorLinesStyle = 0;
   Byte VertLinesStyle = 0;
   std::int32_t HorLinesWidth = 0;
   std::int32_t VertLinesWidth = 0;
   Byte CirclesShown = 0;
   Extended RadiusStep = 0;
-  TColorValue CirclesColor = 0;
+  TColor CirclesColor = 0;
   std::int32_t CirclesWidth = 0;
   Byte RaysShown = 0;
   Extended AngleStep = 0;  // in units of pi
-  TColorValue RaysColor = 0;
+  TColor RaysColor = 0;
   std::int32_t RaysWidth = 0;
 
   Byte AxisXShown = 0;
@@ -268,7 +262,7 @@ struct TDocPropsRecord {
   Byte AxisXNameShown = 0;
   Byte AxisXStyle = 0;
   Byte AxisXNoArrow = 0;
-  TColorValue AxisXColor = 0;
+  TColor AxisXColor = 0;
   TShortString<255> AxisXName;
   Byte AxisXNameColAsAxis = 0;
   TFontRecord AxisXNameFont;
@@ -279,7 +273,7 @@ struct TDocPropsRecord {
   Byte AxisYNameShown = 0;
   Byte AxisYStyle = 0;
   Byte AxisYNoArrow = 0;
-  TColorValue AxisYColor = 0;
+  TColor AxisYColor = 0;
   TShortString<255> AxisYName;
   Byte AxisYNameColAsAxis = 0;
   TFontRecord AxisYNameFont;
@@ -288,12 +282,12 @@ struct TDocPropsRecord {
   Byte TicksXShown = 0;
   Byte TicksXColAsAxis = 0;
   Extended TickStepX = 0;
-  TColorValue TickColorX = 0;
+  TColor TickColorX = 0;
   std::int32_t TickLengthX = 0;  // pixels
   Byte TicksYShown = 0;
   Byte TicksYColAsAxis = 0;
   Extended TickStepY = 0;
-  TColorValue TickColorY = 0;
+  TColor TickColorY = 0;
   std::int32_t TickLengthY = 0;
 
   Byte NumsXShown = 0;

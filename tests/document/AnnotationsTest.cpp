@@ -173,7 +173,7 @@ TEST(Annotation, DrawingStaysInTheBoxAndGivesTheClipBack) {
   TAnnotation label;
   label.SetCanvas(&canvas);
   label.Record().Text = "Label text\r\nsecond line";
-  label.Record().Font = MakeFontRecord("Arial", 10, 0x000000, FontStyleBold);
+  label.Record().Font = MakeFontRecord("Arial", 10, 0x000000, fsBold);
   label.Record().BackgroundColor = 0x00FFFF;
   label.Record().X = 0.3L;
   label.Record().Y = 0.2L;
@@ -231,7 +231,7 @@ TEST(Annotation, TransparentLabelsLeaveTheBackgroundAlone) {
 TEST(Annotation, ApplyFontRecordSetsTheCanvasFont) {
   TRecordingTarget target;
   TCanvas canvas(&target);
-  ApplyFontRecord(&canvas, MakeFontRecord("Courier New", 12, 0x0000FF, FontStyleItalic | FontStyleUnderline));
+  ApplyFontRecord(&canvas, MakeFontRecord("Courier New", 12, 0x0000FF, fsItalic | fsUnderline));
   EXPECT_EQ(canvas.Font().Name(), "Courier New");
   EXPECT_EQ(canvas.Font().Size(), 12);
   EXPECT_EQ(canvas.Font().Height(), -16);

@@ -101,7 +101,7 @@ inline TDocumentData MakeSampleDocument() {
 
   TAnnotationRecord note;
   note.Text = "Maximum\r\nи минимум";
-  note.Font = MakeFontRecord("Times New Roman", 14, 0x123456, FontStyleBold | FontStyleItalic);
+  note.Font = MakeFontRecord("Times New Roman", 14, 0x123456, fsBold | fsItalic);
   note.BackgroundColor = 0xFFFFFF;
   note.Transparent = 0;
   note.X = 0.25L;

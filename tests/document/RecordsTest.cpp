@@ -225,7 +225,7 @@ ByteImage HandMadeDefaultsFile(std::int32_t version = 200) {
   return f;
 }
 
-void ExpectFont(const TFontRecord& font, TColorValue color, std::int32_t size, const std::string& name,
+void ExpectFont(const TFontRecord& font, TColor color, std::int32_t size, const std::string& name,
                 Byte style) {
   EXPECT_EQ(font.Color, color);
   EXPECT_EQ(font.Size, size);
@@ -451,7 +451,7 @@ TEST(RecordLayouts, StyleBytesAreInTheirPlaces) {
 TEST(RecordLayouts, LabelBytesAreInTheirPlaces) {
   TAnnotationRecord label;
   label.Text = "not in the tail";
-  label.Font = MakeFontRecord("Arial", 12, 0x00102030, FontStyleBold | FontStyleUnderline);
+  label.Font = MakeFontRecord("Arial", 12, 0x00102030, fsBold | fsUnderline);
   label.BackgroundColor = 0x00FFEEDD;
   label.Transparent = 1;
   label.X = 0.25L;
@@ -680,7 +680,7 @@ TEST(DocPropsRepair, FieldsThatFailFallBackToTheirDefaults) {
       {"label step zero", [](R& r) { r.NumStepX = 0; }, [](const R& r) { return r.NumStepX == 1; }},
       {"label step infinite", [](R& r) { r.NumStepY = EmptyCell; },
        [](const R& r) { return r.NumStepY == 1; }},
-      {"system colour", [](R& r) { r.BackgroundColor = static_cast<TColorValue>(0x80000005u); },
+      {"system colour", [](R& r) { r.BackgroundColor = static_cast<TColor>(0x80000005u); },
        [](const R& r) { return r.BackgroundColor == 0xFFFFFF; }},
       {"colour with a high byte", [](R& r) { r.CirclesColor = 0x01000000; },
        [](const R& r) { return r.CirclesColor == 0xC0C0C0; }},
