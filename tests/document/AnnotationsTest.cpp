@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/Annotations.h"
-#include "tests/document/DrawingSupport.h"
+#include "tests/common/DrawingSupport.h"
 
 namespace {
 

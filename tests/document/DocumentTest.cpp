@@ -11,8 +11,8 @@
 #include "document/LineBox.h"
 #include "document/Liner.h"
 #include "document/Utilities.h"
+#include "tests/common/DrawingSupport.h"
 #include "tests/document/DocumentSamples.h"
-#include "tests/document/DrawingSupport.h"
 
 using namespace curvella::test;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "document/LineBox.h"
-#include "tests/document/DrawingSupport.h"
+#include "tests/common/DrawingSupport.h"
 
 namespace {
 

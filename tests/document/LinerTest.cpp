@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/Liner.h"
-#include "tests/document/DrawingSupport.h"
+#include "tests/common/DrawingSupport.h"
 
 namespace {
 

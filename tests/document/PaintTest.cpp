@@ -11,9 +11,9 @@
 #include "document/GraphManager.h"
 #include "document/LineBox.h"
 #include "document/ShellServices.h"
+#include "tests/common/DrawingSupport.h"
 #include "tests/common/TestSupport.h"
 #include "tests/document/DocumentSamples.h"
-#include "tests/document/DrawingSupport.h"
 #include "tests/document/PngSupport.h"
 
 using namespace curvella::test;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "document/TracePointer.h"
-#include "tests/document/DrawingSupport.h"
+#include "tests/common/DrawingSupport.h"
 
 namespace {
 

@@ -6,21 +6,12 @@
 #include <vector>
 
 #include "platform/Graphics.h"
+#include "tests/common/DrawingSupport.h"
 
 namespace {
 
-// The pixels of an area as text: '.' white, '#' black, 'o' any other colour.
 std::vector<std::string> Art(TCanvas& canvas, int left, int top, int right, int bottom) {
-  std::vector<std::string> rows;
-  for (int y = top; y < bottom; ++y) {
-    std::string row;
-    for (int x = left; x < right; ++x) {
-      const TColor color = canvas.Pixels(x, y);
-      row += color == clWhite ? '.' : color == clBlack ? '#' : 'o';
-    }
-    rows.push_back(row);
-  }
-  return rows;
+  return curvella::test::Art(canvas, TRect{left, top, right, bottom});
 }
 
 int CountNonWhite(TCanvas& canvas, const TRect& area) {
@@ -33,18 +24,7 @@ int CountNonWhite(TCanvas& canvas, const TRect& area) {
 
 // The smallest rectangle holding every pixel that is not white; empty when there is none.
 TRect InkBounds(TCanvas& canvas) {
-  const TRect all = canvas.ClipRect();
-  TRect ink{all.Right, all.Bottom, all.Left, all.Top};
-  for (int y = all.Top; y < all.Bottom; ++y) {
-    for (int x = all.Left; x < all.Right; ++x) {
-      if (canvas.Pixels(x, y) == clWhite) continue;
-      ink.Left = std::min(ink.Left, x);
-      ink.Top = std::min(ink.Top, y);
-      ink.Right = std::max(ink.Right, x + 1);
-      ink.Bottom = std::max(ink.Bottom, y + 1);
-    }
-  }
-  return ink;
+  return curvella::test::InkBounds(canvas, canvas.ClipRect());
 }
 
 struct LineCase {
