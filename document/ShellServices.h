@@ -15,16 +15,21 @@ class TShellServices {
  public:
   virtual ~TShellServices() = default;
 
+  // Every service does nothing (an empty list, no answer) unless the shell overrides it.
+
   // The recent-files list of the main window, most recent first.
-  virtual int RecentFileCount() const = 0;
-  virtual std::string RecentFile(int index) const = 0;
-  virtual void AppendRecentFile(const std::string& fileName) = 0;
-  virtual void ClearRecentFiles() = 0;
+  virtual int RecentFileCount() const { return 0; }
+  virtual std::string RecentFile(int index) const {
+    (void)index;
+    return {};
+  }
+  virtual void AppendRecentFile(const std::string& fileName) { (void)fileName; }
+  virtual void ClearRecentFiles() {}
   // Shows the menu entry that stands for an empty recent-files list when the list is empty and hides
   // it otherwise.
-  virtual void UpdateRecentFilesItem() = 0;
+  virtual void UpdateRecentFilesItem() {}
 
-  // What long computations ask of the main window. Each does nothing unless the shell overrides it.
+  // What long computations ask of the main window.
   // The two text items of the status bar: the progress text and the Esc hint.
   virtual void SetStatusText1(const std::string& text) { (void)text; }
   virtual void SetStatusText2(const std::string& text) { (void)text; }

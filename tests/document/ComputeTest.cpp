@@ -26,12 +26,6 @@ constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
 // The main window as computations see it: what they wrote and asked for.
 class FakeShell : public TShellServices {
  public:
-  int RecentFileCount() const override { return 0; }
-  std::string RecentFile(int) const override { return {}; }
-  void AppendRecentFile(const std::string&) override {}
-  void ClearRecentFiles() override {}
-  void UpdateRecentFilesItem() override {}
-
   void SetStatusText1(const std::string& text) override { Status1.push_back(text); }
   void SetStatusText2(const std::string& text) override { Status2 = text; }
   void ClearStatusPanel2() override { Status2.clear(); }

@@ -364,11 +364,6 @@ namespace {
 // A graph list that draws legend samples and remembers where it was asked to.
 class TSampleShell : public TShellServices {
  public:
-  int RecentFileCount() const override { return 0; }
-  std::string RecentFile(int) const override { return {}; }
-  void AppendRecentFile(const std::string&) override {}
-  void ClearRecentFiles() override {}
-  void UpdateRecentFilesItem() override {}
   bool DrawGraphSample(TCanvas*, int left, const TGraph& graph, int height, int width, int centreY) override {
     Samples.push_back({left, centreY, width, height});
     Graphs.push_back(&graph);

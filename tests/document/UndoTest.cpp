@@ -25,12 +25,6 @@ namespace {
 // index stays as a number until it is set) and the two actions.
 class TUndoShell : public TShellServices {
  public:
-  int RecentFileCount() const override { return 0; }
-  std::string RecentFile(int) const override { return {}; }
-  void AppendRecentFile(const std::string&) override {}
-  void ClearRecentFiles() override {}
-  void UpdateRecentFilesItem() override {}
-
   int GraphListIndex() const override { return Selected; }
   void SetGraphListItemIndex(int index) override { Selected = index; }
   void AddGraphListItem(TGraph* graph) override { Entries.push_back(graph); }
