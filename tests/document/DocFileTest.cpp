@@ -16,6 +16,7 @@
 
 namespace {
 
+using curvella::test::ExpectSameDocuments;
 using curvella::test::MakeGraph;
 using curvella::test::MakeSampleDocument;
 using curvella::test::SameLabels;
@@ -58,16 +59,6 @@ TDocumentData OneGraph(const TGraphRecord& graph) {
   TDocumentData document = EmptyDocument();
   document.Graphs.push_back(graph);
   return document;
-}
-
-void ExpectSameDocuments(const TDocumentData& expected, const TDocumentData& actual) {
-  EXPECT_TRUE(SameDocProps(expected.Settings, actual.Settings));
-  ASSERT_EQ(expected.Graphs.size(), actual.Graphs.size());
-  for (std::size_t i = 0; i < expected.Graphs.size(); ++i)
-    EXPECT_TRUE(SameGraphRecords(expected.Graphs[i], actual.Graphs[i])) << "graph " << i;
-  ASSERT_EQ(expected.Labels.size(), actual.Labels.size());
-  for (std::size_t i = 0; i < expected.Labels.size(); ++i)
-    EXPECT_TRUE(SameLabels(expected.Labels[i], actual.Labels[i])) << "label " << i;
 }
 
 // ---- Layout ----

@@ -12,12 +12,12 @@
 
 namespace {
 
+using curvella::test::ExpectSameDocuments;
 using curvella::test::OldFile;
 using curvella::test::OldGraphRecord;
 using curvella::test::OldLabelRecords;
 using curvella::test::OldLabelStream;
 using curvella::test::OldSettingsRecord;
-using curvella::test::SameLabels;
 using curvella::test::TOldLabel;
 using curvella::test::TOldRecord;
 
@@ -291,16 +291,6 @@ TDocumentData ExpectedFullDocument() {
   return document;
 }
 
-void ExpectDocument(const TDocumentData& expected, const TDocumentData& actual) {
-  EXPECT_TRUE(SameDocProps(expected.Settings, actual.Settings));
-  ASSERT_EQ(expected.Graphs.size(), actual.Graphs.size());
-  for (std::size_t i = 0; i < expected.Graphs.size(); ++i)
-    EXPECT_TRUE(SameGraphRecords(expected.Graphs[i], actual.Graphs[i])) << "graph " << i;
-  ASSERT_EQ(expected.Labels.size(), actual.Labels.size());
-  for (std::size_t i = 0; i < expected.Labels.size(); ++i)
-    EXPECT_TRUE(SameLabels(expected.Labels[i], actual.Labels[i])) << "label " << i;
-}
-
 TDocReadStatus Read(const std::vector<TOldRecord>& records, TDocumentData& document) {
   return ReadDocumentData(OldFile(records), document);
 }
@@ -310,7 +300,7 @@ TDocReadStatus Read(const std::vector<TOldRecord>& records, TDocumentData& docum
 TEST(OldFormatTest, FileOfEveryRecordKindReadsIntoTheExpectedDocument) {
   TDocumentData read;
   ASSERT_EQ(Read(FullOldFile(), read), TDocReadStatus::Ok);
-  ExpectDocument(ExpectedFullDocument(), read);
+  ExpectSameDocuments(ExpectedFullDocument(), read);
   // Field by field where a mismatch is hard to see in the whole comparison.
   EXPECT_EQ(read.Settings.NewGraphStyle.LineWidth, 3);
   EXPECT_EQ(read.Settings.NewGraphStyle.LineStyle, 2);
@@ -324,7 +314,7 @@ TEST(OldFormatTest, ConvertedDocumentSurvivesTheCurrentFormat) {
   ASSERT_EQ(Read(FullOldFile(), read), TDocReadStatus::Ok);
   TDocumentData again;
   ASSERT_EQ(ReadNewFormat(EncodeDocument(read), again), TDocReadStatus::Ok);
-  ExpectDocument(read, again);
+  ExpectSameDocuments(read, again);
 }
 
 TEST(OldFormatTest, OneRecordIsADocumentWithoutGraphs) {
@@ -581,7 +571,7 @@ TEST(OldFormatTest, CheckOfFiles) {
   EXPECT_FALSE(IsNewFormatFile(good));
   TDocumentData read;
   ASSERT_EQ(ReadDocumentFile(good, read), TDocReadStatus::Ok);
-  ExpectDocument(ExpectedFullDocument(), read);
+  ExpectSameDocuments(ExpectedFullDocument(), read);
 }
 
 }  // namespace
