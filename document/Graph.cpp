@@ -116,88 +116,67 @@ bool TGraph::IsEmpty() const {
 
 // ---- Ranges ----
 
-Extended TGraph::GetXMin(const TDocPropsRecord& settings) const {
-  Extended own;
+bool TGraph::OwnXInterval(Extended& from, Extended& to) const {
   switch (FRecord.Kind) {
     case gkYFromX:
-      if (FRecord.YFromX.WholeView) return settings.MinX;
-      own = FRecord.YFromX.From;
-      break;
+      from = FRecord.YFromX.From;
+      to = FRecord.YFromX.To;
+      return !FRecord.YFromX.WholeView;
     case gkEquation:
-      if (FRecord.Equation.WholeView) return settings.MinX;
-      own = FRecord.Equation.XFrom;
-      break;
+      from = FRecord.Equation.XFrom;
+      to = FRecord.Equation.XTo;
+      return !FRecord.Equation.WholeView;
     case gkDifField:
-      if (FRecord.DifField.WholeView) return settings.MinX;
-      own = FRecord.DifField.XFrom;
-      break;
+      from = FRecord.DifField.XFrom;
+      to = FRecord.DifField.XTo;
+      return !FRecord.DifField.WholeView;
     default:
-      return settings.MinX;
+      return false;
   }
-  return own > settings.MinX ? own : settings.MinX;
+}
+
+bool TGraph::OwnYInterval(Extended& from, Extended& to) const {
+  switch (FRecord.Kind) {
+    case gkXFromY:
+      from = FRecord.XFromY.From;
+      to = FRecord.XFromY.To;
+      return !FRecord.XFromY.WholeView;
+    case gkEquation:
+      from = FRecord.Equation.YFrom;
+      to = FRecord.Equation.YTo;
+      return !FRecord.Equation.WholeView;
+    case gkDifField:
+      from = FRecord.DifField.YFrom;
+      to = FRecord.DifField.YTo;
+      return !FRecord.DifField.WholeView;
+    default:
+      return false;
+  }
+}
+
+// An own bound narrows the view's; the comparisons keep the view's bound when the own one is NaN.
+Extended TGraph::GetXMin(const TDocPropsRecord& settings) const {
+  Extended from, to;
+  if (!OwnXInterval(from, to)) return settings.MinX;
+  return from > settings.MinX ? from : settings.MinX;
 }
 
 Extended TGraph::GetXMax(const TDocPropsRecord& settings) const {
-  Extended own;
-  switch (FRecord.Kind) {
-    case gkYFromX:
-      if (FRecord.YFromX.WholeView) return settings.MaxX;
-      own = FRecord.YFromX.To;
-      break;
-    case gkEquation:
-      if (FRecord.Equation.WholeView) return settings.MaxX;
-      own = FRecord.Equation.XTo;
-      break;
-    case gkDifField:
-      if (FRecord.DifField.WholeView) return settings.MaxX;
-      own = FRecord.DifField.XTo;
-      break;
-    default:
-      return settings.MaxX;
-  }
-  return own < settings.MaxX ? own : settings.MaxX;
+  Extended from, to;
+  if (!OwnXInterval(from, to)) return settings.MaxX;
+  return to < settings.MaxX ? to : settings.MaxX;
 }
 
 Extended TGraph::GetYMin(const TDocPropsRecord& settings) const {
-  Extended own;
-  switch (FRecord.Kind) {
-    case gkXFromY:
-      if (FRecord.XFromY.WholeView) return settings.MinY;
-      own = FRecord.XFromY.From;
-      break;
-    case gkEquation:
-      if (FRecord.Equation.WholeView) return settings.MinY;
-      own = FRecord.Equation.YFrom;
-      break;
-    case gkDifField:
-      if (FRecord.DifField.WholeView) return settings.MinY;
-      own = FRecord.DifField.YFrom;
-      break;
-    default:
-      return settings.MinY;
-  }
-  return own > settings.MinY ? own : settings.MinY;
+  Extended from, to;
+  if (!OwnYInterval(from, to)) return settings.MinY;
+  return from > settings.MinY ? from : settings.MinY;
 }
 
 Extended TGraph::GetYMax(const TDocPropsRecord& settings) const {
-  Extended own;
-  switch (FRecord.Kind) {
-    case gkXFromY:
-      if (FRecord.XFromY.WholeView) return settings.MaxY;
-      own = FRecord.XFromY.To;
-      break;
-    case gkEquation:
-      if (FRecord.Equation.WholeView) return settings.MaxY;
-      own = FRecord.Equation.YTo;
-      break;
-    case gkDifField:
-      if (FRecord.DifField.WholeView) return settings.MaxY;
-      own = FRecord.DifField.YTo;
-      break;
-    default:
-      return settings.MaxY;
-  }
-  return own < settings.MaxY ? own : settings.MaxY;
+  Extended from, to;
+  if (!OwnYInterval(from, to)) return settings.MaxY;
+  return to < settings.MaxY ? to : settings.MaxY;
 }
 
 Extended TGraph::GetXMin() const {

@@ -169,6 +169,9 @@ class TGraph {
   std::string GetDescription() const;
 
  private:
+  // The graph's own interval of x (kinds 0, 4, 5) or y (kinds 1, 4, 5); false when it takes the view's.
+  bool OwnXInterval(Extended& from, Extended& to) const;
+  bool OwnYInterval(Extended& from, Extended& to) const;
   // ClipSegment of rounded ends against the rounded view bounds.
   bool ClipRounded(const TRoundedView& view, Extended& x0, Extended& y0, Extended& x1, Extended& y1) const;
   // The pixels of a clipped segment; false when it is not drawn.
