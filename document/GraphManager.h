@@ -17,12 +17,6 @@
 #include "platform/SysUtils.h"
 #include "platform/Types.h"
 
-// A value that does not fit the integer it is converted to, such as a pixel beyond 32 bits.
-class ERangeError : public Exception {
- public:
-  using Exception::Exception;
-};
-
 // What a document needs of the window that shows it.
 class TDocumentWindow {
  public:

@@ -24,6 +24,12 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// A value that does not fit the integer it is converted to, such as a pixel beyond 32 bits.
+class ERangeError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // A failed file operation; ErrorCode is the classic I/O result (2 not found, 5 access denied,
 // 100 read error, 101 write error, 103 file not open).
 class EInOutError : public Exception {
