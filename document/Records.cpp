@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "document/ShellServices.h"
 #include "platform/Paths.h"
 
 TDocPropsRecord CurrentDocProps{};
@@ -394,9 +395,7 @@ class Repairer {
     Check(value, value >= low && value <= high, fallback);
   }
   void Enumeration(Byte& value, Byte high, Byte fallback) { Check(value, value <= high, fallback); }
-  void Color(TColor& value, TColor fallback) {
-    Check(value, value >= 0 && value <= 0xFFFFFF, fallback);
-  }
+  void Color(TColor& value, TColor fallback) { Check(value, value >= 0 && value <= 0xFFFFFF, fallback); }
   // Both bounds in range and in order; an interval out of order falls back whole.
   void Interval(Extended& from, Extended& to, Extended fallbackFrom, Extended fallbackTo) {
     Number(from, fallbackFrom);
@@ -472,11 +471,6 @@ class Repairer {
 bool LogBoundTooLarge(Extended bound, Extended base) {
   if (std::fabs(bound) < 1E-20L) bound = 0;
   return std::log10(base) * bound > 100;
-}
-
-std::function<void(const std::string&)>& WarningHandler() {
-  static std::function<void(const std::string&)> handler;
-  return handler;
 }
 
 }  // namespace
@@ -874,10 +868,6 @@ bool SaveDefaultDocProps() {
   WriteDocProps(CurrentDocProps, writer, true);
   const std::string path = platform::JoinPath(platform::UserConfigDir(), DefaultDocPropsFileName);
   if (platform::WriteFileAtomically(path, writer.Data())) return true;
-  if (WarningHandler()) WarningHandler()(CannotSaveDefaultsText);
+  if (TShellServices* shell = ShellServices()) shell->ShowWarning(CannotSaveDefaultsText);
   return false;
-}
-
-void SetDocPropsWarningHandler(TDocPropsWarningHandler handler) {
-  WarningHandler() = std::move(handler);
 }

@@ -420,11 +420,6 @@ bool ReadDocPropsFile(const std::string& path, TDocPropsRecord& record);
 void LoadDefaultDocProps();
 
 // Writes CurrentDocProps with the version to the defaults file in the user's configuration folder,
-// atomically. On failure it shows the warning CannotSaveDefaultsText through the warning handler and
-// returns false; nothing is changed then.
+// atomically. On failure it shows the warning CannotSaveDefaultsText through the main window's
+// services and returns false; nothing is changed then.
 bool SaveDefaultDocProps();
-
-// Shows a warning to the user; the program installs its message dialog here at start. Without a
-// handler a failure is reported only by the result.
-using TDocPropsWarningHandler = std::function<void(const std::string& text)>;
-void SetDocPropsWarningHandler(TDocPropsWarningHandler handler);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/Records.h"
+#include "document/ShellServices.h"
 #include "platform/Paths.h"
 #include "tests/common/TestSupport.h"
 
@@ -903,8 +904,12 @@ TEST_F(DefaultsFileTest, SavedDefaultsAreReadBack) {
 }
 
 TEST_F(DefaultsFileTest, AFailedSaveWarnsAndChangesNothing) {
-  std::vector<std::string> warnings;
-  SetDocPropsWarningHandler([&](const std::string& text) { warnings.push_back(text); });
+  struct TWarningShell : TShellServices {
+    std::vector<std::string> Warnings;
+    void ShowWarning(const std::string& text) override { Warnings.push_back(text); }
+  } shell;
+  SetShellServices(&shell);
+  const std::vector<std::string>& warnings = shell.Warnings;
   // A configuration folder that is a plain file cannot receive the defaults, even for root.
   const std::string blocker = platform::JoinPath(curvella::test::ConfigDir(), "not-a-folder");
   ASSERT_TRUE(platform::WriteFileAtomically(blocker, "x"));
@@ -914,7 +919,7 @@ TEST_F(DefaultsFileTest, AFailedSaveWarnsAndChangesNothing) {
   const TDocPropsRecord before = CurrentDocProps;
   const bool saved = SaveDefaultDocProps();
   setenv("CURVELLA_CONFIG_DIR", previous.c_str(), 1);
-  SetDocPropsWarningHandler(nullptr);
+  SetShellServices(nullptr);
 
   EXPECT_FALSE(saved);
   EXPECT_EQ(warnings, std::vector<std::string>{"Cannot save document properties as the default ones"});
