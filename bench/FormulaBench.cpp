@@ -93,10 +93,10 @@ TPoints Points(const TFormula& formula) {
 std::unique_ptr<TStackList> Postfix(const TFormula& formula) {
   TLexAnalysator2Var lex;
   std::unique_ptr<TStackList> infix, postfix;
-  Byte error = 0;
+  Byte error = ecNone;
   lex.Analyze("(" + formula.text + ")", "x", formula.twoVariables ? "y" : "", infix, error);
   TExpTransformator2Var().Transform(std::move(infix), postfix, error);
-  if (error != 0) std::fprintf(stderr, "%s: error %d\n", formula.text.c_str(), error);
+  if (error != ecNone) std::fprintf(stderr, "%s: error %d\n", formula.text.c_str(), error);
   return postfix;
 }
 
@@ -104,7 +104,7 @@ void Curvella(benchmark::State& state, const TFormula* formula) {
   const TPoints points = Points(*formula);
   const auto list = Postfix(*formula);
   std::size_t i = 0;
-  Byte error = 0;
+  Byte error = ecNone;
   if (formula->twoVariables) {
     TCalculator2Var calculator(*list);
     for (auto _ : state) {

@@ -43,12 +43,12 @@ void Collapse(Extended start, Extended& end, Extended viewMin, Extended viewMax)
 
 // "(" + formula + ")" tokenized with the variable names and transformed; null on any error.
 std::unique_ptr<TStackList> Compile(const std::string& formula, std::string_view name) {
-  Byte error = 0;
+  Byte error = ecNone;
   return CompileFormula(formula, name, "", error);
 }
 
 std::unique_ptr<TStackList> Compile2Var(const std::string& formula) {
-  Byte error = 0;
+  Byte error = ecNone;
   return CompileFormula(formula, "X", "Y", error);
 }
 
@@ -141,9 +141,9 @@ bool TGraph::CalculateFunction(const TDocPropsRecord& settings, int number) {
   Extended x = grid.First();
   for (int i = 1; i <= steps + 1; ++i) {
     const Extended w = byX ? AxisToWorldX(settings, N(x)) : AxisToWorldY(settings, N(x));
-    Byte error = 0;
+    Byte error = ecNone;
     Extended v = calculator.Calculate(*postfix, error, w);
-    if (error != 0) v = Infinity;
+    if (error != ecNone) v = Infinity;
     if (grid.BeyondEnd(x)) v = Infinity;
     SetValue(i, v);
     x = grid.Next(x);
@@ -195,8 +195,8 @@ bool TGraph::CalculateCurve(const TDocPropsRecord& settings, int number) {
   const TNodeGrid grid(a, b, steps, PointsAlign(settings));
   Extended t = grid.First();
   for (int i = 1; i <= steps + 1; ++i) {
-    Byte errorX = 0;
-    Byte errorY = 0;
+    Byte errorX = ecNone;
+    Byte errorY = ecNone;
     Extended x = 0;
     Extended y = 0;
     Extended r = 0;
@@ -206,14 +206,16 @@ bool TGraph::CalculateCurve(const TDocPropsRecord& settings, int number) {
       x = calculatorX.Calculate(*postfixX, errorX, N(t));
       y = calculatorY->Calculate(*postfixY, errorY, N(t));
     }
-    if (grid.BeyondEnd(t)) errorX = 1;
-    if (errorX != 0 || errorY != 0) {
+    // A node beyond the end counts as a failure of the first coordinate.
+    const bool failedX = errorX != ecNone || grid.BeyondEnd(t);
+    const bool failedY = errorY != ecNone;
+    if (failedX || failedY) {
       SetValue(2 * i - 1, Infinity);
       SetValue(2 * i, Infinity);
       if (!polar) {
         // A parametric point keeps the coordinate that did not fail.
-        if (errorX == 0) SetValue(2 * i - 1, x);
-        if (errorY == 0) SetValue(2 * i, y);
+        if (!failedX) SetValue(2 * i - 1, x);
+        if (!failedY) SetValue(2 * i, y);
       }
     } else if (polar) {
       SetValue(2 * i - 1, r * std::cos(t * Pi));
@@ -300,10 +302,10 @@ bool TGraph::CalculateDirectionField(const TDocPropsRecord& settings, int number
     for (int j = 1; j <= ny; ++j) {
       const Extended x = (i - 0.5L) * hx + ax;
       const Extended y = (j - 0.5L) * hy + ay;
-      Byte error = 0;
+      Byte error = ecNone;
       Extended v =
           calculator.Calculate(postfix, error, AxisToWorldX(settings, N(x)), AxisToWorldY(settings, N(y)));
-      if (error != 0) v = Infinity;
+      if (error != ecNone) v = Infinity;
       const int k = (i - 1) * ny + j;
       SetValue(k, v);
       if (progress.Step(RoundHalfEven((k - 1) / count * 100))) {
@@ -341,10 +343,10 @@ bool TGraph::CalculateInequality(const TDocPropsRecord& settings, int number) {
   const Extended count = static_cast<Extended>(nx) * ny;
   // Zero, +infinity and failed evaluations are outside.
   auto inside = [&](Extended x, Extended y) {
-    Byte error = 0;
+    Byte error = ecNone;
     const Extended v =
         calculator.Calculate(postfix, error, AxisToWorldX(settings, N(x)), AxisToWorldY(settings, N(y)));
-    if (error != 0 || v == Infinity) return false;
+    if (error != ecNone || v == Infinity) return false;
     return (relation == 1 && N(v) < 0) || (relation == 2 && N(v) > 0);
   };
 
@@ -444,10 +446,10 @@ bool TGraph::CalculateEquation(const TDocPropsRecord& settings, int number) {
   // Pass 1: the value of F at every node.
   for (int i = 1; i <= I && result; ++i) {
     for (int j = 1; j <= J; ++j) {
-      Byte error = 0;
+      Byte error = ecNone;
       Extended v = calculator.Calculate(postfix, error, AxisToWorldX(settings, N(nodeX(i))),
                                         AxisToWorldY(settings, N(nodeY(j))));
-      v = error != 0 ? Infinity : N(v);
+      v = error != ecNone ? Infinity : N(v);
       SetGridValue(i, j, v);
       const int k = (i - 1) * J + j;
       if (progress.Step(RoundHalfEven((k - 1) / count * 50))) {

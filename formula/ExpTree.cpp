@@ -360,9 +360,9 @@ void BecomeNumber(TExpTreeNode& node, Extended value) {
 
 // Applies the evaluator's operation to the operands' values; the node stays as it is on a failure.
 void Fold(TExpTreeNode& node, Extended left, Extended right) {
-  Byte error = 0;
+  Byte error = ecNone;
   const Extended result = TCalculator::Operation(node.kind, error, left, right);
-  if (error == 0) BecomeNumber(node, result);
+  if (error == ecNone) BecomeNumber(node, result);
 }
 
 // Replaces the node in its slot by one of its children; the node and its other child are freed.
@@ -737,7 +737,7 @@ bool SimplifiedDerivative(std::string_view formula, std::string_view varName, By
 
   std::unique_ptr<TStackList> derivativePostfix;
   TExpTransformator().Transform(chain.ToStackList(), derivativePostfix, error);
-  if (error != 0) return false;
+  if (error != ecNone) return false;
   derivative = BuildExpressionTree(*derivativePostfix);
   SimplifyTree(derivative);
   return true;

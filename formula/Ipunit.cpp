@@ -22,18 +22,6 @@ const std::array<TKeyword, 44> KeywordTable = {{
     {"PI", tkPi},         {"RANDOM", tkRandom},   {"SIGN", tkSign},    {"ROUND", tkRound},
 }};
 
-const std::array<std::string_view, 9> ErrorMessages = {
-    "",
-    "Syntax error",
-    "Syntax error",
-    "Not enough ')' ",
-    "Not enough '(' ",
-    "недостаток операций",
-    "избыток операций",
-    "деление на ноль",
-    "корень из -1",
-};
-
 int CharClass(char c) {
   if (c == '.' || (c >= '0' && c <= '9')) return 1;
   if (c >= 'A' && c <= 'Z') return 2;
@@ -149,7 +137,7 @@ void TLexAnalysator::Analyze(std::string_view formula, std::string_view varName,
 
 void TLexAnalysator::AnalyzeVars(std::string_view formula, std::string_view varName1,
                                  std::string_view varName2, std::unique_ptr<TStackList>& list, Byte& error) {
-  error = 0;
+  error = ecNone;
   const std::string text = UpCaseString(formula);
   const std::string name1 = UpCaseString(varName1);
   const std::string name2 = UpCaseString(varName2);
@@ -196,7 +184,7 @@ void TLexAnalysator::AnalyzeVars(std::string_view formula, std::string_view varN
     }
     // Characters outside the classes (non-ASCII bytes included) are never part of a formula.
     if (kind == kUnrecognised) {
-      error = 1;
+      error = ecUnknownToken;
       return;
     }
     if (InSet(previous, {{0, 0}, {3, 3}, {200, 250}}) && InSet(kind, {{0, 0}, {2, 2}, {100, 250}}))
@@ -231,7 +219,7 @@ void TLexAnalysator::CheckSyntax(const TStackList& list, Byte& error) {
     else if (left >= 41 && left <= 43)
       allowed = InSet(right, {{0, 0}, {2, 2}, {10, 11}, {100, 250}});
     if (!allowed) {
-      error = 2;
+      error = ecBadNeighbours;
       return;
     }
   }
@@ -287,7 +275,7 @@ int TExpTransformator::FindOpenBracket(const TStackList& stack, Byte& error) {
   const std::vector<TToken>& tokens = stack.Tokens();
   for (std::size_t depth = 0; depth < tokens.size(); ++depth)
     if (tokens[tokens.size() - 1 - depth].kind == tkOpenBracket) return static_cast<int>(depth);
-  error = 4;
+  error = ecMissingOpen;
   return -1;
 }
 
@@ -318,7 +306,7 @@ void TExpTransformator::Transform(std::unique_ptr<TStackList> infixList,
     } else if (kind == tkOpenBracket) {
       stack.Push(kind, value);
     } else if (kind == tkCloseBracket) {
-      Byte bracketError = 0;
+      Byte bracketError = ecNone;
       const int index = FindOpenBracket(stack, bracketError);
       if (bracketError != 0) {
         error = bracketError;
@@ -333,13 +321,13 @@ void TExpTransformator::Transform(std::unique_ptr<TStackList> infixList,
     }
   }
   stack.Pop(kind, value, empty);
-  if (!empty) error = 3;
+  if (!empty) error = ecMissingClose;
   TStackList::Reverse(postfixList);
 }
 
 std::unique_ptr<TStackList> CompileFormula(std::string_view formula, std::string_view varName1,
                                            std::string_view varName2, Byte& error) {
-  error = 0;
+  error = ecNone;
   std::string wrapped;
   wrapped.reserve(formula.size() + 2);
   wrapped += '(';
@@ -347,10 +335,10 @@ std::unique_ptr<TStackList> CompileFormula(std::string_view formula, std::string
   wrapped += ')';
   std::unique_ptr<TStackList> infix;
   TLexAnalysator().AnalyzeVars(wrapped, varName1, varName2, infix, error);
-  if (error != 0) return nullptr;
+  if (error != ecNone) return nullptr;
   std::unique_ptr<TStackList> postfix;
   TExpTransformator().Transform(std::move(infix), postfix, error);
-  if (error != 0) return nullptr;
+  if (error != ecNone) return nullptr;
   return postfix;
 }
 
@@ -689,7 +677,7 @@ inline Extended SignedFraction(Extended x) {
 
 inline Extended Sine(Extended a, Byte& error) {
   if (!std::isfinite(a)) {
-    error = 8;
+    error = ecInvalidOperation;
     return 0;
   }
   return std::fabs(a) >= kTrigLimit ? 0 : std::sin(a);
@@ -697,7 +685,7 @@ inline Extended Sine(Extended a, Byte& error) {
 
 inline Extended Cosine(Extended a, Byte& error) {
   if (!std::isfinite(a)) {
-    error = 8;
+    error = ecInvalidOperation;
     return 0;
   }
   return std::fabs(a) >= kTrigLimit ? 0 : std::cos(a);
@@ -730,11 +718,11 @@ inline TExponentClass ClassifyExponent(Extended r) {
 inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extended lnAbs, Byte& error) {
   if (l == 0) {
     if (r > 0) return 0;
-    error = 8;
+    error = ecInvalidOperation;
     return 0;
   }
   if (std::isnan(l) || (l < 0 && !exponent.negativeBase)) {
-    error = 8;
+    error = ecInvalidOperation;
     return 0;
   }
   const Extended t = lnAbs * r;
@@ -745,11 +733,11 @@ inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extende
   // The product overflowed, or was 0 times infinity (a base of 1 or infinity against an exponent of
   // infinity or 0): the processor's overflow or invalid operation.
   if (std::isnan(t) || (std::isinf(t) && std::isfinite(r) && std::isfinite(lnAbs))) {
-    error = 8;
+    error = ecInvalidOperation;
     return 0;
   }
   if (t < 0) return 0;
-  error = 7;
+  error = ecDivisionByZero;
   return 0;
 }
 
@@ -760,10 +748,10 @@ inline Extended Power(Extended l, Extended r, Byte& error) {
 }  // namespace
 
 Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Extended right) {
-  error = 0;
+  error = ecNone;
   // A NaN operand (only a variable can be one) fails like the processor's invalid operation.
   if (std::isnan(left) || std::isnan(right)) {
-    error = 8;
+    error = ecInvalidOperation;
     return 0;
   }
   const Extended a = right;
@@ -789,7 +777,7 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
       break;
     case tkDivide:
       if (right == 0) {
-        error = 7;
+        error = ecDivisionByZero;
         return 0;
       }
       result = left / right;
@@ -829,7 +817,7 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
       break;
     case tkSqrt:
       if (a < 0) {
-        error = 8;
+        error = ecInvalidOperation;
         return 0;
       }
       result = std::sqrt(a);
@@ -842,7 +830,7 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
       break;
     case tkExp:
       if (a >= kExpLimit) {
-        error = 7;
+        error = ecDivisionByZero;
         return 0;
       }
       result = a <= -kExpLimit ? 0 : std::exp(a);
@@ -862,7 +850,7 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
     case tkLn:
     case tkLg:
       if (a <= 0) {
-        error = 8;
+        error = ecInvalidOperation;
         return 0;
       }
       result = kind == tkLn ? std::log(a) : std::log(a) / kLn10;
@@ -871,10 +859,10 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
     case tkCot: {
       const Extended sine = Sine(a, error);
       const Extended cosine = Cosine(a, error);
-      if (error != 0) return 0;
+      if (error != ecNone) return 0;
       const Extended divisor = kind == tkTan ? cosine : sine;
       if (divisor == 0) {
-        error = 7;
+        error = ecDivisionByZero;
         return 0;
       }
       result = (kind == tkTan ? sine : cosine) / divisor;
@@ -886,12 +874,12 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
       // failure of its own and leaves d below 0.
       const Extended square = a * a;
       if (std::isinf(square) && std::isfinite(a)) {
-        error = 8;
+        error = ecInvalidOperation;
         return 0;
       }
       const Extended d = 1 - square;
       if (d < 0) {
-        error = 7;
+        error = ecDivisionByZero;
         return 0;
       }
       const Extended s = std::sqrt(d);
@@ -906,7 +894,7 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
     case tkTanh:
     case tkCoth: {
       if (std::fabs(a) >= kExpLimit) {
-        error = 7;
+        error = ecDivisionByZero;
         return 0;
       }
       const Extended up = std::exp(a);
@@ -920,7 +908,7 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
       } else {
         const Extended n = up - down;
         if (std::fabs(n) < kTiny) {
-          error = 7;
+          error = ecDivisionByZero;
           return 0;
         }
         result = (up + down) / n;
@@ -932,7 +920,7 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
       const Extended magnitude = std::fabs(a);
       const Extended t = CleanTiny(magnitude + std::sqrt(magnitude * magnitude + 1));
       if (t <= 0) {
-        error = 7;
+        error = ecDivisionByZero;
         return 0;
       }
       result = a < 0 ? -std::log(t) : std::log(t);
@@ -941,12 +929,12 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
     case tkAcosh: {
       const Extended d = CleanTiny(a * a - 1);
       if (d < 0) {
-        error = 7;
+        error = ecDivisionByZero;
         return 0;
       }
       const Extended t = CleanTiny(std::sqrt(d) + a);
       if (t <= 0) {
-        error = 7;
+        error = ecDivisionByZero;
         return 0;
       }
       result = std::log(t);
@@ -956,12 +944,12 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
     case tkAcoth: {
       const Extended d = CleanTiny(kind == tkAtanh ? 1 - a : a - 1);
       if (d == 0) {
-        error = 7;
+        error = ecDivisionByZero;
         return 0;
       }
       const Extended q = CleanTiny((a + 1) / d);
       if (q <= 0) {
-        error = 7;
+        error = ecDivisionByZero;
         return 0;
       }
       result = std::log(q) / 2;
@@ -977,12 +965,12 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
       result = a > 0 ? 1 : (a < 0 ? -1 : 0);
       break;
     default:
-      error = 8;
+      error = ecInvalidOperation;
       return 0;
   }
-  if (error != 0) return 0;
+  if (error != ecNone) return 0;
   if (!(std::fabs(result) <= kResultLimit)) {
-    error = 8;
+    error = ecInvalidOperation;
     return 0;
   }
   return result;
@@ -1135,7 +1123,7 @@ TCalculator::~TCalculator() = default;
 void TCalculator::Prepare(const TStackList& postfixList) {
   FSource = &postfixList;
   FSourceCount = postfixList.Count();
-  FConstructionError = 0;
+  FConstructionError = ecNone;
   FUsesSecond = false;
   FProgram.clear();
   FCache.clear();
@@ -1201,10 +1189,10 @@ void TCalculator::Prepare(const TStackList& postfixList) {
       stack.pop_back();
     }
     if (left.constant && right.constant && token.kind != tkRandom) {
-      Byte error = 0;
+      Byte error = ecNone;
       const Extended folded =
           Operation(token.kind, error, binary ? FSlots[left.slot] : 0, FSlots[right.slot]);
-      if (error == 0) {
+      if (error == ecNone) {
         pushConstant(folded);
         continue;
       }
@@ -1307,7 +1295,7 @@ Extended TCalculator::Evaluate(const TStackList& postfixList, Byte& error, Exten
 
 Extended TCalculator::Run(Byte& error, Extended value1, Extended value2) {
   error = FConstructionError;
-  if (error != 0) return 0;
+  if (error != ecNone) return 0;
   FSlots[0] = value1;
   FSlots[1] = value2;
   if (FCache.empty()) return RunProgram<false>(error);
@@ -1346,21 +1334,21 @@ Extended TCalculator::RunProgram(Byte& error) {
       CURVELLA_TWO_OPERAND_CASES(opAdd, {
         result = CleanSum(l + a, l, a);
         if (OutOfRange(result)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
       })
       CURVELLA_TWO_OPERAND_CASES(opSubtract, {
         result = CleanSum(l - a, l, a);
         if (OutOfRange(result)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
       })
       CURVELLA_TWO_OPERAND_CASES(opMultiply, {
         result = l * a;
         if (OutOfRange(result)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
       })
@@ -1368,14 +1356,14 @@ Extended TCalculator::RunProgram(Byte& error) {
         // A zero divisor always gives an infinity or NaN, so the range check finds it too.
         result = l / a;
         if (OutOfRange(result)) {
-          error = a == 0 ? 7 : 8;
+          error = a == 0 ? ecDivisionByZero : ecInvalidOperation;
           return 0;
         }
       })
       CURVELLA_TWO_OPERAND_CASES(opPower, {
         result = PowerOf(l, a, {instruction.negativeBase, instruction.negate},
                          l != 0 ? std::log(std::fabs(l)) : 0, error);
-        if (error != 0) return 0;
+        if (error != ecNone) return 0;
       })
       CURVELLA_TWO_OPERAND_CASES(opPowerVariable, {
         Extended lnAbs = 0;
@@ -1387,129 +1375,129 @@ Extended TCalculator::RunProgram(Byte& error) {
           lnAbs = logarithms[instruction.left];
         }
         result = PowerOf(l, a, {instruction.negativeBase, instruction.negate}, lnAbs, error);
-        if (error != 0) return 0;
+        if (error != ecNone) return 0;
       })
       CURVELLA_TWO_OPERAND_CASES(opLess, {
         if (std::isunordered(l, a)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
         result = BoolToFloat(l < a);
       })
       CURVELLA_TWO_OPERAND_CASES(opGreater, {
         if (std::isunordered(l, a)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
         result = BoolToFloat(l > a);
       })
       CURVELLA_TWO_OPERAND_CASES(opLessEqual, {
         if (std::isunordered(l, a)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
         result = BoolToFloat(l <= a);
       })
       CURVELLA_TWO_OPERAND_CASES(opGreaterEqual, {
         if (std::isunordered(l, a)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
         result = BoolToFloat(l >= a);
       })
       CURVELLA_TWO_OPERAND_CASES(opNotEqual, {
         if (std::isunordered(l, a)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
         result = BoolToFloat(l != a);
       })
       CURVELLA_TWO_OPERAND_CASES(opEqual, {
         if (std::isunordered(l, a)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
         result = BoolToFloat(l == a);
       })
       CURVELLA_TWO_OPERAND_CASES(opAnd, {
         if (std::isunordered(l, a)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
         result = BoolToFloat(IsTrue(l) && IsTrue(a));
       })
       CURVELLA_TWO_OPERAND_CASES(opOr, {
         if (std::isunordered(l, a)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
         result = BoolToFloat(IsTrue(l) || IsTrue(a));
       })
       CURVELLA_TWO_OPERAND_CASES(opXor, {
         if (std::isunordered(l, a)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
         result = BoolToFloat(IsTrue(l) != IsTrue(a));
       })
       CURVELLA_TWO_OPERAND_CASES(opTwoOperands, {
         result = Operation(instruction.kind, error, l, a);
-        if (error != 0) return 0;
+        if (error != ecNone) return 0;
       })
       CURVELLA_ONE_OPERAND_CASES(opNegate, {
         result = -a;
         if (OutOfRange(result)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
       })
       CURVELLA_ONE_OPERAND_CASES(opSin, {
         result = Sine(a, error);
-        if (error != 0) return 0;
+        if (error != ecNone) return 0;
       })
       CURVELLA_ONE_OPERAND_CASES(opCos, {
         result = Cosine(a, error);
-        if (error != 0) return 0;
+        if (error != ecNone) return 0;
       })
       CURVELLA_ONE_OPERAND_CASES(opSqrt, {
         if (a < 0 || std::isnan(a)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
         result = std::sqrt(a);
         if (OutOfRange(result)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
       })
       CURVELLA_ONE_OPERAND_CASES(opAbs, {
         result = std::fabs(a);
         if (OutOfRange(result)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
       })
       CURVELLA_ONE_OPERAND_CASES(opExp, {
         if (a >= kExpLimit || std::isnan(a)) {
-          error = a >= kExpLimit ? 7 : 8;
+          error = a >= kExpLimit ? ecDivisionByZero : ecInvalidOperation;
           return 0;
         }
         result = a <= -kExpLimit ? 0 : std::exp(a);
       })
       CURVELLA_ONE_OPERAND_CASES(opLn, {
         if (!(a > 0)) {
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
         result = std::log(a);
         if (OutOfRange(result)) {  // the logarithm of infinity
-          error = 8;
+          error = ecInvalidOperation;
           return 0;
         }
       })
       CURVELLA_ONE_OPERAND_CASES(opOneOperand, {
         result = Operation(instruction.kind, error, 0, a);
-        if (error != 0) return 0;
+        if (error != ecNone) return 0;
       })
       default:
         error = kMalformedListError;  // no code of the compiler

@@ -91,9 +91,34 @@ struct TKeyword {
 // Scanned in order; the last equal entry wins, so "-" always leaves the table as a subtraction.
 extern const std::array<TKeyword, 44> KeywordTable;
 
-// Error codes: 0 none, 1 unknown token, 2 bad neighbours, 3 missing ')', 4 missing '(',
-// 5 and 6 reserved, 7 and 8 evaluation failures. Index 0 is unused.
-extern const std::array<std::string_view, 9> ErrorMessages;
+// The engine's one-byte error codes. The numbers are its contract with the callers, which show the
+// message of a code through the translator.
+enum TErrorCode : Byte {
+  ecNone = 0,
+  ecUnknownToken = 1,       // tokenizer: neither keyword, number nor variable
+  ecBadNeighbours = 2,      // syntax check: two tokens that may not follow each other
+  ecMissingClose = 3,       // transformer: an opening bracket left unclosed
+  ecMissingOpen = 4,        // transformer: a closing bracket without an opening one
+  ecTooFewOperations = 5,   // reserved: nothing produces it
+  ecTooManyOperations = 6,  // reserved: nothing produces it
+  ecDivisionByZero = 7,     // evaluator: division by zero, the functions' own domain checks, big exponents
+  ecInvalidOperation = 8,   // evaluator: root, logarithm or power outside its domain, overflow, NaN
+};
+
+// The message of each code, indexed by the code; the entry of ecNone is empty. The texts of 5 to 8 are
+// Russian as built in; like the others they reach the user through the translator.
+inline constexpr std::array<std::string_view, 9> ErrorMessages = [] {
+  std::array<std::string_view, 9> texts{};
+  texts[ecUnknownToken] = "Syntax error";
+  texts[ecBadNeighbours] = "Syntax error";
+  texts[ecMissingClose] = "Not enough ')' ";
+  texts[ecMissingOpen] = "Not enough '(' ";
+  texts[ecTooFewOperations] = "недостаток операций";
+  texts[ecTooManyOperations] = "избыток операций";
+  texts[ecDivisionByZero] = "деление на ноль";
+  texts[ecInvalidOperation] = "корень из -1";
+  return texts;
+}();
 
 // Character class of a formula character: 1 "." and digits, 2 letters A..Z, 3 brackets,
 // 4 "*+-/^", 5 "<=>", 0 every other character.
@@ -134,12 +159,13 @@ class TLexAnalysator {
 
   void Analyze(std::string_view formula, std::string_view varName, std::unique_ptr<TStackList>& list,
                Byte& error);
-  // Always stores a new list in `list`, also on failure. error: 0, 1 (unknown token) or 2 (bad pair).
+  // Always stores a new list in `list`, also on failure. error: ecNone, ecUnknownToken or
+  // ecBadNeighbours.
   void AnalyzeVars(std::string_view formula, std::string_view varName1, std::string_view varName2,
                    std::unique_ptr<TStackList>& list, Byte& error);
   // Length of the token that starts at the 1-based position.
   static std::size_t TokenLength(std::string_view text, std::size_t position);
-  // Sets error to 2 at the first pair of neighbours that may not follow each other.
+  // Sets error to ecBadNeighbours at the first pair of neighbours that may not follow each other.
   static void CheckSyntax(const TStackList& list, Byte& error);
 };
 
@@ -148,11 +174,11 @@ class TExpTransformator {
  public:
   virtual ~TExpTransformator() = default;
 
-  // Consumes the infix list; always stores a new postfix list. Sets error to 3 or 4 on failure and
-  // leaves it unchanged on success.
+  // Consumes the infix list; always stores a new postfix list. Sets error to ecMissingClose or
+  // ecMissingOpen on failure and leaves it unchanged on success.
   void Transform(std::unique_ptr<TStackList> infixList, std::unique_ptr<TStackList>& postfixList,
                  Byte& error);
-  // Index (0 = top) of the nearest "(" on the stack; -1 and error 4 when there is none.
+  // Index (0 = top) of the nearest "(" on the stack; -1 and ecMissingOpen when there is none.
   static int FindOpenBracket(const TStackList& stack, Byte& error);
   static void MoveTokens(TStackList& fromList, TStackList& toList, std::size_t count);
   // Index of the deepest stacked entry that must leave before `kind` is pushed, or -1.
@@ -160,7 +186,7 @@ class TExpTransformator {
 };
 
 // The pipeline of every caller: "(" + formula + ")" tokenized with the variable names (the second
-// may be empty) and transformed. Sets error to 0 first; returns the postfix list, or null with the
+// may be empty) and transformed. Sets error to ecNone first; returns the postfix list, or null with the
 // tokenizer's or transformer's code in `error`.
 std::unique_ptr<TStackList> CompileFormula(std::string_view formula, std::string_view varName1,
                                            std::string_view varName2, Byte& error);
@@ -174,7 +200,7 @@ bool CheckExpression(std::string_view formula, std::string_view varName, Byte& e
 // Code of an evaluator built from a postfix list it cannot evaluate: one that would run out of operands,
 // leave other than exactly one value, hold a kind the evaluator does not know, or (one variable) hold
 // the second variable.
-constexpr Byte kMalformedListError = 8;
+constexpr Byte kMalformedListError = ecInvalidOperation;
 
 // The truth of a number: x > 0.
 bool IsTrue(Extended x);
@@ -205,13 +231,14 @@ class TCalculator {
   explicit TCalculator(const TStackList& postfixList);
   virtual ~TCalculator();
 
-  // Evaluates the list with the first variable equal to x. error: 0, or 7 or 8 (the value then means
-  // nothing); kMalformedListError without evaluating when the list cannot be evaluated (or uses a
-  // second variable). The list is the one the calculator was made from; a different list (another
-  // object or another length) is compiled anew first.
+  // Evaluates the list with the first variable equal to x. error: ecNone, or ecDivisionByZero or
+  // ecInvalidOperation (the value then means nothing); kMalformedListError without evaluating when
+  // the list cannot be evaluated (or uses a second variable). The list is the one the calculator was made
+  // from; a different list (another object or another length) is compiled anew first.
   Extended Calculate(const TStackList& postfixList, Byte& error, Extended x);
   // Applies one operator or function; one-operand kinds use `right` (callers pass 0 as `left`). Sets
-  // error to 0 first, then to 7 or 8 on failure; an unknown kind is error 8.
+  // error to ecNone first, then to ecDivisionByZero or ecInvalidOperation on failure (also for an
+  // unknown kind).
   static Extended Operation(TTokenKind kind, Byte& error, Extended left, Extended right);
 
   // 0 when the list can be evaluated, else kMalformedListError.
@@ -255,7 +282,7 @@ class TCalculator {
   const TStackList* FSource = nullptr;  // the list compiled, to notice a different one
   std::size_t FSourceCount = 0;
   int FCapacity = 0;
-  Byte FConstructionError = 0;
+  Byte FConstructionError = ecNone;
   std::vector<TInstruction> FProgram;
   std::vector<Extended> FSlots;  // variables, temporaries, constants
   std::uint32_t FResultSlot = 0;

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string formula(reinterpret_cast<const char*>(data), size);
   static const Extended points[] = {0.0L, -1.5L, 2.0L, 1E300L, -1E-300L};
 
-  Byte error = 0;
+  Byte error = ecNone;
   const bool valid = CheckExpression(formula, "x", error);
   Byte error2 = 0;
   CheckExpression2Var(formula, "x", "y", error2);
@@ -41,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The calculus tools differentiate only formulas below this depth.
-  error = 0;
-  if (GetExpressionDepth(formula, "x", error) >= 25 || error != 0) return 0;
+  error = ecNone;
+  if (GetExpressionDepth(formula, "x", error) >= 25 || error != ecNone) return 0;
   bool notDifferentiable = false;
   std::string text;
-  error = 0;
+  error = ecNone;
   GetDerivativeText(formula, "x", error, notDifferentiable, text);
-  if (error == 0 && !notDifferentiable && !text.empty()) {
+  if (error == ecNone && !notDifferentiable && !text.empty()) {
     Byte textError = 0;
     if (!CheckExpression(text, "x", textError)) std::abort();
   }

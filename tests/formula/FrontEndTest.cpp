@@ -271,11 +271,22 @@ TEST(Text, DeleteSpacesAndUpCase) {
   EXPECT_EQ(UpCaseString("aZ\xC3\xA9z1"), "AZ\xC3\xA9Z1");
 }
 
+// Callers look the message up by the number of the code.
 TEST(ErrorMessages, Texts) {
-  EXPECT_EQ(ErrorMessages[1], "Syntax error");
-  EXPECT_EQ(ErrorMessages[3], "Not enough ')' ");
-  EXPECT_EQ(ErrorMessages[4], "Not enough '(' ");
-  EXPECT_EQ(ErrorMessages[8], "корень из -1");
+  const std::string_view texts[] = {
+      "",
+      "Syntax error",
+      "Syntax error",
+      "Not enough ')' ",
+      "Not enough '(' ",
+      "недостаток операций",
+      "избыток операций",
+      "деление на ноль",
+      "корень из -1",
+  };
+  ASSERT_EQ(ErrorMessages.size(), std::size(texts));
+  for (std::size_t code = 0; code < std::size(texts); ++code)
+    EXPECT_EQ(ErrorMessages[code], texts[code]) << code;
 }
 
 }  // namespace
