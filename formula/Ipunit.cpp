@@ -741,6 +741,34 @@ inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extende
   return 0;
 }
 
+// Below this magnitude SINH, TANH, COTH, ASINH and ATANH are computed from e^x - 1 and ln(1 + x): the
+// forms through e^x and ln lose the digits that cancel in e^a - e^-a and in a logarithm near 1.
+constexpr Extended kSmallHyperbolic = 0.5L;
+
+// sinh, tanh or coth of a small argument, from E = e^|a| - 1: e^a - e^-a = E + E / (E + 1), and
+// tanh |a| = E2 / (E2 + 2) with E2 = e^(2|a|) - 1. COTH fails as its difference form does, when
+// e^a - e^-a is below 1E-50.
+inline Extended SmallHyperbolic(TTokenKind kind, Extended a, Byte& error) {
+  const Extended m = std::fabs(a);
+  Extended value;
+  if (kind == tkSinh) {
+    const Extended e = std::expm1(m);
+    value = (e + e / (e + 1)) / 2;
+  } else if (kind == tkTanh) {
+    const Extended e2 = std::expm1(2 * m);
+    value = e2 / (e2 + 2);
+  } else {
+    const Extended e = std::expm1(m);
+    if (e + e / (e + 1) < kTiny) {
+      error = ecDivisionByZero;
+      return 0;
+    }
+    const Extended e2 = std::expm1(2 * m);
+    value = (e2 + 2) / e2;
+  }
+  return a < 0 ? -value : value;
+}
+
 inline Extended Power(Extended l, Extended r, Byte& error) {
   return PowerOf(l, r, ClassifyExponent(r), l != 0 ? std::log(std::fabs(l)) : 0, error);
 }
@@ -897,6 +925,10 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
         error = ecDivisionByZero;
         return 0;
       }
+      if (kind != tkCosh && std::fabs(a) < kSmallHyperbolic) {
+        result = SmallHyperbolic(kind, a, error);
+        break;
+      }
       const Extended up = std::exp(a);
       const Extended down = std::exp(-a);
       if (kind == tkSinh) {
@@ -918,6 +950,13 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
     case tkAsinh: {
       // Computed on |a| and given a's sign: the sum a + sqrt(a*a + 1) cancels for negative a.
       const Extended magnitude = std::fabs(a);
+      if (magnitude < kSmallHyperbolic) {
+        // ln(m + sqrt(m*m + 1)) as ln(1 + m + m*m / (1 + sqrt(m*m + 1))).
+        const Extended value =
+            std::log1p(magnitude + magnitude * magnitude / (1 + std::sqrt(magnitude * magnitude + 1)));
+        result = a < 0 ? -value : value;
+        break;
+      }
       const Extended t = CleanTiny(magnitude + std::sqrt(magnitude * magnitude + 1));
       if (t <= 0) {
         error = ecDivisionByZero;
@@ -942,6 +981,13 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
     }
     case tkAtanh:
     case tkAcoth: {
+      if (kind == tkAtanh && std::fabs(a) < kSmallHyperbolic) {
+        // ln((1 + m) / (1 - m)) / 2 as ln(1 + 2m / (1 - m)) / 2.
+        const Extended magnitude = std::fabs(a);
+        const Extended value = std::log1p(2 * magnitude / (1 - magnitude)) / 2;
+        result = a < 0 ? -value : value;
+        break;
+      }
       const Extended d = CleanTiny(kind == tkAtanh ? 1 - a : a - 1);
       if (d == 0) {
         error = ecDivisionByZero;

@@ -133,6 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"atanh(-1)", 0, 0, 0, 7}, EvalCase{"atanh(x)", 0.5L, 0, std::atanh(0.5L), 0},
         EvalCase{"acoth(1)", 0, 0, 0, 7}, EvalCase{"acoth(x)", 0.5L, 0, 0, 7},
         EvalCase{"acoth(x)", 2, 0, std::atanh(0.5L), 0},
+        // near 0: the true value rounded to 12 digits
+        EvalCase{"sinh(x)", 1E-10L, 0, 1E-10L, 0}, EvalCase{"sinh(x)", -1E-30L, 0, -1E-30L, 0},
+        EvalCase{"sinh(x)", 1E-3L, 0, 1.00000016667E-3L, 0}, EvalCase{"tanh(x)", 1E-10L, 0, 1E-10L, 0},
+        EvalCase{"tanh(x)", -1E-3L, 0, -9.99999666667E-4L, 0}, EvalCase{"coth(x)", 1E-10L, 0, 1E10L, 0},
+        EvalCase{"coth(x)", -1E-30L, 0, -1E30L, 0}, EvalCase{"coth(x)", 1E-60L, 0, 0, 7},
+        EvalCase{"asinh(x)", 1E-10L, 0, 1E-10L, 0}, EvalCase{"asinh(x)", -1E-3L, 0, -9.99999833333E-4L, 0},
+        EvalCase{"atanh(x)", 1E-10L, 0, 1E-10L, 0}, EvalCase{"atanh(x)", 1E-3L, 0, 1.00000033333E-3L, 0},
         // rounding functions
         EvalCase{"int(-2.5)", 0, 0, -3, 0}, EvalCase{"frac(-2.5)", 0, 0, 0.5L, 0},
         EvalCase{"round(-2.5)", 0, 0, -3, 0}, EvalCase{"round(2.5)", 0, 0, 3, 0},
@@ -159,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         // results are rounded to 12 significant digits
         EvalCase{"1/3", 0, 0, 0.333333333333L, 0}, EvalCase{"2x^3-4x^2+x-7", 1.5L, 0, -7.75L, 0}));
 
-// The Part's evaluation, token by token with Operation, against the compiled program.
+// The evaluation token by token with Operation, as a plain stack machine does it, against the
+// compiled program.
 Extended Interpret(const TStackList& list, Byte& error, Extended x) {
   std::vector<Extended> stack;
   const std::vector<TToken>& tokens = list.Tokens();
@@ -260,6 +268,61 @@ TEST(Calculator, OperationSetsTheCodeFirst) {
   for (TTokenKind kind : noOperations) {
     TCalculator::Operation(kind, error, 1, 2);
     EXPECT_EQ(error, 8) << int(kind);
+  }
+}
+
+// Near 0 the hyperbolic functions and their inverses give the true value rounded to 12 digits; their
+// Taylor series, which converge fast there, are the reference.
+TEST(Calculator, HyperbolicFunctionsNearZeroKeepEveryDigit) {
+  struct TFunction {
+    const char* name;
+    Extended (*series)(Extended x, Extended q);  // q = x * x
+  };
+  const TFunction functions[] = {
+      {"sinh", [](Extended x, Extended q) { return x * (1 + q / 6 + q * q / 120 + q * q * q / 5040); }},
+      {"tanh",
+       [](Extended x, Extended q) { return x * (1 - q / 3 + 2 * q * q / 15 - 17 * q * q * q / 315); }},
+      {"coth", [](Extended x, Extended q) { return 1 / x + x / 3 - x * q / 45 + 2 * x * q * q / 945; }},
+      {"asinh",
+       [](Extended x, Extended q) { return x * (1 - q / 6 + 3 * q * q / 40 - 5 * q * q * q / 112); }},
+      {"atanh", [](Extended x, Extended q) { return x * (1 + q / 3 + q * q / 5 + q * q * q / 7); }},
+  };
+  const Extended values[] = {1E-3L,     -2.7E-4L, 3.3E-6L, -1E-7L, 7.77E-9L, 1E-10L,
+                             -4.2E-12L, 1E-15L,   2E-20L,  1E-33L, -5E-45L};
+  for (const TFunction& f : functions) {
+    auto list = Compile(std::string(f.name) + "(x)");
+    TCalculator calculator(*list);
+    for (const Extended x : values) {
+      Byte error = 99;
+      const Extended value = calculator.Calculate(*list, error, x);
+      ASSERT_EQ(error, 0) << f.name << " at " << static_cast<double>(x);
+      EXPECT_EQ(value, NormalizeNumber(f.series(x, x * x)))
+          << f.name << " at " << static_cast<double>(x) << ": " << static_cast<double>(value);
+    }
+  }
+}
+
+// From a magnitude of 0.5 on they are the exponential and logarithm forms, bit for bit.
+TEST(Calculator, HyperbolicFunctionsAwayFromZeroUseTheirExponentialForms) {
+  for (const Extended a : {0.5L, -0.5L, 0.75L, 1.0L, -2.5L, 10.0L, -123.0L, 999.0L}) {
+    const Extended up = std::exp(a);
+    const Extended down = std::exp(-a);
+    Byte error = 99;
+    EXPECT_EQ(TCalculator::Operation(tkSinh, error, 0, a), (up - down) / 2) << static_cast<double>(a);
+    EXPECT_EQ(TCalculator::Operation(tkTanh, error, 0, a), (up - down) / (up + down))
+        << static_cast<double>(a);
+    EXPECT_EQ(TCalculator::Operation(tkCoth, error, 0, a), (up + down) / (up - down))
+        << static_cast<double>(a);
+    const Extended m = std::fabs(a);
+    const Extended asinh = std::log(m + std::sqrt(m * m + 1));
+    EXPECT_EQ(TCalculator::Operation(tkAsinh, error, 0, a), a < 0 ? -asinh : asinh) << static_cast<double>(a);
+    EXPECT_EQ(error, 0);
+  }
+  for (const Extended a : {0.5L, -0.5L, 0.9L, -0.999L}) {
+    Byte error = 99;
+    EXPECT_EQ(TCalculator::Operation(tkAtanh, error, 0, a), std::log((a + 1) / (1 - a)) / 2)
+        << static_cast<double>(a);
+    EXPECT_EQ(error, 0);
   }
 }
 
