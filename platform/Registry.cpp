@@ -84,9 +84,24 @@ bool Unescape(std::string_view text, std::string& result) {
 class Store {
  public:
   static Store& Instance() {
-    static Store store;
+    Store& store = Unloaded();
     store.EnsureLoaded();
     return store;
+  }
+
+  // The one store of the process, as it is, read or not.
+  static Store& Unloaded() {
+    static Store store;
+    return store;
+  }
+
+  // Forgets everything held, so that the next use reads the file again.
+  void Reset() {
+    FRoot.values.clear();
+    FRoot.keys.clear();
+    FLoaded = false;
+    FDirty = false;
+    FFileName.clear();
   }
 
   Node* Find(const std::vector<std::string>& path) {
@@ -268,6 +283,10 @@ std::vector<std::string> SplitKey(std::string_view key) {
 }
 
 }  // namespace
+
+void ResetRegistryStore() {
+  Store::Unloaded().Reset();
+}
 
 std::string RegistryFileName() {
   return platform::JoinPath(platform::UserConfigDir(), "registry.txt");

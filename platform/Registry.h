@@ -135,3 +135,7 @@ class TRegIniFile : public TRegistry {
 
 // The file the store lives in (in the user's configuration folder).
 std::string RegistryFileName();
+
+// Forgets the store read into this process, unsaved changes included: the next use reads the file of
+// the configuration folder then in effect. Tests that give each test a folder of its own call it.
+void ResetRegistryStore();

@@ -1,16 +1,40 @@
-// Entry point of every test executable: each test process gets a fresh, empty configuration folder
-// so that no test reads options or defaults written by another, nor the user's own.
+// Entry point of every test executable: every test gets a fresh, empty configuration folder, and the
+// state the suite's libraries keep in the process is reset before it, so that no test reads options or
+// defaults written by another (or the user's own) and tests pass in any grouping and order.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/common/TestSupport.h"
 
 namespace {
+
+std::string gProcessDir;  // holds the folders of this process's tests
 std::string gConfigDir;
+int gTestCount = 0;
+
+std::vector<void (*)()>& Resets() {
+  static std::vector<void (*)()> resets;
+  return resets;
 }
+
+// Makes the next test's configuration folder the one in effect.
+void StartFreshConfigDir() {
+  gConfigDir = (std::filesystem::path(gProcessDir) / ("test-" + std::to_string(++gTestCount))).string();
+  std::error_code ignored;
+  std::filesystem::create_directories(gConfigDir, ignored);
+  setenv("CURVELLA_CONFIG_DIR", gConfigDir.c_str(), 1);
+  for (void (*reset)() : Resets()) reset();
+}
+
+class TFreshState : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { StartFreshConfigDir(); }
+};
+
+}  // namespace
 
 namespace curvella::test {
 
@@ -22,20 +46,23 @@ std::string ConfigDir() {
   return gConfigDir;
 }
 
+bool ResetBeforeEachTest(void (*reset)()) {
+  Resets().push_back(reset);
+  return true;
+}
+
 }  // namespace curvella::test
 
 int main(int argc, char** argv) {
   std::string pattern = (std::filesystem::temp_directory_path() / "curvella-test-XXXXXX").string();
-  if (char* dir = mkdtemp(pattern.data())) {
-    gConfigDir = dir;
-    setenv("CURVELLA_CONFIG_DIR", dir, 1);
-  }
+  if (char* dir = mkdtemp(pattern.data())) gProcessDir = dir;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new TFreshState);
   const int result = RUN_ALL_TESTS();
-  if (!gConfigDir.empty()) {
+  if (!gProcessDir.empty()) {
     std::error_code ignored;
-    std::filesystem::remove_all(gConfigDir, ignored);
+    std::filesystem::remove_all(gProcessDir, ignored);
   }
   return result;
 }
