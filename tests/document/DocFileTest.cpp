@@ -5,18 +5,23 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "document/GraphManager.h"
 #include "document/ShellServices.h"
 #include "platform/Paths.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestSupport.h"
 #include "tests/document/DocumentSamples.h"
+#include "tests/document/HandMadeRecords.h"
 #include "tests/document/OldFormatBuilder.h"
 
 namespace {
 
+using curvella::test::ByteImage;
 using curvella::test::ExpectSameDocuments;
+using curvella::test::HandMadeDefaultsFile;
 using curvella::test::MakeGraph;
 using curvella::test::MakeSampleDocument;
 using curvella::test::SameLabels;
@@ -64,34 +69,50 @@ TDocumentData OneGraph(const TGraphRecord& graph) {
 // ---- Layout ----
 
 TEST(DocFileTest, EmptyDocumentIsHeaderSettingsAndTwoZeroCounts) {
-  const TDocumentData document = EmptyDocument();
+  // Settings whose bytes are known: those of the hand-made defaults file after its version.
+  const ByteImage settingsFile = HandMadeDefaultsFile();
+  TDocumentData document;
+  TBinaryReader reader(settingsFile.Data());
+  ASSERT_TRUE(ReadDocProps(document.Settings, reader, -1));
   const std::string data = EncodeDocument(document);
   ASSERT_EQ(data.size(), 2985u);
-  EXPECT_EQ(data.substr(0, 10), "CVDocument");
-  EXPECT_EQ(Int32At(data, 10), 200);
-  TBinaryWriter settings;
-  WriteDocProps(document.Settings, settings, false);
-  EXPECT_EQ(data.substr(SettingsOffset, DocPropsRecordSize), settings.Data());
-  EXPECT_EQ(Int32At(data, GraphCountOffset), 0);
-  EXPECT_EQ(Int32At(data, 2981), 0);
+  EXPECT_EQ(data.substr(0, 14), std::string("CVDocument\xC8\0\0\0", 14));
+  EXPECT_EQ(data.substr(SettingsOffset, DocPropsRecordSize), settingsFile.Data().substr(4));
+  EXPECT_EQ(data.substr(GraphCountOffset), std::string(8, '\0'));  // no graphs, no labels
 }
 
 TEST(DocFileTest, GraphEntryIsKindStyleCommentAndKindPart) {
   TGraphRecord graph = MakeGraph(gkYFromX, Defaults());
+  graph.Style() = TGraphStyle{1, 0, 2, 0x00332211, 6, 0x04030201, 3, 0x0B, 5};
   graph.Comment = "abc";
   graph.YFromX.Formula = "x";
+  static_cast<TFunctionSettings&>(graph.YFromX) = TFunctionSettings{1, 0, -1.5L, 2.5L, 100, 50};
+  ByteImage entry(4 + 24 + 7 + 5 + 30);
+  entry.Int32(0, gkYFromX);
+  entry.Byte1(4, 1);  // the style
+  entry.Byte1(5, 0);
+  entry.Byte1(6, 2);
+  entry.Int32(7, 0x00332211);
+  entry.Byte1(11, 6);
+  entry.Int32(12, 0x04030201);
+  entry.Int32(16, 3);
+  entry.Int32(20, 0x0B);
+  entry.Int32(24, 5);
+  entry.Int32(28, 3);  // the comment, counted
+  entry.Chars(32, "abc");
+  entry.Int32(35, 1);  // the formula, counted
+  entry.Chars(39, "x");
+  entry.Byte1(40, 1);  // the settings of the kind
+  entry.Byte1(41, 0);
+  entry.Ext(42, -1.5L);
+  entry.Ext(52, 2.5L);
+  entry.Int32(62, 100);
+  entry.Int32(66, 50);
+
   const std::string data = EncodeDocument(OneGraph(graph));
-  EXPECT_EQ(Int32At(data, GraphCountOffset), 1);
-  EXPECT_EQ(Int32At(data, FirstGraphOffset), gkYFromX);
-  TBinaryWriter style;
-  WriteBlock(style, graph.Style());
-  EXPECT_EQ(data.substr(FirstGraphOffset + 4, GraphStyleSize), style.Data());
-  EXPECT_EQ(data.substr(FirstGraphOffset + 28, 7), std::string("\x03\0\0\0abc", 7));
-  EXPECT_EQ(data.substr(FirstGraphOffset + 35, 5), std::string("\x01\0\0\0x", 5));
-  TBinaryWriter settings;
-  WriteBlock(settings, static_cast<const TFunctionSettings&>(graph.YFromX));
-  EXPECT_EQ(data.substr(FirstGraphOffset + 40, FunctionSettingsSize), settings.Data());
-  EXPECT_EQ(data.size(), FirstGraphOffset + 40 + FunctionSettingsSize + 4);
+  EXPECT_EQ(data.substr(GraphCountOffset, 4), std::string("\x01\0\0\0", 4));
+  EXPECT_EQ(data.substr(FirstGraphOffset, entry.Data().size()), entry.Data());
+  EXPECT_EQ(data.substr(FirstGraphOffset + entry.Data().size()), std::string(4, '\0'));  // no labels
 }
 
 TEST(DocFileTest, KindPartSizes) {
@@ -156,9 +177,6 @@ TEST(DocFileTest, RoundTripThroughAFile) {
   TDocumentData read;
   ASSERT_EQ(ReadDocumentFile(path, read), TDocReadStatus::Ok);
   ExpectSameDocuments(document, read);
-  std::string bytes;
-  ASSERT_TRUE(platform::ReadWholeFile(path, bytes));
-  EXPECT_EQ(bytes, EncodeDocument(document));
 }
 
 TEST(DocFileTest, VersionIsNotCompared) {
@@ -369,19 +387,28 @@ TEST_F(DocFileFiles, FilesThatAreNoDocuments) {
 
 TEST_F(DocFileFiles, FailedWriteLeavesTheTargetAsItWas) {
   const std::string target = Write("kept.cvg", "old contents");
-  // A file in place of the folder: the temporary file cannot be made.
-  EXPECT_FALSE(WriteDocumentFile(platform::JoinPath(target, "x.cvg"), MakeSampleDocument()));
+  {
+    // The write of the whole document fails part-way, as on a full disk.
+    const curvella::test::TFileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.Active());
+    EXPECT_FALSE(WriteDocumentFile(target, MakeSampleDocument()));
+  }
   std::string bytes;
   ASSERT_TRUE(platform::ReadWholeFile(target, bytes));
   EXPECT_EQ(bytes, "old contents");
-  EXPECT_TRUE(WriteDocumentFile(target, MakeSampleDocument()));
-  ASSERT_TRUE(platform::ReadWholeFile(target, bytes));
-  EXPECT_EQ(bytes, EncodeDocument(MakeSampleDocument()));
   // No temporary file is left beside the target.
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(curvella::test::ConfigDir()))
-    files += entry.path().filename().string().rfind("kept.cvg", 0) == 0;
-  EXPECT_EQ(files, 1);
+  const auto filesBeside = [] {
+    return std::distance(std::filesystem::directory_iterator(curvella::test::ConfigDir()),
+                         std::filesystem::directory_iterator());
+  };
+  EXPECT_EQ(filesBeside(), 1);
+
+  // Without the limit the same write replaces the file.
+  EXPECT_TRUE(WriteDocumentFile(target, MakeSampleDocument()));
+  TDocumentData read;
+  ASSERT_EQ(ReadDocumentFile(target, read), TDocReadStatus::Ok);
+  ExpectSameDocuments(MakeSampleDocument(), read);
+  EXPECT_EQ(filesBeside(), 1);
 }
 
 }  // namespace

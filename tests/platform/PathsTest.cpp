@@ -1,11 +1,12 @@
 // Configuration folder, whole-file reading and atomic writing.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
+#include <iterator>
+#include <string>
 
 #include "platform/Paths.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestSupport.h"
 
 namespace {
@@ -36,20 +37,33 @@ TEST(Paths, AtomicWriteReplacesWholeAndLeavesNoTemporaries) {
   EXPECT_EQ(files, 1);
 }
 
+// A write that fails part-way leaves the old file whole and no temporary file beside it.
 TEST(Paths, AtomicWriteFailureLeavesTheTargetAlone) {
-  const std::string folder = platform::JoinPath(platform::UserConfigDir(), "locked");
-  std::filesystem::create_directory(folder);
-  const std::string path = platform::JoinPath(folder, "file.bin");
+  const std::string path = platform::JoinPath(platform::UserConfigDir(), "file.bin");
   ASSERT_TRUE(platform::WriteFileAtomically(path, "kept"));
-  chmod(folder.c_str(), 0500);
-  const bool privileged = geteuid() == 0;  // root writes anyway
-  if (!privileged) EXPECT_FALSE(platform::WriteFileAtomically(path, "lost"));
-  chmod(folder.c_str(), 0700);
+  {
+    const curvella::test::TFileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.Active());
+    EXPECT_FALSE(platform::WriteFileAtomically(path, std::string(5000, 'x')));
+  }
   std::string contents;
   ASSERT_TRUE(platform::ReadWholeFile(path, contents));
-  if (!privileged) EXPECT_EQ(contents, "kept");
-  EXPECT_FALSE(platform::WriteFileAtomically(platform::JoinPath(folder, "missing/file.bin"), "x"));
-  EXPECT_FALSE(platform::ReadWholeFile(platform::JoinPath(folder, "missing.bin"), contents));
+  EXPECT_EQ(contents, "kept");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(platform::UserConfigDir()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// A file where a folder is expected: nothing can be written there, whoever runs the program.
+TEST(Paths, AtomicWriteIntoAFileInPlaceOfAFolderFails) {
+  const std::string blocker = platform::JoinPath(platform::UserConfigDir(), "blocker");
+  ASSERT_TRUE(platform::WriteFileAtomically(blocker, "x"));
+  EXPECT_FALSE(platform::WriteFileAtomically(platform::JoinPath(blocker, "file.bin"), "lost"));
+  EXPECT_FALSE(platform::WriteFileAtomically(platform::JoinPath(blocker, "missing/file.bin"), "lost"));
+  std::string contents;
+  ASSERT_TRUE(platform::ReadWholeFile(blocker, contents));
+  EXPECT_EQ(contents, "x");
+  EXPECT_FALSE(platform::ReadWholeFile(platform::JoinPath(blocker, "file.bin"), contents));
 }
 
 }  // namespace
