@@ -60,58 +60,62 @@ class KeyRestorer {
 
 void LoadOptions() {
   TProgramOptions& o = ProgramOptions;
+  // What a missing, unreadable or invalid value gives: the options' defaults.
+  const TProgramOptions d;
   try {
     TRegIniFile ini(kOptionsKey);
 
-    o.MinX = ReadReal(ini, "Research", "MinX", -10);
-    o.MaxX = ReadReal(ini, "Research", "MaxX", 10);
+    o.MinX = ReadReal(ini, "Research", "MinX", d.MinX);
+    o.MaxX = ReadReal(ini, "Research", "MaxX", d.MaxX);
     if (!(o.MinX < o.MaxX)) {
-      o.MinX = -10;
-      o.MaxX = 10;
+      o.MinX = d.MinX;
+      o.MaxX = d.MaxX;
     }
-    o.FindZeroes = ini.ReadBool("Research", "FindZeroes", true);
-    o.FindExtremums = ini.ReadBool("Research", "FindExtremums", true);
-    const long long digits = std::llabs(static_cast<long long>(ini.ReadInteger("Research", "DigitsNum", 2)));
-    o.DigitsNum = static_cast<Byte>(digits > 5 ? 2 : digits);
-    o.StepsNum = ReadRange(ini, "Research", "StepsNum", 200, 100, 20000);
-    o.UseDerivative = ini.ReadBool("Research", "UseDerivative", false);
+    o.FindZeroes = ini.ReadBool("Research", "FindZeroes", d.FindZeroes);
+    o.FindExtremums = ini.ReadBool("Research", "FindExtremums", d.FindExtremums);
+    const long long digits =
+        std::llabs(static_cast<long long>(ini.ReadInteger("Research", "DigitsNum", d.DigitsNum)));
+    o.DigitsNum = static_cast<Byte>(digits > 5 ? d.DigitsNum : digits);
+    o.StepsNum = ReadRange(ini, "Research", "StepsNum", d.StepsNum, 100, 20000);
+    o.UseDerivative = ini.ReadBool("Research", "UseDerivative", d.UseDerivative);
 
-    o.ValTableMin = ReadReal(ini, "ValueTable", "Min", -10);
-    o.ValTableMax = ReadReal(ini, "ValueTable", "Max", 10);
-    o.ValTableStep = ReadReal(ini, "ValueTable", "Step", 1);
-    if (!(o.ValTableStep > 0)) o.ValTableStep = 1;
+    o.ValTableMin = ReadReal(ini, "ValueTable", "Min", d.ValTableMin);
+    o.ValTableMax = ReadReal(ini, "ValueTable", "Max", d.ValTableMax);
+    o.ValTableStep = ReadReal(ini, "ValueTable", "Step", d.ValTableStep);
+    if (!(o.ValTableStep > 0)) o.ValTableStep = d.ValTableStep;
 
-    o.IntegrateMinX = ReadReal(ini, "Integrate", "MinX", -10);
-    o.IntegrateMaxX = ReadReal(ini, "Integrate", "MaxX", 10);
+    o.IntegrateMinX = ReadReal(ini, "Integrate", "MinX", d.IntegrateMinX);
+    o.IntegrateMaxX = ReadReal(ini, "Integrate", "MaxX", d.IntegrateMaxX);
     // Not validated here: the integral dialog only shows it and checks the steps before it computes.
-    o.IntegrateStepsNum = ini.ReadInteger("Integrate", "StepsNum", 200);
-    o.AbsIntegrate = ini.ReadBool("Integrate", "AbsIntegrate", false);
+    o.IntegrateStepsNum = ini.ReadInteger("Integrate", "StepsNum", d.IntegrateStepsNum);
+    o.AbsIntegrate = ini.ReadBool("Integrate", "AbsIntegrate", d.AbsIntegrate);
 
-    o.GraphPanelDelConfirmation = ini.ReadBool("Common", "GraphPanelDelConfirmation", true);
-    o.GraphNewColor = ini.ReadBool("Common", "GraphNewColor", true);
-    o.ChangeSteps = ini.ReadBool("Common", "ChangeSteps", true);
-    o.ShowBackGround = ini.ReadBool("Common", "ShowBackGround", false);
-    o.ShowSplash = ini.ReadBool("Common", "ShowSplash", true);
-    o.FlatInterface = ini.ReadBool("Common", "FlatInterface", false);
+    o.GraphPanelDelConfirmation =
+        ini.ReadBool("Common", "GraphPanelDelConfirmation", d.GraphPanelDelConfirmation);
+    o.GraphNewColor = ini.ReadBool("Common", "GraphNewColor", d.GraphNewColor);
+    o.ChangeSteps = ini.ReadBool("Common", "ChangeSteps", d.ChangeSteps);
+    o.ShowBackGround = ini.ReadBool("Common", "ShowBackGround", d.ShowBackGround);
+    o.ShowSplash = ini.ReadBool("Common", "ShowSplash", d.ShowSplash);
+    o.FlatInterface = ini.ReadBool("Common", "FlatInterface", d.FlatInterface);
 
-    o.Scale = ini.ReadBool("Picture", "Scale", false);
-    o.ScaleFactor = ReadReal(ini, "Picture", "ScaleFactor", 1);
-    if (!(o.Scale && o.ScaleFactor >= 1 && o.ScaleFactor <= 10)) o.ScaleFactor = 1;
-    o.CopyToEMF = ini.ReadBool("Picture", "CopyToEMF", true);
-    o.SaveToBMP = ini.ReadBool("Picture", "SaveToBMP", true);
-    o.PictureWidth = ReadRange(ini, "Picture", "Width", 400, 100, 3000);
-    o.PictureHeight = ReadRange(ini, "Picture", "Height", 200, 100, 3000);
+    o.Scale = ini.ReadBool("Picture", "Scale", d.Scale);
+    o.ScaleFactor = ReadReal(ini, "Picture", "ScaleFactor", d.ScaleFactor);
+    if (!(o.Scale && o.ScaleFactor >= 1 && o.ScaleFactor <= 10)) o.ScaleFactor = d.ScaleFactor;
+    o.CopyToEMF = ini.ReadBool("Picture", "CopyToEMF", d.CopyToEMF);
+    o.SaveToBMP = ini.ReadBool("Picture", "SaveToBMP", d.SaveToBMP);
+    o.PictureWidth = ReadRange(ini, "Picture", "Width", d.PictureWidth, 100, 3000);
+    o.PictureHeight = ReadRange(ini, "Picture", "Height", d.PictureHeight, 100, 3000);
 
-    o.RegressionType = ReadRange(ini, "Regression", "RegressionType", 1, 1, 8);
-    o.PolynomPower = ReadRange(ini, "Regression", "PolynomPower", 2, 2, 9);
+    o.RegressionType = ReadRange(ini, "Regression", "RegressionType", d.RegressionType, 1, 8);
+    o.PolynomPower = ReadRange(ini, "Regression", "PolynomPower", d.PolynomPower, 2, 9);
 
-    o.ReplaceDirection = ini.ReadBool("Replace", "Direction", true);
-    o.ReplacePrompt = ini.ReadBool("Replace", "Prompt", true);
-    o.ReplaceAll = ini.ReadBool("Replace", "ReplaceAll", false);
+    o.ReplaceDirection = ini.ReadBool("Replace", "Direction", d.ReplaceDirection);
+    o.ReplacePrompt = ini.ReadBool("Replace", "Prompt", d.ReplacePrompt);
+    o.ReplaceAll = ini.ReadBool("Replace", "ReplaceAll", d.ReplaceAll);
 
-    o.DecimalSeparator = ini.ReadBool("International", "DecimalSeparator", true);
+    o.DecimalSeparator = ini.ReadBool("International", "DecimalSeparator", d.DecimalSeparator);
 
-    o.BlackAndWhite = ini.ReadBool("Print", "BlackAndWhite", false);
+    o.BlackAndWhite = ini.ReadBool("Print", "BlackAndWhite", d.BlackAndWhite);
 
     TStringList files;
     LoadRecentFiles(ini, files, kRecentFilesKey);
@@ -204,10 +208,10 @@ void SaveRecentFiles(TRegistry& registry, const std::string& subkey, const TStri
 }
 
 bool ReadShowSplash() {
-  bool show = true;
+  bool show = TProgramOptions().ShowSplash;
   try {
     TRegIniFile ini(kOptionsKey);
-    show = ini.ReadBool("Common", "ShowSplash", true);
+    show = ini.ReadBool("Common", "ShowSplash", TProgramOptions().ShowSplash);
   } catch (const std::exception&) {
     // Unreadable: the splash window is shown.
   }

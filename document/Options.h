@@ -56,6 +56,8 @@ struct TProgramOptions {
   bool ReplaceAll = false;
   // International
   bool DecimalSeparator = true;
+
+  bool operator==(const TProgramOptions&) const = default;
 };
 
 extern TProgramOptions ProgramOptions;

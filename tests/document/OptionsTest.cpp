@@ -58,35 +58,55 @@ int RunInChild(const std::function<void()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void ExpectDefaults(const TProgramOptions& o) {
-  EXPECT_EQ(o.MinX, -10);
-  EXPECT_EQ(o.MaxX, 10);
-  EXPECT_EQ(o.DigitsNum, 2);
-  EXPECT_EQ(o.StepsNum, 200);
-  EXPECT_TRUE(o.FindZeroes && o.FindExtremums && !o.UseDerivative);
-  EXPECT_EQ(o.ValTableMin, -10);
-  EXPECT_EQ(o.ValTableMax, 10);
-  EXPECT_EQ(o.ValTableStep, 1);
-  EXPECT_EQ(o.IntegrateMinX, -10);
-  EXPECT_EQ(o.IntegrateMaxX, 10);
-  EXPECT_EQ(o.IntegrateStepsNum, 200);
-  EXPECT_FALSE(o.AbsIntegrate);
-  EXPECT_TRUE(o.ChangeSteps && o.GraphPanelDelConfirmation && o.GraphNewColor && o.ShowSplash);
-  EXPECT_FALSE(o.ShowBackGround || o.FlatInterface || o.BlackAndWhite || o.Scale || o.ReplaceAll);
-  EXPECT_EQ(o.RegressionType, 1);
-  EXPECT_EQ(o.PolynomPower, 2);
-  EXPECT_EQ(o.ScaleFactor, 1);
-  EXPECT_TRUE(o.CopyToEMF && o.SaveToBMP && o.ReplaceDirection && o.ReplacePrompt && o.DecimalSeparator);
-  EXPECT_EQ(o.PictureWidth, 400);
-  EXPECT_EQ(o.PictureHeight, 200);
-  EXPECT_EQ(Languages(), "");  // the translator reads the value itself
+// What an option that is missing or invalid in the store reads as.
+const TProgramOptions kDefaults;
+
+// Options with every field away from its default.
+TProgramOptions NonDefaultOptions() {
+  TProgramOptions o;
+  o.MinX = -2.5L;
+  o.MaxX = 1.5E-7L;
+  o.FindZeroes = false;
+  o.FindExtremums = false;
+  o.UseDerivative = true;
+  o.DigitsNum = 5;
+  o.StepsNum = 12345;
+  o.ValTableMin = -1E99L;
+  o.ValTableMax = 1234567;
+  o.ValTableStep = 0.001L;
+  o.IntegrateMinX = 0;
+  o.IntegrateMaxX = 3.14159265358L;
+  o.IntegrateStepsNum = 10;
+  o.AbsIntegrate = true;
+  o.ChangeSteps = false;
+  o.GraphPanelDelConfirmation = false;
+  o.GraphNewColor = false;
+  o.ShowBackGround = true;
+  o.ShowSplash = false;
+  o.FlatInterface = true;
+  o.Scale = true;
+  o.ScaleFactor = 2.5L;
+  o.CopyToEMF = false;
+  o.SaveToBMP = false;
+  o.PictureWidth = 3000;
+  o.PictureHeight = 100;
+  o.RegressionType = 8;
+  o.PolynomPower = 9;
+  o.ReplaceDirection = false;
+  o.ReplacePrompt = false;
+  o.ReplaceAll = true;
+  o.DecimalSeparator = false;
+  o.BlackAndWhite = true;
+  return o;
 }
 
 TEST_F(Options, WithoutAKeyEveryOptionHasItsDefault) {
   EXPECT_FALSE(TRegistry().KeyExists("\\Software\\Curvella"));
-  ProgramOptions.StepsNum = 5000;  // overwritten by the default read
+  ProgramOptions = NonDefaultOptions();  // every field is overwritten by the default read
+  ASSERT_FALSE(ProgramOptions == TProgramOptions{});
   LoadOptions();
-  ExpectDefaults(ProgramOptions);
+  EXPECT_TRUE(ProgramOptions == TProgramOptions{});
+  EXPECT_EQ(Languages(), "");  // the translator reads the value itself
   EXPECT_TRUE(FShell.Files.empty());
   EXPECT_EQ(FShell.Updates, 1);
   EXPECT_TRUE(TRegistry().KeyExists("\\Software\\Curvella"));  // created empty
@@ -100,34 +120,39 @@ TEST_F(Options, ValuesAreValidatedOnRead) {
     std::function<bool(const TProgramOptions&)> holds;
   };
   const Case cases[] = {
-      {"Research", "MinX", "5", [](auto& o) { return o.MinX == -10 && o.MaxX == 10; }},  // with MaxX 3 below
-      {"Research", "DigitsNum", "7", [](auto& o) { return o.DigitsNum == 2; }},
+      {"Research", "MinX", "5",
+       [](auto& o) { return o.MinX == kDefaults.MinX && o.MaxX == kDefaults.MaxX; }},  // with MaxX 3
+      {"Research", "DigitsNum", "7", [](auto& o) { return o.DigitsNum == kDefaults.DigitsNum; }},
       {"Research", "DigitsNum", "-3", [](auto& o) { return o.DigitsNum == 3; }},
-      {"Research", "DigitsNum", "-2147483648", [](auto& o) { return o.DigitsNum == 2; }},
-      {"Research", "StepsNum", "99", [](auto& o) { return o.StepsNum == 200; }},
+      {"Research", "DigitsNum", "-2147483648", [](auto& o) { return o.DigitsNum == kDefaults.DigitsNum; }},
+      {"Research", "StepsNum", "99", [](auto& o) { return o.StepsNum == kDefaults.StepsNum; }},
       {"Research", "StepsNum", "20000", [](auto& o) { return o.StepsNum == 20000; }},
-      {"Research", "FindZeroes", "x", [](auto& o) { return o.FindZeroes; }},
+      {"Research", "FindZeroes", "x", [](auto& o) { return o.FindZeroes == kDefaults.FindZeroes; }},
       {"Research", "UseDerivative", "1", [](auto& o) { return o.UseDerivative; }},
-      {"ValueTable", "Min", "abc", [](auto& o) { return o.ValTableMin == -10; }},
-      {"ValueTable", "Min", "2e3", [](auto& o) { return o.ValTableMin == -10; }},  // not our notation
-      {"ValueTable", "Max", "1.002*10^100", [](auto& o) { return o.ValTableMax == 10; }},
+      {"ValueTable", "Min", "abc", [](auto& o) { return o.ValTableMin == kDefaults.ValTableMin; }},
+      {"ValueTable", "Min", "2e3",
+       [](auto& o) { return o.ValTableMin == kDefaults.ValTableMin; }},  // not our notation
+      {"ValueTable", "Max", "1.002*10^100", [](auto& o) { return o.ValTableMax == kDefaults.ValTableMax; }},
       {"ValueTable", "Max", "1*10^100", [](auto& o) { return o.ValTableMax == StrToNumber("1*10^100"); }},
       {"ValueTable", "Min", "-2.5*10^(-3)", [](auto& o) { return o.ValTableMin == StrToNumber("-0.0025"); }},
-      {"ValueTable", "Step", "0", [](auto& o) { return o.ValTableStep == 1; }},
-      {"ValueTable", "Step", "-0.5", [](auto& o) { return o.ValTableStep == 1; }},
+      {"ValueTable", "Step", "0", [](auto& o) { return o.ValTableStep == kDefaults.ValTableStep; }},
+      {"ValueTable", "Step", "-0.5", [](auto& o) { return o.ValTableStep == kDefaults.ValTableStep; }},
       {"ValueTable", "Step", "0.25", [](auto& o) { return o.ValTableStep == 0.25L; }},
       // The integral dialog checks its steps itself; any stored number is taken.
       {"Integrate", "StepsNum", "5", [](auto& o) { return o.IntegrateStepsNum == 5; }},
       {"Integrate", "StepsNum", "-7", [](auto& o) { return o.IntegrateStepsNum == -7; }},
-      {"Integrate", "StepsNum", "x", [](auto& o) { return o.IntegrateStepsNum == 200; }},
+      {"Integrate", "StepsNum", "x",
+       [](auto& o) { return o.IntegrateStepsNum == kDefaults.IntegrateStepsNum; }},
       {"Integrate", "StepsNum", "750", [](auto& o) { return o.IntegrateStepsNum == 750; }},
-      {"Picture", "ScaleFactor", "5", [](auto& o) { return o.ScaleFactor == 1; }},  // Scale is off
-      {"Picture", "Width", "50", [](auto& o) { return o.PictureWidth == 400; }},
-      {"Picture", "Height", "3001", [](auto& o) { return o.PictureHeight == 200; }},
+      {"Picture", "ScaleFactor", "5",
+       [](auto& o) { return o.ScaleFactor == kDefaults.ScaleFactor; }},  // Scale is off
+      {"Picture", "Width", "50", [](auto& o) { return o.PictureWidth == kDefaults.PictureWidth; }},
+      {"Picture", "Height", "3001", [](auto& o) { return o.PictureHeight == kDefaults.PictureHeight; }},
       {"Picture", "Height", "3000", [](auto& o) { return o.PictureHeight == 3000; }},
-      {"Regression", "RegressionType", "9", [](auto& o) { return o.RegressionType == 1; }},
+      {"Regression", "RegressionType", "9",
+       [](auto& o) { return o.RegressionType == kDefaults.RegressionType; }},
       {"Regression", "RegressionType", "8", [](auto& o) { return o.RegressionType == 8; }},
-      {"Regression", "PolynomPower", "1", [](auto& o) { return o.PolynomPower == 2; }},
+      {"Regression", "PolynomPower", "1", [](auto& o) { return o.PolynomPower == kDefaults.PolynomPower; }},
       {"Common", "ShowSplash", "0", [](auto& o) { return !o.ShowSplash; }},
   };
   for (const Case& c : cases) {
@@ -172,40 +197,8 @@ TEST_F(Options, WhatOneRunSavesTheNextReads) {
     FakeShell shell;
     shell.Files = {"/home/u/a.cvg", "/home/u/b c.cvg"};
     SetShellServices(&shell);
-    TProgramOptions& o = ProgramOptions;
-    o.MinX = -2.5L;
-    o.MaxX = 1.5E-7L;
-    o.FindZeroes = false;
-    o.UseDerivative = true;
-    o.DigitsNum = 5;
-    o.StepsNum = 12345;
-    o.ValTableMin = -1E99L;
-    o.ValTableMax = 1234567;
-    o.ValTableStep = 0.001L;
-    o.IntegrateMinX = 0;
-    o.IntegrateMaxX = 3.14159265358L;
-    o.IntegrateStepsNum = 10;
-    o.AbsIntegrate = true;
-    o.ChangeSteps = false;
-    o.GraphPanelDelConfirmation = false;
-    o.GraphNewColor = false;
-    o.ShowBackGround = true;
-    o.ShowSplash = false;
-    o.FlatInterface = true;
+    ProgramOptions = NonDefaultOptions();
     SetLanguages("!?German.cvl?");
-    o.Scale = true;
-    o.ScaleFactor = 2.5L;
-    o.CopyToEMF = false;
-    o.SaveToBMP = false;
-    o.PictureWidth = 3000;
-    o.PictureHeight = 100;
-    o.RegressionType = 8;
-    o.PolynomPower = 9;
-    o.ReplaceDirection = false;
-    o.ReplacePrompt = false;
-    o.ReplaceAll = true;
-    o.DecimalSeparator = false;
-    o.BlackAndWhite = true;
     SaveOptions();
     SetShellServices(nullptr);
   });
@@ -215,8 +208,7 @@ TEST_F(Options, WhatOneRunSavesTheNextReads) {
   const TProgramOptions& o = ProgramOptions;
   EXPECT_EQ(o.MinX, -2.5L);
   EXPECT_EQ(o.MaxX, StrToNumber("1.5*10^(-7)"));
-  EXPECT_FALSE(o.FindZeroes);
-  EXPECT_TRUE(o.FindExtremums);
+  EXPECT_FALSE(o.FindZeroes || o.FindExtremums);
   EXPECT_TRUE(o.UseDerivative);
   EXPECT_EQ(o.DigitsNum, 5);
   EXPECT_EQ(o.StepsNum, 12345);
