@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -522,6 +523,8 @@ TEST(Graphs, NothingIsDrawnWhileCalculating) {
 
 // ---- Robustness ----
 
+// Settings that drive loops (steps of zero, negative or NaN, views empty, infinite or far out) neither
+// hang the painting nor make it draw outside its output rectangle or keep the caller's canvas state.
 TEST(Robustness, SettingsThatDriveLoopsCannotHangOrBreakThePainting) {
   const Extended inf = std::numeric_limits<Extended>::infinity();
   const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
@@ -547,16 +550,44 @@ TEST(Robustness, SettingsThatDriveLoopsCannotHangOrBreakThePainting) {
        [](TDocPropsRecord& s) { s.MinX = 1E18L, s.MaxX = 1E18L + 1E4L, s.TickStepX = 1; }},
       {"equal scale of nothing", [](TDocPropsRecord& s) { s.EqualScale = 1, s.TickStepX = 0; }},
   };
+  // The output goes to a rectangle inside an image of a marker colour, with a clip, a font and an
+  // alignment of the caller's.
+  const TRect output{30, 30, 230, 180};
+  const TColor marker = 0x00FF00FF;
   for (const TCase& c : cases) {
     TDocPropsRecord s = DefaultSettings();
     s.VertLinesShown = s.HorLinesShown = s.CirclesShown = s.RaysShown = 1;
     c.Change(s);
-    TImageDocument document(s, 200, 150);
+    TImageDocument document(s, 260, 210);
+    TCanvas& canvas = document.Bitmap.Canvas();
+    canvas.Brush().SetColor(marker);
+    canvas.FillRect(TRect{0, 0, 260, 210});
+    const TClipRegion clip = TRect{5, 5, 255, 205};
+    canvas.SetClipRegion(clip);
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetOrientation(450);
+    canvas.SetTextAlign(taRight | taBottom);
+    const TFontData font = canvas.Font().Data();
+    document.Manager.SetPaintToScreen(false);
+    document.Manager.SetOutputRect(output);
     TGraphRecord line = Graph(gkYFromX, s, clRed);
     line.YFromX.Formula = "x";
     document.Add(line);
     document.Manager.Paint();
-    SUCCEED() << c.Name;
+
+    // Painting ends, draws its background into the rectangle and nothing outside it, and gives back
+    // the caller's clip, font and alignment.
+    EXPECT_EQ(canvas.ClipRegion(), clip) << c.Name;
+    EXPECT_TRUE(canvas.Font().Data() == font) << c.Name;
+    EXPECT_EQ(canvas.TextAlign(), taRight | taBottom) << c.Name;
+    canvas.SetClipRegion(std::nullopt);  // pixels are read through the clip
+    EXPECT_EQ(document.Pixel(output.Left, output.Top), s.BackgroundColor) << c.Name;
+    EXPECT_EQ(document.Pixel(output.Right - 1, output.Bottom - 1), s.BackgroundColor) << c.Name;
+    int outside = 0;
+    for (int y = 0; y < 210; ++y)
+      for (int x = 0; x < 260; ++x)
+        if (!output.Contains(x, y) && document.Pixel(x, y) != marker) ++outside;
+    EXPECT_EQ(outside, 0) << c.Name << ": pixels drawn outside the output rectangle";
   }
 }
 
@@ -634,21 +665,44 @@ double DifferingShare(const TPicture& a, const TPicture& b) {
   return static_cast<double>(differing) / static_cast<double>(a.Pixels.size());
 }
 
+constexpr Extended kPi = 3.14159265358979323846264338327950288L;
+
+struct TWorldPoint {
+  Extended X, Y;
+};
+
+// Points of a curve x(t), y(t) for the parameters.
+std::vector<TWorldPoint> CurvePoints(std::initializer_list<Extended> parameters, Extended (*x)(Extended),
+                                     Extended (*y)(Extended)) {
+  std::vector<TWorldPoint> points;
+  for (const Extended t : parameters) points.push_back({x(t), y(t)});
+  return points;
+}
+
 struct TReference {
   const char* File;
   std::int32_t Kind;
   void (*Setup)(TGraphRecord&, TDocPropsRecord&);
+  // Where the graph must pass, computed from its formula, and points far from it (at least 15 pixels
+  // in this picture).
+  std::vector<TWorldPoint> On;
+  std::vector<TWorldPoint> Off;
 };
 
 const TReference kReferences[] = {
-    {"paint-yfromx.png", gkYFromX,
+    {"paint-yfromx.png",
+     gkYFromX,
      [](TGraphRecord& g, TDocPropsRecord& s) {
        g.YFromX.Formula = "sin(x)*3";
        g.LineWidth = 2;
        s.VertLinesShown = s.HorLinesShown = 1;
        s.VertLinesColor = s.HorLinesColor = 0xD0D0D0;
-     }},
-    {"paint-xfromy.png", gkXFromY,
+     },
+     CurvePoints(
+         {-9, -6, -2, 1, 4, 8}, [](Extended t) { return t; }, [](Extended t) { return 3 * std::sin(t); }),
+     {{-8, 6}, {-3, -6}, {0, 6}, {4, 6}, {7, -6}, {-6, -6}}},
+    {"paint-xfromy.png",
+     gkXFromY,
      [](TGraphRecord& g, TDocPropsRecord&) {
        g.XFromY.Formula = "y^2/4-5";
        g.PointsVisible = 1;
@@ -657,41 +711,68 @@ const TReference kReferences[] = {
        g.XFromY.UseDocDefaults = 0;
        g.XFromY.StepsNum = 40;
        g.XFromY.MaxGap = 200;
-     }},
-    {"paint-polar.png", gkPolar,
+     },
+     CurvePoints(
+         {-6, -3, -1, 0, 2, 5}, [](Extended t) { return t * t / 4 - 5; }, [](Extended t) { return t; }),
+     {{-8, -6}, {-8, 0}, {-8, 6}, {0, 0}, {8, 0}, {4, -8}}},
+    {"paint-polar.png",
+     gkPolar,
      [](TGraphRecord& g, TDocPropsRecord& s) {
        g.Polar.Formula = "8*cos(3*a)";
        g.Polar.From = 0;
        g.Polar.To = 2;
        g.LineStyle = 2;
        s.CirclesShown = s.RaysShown = 1;
-     }},
-    {"paint-param.png", gkParam,
+     },
+     CurvePoints(
+         {0, kPi / 12, kPi / 3, 2 * kPi / 3, 4 * kPi / 3, 1.9L * kPi},
+         [](Extended a) { return 8 * std::cos(3 * a) * std::cos(a); },
+         [](Extended a) { return 8 * std::cos(3 * a) * std::sin(a); }),
+     {{-8, 0}, {0, 8}, {0, -8}, {6, 6}}},
+    {"paint-param.png",
+     gkParam,
      [](TGraphRecord& g, TDocPropsRecord& s) {
        g.Param.FormulaX = "8*cos(t)^3";
        g.Param.FormulaY = "8*sin(t)^3";
        g.LineWidth = 3;
        s.BoxedAxes = 1;
-     }},
-    {"paint-equation.png", gkEquation,
+     },
+     CurvePoints(
+         {0, kPi / 6, kPi / 3, kPi / 2, 2 * kPi / 3, kPi, 4 * kPi / 3, 11 * kPi / 6},
+         [](Extended t) { return 8 * std::pow(std::cos(t), 3); },
+         [](Extended t) { return 8 * std::pow(std::sin(t), 3); }),
+     {{0, 0}, {5, 5}, {-5, 5}, {-5, -5}, {5, -5}, {8, 8}}},
+    {"paint-equation.png",
+     gkEquation,
      [](TGraphRecord& g, TDocPropsRecord& s) {
        g.Equation.Formula = "x^2/36+y^2/16-1";
        g.LineWidth = 2;
        s.TopTitle.Shown = 1;
        s.TopTitle.Text.SetText("Ellipse");
-     }},
-    {"paint-inequality.png", gkEquation,
+     },
+     CurvePoints(
+         {0, kPi / 4, kPi / 2, 3 * kPi / 4, kPi, 5 * kPi / 4, 3 * kPi / 2, 7 * kPi / 4},
+         [](Extended t) { return 6 * std::cos(t); }, [](Extended t) { return 4 * std::sin(t); }),
+     {{0, 0}, {3, 0}, {0, -2}, {8, 8}, {-8, -8}, {-8, 6}}},
+    {"paint-inequality.png",
+     gkEquation,
      [](TGraphRecord& g, TDocPropsRecord&) {
        g.Equation.Formula = "y-sin(x)*4";
        g.Equation.Relation = 1;
        g.BrushStyle = 3;
-     }},
-    {"paint-field.png", gkDifField,
+     },
+     {{0, -8}, {-6, -8}, {6, -8}, {-8, -4}},
+     {{0, 8}, {-5, 8}, {5, 9}, {-8, 9}}},
+    {"paint-field.png",
+     gkDifField,
      [](TGraphRecord& g, TDocPropsRecord&) {
        g.DifField.Formula = "x-y";
        g.DifField.SegmentLength = 14;
-     }},
-    {"paint-table.png", gkTable,
+     },
+     {{0, 0}, {4, 4}, {-4, -4}, {-8, -8}},
+     {}},
+    {"paint-table.png",
+     gkTable,
      [](TGraphRecord& g, TDocPropsRecord& s) {
        for (int i = 0; i < 9; ++i)
          g.TablePoints[static_cast<std::size_t>(i)] = TTablePoint{i * 2.0L - 8, (i % 3) * 3.0L - 3};
@@ -700,15 +781,22 @@ const TReference kReferences[] = {
        g.PointStyle = 3;
        g.PointWidth = 5;
        s.LegendShown = 1;
-     }},
+     },
+     {{-8, -3}, {-6, 0}, {-4, 3}, {-2, -3}, {0, 0}, {2, 3}, {4, -3}, {6, 0}, {8, 3}},
+     {{-6, 8}, {0, 8}, {6, 8}, {-6, -8}, {0, -8}, {6, -8}}},
 };
+
+void PrintTo(const TReference& reference, std::ostream* out) {
+  *out << reference.File;
+}
 
 }  // namespace
 
 class ReferencePicture : public ::testing::TestWithParam<TReference> {};
 
 // Each graph kind painted as a whole document; the texts may differ slightly with the installed
-// fonts, so a small share of differing pixels is allowed. CURVELLA_UPDATE_REFERENCES=1 writes the
+// fonts, so a small share of differing pixels is allowed. That share could hide a whole thin graph, so
+// where it must pass and where it must not is checked on its own. CURVELLA_UPDATE_REFERENCES=1 writes the
 // pictures anew.
 TEST_P(ReferencePicture, MatchesTheStoredPicture) {
   const TReference& reference = GetParam();
@@ -729,6 +817,24 @@ TEST_P(ReferencePicture, MatchesTheStoredPicture) {
   const auto stored = ReadPng(path);
   ASSERT_TRUE(stored.has_value()) << path;
   EXPECT_LT(DifferingShare(*stored, picture), 0.01) << path;
+
+  // Independently of the stored picture: the graph's colour where the curve passes, and nowhere near
+  // the points far from it.
+  const TGraphManager& m = document.Manager;
+  const auto colourNear = [&document, &m, &graph](const TWorldPoint& p, int radius) {
+    const int cx = m.XToScreen(p.X);
+    const int cy = m.YToScreen(p.Y);
+    for (int y = cy - radius; y <= cy + radius; ++y)
+      for (int x = cx - radius; x <= cx + radius; ++x)
+        if (document.Pixel(x, y) == graph.Color) return true;
+    return false;
+  };
+  for (const TWorldPoint& p : reference.On)
+    EXPECT_TRUE(colourNear(p, 3)) << "no graph at " << static_cast<double>(p.X) << ","
+                                  << static_cast<double>(p.Y);
+  for (const TWorldPoint& p : reference.Off)
+    EXPECT_FALSE(colourNear(p, 4)) << "graph at " << static_cast<double>(p.X) << ","
+                                   << static_cast<double>(p.Y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReferencePicture, ::testing::ValuesIn(kReferences),
