@@ -1,0 +1,231 @@
+# End-to-end test library: runs a program on a virtual X server of its own and checks what a person
+# would see. Source it from a test script:
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_setup                                  # work folder, configuration folder, X server, cleanup
+#   e2e_start_program "$program" --some-option
+#   wid=$(e2e_wait_window "Window title")
+#   e2e_key ctrl+o; e2e_type "text"; e2e_click 100 200
+#   e2e_screenshot shot.png; e2e_expect_pixel shot.png 10 20 "#2060C0"
+#   e2e_wait_exit
+#
+# Every failure ends the test with a message and status 1; everything started here is stopped at
+# exit. Set E2E_KEEP=1 to keep the work folder (screenshots) for a look afterwards.
+
+set -euo pipefail
+
+E2E_TMP=""           # this test's work folder
+E2E_XVFB_PID=""
+E2E_WM_PID=""
+E2E_PROGRAM_PID=""
+E2E_WAIT=${E2E_WAIT:-15}  # seconds to wait for a window or an exit
+
+e2e_log() {
+  echo "[e2e] $*" >&2
+}
+
+e2e_fail() {
+  echo "[e2e] FAIL: $*" >&2
+  exit 1
+}
+
+# Stops what this test started, newest first, and removes the work folder.
+e2e_cleanup() {
+  local status=$?
+  local pid
+  for pid in "$E2E_PROGRAM_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  if [ -n "$E2E_TMP" ]; then
+    if [ "${E2E_KEEP:-0}" = 1 ] || [ "$status" -ne 0 ]; then
+      e2e_log "work folder kept: $E2E_TMP"
+    else
+      rm -rf "$E2E_TMP"
+    fi
+  fi
+  exit "$status"
+}
+
+# Checks that the tools are there: a missing tool fails the test (scripts/install-deps.sh installs them).
+e2e_require_tools() {
+  local tool
+  for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
+    command -v "$tool" >/dev/null 2>&1 || e2e_fail "$tool is not installed (run scripts/install-deps.sh)"
+  done
+}
+
+# The work folder, a fresh configuration folder (CURVELLA_CONFIG_DIR), the X server with its window
+# manager, and the cleanup at exit.
+e2e_setup() {
+  e2e_require_tools
+  trap e2e_cleanup EXIT
+  trap 'exit 1' INT TERM
+  E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/curvella-e2e-XXXXXX")
+  export CURVELLA_CONFIG_DIR="$E2E_TMP/config"
+  mkdir -p "$CURVELLA_CONFIG_DIR"
+  export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  export XDG_CONFIG_HOME="$E2E_TMP/xdg-config"
+  mkdir -p "$XDG_CONFIG_HOME"
+  e2e_start_display
+}
+
+# Starts Xvfb on a free display (it names the display once it is ready) and openbox on it.
+e2e_start_display() {
+  local displayFile="$E2E_TMP/display" i
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$displayFile" \
+    >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+    [ -s "$displayFile" ] && break
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    sleep 0.1
+  done
+  [ -s "$displayFile" ] || e2e_fail "Xvfb named no display"
+  export DISPLAY=":$(head -n 1 "$displayFile")"
+  # The program runs as on a desktop, never on the platform the unit tests use.
+  export QT_QPA_PLATFORM=xcb
+  unset WAYLAND_DISPLAY
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+  # The window manager is ready once it has set its check window on the root window.
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+  e2e_log "display $DISPLAY"
+}
+
+# Starts the program in the background with its output in the work folder (program.log).
+e2e_start_program() {
+  "$@" >"$E2E_TMP/program.log" 2>&1 &
+  E2E_PROGRAM_PID=$!
+}
+
+# Waits until a visible window whose title matches the pattern (a regular expression) exists and
+# prints its id; fails after E2E_WAIT seconds or when the program ends first.
+e2e_wait_window() {
+  local pattern=$1 i wid
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+    wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
+    if [ -n "$wid" ]; then
+      echo "$wid"
+      return 0
+    fi
+    if [ -n "$E2E_PROGRAM_PID" ] && ! kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; then
+      e2e_fail "the program ended before a window \"$pattern\" appeared: $(tail -n 20 "$E2E_TMP/program.log")"
+    fi
+    sleep 0.1
+  done
+  e2e_fail "no window \"$pattern\" within $E2E_WAIT s"
+}
+
+# Waits until no visible window matches the pattern any more.
+e2e_wait_window_gone() {
+  local pattern=$1 i
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+    [ -z "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true)" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "window \"$pattern\" still there after $E2E_WAIT s"
+}
+
+# Raises the window and gives it the keyboard focus.
+e2e_activate() {
+  timeout "$E2E_WAIT" xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+    e2e_fail "window $1 could not be activated"
+}
+
+# The position of the window's client area on the screen and its size: sets X, Y, WIDTH and HEIGHT.
+# (xwininfo's absolute position is exact for windows inside a window manager's frame.)
+e2e_window_geometry() {
+  local info
+  info=$(xwininfo -id "$1") || e2e_fail "no geometry for window $1"
+  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# Presses keys through the X server's test extension, as a keyboard would: "ctrl+o", "Return",
+# "shift+F10", "KP_Add".
+e2e_key() {
+  xdotool key --delay 30 "$@" || e2e_fail "xdotool key $*"
+}
+
+# Types text as key presses.
+e2e_type() {
+  xdotool type --delay 30 "$1" || e2e_fail "xdotool type $1"
+}
+
+# Moves the mouse to a point of the screen and clicks (button 1 = left, 3 = right).
+e2e_click() {
+  local x=$1 y=$2 button=${3:-1}
+  xdotool mousemove --sync "$x" "$y" click "$button" || e2e_fail "click at $x,$y"
+}
+
+# A picture of the whole screen; a relative name is put in the work folder. Prints the file's path.
+e2e_screenshot() {
+  local file=$1
+  [[ "$file" = /* ]] || file="$E2E_TMP/$file"
+  import -window root "$file" || e2e_fail "screenshot $file"
+  echo "$file"
+}
+
+# The colour of a pixel of a picture as "#RRGGBB".
+e2e_pixel() {
+  local file=$1 x=$2 y=$3 colour
+  [[ "$file" = /* ]] || file="$E2E_TMP/$file"
+  colour=$(convert "$file" -format "%[hex:p{$x,$y}]" info:) || e2e_fail "cannot read pixel $x,$y of $file"
+  echo "#${colour:0:6}"
+}
+
+# Fails unless the pixel has the colour ("#RRGGBB"), each channel within the tolerance (default 0).
+e2e_expect_pixel() {
+  local file=$1 x=$2 y=$3 expected=$4 tolerance=${5:-0} actual i a e
+  actual=$(e2e_pixel "$file" "$x" "$y")
+  for i in 1 3 5; do
+    a=$((16#${actual:i:2}))
+    e=$((16#${expected:i:2}))
+    if ((a - e > tolerance || e - a > tolerance)); then
+      e2e_fail "pixel $x,$y of $(basename "$file") is $actual, expected $expected"
+    fi
+  done
+}
+
+# Waits for the program to end and fails unless its exit status is the expected one (default 0).
+e2e_wait_exit() {
+  local expected=${1:-0} i status
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+    kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$E2E_PROGRAM_PID" 2>/dev/null && e2e_fail "the program did not end within $E2E_WAIT s"
+  status=0
+  wait "$E2E_PROGRAM_PID" || status=$?
+  E2E_PROGRAM_PID=""
+  [ "$status" -eq "$expected" ] ||
+    e2e_fail "the program ended with status $status, expected $expected: $(tail -n 20 "$E2E_TMP/program.log")"
+}
+
+# Fails unless the file's content equals the text.
+e2e_expect_file() {
+  local file=$1 expected=$2 actual
+  [ -f "$file" ] || e2e_fail "no file $file"
+  actual=$(cat "$file")
+  [ "$actual" = "$expected" ] || e2e_fail "$(basename "$file") holds \"$actual\", expected \"$expected\""
+}
+
+# Waits until the file exists with exactly that content (a program writes it after a window closes);
+# fails after E2E_WAIT seconds, naming what the file holds.
+e2e_wait_file() {
+  local file=$1 expected=$2 i
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+    [ -f "$file" ] && [ "$(cat "$file")" = "$expected" ] && return 0
+    sleep 0.1
+  done
+  e2e_expect_file "$file" "$expected"
+}
