@@ -293,7 +293,9 @@ bool TOpenDialog::Execute() {
 
     const fs::path typed = fs::path(data.FileName);
     std::string path = typed.is_absolute() ? typed.string() : (fs::path(data.Folder) / typed).string();
-    path = AddDefaultExtension(path, FDefaultExt);
+    // A file to open that exists as named is taken as it is, even without an extension.
+    std::error_code error;
+    if (saving || !fs::is_regular_file(path, error)) path = AddDefaultExtension(path, FDefaultExt);
     const TFileCheck check = CheckChosenFile(path, saving, FOptions);
     // Shown again, the dialog offers what was chosen.
     shownName = path;

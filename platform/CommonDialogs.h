@@ -124,7 +124,8 @@ class TOpenDialog : public TCommonDialog {
   // 1-based entry of the filter shown first; after Execute, the entry that was chosen.
   int FilterIndex() const { return FFilterIndex; }
   void SetFilterIndex(int value) { FFilterIndex = value; }
-  // Appended (without its dot) to a chosen name that has no extension.
+  // Appended (without its dot) to a chosen name that has no extension; the open dialog takes an
+  // existing file as named.
   const std::string& DefaultExt() const { return FDefaultExt; }
   void SetDefaultExt(const std::string& value) { FDefaultExt = value; }
   // The folder shown first; empty: the folder of FileName, else the current folder.

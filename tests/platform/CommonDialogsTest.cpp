@@ -272,6 +272,21 @@ TEST_F(FileDialogHook, OpenDialogWantsAnExistingFile) {
   EXPECT_EQ(script.Shown[0].Kind, cdOpen);
   EXPECT_EQ(script.Shown[0].Folder, FDir.string());
   EXPECT_TRUE(script.Shown[0].Filters.empty());
+
+  // An existing file without an extension is opened as named; a missing one gets the extension.
+  Touch("plain");
+  struct Case {
+    const char* answer;
+    std::string fileName;
+  };
+  const Case cases[] = {{"plain", In("plain")}, {"exists", In("exists.txt")}, {"plain.", In("plain")}};
+  for (const Case& c : cases) {
+    DialogScript again;
+    again.Answers = {{true, c.answer}};
+    dialog.SetInitialDir(FDir.string());
+    EXPECT_TRUE(dialog.Execute()) << c.answer;
+    EXPECT_EQ(dialog.FileName(), c.fileName) << c.answer;
+  }
 }
 
 TEST_F(FileDialogHook, MessagesAreTranslated) {
