@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test: first the whole project in Release, then the formula
-# engine's tests once more under AddressSanitizer (leaks included).
+# Builds the project and runs every test: first the whole project in Release, then the test programs
+# of every library once more under AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -11,6 +11,31 @@ scripts/configure.sh build/release Release
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 
+# The sanitizer stage builds only the test programs it runs; each runs whole (its tests do not need a
+# process of their own), all at the same time.
+sanitized=(formula document localization platform)
 scripts/configure.sh build/asan Debug -DCURVELLA_ASAN=ON -DCURVELLA_BUILD_BENCH=OFF
-cmake --build build/asan -j "$jobs" --target curvella_formula_tests
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/asan --output-on-failure -j "$jobs" -L formula --timeout 600
+targets=()
+for suite in "${sanitized[@]}"; do targets+=("curvella_${suite}_tests"); done
+cmake --build build/asan -j "$jobs" --target "${targets[@]}"
+
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
+export UBSAN_OPTIONS=print_stacktrace=1
+logs=build/asan/logs
+mkdir -p "$logs"
+pids=()
+for suite in "${sanitized[@]}"; do
+  timeout 600 "build/asan/tests/$suite/curvella_${suite}_tests" --gtest_brief=1 >"$logs/$suite.log" 2>&1 &
+  pids+=($!)
+done
+failed=()
+for i in "${!sanitized[@]}"; do
+  wait "${pids[$i]}" || failed+=("${sanitized[$i]}")
+done
+for suite in "${failed[@]}"; do
+  echo "---- $suite tests under the sanitizers failed:"
+  cat "$logs/$suite.log"
+done
+[ ${#failed[@]} -eq 0 ] || exit 1
+echo "Sanitizer run passed: ${sanitized[*]}"

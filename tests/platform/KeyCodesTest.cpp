@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <string>
 
+#include "platform/GuiApplication.h"
 #include "platform/KeyCodes.h"
 #include "platform/QtKeyCodes.h"
 
@@ -170,6 +171,8 @@ TEST(VirtualKeys, FromQtKeyEvents) {
       {0x0429, kNone, 0, 0},
       {Qt::Key_unknown, kNone, 0, 0},
   };
+  // Key events need the application object: without it Qt makes a keyboard device nothing frees.
+  EnsureGuiApplication();
   for (const Case& c : cases) {
     const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers, c.scanCode, 0, 0);
     EXPECT_EQ(VirtualKeyOf(event), c.key) << std::hex << c.qtKey << " scan " << std::dec << c.scanCode;
