@@ -588,13 +588,25 @@ Extended RoundHalfAway(Extended x) {
   return fraction <= -0.5L ? std::trunc(x - 1) : whole;
 }
 
+// The mantissa and exponent are taken from the bits and put back the same way, and the rounding to an
+// integer adds and takes away 2^63: the same operations as splitting with frexp, RoundHalfAway and
+// ldexp, without library calls or changes of the processor's rounding mode. The magnitude m * 1E11
+// lies in [5E10, 1E11), so adding 1 to it is exact and the rounded mantissa lies in [0.5, 1].
 Extended RoundMantissa(Extended x) {
   const Extended magnitude = std::fabs(x);
   if (magnitude < 1E-200L) return 0;
-  if (magnitude > 1E2000L) return x;
-  int exponent = 0;
-  const Extended mantissa = std::frexp(x, &exponent);
-  return std::ldexp(RoundHalfAway(mantissa * 1E11L) / 1E11L, exponent);
+  if (!(magnitude <= 1E2000L)) return x;  // NaN included
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int exponent = BinaryExponent(magnitude) + 1;  // magnitude = m * 2^exponent, 0.5 <= m < 1
+  const Extended scaled = ComposeExtended(bits, -1) * 1E11L;
+  const Extended nearest = (scaled + 0x1p63L) - 0x1p63L;
+  const Extended whole = nearest > scaled ? nearest - 1 : nearest;
+  const Extended rounded = (scaled - whole >= 0.5L ? whole + 1 : whole) / 1E11L;
+  std::uint64_t roundedBits = 0;
+  std::memcpy(&roundedBits, &rounded, sizeof roundedBits);
+  const Extended result = ComposeExtended(roundedBits, BinaryExponent(rounded) + exponent);
+  return x < 0 ? -result : result;
 }
 
 Extended Power10(int n) {
