@@ -1185,6 +1185,9 @@ void TCalculator::Prepare(const TStackList& postfixList) {
   FUsesSecond = false;
   FProgram.clear();
   FCache.clear();
+  FRecent[0].clear();
+  FRecent[1].clear();
+  FPlaces[0] = FPlaces[1] = 0;
   FStamps[0] = FStamps[1] = 0;
 
   // The depth measure: operands (kinds 0 and 200..250) add one, two-operand kinds take one away. The
@@ -1294,14 +1297,18 @@ void TCalculator::Prepare(const TStackList& postfixList) {
   bool usesFirst = false;
   for (const Byte dependsOn : depends) usesFirst = usesFirst || (dependsOn & kOnFirst) != 0;
   if (!usesFirst || !FUsesSecond) return;
+  std::uint32_t cached = 0;
   for (std::size_t i = 0; i < FProgram.size(); ++i) {
     TInstruction& instruction = FProgram[i];
     if (!IsCostly(static_cast<TOperation>(instruction.code / kSourceKinds))) continue;
     if (depends[i] != kOnFirst && depends[i] != kOnSecond) continue;
     instruction.variable = depends[i] == kOnFirst ? 0 : 1;
-    instruction.cache = static_cast<std::uint32_t>(FCache.size());
-    FCache.emplace_back();
+    instruction.cache = cached++ * kRecentValues;
   }
+  if (cached == 0) return;
+  FCache.resize(std::size_t{cached} * kRecentValues);
+  FRecent[0].resize(kRecentValues);
+  FRecent[1].resize(kRecentValues);
 }
 
 Extended TCalculator::Calculate(const TStackList& postfixList, Byte& error, Extended x) {
@@ -1357,12 +1364,24 @@ Extended TCalculator::Run(Byte& error, Extended value1, Extended value2) {
   FSlots[0] = value1;
   FSlots[1] = value2;
   if (FCache.empty()) return RunProgram<false>(error);
-  // A variable whose bits changed gets a new stamp, which makes the results kept for it stale.
+  // A variable whose bits changed is looked up in its recent values; a value not found takes the place
+  // it hashes to with a new stamp, which makes the results kept there stale.
   for (int v = 0; v < 2; ++v) {
-    if (FStamps[v] == 0 || std::memcmp(&FSlots[v], &FCachedValues[v], 10) != 0) {
-      std::memcpy(&FCachedValues[v], &FSlots[v], 10);
-      FStamps[v] = ++FLastStamp;
+    TRecentValue* const recent = FRecent[v].data();
+    if (FStamps[v] != 0 && std::memcmp(&FSlots[v], &recent[FPlaces[v]].value, 10) == 0) continue;
+    std::uint64_t mantissa = 0;
+    std::uint16_t signExponent = 0;
+    std::memcpy(&mantissa, &FSlots[v], sizeof mantissa);
+    std::memcpy(&signExponent, reinterpret_cast<const char*>(&FSlots[v]) + 8, sizeof signExponent);
+    const std::uint64_t hash = (mantissa ^ (std::uint64_t{signExponent} << 48)) * 0x9E3779B97F4A7C15ull;
+    const auto place = static_cast<std::uint32_t>(hash >> (64 - std::countr_zero(kRecentValues)));
+    TRecentValue& entry = recent[place];
+    if (entry.stamp == 0 || std::memcmp(&FSlots[v], &entry.value, 10) != 0) {
+      std::memcpy(&entry.value, &FSlots[v], 10);
+      entry.stamp = ++FLastStamp;
     }
+    FPlaces[v] = place;
+    FStamps[v] = entry.stamp;
   }
   return RunProgram<true>(error);
 }
@@ -1380,8 +1399,8 @@ Extended TCalculator::RunProgram(Byte& error) {
     Extended result;
     if constexpr (cached) {
       if (instruction.cache != kNotCached &&
-          cache[instruction.cache].stamp == FStamps[instruction.variable]) {
-        result = cache[instruction.cache].value;
+          cache[instruction.cache + FPlaces[instruction.variable]].stamp == FStamps[instruction.variable]) {
+        result = cache[instruction.cache + FPlaces[instruction.variable]].value;
         if (instruction.keep) slots[instruction.target] = result;
         last = result;
         continue;
@@ -1562,7 +1581,8 @@ Extended TCalculator::RunProgram(Byte& error) {
         return 0;
     }
     if constexpr (cached) {
-      if (instruction.cache != kNotCached) cache[instruction.cache] = {result, FStamps[instruction.variable]};
+      if (instruction.cache != kNotCached)
+        cache[instruction.cache + FPlaces[instruction.variable]] = {result, FStamps[instruction.variable]};
     }
     if (instruction.keep) slots[instruction.target] = result;
     last = result;

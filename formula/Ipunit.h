@@ -262,12 +262,19 @@ class TCalculator {
     bool keep = false;          // the result is used later than by the next instruction
     Byte variable = 0;          // the one variable a cached result depends on (0 or 1)
     std::uint32_t target = 0, left = 0, right = 0;
-    std::uint32_t cache = kNotCached;  // its entry in FCache
+    std::uint32_t cache = kNotCached;  // its first entry in FCache, followed by one per recent value
   };
 
-  // The result of a costly instruction that depends on one variable only, valid while that variable
-  // keeps the value of the stamp.
+  // The result of a costly instruction that depends on one variable only, valid while the variable's
+  // place in the table of recent values holds the value of the stamp.
   struct TCachedResult {
+    Extended value = 0;
+    std::uint64_t stamp = 0;
+  };
+  // Recent values of one variable, each in the place its bits hash to; a place taken by another
+  // value gets a new stamp, which makes the results kept there stale.
+  static constexpr std::uint32_t kRecentValues = 4096;
+  struct TRecentValue {
     Extended value = 0;
     std::uint64_t stamp = 0;
   };
@@ -286,9 +293,12 @@ class TCalculator {
   std::vector<TInstruction> FProgram;
   std::vector<Extended> FSlots;  // variables, temporaries, constants
   std::uint32_t FResultSlot = 0;
-  // Grids evaluate many points with one variable unchanged; results that depend on it alone are kept.
+  // Grids evaluate the same values of each variable again and again (a column keeps x, every column
+  // runs through the same values of y); results that depend on one variable alone are kept for each
+  // of its recent values: kRecentValues results per cached instruction.
   std::vector<TCachedResult> FCache;
-  Extended FCachedValues[2] = {0, 0};  // the values of the variables that the stamps stand for
-  std::uint64_t FStamps[2] = {0, 0};   // 0 before the first evaluation
+  std::vector<TRecentValue> FRecent[2];
+  std::uint32_t FPlaces[2] = {0, 0};  // the places of the variables' current values
+  std::uint64_t FStamps[2] = {0, 0};  // their stamps; 0 before the first evaluation
   std::uint64_t FLastStamp = 0;
 };

@@ -611,7 +611,8 @@ TEST(CompiledProgram, RandomListsAgreeWithTheEarlierEvaluator) {
     const bool twoVariables = i % 3 != 0;
     const std::unique_ptr<TStackList> list = maker.Make(twoVariables);
     TComparison comparison(*list, twoVariables);
-    // A grid with the first variable outer, then the second outer, then pairs that repeat.
+    // A grid with the first variable outer, the second outer, the first outer again (results kept for
+    // each value of either variable), then pairs that repeat.
     Extended xs[5], ys[5];
     for (int k = 0; k < 5; ++k) {
       xs[k] = value();
@@ -619,9 +620,12 @@ TEST(CompiledProgram, RandomListsAgreeWithTheEarlierEvaluator) {
     }
     for (const Extended x : xs)
       for (const Extended y : ys) comparison.Check(x, y);
-    if (twoVariables)
+    if (twoVariables) {
       for (const Extended y : ys)
         for (const Extended x : xs) comparison.Check(x, y);
+      for (const Extended x : xs)
+        for (const Extended y : ys) comparison.Check(x, y);
+    }
     for (int k = 0; k < 5; ++k) {
       comparison.Check(xs[k], ys[k]);
       comparison.Check(xs[k], ys[k]);
