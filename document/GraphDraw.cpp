@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "document/Graph.h"
 #include "document/GraphManager.h"
@@ -128,19 +129,24 @@ bool TGraph::ClipSegment(Extended& x0, Extended& y0, Extended& x1, Extended& y1)
   y0 = RM(y0);
   x1 = RM(x1);
   y1 = RM(y1);
-  return ClipRounded(TRoundedView(FOwner->Settings()), x0, y0, x1, y1);
+  return ClipRounded(ClipBox(), x0, y0, x1, y1);
+}
+
+TGraph::TClipBox TGraph::ClipBox() const {
+  const TRoundedView view(FOwner->Settings());
+  const Extended threshold = GetBreakThreshold();
+  return {view, (view.MaxY - view.MinY) / 100 * threshold, (view.MaxX - view.MinX) / 100 * threshold};
 }
 
 // ClipSegment of ends that are already rounded, against the rounded view.
-bool TGraph::ClipRounded(const TRoundedView& view, Extended& x0, Extended& y0, Extended& x1,
-                         Extended& y1) const {
+bool TGraph::ClipRounded(const TClipBox& box, Extended& x0, Extended& y0, Extended& x1, Extended& y1) const {
+  const TRoundedView& view = box.View;
   if ((y0 > view.MaxY && y1 > view.MaxY) || (y0 < view.MinY && y1 < view.MinY) ||
       (x0 > view.MaxX && x1 > view.MaxX) || (x0 < view.MinX && x1 < view.MinX)) {
     return false;
   }
-  const Extended threshold = GetBreakThreshold();
-  if (std::fabs(y0 - y1) > (view.MaxY - view.MinY) / 100 * threshold) return false;
-  if (std::fabs(x0 - x1) > (view.MaxX - view.MinX) / 100 * threshold) return false;
+  if (std::fabs(y0 - y1) > box.MaxDY) return false;
+  if (std::fabs(x0 - x1) > box.MaxDX) return false;
   // Moves an end onto a horizontal bound y = c, respectively a vertical bound x = c, along the line.
   const auto toHorizontal = [&](Extended& x, Extended& y, Extended c) {
     x = y0 == y1 ? x0 : RM(x0 - (y0 - c) * (x0 - x1) / (y0 - y1));
@@ -253,7 +259,20 @@ void TGraph::DrawLines() {
   liner.SetColor(FRecord.Color);
   liner.SetSquareCaps(false);
   canvas->SetBkMode(bkTransparent);
-  const TRoundedView view(FOwner->Settings());
+  const TClipBox box = ClipBox();
+  const TAxisPixels columns = FOwner->XPixels();
+  const TAxisPixels rows = FOwner->YPixels();
+  // A solid line one pixel wide on a surface of pixels leaves out the last pixel of each segment, so
+  // that connected segments drawn as one polyline set exactly the pixels they set one by one.
+  const bool polylines = liner.Style() == 0 && width == 1 && canvas->HasPixels();
+  std::vector<TPoint> run;
+  const auto flush = [&] {
+    if (run.size() >= 2) {
+      canvas->Polyline(run);
+      canvas->MoveTo(run.back().X, run.back().Y);  // where the last LineTo would leave the pen
+    }
+    run.clear();
+  };
   const bool table = FRecord.Kind == gkTable;
   bool havePrevious = false;
   Extended px = 0;
@@ -274,14 +293,22 @@ void TGraph::DrawLines() {
         Extended x1 = x;
         Extended y1 = y;
         TPoint a;
-        if (ClipRounded(view, x0, y0, x1, y1)) {
+        if (ClipRounded(box, x0, y0, x1, y1)) {
           const bool startKept = x0 == px && y0 == py && previousPixelKnown;
           const bool endKept = x1 == x && y1 == y;
-          bool converted = startKept || (FOwner->TryXToScreen(x0, a.X) && FOwner->TryYToScreen(y0, a.Y));
+          bool converted = startKept || (columns(x0, a.X) && rows(y0, a.Y));
           if (startKept) a = previousPixel;
-          converted = converted && FOwner->TryXToScreen(x1, pixel.X) && FOwner->TryYToScreen(y1, pixel.Y);
+          converted = converted && columns(x1, pixel.X) && rows(y1, pixel.Y);
           if (converted) {
-            liner.DrawLine(a.X, a.Y, pixel.X, pixel.Y);
+            if (!polylines) {
+              liner.DrawLine(a.X, a.Y, pixel.X, pixel.Y);
+            } else {
+              if (run.empty() || !(run.back() == a)) {
+                flush();
+                run.push_back(a);
+              }
+              run.push_back(pixel);
+            }
             pixelKnown = endKept;
           }
         }
@@ -296,6 +323,7 @@ void TGraph::DrawLines() {
     }
     return !EscapePressed();
   });
+  flush();
 }
 
 void TGraph::DrawPoints() {
@@ -306,12 +334,14 @@ void TGraph::DrawPoints() {
   canvas->Pen().SetColor(FRecord.Color);
   canvas->Pen().SetStyle(psSolid);
   TPoint last{1000000, 1000000};
+  const TAxisPixels columns = FOwner->XPixels();
+  const TAxisPixels rows = FOwner->YPixels();
   const Byte style = static_cast<Byte>(std::clamp(FRecord.PointStyle, Byte{0}, Byte{255}));
   const Byte size = static_cast<Byte>(std::clamp(FRecord.PointWidth, 0, 255));
   WalkPoints([&](Extended x, Extended y) {
     TPoint p;
-    if (std::isfinite(x) && std::isfinite(y) && view.Holds(RM(x), RM(y)) && FOwner->TryXToScreen(x, p.X) &&
-        FOwner->TryYToScreen(y, p.Y) && !(p == last)) {
+    if (std::isfinite(x) && std::isfinite(y) && view.Holds(RM(x), RM(y)) && columns(x, p.X) && rows(y, p.Y) &&
+        !(p == last)) {
       DrawPointMarker(canvas, p.X, p.Y, style, size);
       last = p;
     }

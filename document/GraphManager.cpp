@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -40,9 +41,7 @@ bool AxisToPixel(Extended value, Extended min, Extended scale, int low, int high
                  Extended limit, std::int64_t& pixel) {
   const Extended distance = scale * (value - min);
   if (!std::isfinite(distance) || std::fabs(distance) > limit) return false;
-  // RoundToInt without its range limits (the distance is within them): the rounded mantissa to the
-  // nearest integer, halves to even.
-  const std::int64_t r = std::llrint(RoundMantissa(distance));
+  const std::int64_t r = DistanceToPixels(distance);
   pixel = forward ? low + r : high - r;
   return pixel >= -limit && pixel <= limit;
 }
@@ -387,23 +386,48 @@ int TGraphManager::YToScreen(Extended y) const {
 }
 
 bool TGraphManager::TryXToScreen(Extended x, int& column) const {
-  std::int64_t pixel = 0;
-  if (!AxisToPixel(x, FSettings.MinX, XScale(), FPlotRect.Left, FPlotRect.Right,
-                   FSettings.AxisXDirection != 0, MaxDrawnPixel, pixel)) {
-    return false;
-  }
-  column = static_cast<int>(pixel);
-  return true;
+  return XPixels()(x, column);
 }
 
 bool TGraphManager::TryYToScreen(Extended y, int& row) const {
-  std::int64_t pixel = 0;
-  if (!AxisToPixel(y, FSettings.MinY, YScale(), FPlotRect.Top, FPlotRect.Bottom,
-                   FSettings.AxisYDirection == 0, MaxDrawnPixel, pixel)) {
-    return false;
-  }
-  row = static_cast<int>(pixel);
+  return YPixels()(y, row);
+}
+
+TAxisPixels TGraphManager::XPixels() const {
+  return TAxisPixels(FSettings.MinX, XScale(), FPlotRect.Left, FPlotRect.Right,
+                     FSettings.AxisXDirection != 0);
+}
+
+TAxisPixels TGraphManager::YPixels() const {
+  return TAxisPixels(FSettings.MinY, YScale(), FPlotRect.Top, FPlotRect.Bottom,
+                     FSettings.AxisYDirection == 0);
+}
+
+bool TAxisPixels::operator()(Extended value, int& pixel) const {
+  std::int64_t result = 0;
+  if (!AxisToPixel(value, FMin, FScale, FLow, FHigh, FForward, MaxDrawnPixel, result)) return false;
+  pixel = static_cast<int>(result);
   return true;
+}
+
+// RoundToInt without its range limits: the rounded mantissa to the nearest integer, halves to even.
+// The rounded mantissa lies within 1E-11 of the distance's size from it (the mantissa is at least 0.5
+// and moves by at most half a unit of its 11th decimal), so it rounds to the same integer as the
+// distance itself unless the distance lies that close to a half: only those are rounded first. Adding
+// 2^63 puts the nearest integer into the low bits of the mantissa.
+std::int64_t DistanceToPixels(Extended distance) {
+  const Extended magnitude = std::fabs(distance);
+  if (magnitude < 0x1p62L) {
+    const Extended shifted = magnitude + 0x1p63L;
+    const Extended nearest = shifted - 0x1p63L;
+    if (std::fabs(std::fabs(magnitude - nearest) - 0.5L) > magnitude * 0x1p-35L) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &shifted, sizeof bits);
+      const auto whole = static_cast<std::int64_t>(bits - (std::uint64_t{1} << 63));
+      return distance < 0 ? -whole : whole;
+    }
+  }
+  return std::llrint(RoundMantissa(distance));
 }
 
 bool TGraphManager::PlotLargeEnough() const {

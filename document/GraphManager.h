@@ -45,6 +45,25 @@ struct TLabelDrag {
   TPoint Offset;  // the mouse inside the label at the press
 };
 
+// llrint(RoundMantissa(distance)): the pixels of a scaled distance, as every drawing rounds them.
+std::int64_t DistanceToPixels(Extended distance);
+
+// The pixel of one axis's coordinates, as TryXToScreen or TryYToScreen gives it, with the view's scale
+// taken once: drawings that convert many points take one for each axis.
+class TAxisPixels {
+ public:
+  TAxisPixels(Extended min, Extended scale, int low, int high, bool forward)
+      : FMin(min), FScale(scale), FLow(low), FHigh(high), FForward(forward) {}
+  bool operator()(Extended value, int& pixel) const;
+
+ private:
+  Extended FMin;
+  Extended FScale;
+  int FLow;
+  int FHigh;
+  bool FForward;
+};
+
 class TGraphManager : public TTracePointerOwner {
  public:
   // A document with a copy of the settings, shown in the window (none for documents painted only
@@ -164,6 +183,9 @@ class TGraphManager : public TTracePointerOwner {
   // canvas), or the value or the view is not finite.
   bool TryXToScreen(Extended x, int& column) const;
   bool TryYToScreen(Extended y, int& row) const;
+  // The conversions of TryXToScreen and TryYToScreen as they stand now.
+  TAxisPixels XPixels() const;
+  TAxisPixels YPixels() const;
   // The axis coordinate of a pixel; the view's minimum while the plot is smaller than 10 pixels.
   Extended ScreenToX(int column) const;
   Extended ScreenToY(int row) const;
