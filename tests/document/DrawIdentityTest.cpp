@@ -4,11 +4,15 @@
 // twice gives the same picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "document/GraphManager.h"
 #include "document/Records.h"
+#include "formula/Ipunit.h"
 #include "platform/Graphics.h"
 
 namespace {
@@ -109,6 +113,46 @@ TEST(DrawIdentity, EveryLineStyleSetsThePixelsItSetSegmentBySegment) {
   const std::uint64_t first = PaintChecksum();
   EXPECT_EQ(first, 0xd466b0cef81b68faull) << std::hex << "0x" << first;
   EXPECT_EQ(PaintChecksum(), first);
+}
+
+// The pixels of a distance, taken without rounding the mantissa where that cannot change them, against
+// the rounding every time: random distances, distances next to halves and integers, both signs.
+TEST(DrawIdentity, PixelsOfDistancesAsWithTheRoundedMantissa) {
+  std::mt19937_64 random(31);
+  long checked = 0;
+  int failures = 0;
+  const auto check = [&](Extended d) {
+    for (const Extended v : {d, -d}) {
+      ++checked;
+      const std::int64_t expected = std::llrint(RoundMantissa(v));
+      if (DistanceToPixels(v) != expected && ++failures <= 10) ADD_FAILURE() << static_cast<double>(v);
+    }
+  };
+  std::uniform_real_distribution<double> uniform(0, 1);
+  for (int i = 0; i < 60000; ++i) {
+    const Extended base = std::ldexp(static_cast<Extended>(uniform(random)), static_cast<int>(random() % 34));
+    check(base);
+    // Next to a half and to an integer, within and beyond what the rounded mantissa can move.
+    const Extended whole = std::floor(base);
+    for (const Extended offset : {0.5L, 0.0L, 1.0L}) {
+      Extended v = whole + offset;
+      check(v);
+      for (int k = 0; k < 3; ++k) {
+        const Extended spread = std::ldexp(v, -33 - static_cast<int>(random() % 12));
+        check(v + spread);
+        check(v - spread);
+      }
+      Extended up = v, down = v;
+      for (int k = 0; k < 2; ++k) {
+        up = std::nextafter(up, std::numeric_limits<Extended>::infinity());
+        down = std::nextafter(down, 0.0L);
+        check(up);
+        check(down);
+      }
+    }
+  }
+  for (const Extended v : {0.0L, 1E-300L, 0.5L, 1.5L, 2.5L, 0x1p61L + 0.5L, 0x1p62L, 3E20L}) check(v);
+  EXPECT_GT(checked, 1'000'000);
 }
 
 }  // namespace
