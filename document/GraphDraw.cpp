@@ -16,6 +16,9 @@
 
 namespace {
 
+// Solid graph lines up to this width are drawn in runs of connected segments.
+constexpr int kPolylineWidths = 5;
+
 // Offsets of a direction-field segment beyond this many pixels are not drawn.
 constexpr Extended MaxSegmentOffset = 1000000;
 
@@ -262,9 +265,12 @@ void TGraph::DrawLines() {
   const TClipBox box = ClipBox();
   const TAxisPixels columns = FOwner->XPixels();
   const TAxisPixels rows = FOwner->YPixels();
-  // A solid line one pixel wide on a surface of pixels leaves out the last pixel of each segment, so
-  // that connected segments drawn as one polyline set exactly the pixels they set one by one.
-  const bool polylines = liner.Style() == 0 && width == 1 && canvas->HasPixels();
+  // Connected solid segments drawn as one polyline set exactly the pixels they set one by one on a
+  // surface of pixels: one pixel wide each segment leaves out its last pixel, which the next one sets;
+  // wider ones are round-ended and round-joined, and both cover the same points within half the width
+  // of the line (a test holds this for the widths taken here).
+  const bool polylines =
+      liner.Style() == 0 && width <= kPolylineWidths && canvas->HasPixels() && canvas->Pen().Mode() == pmCopy;
   std::vector<TPoint> run;
   const auto flush = [&] {
     if (run.size() >= 2) {

@@ -4,11 +4,13 @@
 // twice gives the same picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "document/GraphManager.h"
 #include "document/Records.h"
@@ -113,6 +115,45 @@ TEST(DrawIdentity, EveryLineStyleSetsThePixelsItSetSegmentBySegment) {
   const std::uint64_t first = PaintChecksum();
   EXPECT_EQ(first, 0xd466b0cef81b68faull) << std::hex << "0x" << first;
   EXPECT_EQ(PaintChecksum(), first);
+}
+
+// Connected solid segments drawn one by one and as one polyline set the same pixels at every width graph
+// lines are drawn in runs: random walks with long and short steps, sharp turns and steps back included.
+TEST(DrawIdentity, APolylineSetsThePixelsOfItsSegments) {
+  std::mt19937 random(1);
+  constexpr int kSide = 100;
+  for (int width = 1; width <= 5; ++width) {
+    for (int trial = 0; trial < 60; ++trial) {
+      SCOPED_TRACE(std::to_string(width) + " " + std::to_string(trial));
+      TBitmap apart(kSide, kSide);
+      TBitmap joined(kSide, kSide);
+      for (TBitmap* bitmap : {&apart, &joined}) {
+        bitmap->Canvas().Pen().SetColor(0x0000FF);
+        bitmap->Canvas().Pen().SetWidth(width);
+      }
+      std::vector<TPoint> points{{kSide / 2, kSide / 2}};
+      const int step = 1 + static_cast<int>(random() % (trial % 3 == 0 ? 3 : 25));
+      for (int i = 0, count = 2 + static_cast<int>(random() % 20); i < count; ++i) {
+        const TPoint last = points.back();
+        points.push_back(
+            {std::clamp(last.X + static_cast<int>(random() % (2 * step + 1)) - step, -10, kSide + 10),
+             std::clamp(last.Y + static_cast<int>(random() % (2 * step + 1)) - step, -10, kSide + 10)});
+      }
+      apart.Canvas().MoveTo(points[0].X, points[0].Y);
+      for (std::size_t i = 1; i < points.size(); ++i) apart.Canvas().LineTo(points[i].X, points[i].Y);
+      joined.Canvas().Polyline(points);
+      int differing = 0;
+      int set = 0;
+      for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+          differing += apart.Canvas().Pixels(x, y) != joined.Canvas().Pixels(x, y);
+          set += apart.Canvas().Pixels(x, y) == 0x0000FF;
+        }
+      }
+      EXPECT_GT(set, 0);
+      ASSERT_EQ(differing, 0);
+    }
+  }
 }
 
 // The pixels of a distance, taken without rounding the mantissa where that cannot change them, against
