@@ -159,7 +159,7 @@ int ThreadsFor(const TStackList& postfix, std::int64_t units, int items) {
 }
 
 // Nodes of a curve per item of work.
-constexpr int kChunkNodes = 512;
+constexpr int kChunkNodes = 256;
 
 // An exception that ended a computation on worker threads, on the calling thread after the graph was
 // left without points: running out of memory shows "Not enough memory", anything else goes on.

@@ -16,7 +16,7 @@ int gThreadCount = 0;  // 0: the machine's
 
 // Evaluations below which a computation stays on the calling thread: starting a thread costs about
 // as much as a few hundred evaluations.
-constexpr std::int64_t kUnitsPerThread = 2048;
+constexpr std::int64_t kUnitsPerThread = 512;
 
 // What the threads of one run share; everything is guarded by the mutex except the items' own memory.
 struct TRunState {
