@@ -180,13 +180,21 @@ void NormalizeBaseline(benchmark::State& state) {
   }
 }
 
-// Remembers the time per iteration of every run for the summary.
+// Remembers the time per iteration of every run for the summary: the median of a benchmark's
+// repetitions (the median aggregate when it is reported, which it is alone with
+// --benchmark_report_aggregates_only), or its one run.
 class TSummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Iteration) {
+        FRepetitions[name].push_back(run.GetAdjustedRealTime());
+      } else if (run.aggregate_name == "median") {
+        FMedians[name] = run.GetAdjustedRealTime();
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -198,8 +206,9 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
       const double ours = Time("Curvella/" + formula.name);
       const double peer = Time("Muparser/" + formula.name);
       const double native = Time("Native/" + formula.name);
-      std::printf("%-12s %10.1f %10.1f %10.1f %12s %12s\n", formula.name.c_str(), ours, peer, native,
-                  Ratio(ours, peer).c_str(), Ratio(ours, native).c_str());
+      std::printf("%-12s %10s %10s %10s %12s %12s\n", formula.name.c_str(), Figure(ours).c_str(),
+                  Figure(peer).c_str(), Figure(native).c_str(), Ratio(ours, peer).c_str(),
+                  Ratio(ours, native).c_str());
     }
     const double baseline = Time("NormalizeNumber/Baseline");
     std::printf("NormalizeNumber: %.1f ns fast, %.1f ns by text (loop and division subtracted)\n",
@@ -208,8 +217,21 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
 
  private:
   double Time(const std::string& name) const {
-    const auto found = FTimes.find(name);
-    return found == FTimes.end() ? -1 : found->second;
+    if (const auto median = FMedians.find(name); median != FMedians.end()) return median->second;
+    const auto found = FRepetitions.find(name);
+    if (found == FRepetitions.end() || found->second.empty()) return -1;
+    std::vector<double> times = found->second;
+    std::sort(times.begin(), times.end());
+    const std::size_t middle = times.size() / 2;
+    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+  }
+
+  // A time, or "-" for a benchmark that did not run.
+  static std::string Figure(double time) {
+    if (time < 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", time);
+    return text;
   }
 
   static std::string Ratio(double a, double b) {
@@ -219,7 +241,8 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
     return text;
   }
 
-  std::map<std::string, double> FTimes;
+  std::map<std::string, std::vector<double>> FRepetitions;
+  std::map<std::string, double> FMedians;
 };
 
 }  // namespace
