@@ -1,13 +1,25 @@
 // Graph computation speed: time per graph for a curve, an equation curve, two inequality regions and a
-// direction field over the default view -10 .. 10, without a main window.
+// direction field over the default view -10 .. 10, without a main window, on the machine's threads (or
+// --threads=N); the curve's formula evaluated natively in 80 bits at the same nodes on one thread for
+// comparison. A summary of the ratio follows the run.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "bench/MedianReporter.h"
 #include "document/Graph.h"
 #include "document/GraphManager.h"
+#include "document/NodeGrid.h"
 #include "document/Records.h"
+#include "document/WorkerTeam.h"
+#include "formula/Ipunit.h"
 
 namespace {
 
@@ -64,6 +76,23 @@ void BM_Curve_SineGauss_65535(benchmark::State& state) {
 }
 BENCHMARK(BM_Curve_SineGauss_65535)->Unit(benchmark::kMillisecond);
 
+// The curve's formula as native code at the same nodes (normalized as the computation takes them).
+void BM_Curve_SineGauss_Native_65535(benchmark::State& state) {
+  const TNodeGrid grid(-10, 10, 65535, false);
+  std::vector<Extended> nodes;
+  for (Extended x = grid.First(); nodes.size() < 65536; x = grid.Next(x)) nodes.push_back(NormalizeNumber(x));
+  std::vector<Extended> values(nodes.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      const Extended x = nodes[i];
+      values[i] = std::sin(x) * std::exp(-x * x / 10);
+    }
+    benchmark::DoNotOptimize(values.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Curve_SineGauss_Native_65535)->Unit(benchmark::kMillisecond);
+
 void BM_Equation_SinXY_200x200(benchmark::State& state) {
   TBenchDocument document;
   document.Run(state, Grid(gkEquation, "sin(x*y)-0.3", 0, 200, 200), 401.0 * 401.0);  // nodes
@@ -90,4 +119,27 @@ BENCHMARK(BM_DirectionField_200x200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // --threads=N computes on N threads instead of the machine's.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--threads=", 10) == 0) {
+      TWorkerTeam::SetThreadCount(std::atoi(argv[i] + 10));
+      for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+      --argc;
+      --i;
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TMedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double curve = reporter.Time("BM_Curve_SineGauss_65535");
+  const double native = reporter.Time("BM_Curve_SineGauss_Native_65535");
+  std::printf("\nThreads: %d of %u hardware threads\n", TWorkerTeam::ThreadCount(),
+              std::thread::hardware_concurrency());
+  std::printf("Curve of 65535 steps: %s ms, its formula natively: %s ms, ratio %s\n",
+              TMedianReporter::Figure(curve).c_str(), TMedianReporter::Figure(native).c_str(),
+              TMedianReporter::Ratio(curve, native).c_str());
+  benchmark::Shutdown();
+  return 0;
+}

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianReporter.h"
 #include "formula/Ipunit.h"
 #include "formula/Ipunit2Var.h"
 
@@ -180,24 +181,9 @@ void NormalizeBaseline(benchmark::State& state) {
   }
 }
 
-// Remembers the time per iteration of every run for the summary: the median of a benchmark's
-// repetitions (the median aggregate when it is reported, which it is alone with
-// --benchmark_report_aggregates_only), or its one run.
-class TSummaryReporter : public benchmark::ConsoleReporter {
+// The summary of ratios after the run.
+class TSummaryReporter : public TMedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Iteration) {
-        FRepetitions[name].push_back(run.GetAdjustedRealTime());
-      } else if (run.aggregate_name == "median") {
-        FMedians[name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
   void PrintSummary() const {
     std::printf("\nNanoseconds per evaluation (NormalizeNumber on) and ratios:\n");
     std::printf("%-12s %10s %10s %10s %12s %12s\n", "formula", "curvella", "muparser", "native", "/muparser",
@@ -214,35 +200,6 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
     std::printf("NormalizeNumber: %.1f ns fast, %.1f ns by text (loop and division subtracted)\n",
                 Time("NormalizeNumber/Fast") - baseline, Time("NormalizeNumber/ByText") - baseline);
   }
-
- private:
-  double Time(const std::string& name) const {
-    if (const auto median = FMedians.find(name); median != FMedians.end()) return median->second;
-    const auto found = FRepetitions.find(name);
-    if (found == FRepetitions.end() || found->second.empty()) return -1;
-    std::vector<double> times = found->second;
-    std::sort(times.begin(), times.end());
-    const std::size_t middle = times.size() / 2;
-    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-  }
-
-  // A time, or "-" for a benchmark that did not run.
-  static std::string Figure(double time) {
-    if (time < 0) return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", time);
-    return text;
-  }
-
-  static std::string Ratio(double a, double b) {
-    if (a < 0 || b <= 0) return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", a / b);
-    return text;
-  }
-
-  std::map<std::string, std::vector<double>> FRepetitions;
-  std::map<std::string, double> FMedians;
 };
 
 }  // namespace
