@@ -19,6 +19,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kScale = 10;  // the sanitized build checks a tenth of the cases
+#else
+constexpr int kScale = 1;
+#endif
+
 constexpr int kWidth = 640;
 constexpr int kHeight = 400;
 
@@ -123,7 +129,7 @@ TEST(DrawIdentity, APolylineSetsThePixelsOfItsSegments) {
   std::mt19937 random(1);
   constexpr int kSide = 100;
   for (int width = 1; width <= 5; ++width) {
-    for (int trial = 0; trial < 60; ++trial) {
+    for (int trial = 0; trial < 60 / kScale; ++trial) {
       SCOPED_TRACE(std::to_string(width) + " " + std::to_string(trial));
       TBitmap apart(kSide, kSide);
       TBitmap joined(kSide, kSide);
@@ -170,7 +176,7 @@ TEST(DrawIdentity, PixelsOfDistancesAsWithTheRoundedMantissa) {
     }
   };
   std::uniform_real_distribution<double> uniform(0, 1);
-  for (int i = 0; i < 60000; ++i) {
+  for (int i = 0; i < 60000 / kScale; ++i) {
     const Extended base = std::ldexp(static_cast<Extended>(uniform(random)), static_cast<int>(random() % 34));
     check(base);
     // Next to a half and to an integer, within and beyond what the rounded mantissa can move.
@@ -193,7 +199,7 @@ TEST(DrawIdentity, PixelsOfDistancesAsWithTheRoundedMantissa) {
     }
   }
   for (const Extended v : {0.0L, 1E-300L, 0.5L, 1.5L, 2.5L, 0x1p61L + 0.5L, 0x1p62L, 3E20L}) check(v);
-  EXPECT_GT(checked, 1'000'000);
+  EXPECT_GT(checked, 1'000'000 / kScale);
 }
 
 }  // namespace
