@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/BmpCodec.h"
 #include "platform/GuiApplication.h"
 #include "platform/PainterTarget.h"
 
@@ -299,6 +300,55 @@ int TBitmap::Width() const {
 
 int TBitmap::Height() const {
   return FTarget->SurfaceSize().cy;
+}
+
+void TBitmap::Assign(const TPersistent* source) {
+  const auto* bitmap = dynamic_cast<const TBitmap*>(source);
+  if (!source || bitmap) {
+    if (bitmap != this) {
+      const int width = bitmap ? bitmap->Width() : 0;
+      const int height = bitmap ? bitmap->Height() : 0;
+      FTarget = std::make_unique<TImageTarget>(width, height);
+      if (bitmap) FTarget->CopyFrom(*bitmap->FTarget);
+      FCanvas.SetTarget(FTarget.get());
+    }
+    Changed();
+    return;
+  }
+  TPersistent::Assign(source);
+}
+
+void TBitmap::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+std::string TBitmap::SaveToBytes() const {
+  platform::TBmpImage image;
+  image.Width = Width();
+  image.Height = Height();
+  image.Pixels.resize(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
+  const TDrawState state;
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x)
+      image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)] =
+          FTarget->GetPixel(state, x, y);
+  return platform::EncodeBmp(image);
+}
+
+bool TBitmap::LoadFromBytes(std::string_view bytes, int maxWidth, int maxHeight) {
+  platform::TBmpImage image;
+  if (!platform::DecodeBmp(bytes, maxWidth, maxHeight, image)) return false;
+  auto target = std::make_unique<TImageTarget>(image.Width, image.Height);
+  const TDrawState state;
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x)
+      target->SetPixel(state, x, y,
+                       image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) +
+                                    static_cast<std::size_t>(x)]);
+  FTarget = std::move(target);
+  FCanvas.SetTarget(FTarget.get());
+  Changed();
+  return true;
 }
 
 void TBitmap::SetSize(int width, int height) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -378,6 +379,19 @@ class TBitmap : public TPersistent {
   void SetHeight(int value) { SetSize(Width(), value); }
 
   TCanvas& Canvas() { return FCanvas; }
+  bool Empty() const { return Width() == 0 || Height() == 0; }
+
+  // Copies the size and pixels of another bitmap (nullptr empties this one); OnChange follows.
+  void Assign(const TPersistent* source) override;
+  // Tells whoever watches the bitmap that its pixels changed.
+  void Changed();
+  std::function<void(TObject* sender)> OnChange;
+
+  // The bitmap as a 24-bit bitmap file image.
+  std::string SaveToBytes() const;
+  // Reads a bitmap file image (uncompressed, 1 to 32 bits per pixel) of at most maxWidth x maxHeight
+  // pixels; false, and the bitmap unchanged, for anything else.
+  bool LoadFromBytes(std::string_view bytes, int maxWidth, int maxHeight);
 
   // The image target behind the canvas (for the platform's own use).
   TImageTarget& ImageTarget() { return *FTarget; }

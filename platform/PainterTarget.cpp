@@ -367,6 +367,11 @@ void TImageTarget::Resize(int width, int height) {
   FImage = resized;
 }
 
+void TImageTarget::CopyFrom(TImageTarget& source) {
+  EndPainting();
+  FImage = source.Image().copy();
+}
+
 bool TImageTarget::Reachable(const TDrawState& state, int x, int y) const {
   if (x < 0 || y < 0 || x >= FImage.width() || y >= FImage.height()) return false;
   return !state.Clip || state.Clip->Contains(x, y);

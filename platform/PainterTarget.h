@@ -67,6 +67,8 @@ class TImageTarget : public TPainterTarget {
   const QImage& Image();
   // Resizes the image, keeping the pixels that remain inside; new pixels are white.
   void Resize(int width, int height);
+  // Takes the size and pixels of another image.
+  void CopyFrom(TImageTarget& source);
 
   bool HasPixels() const override { return true; }
   TColor GetPixel(const TDrawState& state, int x, int y) const override;
