@@ -108,6 +108,27 @@ std::string TrimRight(std::string_view text) {
   return std::string(text.substr(0, last));
 }
 
+std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  std::string result;
+  auto next = args.begin();
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size()) {
+      if (pattern[i + 1] == 's') {
+        if (next != args.end()) result += *next++;
+        ++i;
+        continue;
+      }
+      if (pattern[i + 1] == '%') {
+        result += '%';
+        ++i;
+        continue;
+      }
+    }
+    result += pattern[i];
+  }
+  return result;
+}
+
 std::string IntToStr(std::int64_t value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

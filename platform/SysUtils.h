@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,11 @@ std::string IntToStr(std::int64_t value);
 bool TryStrToInt(std::string_view text, int& value);
 int StrToInt(std::string_view text);
 int StrToIntDef(std::string_view text, int defaultValue);
+
+// A message pattern with its arguments: each "%s" takes the next argument in order ("" when none is
+// left), "%%" stands for "%"; every other character is kept. Patterns are translated before they
+// are formatted, so the arguments are never looked up.
+std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 // ASCII case: only a..z and A..Z are affected.
 std::string UpperCase(std::string_view text);

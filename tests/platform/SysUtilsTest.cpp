@@ -49,6 +49,24 @@ TEST(SysUtils, IntegerTexts) {
   EXPECT_EQ(IntToStr(-2147483648LL), "-2147483648");
 }
 
+TEST(SysUtils, FormatFillsPlaceholdersInOrder) {
+  struct Case {
+    const char* pattern;
+    std::initializer_list<std::string_view> args;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"from %s up to %s", {"-1", "1"}, "from -1 up to 1"},
+      {"%s%s", {"a", "b"}, "ab"},
+      {"100%% of %s", {"x"}, "100% of x"},
+      {"%s and %s", {"one"}, "one and "},  // missing arguments give nothing
+      {"no placeholder", {"unused"}, "no placeholder"},
+      {"%d stays, %s", {"%s"}, "%d stays, %s"},  // arguments are not formatted again
+      {"trailing %", {}, "trailing %"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Format(c.pattern, c.args), c.text) << c.pattern;
+}
+
 TEST(SysUtils, CaseHelpers) {
   EXPECT_EQ(UpperCase("abc-Z ж"), "ABC-Z ж");
   EXPECT_EQ(LowerCase("ABC"), "abc");
