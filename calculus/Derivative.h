@@ -1,0 +1,28 @@
+// The derivative of a graph's formula (both formulas of a parametric graph) and the graph record of
+// the derivative graph. The "Derivative" dialog shows and adds what this computes.
+#pragma once
+
+#include <string>
+
+#include "document/Graph.h"
+
+// The longest formula text a graph takes.
+constexpr std::size_t MaxFormulaLength = 250;
+
+// The variable of a graph kind's formula: "x", "y", "a", "t"; empty for kinds without a derivative.
+std::string KindVariableName(int kind);
+
+// The derivative of the graph: the formula texts for the kind's fields (Formula2 only for kind 3), or
+// the message that replaces them. Add Graph is possible exactly when there is no message.
+struct TDerivativeResult {
+  std::string Formula;   // Y(x)=, X(y)=, R(a)= or X(t)=
+  std::string Formula2;  // Y(t)=
+  std::string Message;   // translated; empty when the fields are shown
+  bool CanAdd() const { return Message.empty(); }
+};
+
+TDerivativeResult ComputeGraphDerivative(const TGraph& graph);
+
+// The record of the derivative graph: a copy of the graph's record (style, interval and steps kept)
+// with the kind's formula(s) replaced by the derivative's.
+TGraphRecord MakeDerivativeRecord(const TGraphRecord& record, const TDerivativeResult& derivative);

@@ -1,0 +1,26 @@
+// Numbers written as formula text: the formula language has no exponent letter, so large and small
+// magnitudes are written as a mantissa times a power of ten with "*" and "^".
+#pragma once
+
+#include <string>
+
+#include "formula/Extended.h"
+
+// Seven decimals in the fixed form (trailing zeros and a trailing point removed) for magnitudes from
+// 0.001 to 1000000 and for values that NormalizeNumber makes 0; otherwise "(m*10^e)" with a mantissa
+// of at most seven decimals, "-(m*10^e)" for negative values, the exponent in brackets when it is
+// negative. A mantissa that rounds up to 10 moves into the exponent. Never "-0". Infinities and NaN
+// give "INF", "-INF" and "NAN", which no formula reads.
+std::string FloatToFormulaText(Extended x);
+
+// The same choice of form with `digits` decimals in the fixed form and in the mantissa; the scientific
+// form has no outer brackets ("-1.5*10^(-7)") and its mantissa is not corrected when it rounds to 10
+// ("10*10^20"). Never "-0".
+std::string FloatToFormulaTextN(int digits, Extended x);
+
+// FloatToFormulaTextN with 7 decimals.
+std::string FloatToFormulaText7(Extended x);
+
+// The value FloatToFormulaText(x) stands for: x rounded as that text shows it. Results are computed
+// from these values, so that they describe the formula the user is given.
+Extended FormulaTextValue(Extended x);

@@ -1,0 +1,173 @@
+// The trace tool's walk along the computed points of a graph.
+#include "calculus/Trace.h"
+
+#include <cmath>
+#include <limits>
+
+#include "document/NodeGrid.h"
+#include "document/NumberText.h"
+#include "formula/Ipunit.h"
+#include "localization/TransUnit.h"
+
+namespace {
+
+constexpr Extended kPi = 3.14159265358979323846L;
+constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
+
+bool IsCurveKind(int kind) {
+  return kind >= gkYFromX && kind <= gkParam;
+}
+
+// Values per point in the computed block of a curve.
+int SlotsPerPoint(int kind) {
+  return kind == gkPolar || kind == gkParam ? 2 : 1;
+}
+
+bool CompleteRow(const TTablePoint& row) {
+  return std::isfinite(RoundToShown(row.X)) && std::isfinite(RoundToShown(row.Y));
+}
+
+// The argument interval of a curve kind.
+void ArgumentInterval(const TGraph& graph, const TDocPropsRecord& settings, Extended& a, Extended& b) {
+  const TGraphRecord& record = graph.Record();
+  switch (record.Kind) {
+    case gkYFromX:
+      a = graph.GetXMin(settings);
+      b = graph.GetXMax(settings);
+      break;
+    case gkXFromY:
+      a = graph.GetYMin(settings);
+      b = graph.GetYMax(settings);
+      break;
+    case gkPolar:
+      a = record.Polar.From;
+      b = record.Polar.To;
+      break;
+    default:
+      a = record.Param.From;
+      b = record.Param.To;
+      break;
+  }
+}
+
+// A coordinate shown divided by its coefficient; a missing value stays missing.
+Extended Scaled(Extended v, Extended coefficient) {
+  return std::isfinite(v) ? v / coefficient : v;
+}
+
+// The text "X=value", or "X: Error" for a missing value.
+std::string ValueText(const char* name, Extended v, const char* unit = "") {
+  if (!std::isfinite(v)) return std::string(name) + ": " + TranslateString("Error");
+  return std::string(name) + "=" + FormatNumber(v) + unit;
+}
+
+}  // namespace
+
+TTraceSetup SetupTrace(const TGraph& graph, const TDocPropsRecord& settings) {
+  TTraceSetup setup;
+  const int kind = graph.Record().Kind;
+  if (kind == gkEquation || kind == gkDifField || kind > gkTable || kind < 0) {
+    setup.Message = TranslateString("The tracing is impossible");
+    return setup;
+  }
+  if (graph.PointsSize() == 0) {
+    setup.Message = TranslateString("There are no values");
+    return setup;
+  }
+  if (kind == gkTable) {
+    int count = 0;
+    for (const TTablePoint& row : graph.Record().TablePoints)
+      if (CompleteRow(row)) ++count;
+    if (count < 1) {
+      setup.Message = TranslateString("The table is empty");
+      return setup;
+    }
+    setup.Ready = true;
+    setup.Count = count;
+    return setup;
+  }
+  // The nodes of the step count the points were computed with; a step count that gives none (a
+  // stored 0) has no points, and no index may pass the computed block.
+  const int steps = graph.GetStepCount(settings);
+  const int computed = static_cast<int>(graph.Values().size()) / SlotsPerPoint(kind);
+  int count = graph.PastEnd() ? steps : steps + 1;
+  if (count > computed) count = computed;
+  if (steps < 1 || count < 1) {
+    setup.Message = TranslateString("There are no values");
+    return setup;
+  }
+  setup.Ready = true;
+  setup.Count = count;
+  setup.ShowAT = kind == gkPolar || kind == gkParam;
+  setup.ShowR = kind == gkPolar;
+  return setup;
+}
+
+bool GetTracePoint(const TGraph& graph, const TDocPropsRecord& settings, int index, TTracePoint& point) {
+  const TTraceSetup setup = SetupTrace(graph, settings);
+  if (!setup.Ready || index < 1 || index > setup.Count) return false;
+  const TGraphRecord& record = graph.Record();
+  point = TTracePoint{};
+  if (record.Kind == gkTable) {
+    int found = 0;
+    for (const TTablePoint& row : record.TablePoints) {
+      if (!CompleteRow(row) || ++found < index) continue;
+      point.X = Scaled(row.X, settings.CoeffX);
+      point.Y = Scaled(row.Y, settings.CoeffY);
+      return true;
+    }
+    return false;
+  }
+  if (!IsCurveKind(record.Kind)) return false;
+  Extended a = 0;
+  Extended b = 0;
+  ArgumentInterval(graph, settings, a, b);
+  // The same nodes as the computation walked, by repeated addition.
+  const TNodeGrid grid(a, b, graph.GetStepCount(settings), settings.PointsAlign != 0);
+  const Extended t = grid.Node(index);
+  switch (record.Kind) {
+    case gkYFromX:
+      point.X = TGraph::AxisToWorldX(settings, NormalizeNumber(t));
+      point.Y = Scaled(graph.GetValue(index), settings.CoeffY);
+      break;
+    case gkXFromY:
+      point.X = Scaled(graph.GetValue(index), settings.CoeffX);
+      point.Y = TGraph::AxisToWorldY(settings, NormalizeNumber(t));
+      break;
+    default: {
+      const Extended x = graph.GetValue(2 * index - 1);
+      const Extended y = graph.GetValue(2 * index);
+      point.A = t;
+      if (record.Kind == gkPolar) {
+        // R carries the sign for which X = R cos(t pi) and Y = R sin(t pi).
+        Extended r = std::isfinite(x) && std::isfinite(y) ? std::sqrt(x * x + y * y) : kInfinity;
+        if (NormalizeNumber(x) != 0) {
+          const Extended c = NormalizeNumber(std::cos(t * kPi));
+          if ((x > 0 && c < 0) || (x < 0 && c > 0)) r = -r;
+        } else if (NormalizeNumber(y) != 0) {
+          const Extended s = NormalizeNumber(std::sin(t * kPi));
+          if ((y > 0 && s < 0) || (y < 0 && s > 0)) r = -r;
+        }
+        point.R = r;
+      }
+      point.X = Scaled(x, settings.CoeffX);
+      point.Y = Scaled(y, settings.CoeffY);
+      break;
+    }
+  }
+  return true;
+}
+
+TTraceTexts TracePointTexts(int kind, const TTracePoint& point) {
+  TTraceTexts texts;
+  texts.X = ValueText("X", point.X);
+  texts.Y = ValueText("Y", point.Y);
+  if (kind == gkPolar) {
+    texts.AT = ValueText("A", point.A, " Pi");
+    texts.R = ValueText("R", point.R);
+  } else if (kind == gkParam) {
+    texts.AT = ValueText("T", point.A);
+  }
+  texts.MovePointer = std::isfinite(point.X) && std::isfinite(point.Y);
+  return texts;
+}

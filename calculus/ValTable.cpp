@@ -1,0 +1,135 @@
+// The value table and its text.
+#include "calculus/ValTable.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "calculus/FormulaFunction.h"
+#include "document/GraphManager.h"
+#include "document/NumberText.h"
+#include "formula/Ipunit.h"
+#include "localization/TransUnit.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
+
+// The value as its 20-character exponent text (twelve significant digits) reads back.
+Extended TwelveDigits(Extended y) {
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, y, std::chars_format::scientific, 11);
+  Extended value = y;
+  std::from_chars(buffer, written.ptr, value, std::chars_format::scientific);
+  return value;
+}
+
+}  // namespace
+
+std::vector<std::string> ValueTableFormulas(const TGraphManager* manager) {
+  std::vector<std::string> formulas;
+  if (!manager) return formulas;
+  for (int i = 0; i < manager->GraphCount(); ++i) {
+    const TGraph* graph = manager->GetGraph(i);
+    if (graph->IsEmpty()) continue;
+    const TGraphRecord& record = graph->Record();
+    switch (record.Kind) {
+      case gkYFromX:
+        formulas.push_back(record.YFromX.Formula);
+        break;
+      case gkXFromY:
+        formulas.push_back(record.XFromY.Formula);
+        break;
+      case gkPolar:
+        formulas.push_back(record.Polar.Formula);
+        break;
+      case gkParam:
+        formulas.push_back(record.Param.FormulaX);
+        formulas.push_back(record.Param.FormulaY);
+        break;
+      default:
+        break;
+    }
+  }
+  return formulas;
+}
+
+void ValueTableInputFromOptions(TValueTableInput& input, const TProgramOptions& options) {
+  input.Min = FormatNumber(options.ValTableMin);
+  input.Max = FormatNumber(options.ValTableMax);
+  input.Step = FormatNumber(options.ValTableStep);
+}
+
+void StoreValueTableOptions(const TValueTableParams& params, TProgramOptions& options) {
+  options.ValTableMin = params.Min;
+  options.ValTableMax = params.Max;
+  options.ValTableStep = params.Step;
+}
+
+TInputCheck CheckValueTableInput(const TValueTableInput& input, TValueTableParams& params) {
+  if (!IsLatinLetterName(input.VariableName)) return TInputFault{vfVariableName, LatinLetterMessage()};
+  const std::string message = FormulaFaultMessage(input.Formula, input.VariableName);
+  if (!message.empty()) return TInputFault{vfFormula, message};
+  Extended value = 0;
+  if (!ReadNumberField(input.Min, value)) return TInputFault{vfMin, NumberRangeMessage()};
+  if (!ReadNumberField(input.Max, value)) return TInputFault{vfMax, NumberRangeMessage()};
+  const Extended minimum = StrToNumber(input.Min);
+  const Extended maximum = StrToNumber(input.Max);
+  if (!(maximum > minimum))
+    return TInputFault{vfMax,
+                       TranslateString("Maximum of the variable must be more\rthan minimum of the variable")};
+  if (!ReadNumberField(input.Step, value) || !(StrToNumber(input.Step) > 0))
+    return TInputFault{
+        vfStep, Format(TranslateString("This value must be a positive\rnumber up to %s"), {"1*10^100"})};
+  const Extended step = StrToNumber(input.Step);
+  if (!(NormalizeNumber((maximum - minimum) / step) <= MaxValueTableRows - 1))
+    return TInputFault{vfStep, TranslateString("Too many values to calculate") + " (>5000)"};
+  params.VariableName = input.VariableName;
+  params.Formula = input.Formula;
+  params.Min = minimum;
+  params.Max = maximum;
+  params.Step = step;
+  return std::nullopt;
+}
+
+bool TValueTable::Fill(const TValueTableParams& params, TCalcProgress& progress) {
+  FFormula = params.Formula;
+  FArgumentHeader = " " + params.VariableName;
+  FValueHeader = " f(" + params.VariableName + ")";
+  FRows.clear();
+  TFormulaFunction f(params.Formula, params.VariableName);
+  if (!f.Valid()) return false;
+  const Extended step = params.Step;
+  const Extended span = params.Max - params.Min;
+  bool completed = true;
+  progress.Begin();
+  Extended x = params.Min;
+  // Rounding in the repeated addition may add a value past the checked count, never more than one.
+  while (static_cast<int>(FRows.size()) <= MaxValueTableRows) {
+    if (std::fabs(x / step) < 1E-10L && x != params.Min) x = 0;
+    Extended y = 0;
+    if (f.Evaluate(NormalizeNumber(x), y))
+      y = TwelveDigits(y);
+    else
+      y = kInfinity;
+    FRows.push_back({x, y, FormatNumber(x), y == kInfinity ? TranslateString("Error") : FormatNumber(y)});
+    x += step;
+    progress.Progress(static_cast<int>(std::nearbyint(std::fmin((x - params.Min) / span, 1) * 100)));
+    if (progress.EscapePressed()) {
+      completed = false;
+      break;
+    }
+    if (NormalizeNumber(x) > params.Max) break;
+  }
+  progress.End();
+  return completed;
+}
+
+std::vector<std::string> TValueTable::TextLines() const {
+  std::vector<std::string> lines{Trim(FValueHeader) + "=" + FFormula, std::string()};
+  const std::vector<int> widths{19, 19};
+  lines.push_back(PadColumns({Trim(FArgumentHeader), Trim(FValueHeader)}, widths));
+  for (const TValueRow& row : FRows) lines.push_back(PadColumns({Trim(row.XText), Trim(row.YText)}, widths));
+  return lines;
+}
