@@ -144,6 +144,9 @@ class TTableCollector {
 
 Extended StrToTableValue(std::string_view text, bool& error) {
   error = true;
+  // Control characters never belong to a number, not even at its ends.
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return 0;
   const std::string trimmed = Trim(text);
   if (trimmed.find_first_of("0123456789") == std::string::npos) return 0;
   Extended value = 0;

@@ -15,10 +15,10 @@ constexpr std::size_t MaxTableLineLength = std::size_t{1} << 20;
 // Values beyond this magnitude are not read.
 constexpr Extended MaxTableValue = 1.001E100L;
 
-// A table cell's text as a number: trimmed, then a plain decimal (digits with at most one point and
-// at least one digit, an optional exponent letter with digits; the decimal mark is always "."), else
-// the program's "*10^" notation. Anything else, a partial number, or a magnitude above MaxTableValue
-// sets error. The value is rounded to what is shown (RoundToShown).
+// A table cell's text as a number: without control characters (tabs aside), trimmed, then a plain decimal
+// (digits with at most one point and at least one digit, an optional exponent letter with digits; the decimal
+// mark is always "."), else the program's "*10^" notation. Anything else, a partial number, or a magnitude
+// above MaxTableValue sets error. The value is rounded to what is shown (RoundToShown).
 Extended StrToTableValue(std::string_view text, bool& error);
 
 // Reads a table from text. pointPerLine: each line holds X and Y as its first two fields (a line
