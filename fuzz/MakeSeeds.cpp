@@ -1,5 +1,5 @@
 // Writes the starting corpora of the fuzz targets: MakeSeeds <folder> fills <folder>/DocFile and
-// <folder>/OldFormat with small valid documents of every kind.
+// <folder>/OldFormat with small valid documents of every kind, and <folder>/TableText with table texts.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -73,6 +73,13 @@ void WriteOldSeeds(const std::filesystem::path& folder) {
   WriteSeed(folder, "every-record", OldFile(records));
 }
 
+// Table texts: the first byte chooses the layout (odd: one point per line).
+void WriteTableSeeds(const std::filesystem::path& folder) {
+  WriteSeed(folder, "columns", "\x01\xEF\xBB\xBFX;Y\r\n1,5;2,5\r\n2.5\t3.25\t99\r\n-1*10^3 2E3\n");
+  WriteSeed(folder, "rows", std::string("\x00", 1) + "x 1 2 3\r9 4 5 6\r");
+  WriteSeed(folder, "hostile", "\x01nan 1\rinf 2\r0x10 3\r1e5000 4\r1*10^101 5\r. 6\r7 8\r");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,5 +90,6 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = argv[1];
   WriteCurrentSeeds(root / "DocFile");
   WriteOldSeeds(root / "OldFormat");
+  WriteTableSeeds(root / "TableText");
   return 0;
 }

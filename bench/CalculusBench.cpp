@@ -1,0 +1,105 @@
+// Calculus tools: a regression of 2000 points by every type and by the best fit, and a value table of
+// 5000 rows. Peers in the same run: a least-squares line summed directly in native code (what the
+// general sums of powers cost beyond it) and the 5000 evaluations of the table's formula alone (what
+// the rows' texts cost beyond them).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "calculus/FormulaFunction.h"
+#include "calculus/Regress.h"
+#include "calculus/ToolServices.h"
+#include "calculus/ValTable.h"
+
+namespace {
+
+// 2000 points of a noisy rising curve with positive X and Y, so that every type can fit them.
+const TGraphRecord& Table() {
+  static const TGraphRecord table = [] {
+    TGraphRecord record;
+    record.Kind = gkTable;
+    for (int i = 0; i < TablePointCount; ++i) {
+      const Extended x = 0.5L + i * 0.01L;
+      const Extended noise = 0.05L * std::sin(17.0L * i);
+      record.TablePoints[static_cast<std::size_t>(i)] = {x, 2 + 0.3L * x * x + noise};
+    }
+    return record;
+  }();
+  return table;
+}
+
+void BM_Regression(benchmark::State& state) {
+  const int type = static_cast<int>(state.range(0));
+  TRegressionView view;
+  for (auto _ : state) {
+    view = CalculateRegression(Table(), type, 5);
+    benchmark::DoNotOptimize(view);
+  }
+  state.SetLabel(view.Formula.substr(0, 40));
+  if (!view.CanAdd) state.SkipWithError("no fit");
+}
+BENCHMARK(BM_Regression)->DenseRange(rtLinear, rtBestFit)->Unit(benchmark::kMicrosecond);
+
+// The peer: the least-squares line of the same points in one pass of plain sums.
+void BM_Regression_NativeLine(benchmark::State& state) {
+  const TGraphRecord& table = Table();
+  for (auto _ : state) {
+    Extended sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const TTablePoint& p : table.TablePoints) {
+      sx += p.X;
+      sy += p.Y;
+      sxx += p.X * p.X;
+      sxy += p.X * p.Y;
+    }
+    const Extended n = TablePointCount;
+    const Extended a = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_Regression_NativeLine)->Unit(benchmark::kMicrosecond);
+
+TValueTableParams TableParams() {
+  TValueTableParams params;
+  params.VariableName = "x";
+  params.Formula = "sin(x)*exp(-x^2/10)";
+  params.Min = 0;
+  params.Max = 4999;
+  params.Step = 1;
+  return params;
+}
+
+void BM_ValueTable_5000Rows(benchmark::State& state) {
+  const TValueTableParams params = TableParams();
+  TValueTable table;
+  TCalcProgress progress;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    table.Fill(params, progress);
+    bytes = table.Text().size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["rows"] = static_cast<double>(table.Rows().size());
+  state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ValueTable_5000Rows)->Unit(benchmark::kMicrosecond);
+
+// The peer: the same 5000 evaluations without rows or texts.
+void BM_ValueTable_EvaluationsOnly(benchmark::State& state) {
+  const TValueTableParams params = TableParams();
+  TFormulaFunction f(params.Formula, params.VariableName);
+  for (auto _ : state) {
+    Extended sum = 0;
+    Extended x = params.Min;
+    for (int i = 0; i < 5000; ++i, x += params.Step) {
+      Extended y = 0;
+      if (f.Evaluate(x, y)) sum += y;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_ValueTable_EvaluationsOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
