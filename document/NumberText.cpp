@@ -1,10 +1,13 @@
 // The program's number notation, written and read independently of the process locale.
 #include "document/NumberText.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "formula/Ipunit.h"
 #include "platform/SysUtils.h"
@@ -81,6 +84,24 @@ std::string ScientificText(Extended x) {
   std::string exponentPart = FormatWith(exponent, 7, false);
   if (exponentPart.front() == '-') exponentPart = "(" + exponentPart + ")";
   return mantissaText + std::string(kExponentMark) + exponentPart;
+}
+
+// The normalized decimal text of a value below the smallest normal extended value, correctly rounded to
+// the values representable there, read in the "C" locale whatever the process's locale is.
+Extended TinyDecimalValue(const std::string& normalized) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  if (!cLocale) return 0;
+  return strtold_l(normalized.c_str(), nullptr, cLocale);
+}
+
+// mantissa * 10^e. When 10^e alone leaves the extended range (a small mantissa with a large exponent,
+// or the reverse), the power is applied in two halves, so that only a result beyond the range
+// overflows and only one below it becomes 0.
+Extended ScaleByPower10(Extended mantissa, int e) {
+  const Extended power = Power10(e);
+  if (std::isfinite(power) && power != 0) return power * mantissa;
+  const int half = e / 2;
+  return Power10(e - half) * (Power10(half) * mantissa);
 }
 
 int RangeDecimals(Extended span) {
@@ -185,8 +206,13 @@ int DecimalToExtended(std::string_view text, Extended& value) {
   if (converted.ec == std::errc::result_out_of_range) {
     const std::int64_t leading =
         static_cast<std::int64_t>(integerDigits.size()) - static_cast<std::int64_t>(first);
-    result = leading + exponent > 0 ? HUGE_VALL : 0.0L;
-    if (negative) result = -result;
+    if (leading + exponent > 0) {
+      result = negative ? -HUGE_VALL : HUGE_VALL;  // beyond the range: an infinity of the sign
+    } else {
+      // Below the smallest normal value the conversion refuses values that are representable with
+      // fewer digits: read them correctly rounded (0 only below half the smallest such value).
+      result = TinyDecimalValue(normalized);
+    }
   }
   value = result;
   return 0;
@@ -206,7 +232,7 @@ Extended ParseNumberText(std::string_view text) {
     Extended exponent = std::nearbyint(exponentValue);
     if (std::isnan(exponent)) exponent = 0;
     exponent = std::fmax(-100000.0L, std::fmin(100000.0L, exponent));
-    value = mantissa == 0 ? 0 : Power10(static_cast<int>(exponent)) * mantissa;
+    value = mantissa == 0 ? 0 : ScaleByPower10(mantissa, static_cast<int>(exponent));
   } else {
     DecimalToExtended(trimmed, value);
   }
@@ -254,7 +280,10 @@ Extended ValNumber(std::string_view text, int& code) {
 }
 
 Extended StrToNumber(std::string_view text) {
-  return ParseNumberText(FormatNumberScientific(ParseNumberText(text)));
+  // A value beyond the range has no text to read back: it stays the infinity of its sign.
+  const Extended value = ParseNumberText(text);
+  if (!std::isfinite(value)) return value;
+  return ParseNumberText(FormatNumberScientific(value));
 }
 
 Extended StrToExt(std::string_view text) {

@@ -23,20 +23,24 @@ std::string FormatNumberByRangeEx(Extended x, Extended span, Extended guard);
 // The decimal conversion of number fields: leading blanks, an optional sign, digits with at most one
 // point, an optional exponent ("E" or "e", optional sign, digits). Returns 0 and sets value, or the
 // 1-based position of the first wrong character (the length plus 1 when the text ends too early);
-// value is 0 on failure.
+// value is 0 on failure. The value is the text's correctly rounded, also below the smallest normal
+// extended value; a text beyond the range gives the infinity of its sign.
 int DecimalToExtended(std::string_view text, Extended& value);
 
-// Reads the notation without validating it; failures read as 0; magnitudes below 1E-30 become 0.
+// Reads the notation without validating it; failures read as 0; magnitudes below 1E-30 become 0, and
+// values beyond the range the infinity of their sign.
 Extended ParseNumberText(std::string_view text);
 // Validates and reads the notation; code is 0 on success, else a 1-based error position within
 // the whole text, the mantissa or the exponent (exponent letters are refused), or 1 when the value's
 // magnitude exceeds 1E200. Values below 1E-200 read as 0. The result is rounded as StrToNumber does.
 Extended ValNumber(std::string_view text, int& code);
-// Reads the notation, rounded to 8 significant digits (what FormatNumberScientific shows).
+// Reads the notation, rounded to 8 significant digits (what FormatNumberScientific shows). A value whose
+// text lies beyond the range gives the infinity of its sign.
 Extended StrToNumber(std::string_view text);
 // The trimmed text through DecimalToExtended; 0 when it is not a number.
 Extended StrToExt(std::string_view text);
-// x rounded to what FormatNumber shows; infinities and NaN come back unchanged.
+// x rounded to what FormatNumber shows; infinities and NaN come back unchanged, and a value whose shown
+// text lies beyond the range (the largest finite ones) gives the infinity of its sign.
 Extended RoundToShown(Extended x);
 // RoundMantissa(x) rounded to the nearest integer, ties to even; values beyond the Int32 range give
 // its bounds, NaN gives 0.

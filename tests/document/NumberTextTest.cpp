@@ -201,6 +201,46 @@ TEST(NumberText, ParseStrToNumberAndRounding) {
   }
 }
 
+// Values at the ends of the extended range: below the smallest normal value a decimal text reads as its
+// correctly rounded value (multiples of 2^-16445 there), and a value whose text lies beyond the largest
+// one becomes the infinity of its sign, never 0.
+TEST(NumberText, ValuesAtTheEndsOfTheRange) {
+  const auto units = [](Extended count) { return std::ldexp(count, -16445); };
+  const struct {
+    const char* text;
+    Extended value;
+  } tiny[] = {
+      {"1e-4940", units(27433340514.0L)},
+      {"-2.5e-4945", -units(685834)},
+      {"3.36e-4932", units(9217602412740379554.0L)},  // just below the smallest normal value
+      {"0.0000000001e-4930", units(27433340514.0L)},
+      {"1.9e-4951", units(1)},  // above half the smallest value: rounds up to it
+      {"1.8e-4951", 0},         // below half of it
+  };
+  for (const auto& c : tiny) {
+    Extended value = -1;
+    EXPECT_EQ(DecimalToExtended(c.text, value), 0) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(StrToExt(c.text), c.value) << c.text;
+  }
+  // A tiny mantissa with a large exponent, and the reverse, keep their value.
+  EXPECT_NEAR(static_cast<double>(ParseNumberText("1e-4940*10^4950")), 1E10, 1);
+  EXPECT_EQ(StrToNumber("1e-4940*10^4950"), 1E10L);
+  EXPECT_NEAR(static_cast<double>(ParseNumberText("1e4930*10^(-4940)") * 1E10L), 1.0, 1E-15);
+
+  const Extended largest = std::numeric_limits<Extended>::max();
+  EXPECT_EQ(RoundToShown(largest), kInf);
+  EXPECT_EQ(RoundToShown(-largest), -kInf);
+  EXPECT_EQ(StrToNumber("1*10^5000"), kInf);
+  EXPECT_EQ(StrToNumber("-1*10^5000"), -kInf);
+  EXPECT_EQ(StrToNumber("-1e5000"), -kInf);
+  EXPECT_EQ(ParseNumberText("-2*10^5000"), -kInf);
+  EXPECT_EQ(StrToExt("-1e99999"), -kInf);
+  // Large values inside the range stay what they show.
+  EXPECT_EQ(FormatNumber(RoundToShown(1.5E4000L)), "1.5*10^4000");
+  EXPECT_EQ(FormatNumber(StrToNumber("1.1897314*10^4932")), "1.1897314*10^4932");
+}
+
 TEST(NumberText, RoundToIntTiesToEvenAndStaysInRange) {
   struct Case {
     Extended x;
@@ -246,7 +286,7 @@ std::string Results() {
   std::string text =
       FormatNumber(2.5L) + "|" + FormatNumber(-2.5E7L) + "|" + FormatNumberByRangeEx(2.5L, 20, 1) + "|";
   int code = -1;
-  for (const char* input : {"1.5*10^(-3)", "1,5", "3.14159265358", "-0.25"}) {
+  for (const char* input : {"1.5*10^(-3)", "1,5", "3.14159265358", "-0.25", "-2.5e-4945"}) {
     const Extended values[] = {ValNumber(input, code), StrToNumber(input), StrToExt(input),
                                RoundToShown(StrToExt(input))};
     text += std::to_string(code) + ":";
