@@ -89,6 +89,21 @@ std::vector<std::string> GraphDescriptions(const TGraphManager* manager) {
   return descriptions;
 }
 
+std::vector<int> TableGraphIndices(const TGraphManager* manager) {
+  std::vector<int> indices;
+  if (!manager) return indices;
+  for (int i = 0; i < manager->GraphCount(); ++i)
+    if (manager->GetGraph(i)->Record().Kind == gkTable) indices.push_back(i);
+  return indices;
+}
+
+int CurrentTableEntry(const TGraphManager* manager, int currentIndex) {
+  const std::vector<int> indices = TableGraphIndices(manager);
+  for (std::size_t entry = 0; entry < indices.size(); ++entry)
+    if (indices[entry] == currentIndex) return static_cast<int>(entry);
+  return 0;
+}
+
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

@@ -82,6 +82,11 @@ bool AddGraphAndCheck(TGraphRecord& record);
 std::vector<std::string> FunctionFormulas(const TGraphManager* manager);
 // The descriptions of the document's graphs in list order (the tools' graph lists).
 std::vector<std::string> GraphDescriptions(const TGraphManager* manager);
+// The indices of the document's table graphs in list order (the regression and export lists).
+std::vector<int> TableGraphIndices(const TGraphManager* manager);
+// The entry such a list selects: the current graph's place among the table graphs when it is one,
+// else the first.
+int CurrentTableEntry(const TGraphManager* manager, int currentIndex);
 
 // The text lines, each followed by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines);

@@ -129,6 +129,13 @@ std::string Format(std::string_view pattern, std::initializer_list<std::string_v
   return result;
 }
 
+std::string ChangeFileExt(std::string_view fileName, std::string_view extension) {
+  const std::size_t point = fileName.find_last_of("./");
+  const std::string_view stem =
+      point != std::string_view::npos && fileName[point] == '.' ? fileName.substr(0, point) : fileName;
+  return std::string(stem) + std::string(extension);
+}
+
 std::string IntToStr(std::int64_t value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

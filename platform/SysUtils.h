@@ -85,6 +85,10 @@ int StrToIntDef(std::string_view text, int defaultValue);
 // are formatted, so the arguments are never looked up.
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
 
+// The file name with its extension (from the last "." after the last "/") replaced by the new one, or
+// with the new one appended when it has none.
+std::string ChangeFileExt(std::string_view fileName, std::string_view extension);
+
 // ASCII case: only a..z and A..Z are affected.
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);

@@ -185,6 +185,16 @@ TEST(ToolServices, AddGraphRoadAndLimit) {
   EXPECT_EQ(CurrentGraphIndex(), 3);
 }
 
+TEST(ToolServices, TableGraphLists) {
+  TFakeMainWindow window;
+  for (const int kind : {gkYFromX, gkTable, gkParam, gkTable, gkTable})
+    window.Manager->AddGraph(Graph(kind, "x", "x"));
+  EXPECT_EQ(TableGraphIndices(window.Manager.get()), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(CurrentTableEntry(window.Manager.get(), 3), 1);
+  EXPECT_EQ(CurrentTableEntry(window.Manager.get(), 2), 0);  // not a table: the first entry
+  EXPECT_EQ(CurrentTableEntry(nullptr, 0), 0);
+}
+
 // ---- trace ----
 
 class Trace : public testing::Test {

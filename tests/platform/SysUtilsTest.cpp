@@ -67,6 +67,21 @@ TEST(SysUtils, FormatFillsPlaceholdersInOrder) {
   for (const Case& c : cases) EXPECT_EQ(Format(c.pattern, c.args), c.text) << c.pattern;
 }
 
+TEST(SysUtils, ChangeFileExtReplacesOnlyTheNamesOwnExtension) {
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Untitled1.cvg", "Untitled1.txt"},
+      {"/home/u/graphs.v2/plot.cvg", "/home/u/graphs.v2/plot.txt"},
+      {"/home/u/graphs.v2/plot", "/home/u/graphs.v2/plot.txt"},  // a point of a folder is no extension
+      {"plot", "plot.txt"},
+      {"archive.tar.gz", "archive.tar.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChangeFileExt(c.name, ".txt"), c.text) << c.name;
+}
+
 TEST(SysUtils, CaseHelpers) {
   EXPECT_EQ(UpperCase("abc-Z ж"), "ABC-Z ж");
   EXPECT_EQ(LowerCase("ABC"), "abc");
