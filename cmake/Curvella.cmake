@@ -22,13 +22,19 @@ endfunction()
 
 # curvella_test_suite(<folder> [DEPENDS <targets>...] [GUI])
 # Builds every test source of tests/<folder> into curvella_<folder>_tests and registers its tests
-# with CTest. Each test runs in its own process with a fresh configuration folder.
+# with CTest. Each test runs in its own process; every test, also when a program runs whole, gets a
+# fresh configuration folder.
 function(curvella_test_suite folder)
   cmake_parse_arguments(ARG "GUI" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(target curvella_${folder}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} curvella_test_main GTest::gtest GTest::gmock)
+  # Every folder but the formula engine is built on the platform: its tests reset the platform's
+  # process state (the settings store) before each test.
+  if(NOT folder STREQUAL "formula" AND TARGET curvella_test_platform)
+    target_link_libraries(${target} PRIVATE curvella_test_platform)
+  endif()
   # The assertion macros expand to if/else; a bare "if (c) EXPECT_...;" is fine in tests.
   target_compile_options(${target} PRIVATE -Wno-dangling-else)
   gtest_discover_tests(${target}

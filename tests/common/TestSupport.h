@@ -14,8 +14,8 @@ std::string ConfigDir();
 
 // Registers a routine that runs before every test, once the test's configuration folder is in effect,
 // to reset state a library keeps in the process (the settings store). Returns true, so that a
-// namespace-scope initializer can register it; suites that link the platform get the settings store's
-// reset from the curvella_test_platform library.
+// namespace-scope initializer can register it; the suites of every folder built on the platform get the
+// settings store's reset from the curvella_test_platform library.
 bool ResetBeforeEachTest(void (*reset)());
 
 }  // namespace curvella::test
