@@ -3,13 +3,15 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "calculus/ToolServices.h"
 #include "document/NumberText.h"
 #include "document/Utilities.h"
+#include "platform/Classes.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -168,19 +170,22 @@ int ReadTableText(std::string_view text, bool pointPerLine, TTableRows& rows) {
 }
 
 bool ReadTableFile(const std::string& fileName, bool pointPerLine, TTableRows& rows, int& count) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) return false;
+  // Only a regular file is read: a FIFO or a device in its place is refused, never waited on.
+  std::unique_ptr<TFileStream> file;
+  try {
+    file = std::make_unique<TFileStream>(fileName, fmOpenRead);
+  } catch (const EFOpenError&) {
+    return false;
+  }
   TTableRows read;
   TTableCollector collector(pointPerLine, read);
   TLineSplitter splitter([&](std::string_view line) { return collector.Line(line); });
   std::vector<char> block(std::size_t{1} << 16);
   bool more = true;
   while (more) {
-    file.read(block.data(), static_cast<std::streamsize>(block.size()));
-    const std::streamsize got = file.gcount();
-    if (file.bad()) return false;
-    if (got > 0) more = splitter.Feed(std::string_view(block.data(), static_cast<std::size_t>(got)));
-    if (!file) break;
+    const std::int64_t got = file->Read(block.data(), static_cast<std::int64_t>(block.size()));
+    if (got <= 0) break;
+    more = splitter.Feed(std::string_view(block.data(), static_cast<std::size_t>(got)));
   }
   if (more) splitter.Finish();
   rows = read;

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -197,12 +196,9 @@ bool IsNewFormatData(std::string_view data) {
 }
 
 bool IsNewFormatFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
-  char magic[DocFileMagic.size()];
-  in.read(magic, sizeof magic);
-  if (in.gcount() != static_cast<std::streamsize>(sizeof magic)) return false;
-  return std::string_view(magic, sizeof magic) == DocFileMagic;
+  std::string magic;
+  if (!platform::ReadFilePrefix(fileName, DocFileMagic.size(), magic)) return false;
+  return magic == DocFileMagic;
 }
 
 TDocReadStatus ReadNewFormat(std::string_view data, TDocumentData& document) {

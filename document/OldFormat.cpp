@@ -3,11 +3,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 
 #include "document/LineBox.h"
 #include "document/NumberText.h"
 #include "document/Utilities.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -301,12 +301,8 @@ bool CheckOldFormatData(std::string_view data, bool& badFormat) {
 
 bool CheckOldFormatFile(const std::string& fileName, bool& badFormat) {
   badFormat = false;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
-  std::string record(OldRecordSize, '\0');
-  in.read(record.data(), static_cast<std::streamsize>(record.size()));
-  if (in.bad()) return false;
-  record.resize(static_cast<std::size_t>(in.gcount()));
+  std::string record;
+  if (!platform::ReadFilePrefix(fileName, OldRecordSize, record)) return false;
   return CheckOldFormatData(record, badFormat);
 }
 

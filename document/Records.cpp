@@ -3,7 +3,6 @@
 #include "document/Records.h"
 
 #include <cmath>
-#include <fstream>
 #include <type_traits>
 #include <utility>
 
@@ -846,12 +845,9 @@ std::string DefaultDocPropsPath() {
 }
 
 bool ReadDocPropsFile(const std::string& path, TDocPropsRecord& record) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
   // Nothing beyond the version and the record is read, whatever the file's size.
-  std::string data(4 + DocPropsRecordSize, '\0');
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<std::size_t>(in.gcount()));
+  std::string data;
+  if (!platform::ReadFilePrefix(path, 4 + DocPropsRecordSize, data)) return false;
   TBinaryReader reader(data);
   ReadDocProps(record, reader, -1);
   RepairDocProps(record);

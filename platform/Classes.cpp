@@ -595,8 +595,9 @@ std::string SystemErrorText(int error) {
 }  // namespace
 
 TFileStream::TFileStream(const std::string& fileName, unsigned mode) : FFileName(fileName) {
+  // Only regular files: a FIFO, a device or a folder in the file's place is refused, never waited on.
   if (mode == fmCreate) {
-    FHandle = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    FHandle = platform::OpenRegularFile(fileName, O_RDWR | O_CREAT | O_TRUNC);
     if (FHandle < 0)
       throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemErrorText(errno));
     return;
@@ -606,7 +607,7 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : FFileName
     flags = O_WRONLY;
   else if ((mode & 3) == fmOpenReadWrite)
     flags = O_RDWR;
-  FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC);
+  FHandle = platform::OpenRegularFile(fileName, flags);
   if (FHandle < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + SystemErrorText(errno));
 }
 

@@ -5,12 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 
@@ -55,14 +54,48 @@ bool FileExists(const std::string& path) {
   return std::filesystem::is_regular_file(path, ignored);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  contents = std::move(buffer).str();
+int OpenRegularFile(const std::string& path, int flags) {
+  // Without O_NONBLOCK, opening a FIFO waits until another process opens its other end.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool ReadFilePrefix(const std::string& path, std::size_t limit, std::string& contents) {
+  const int fd = OpenRegularFile(path, O_RDONLY);
+  if (fd < 0) return false;
+  std::string data;
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0)
+    data.reserve(std::min(limit, static_cast<std::size_t>(info.st_size)));
+  char block[65536];
+  bool ok = true;
+  while (data.size() < limit) {
+    const ssize_t n = ::read(fd, block, std::min(sizeof block, limit - data.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    data.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) return false;
+  contents = std::move(data);
   return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  return ReadFilePrefix(path, std::string().max_size(), contents);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {

@@ -1,6 +1,7 @@
 // Folders of the program and of the user's configuration, and whole-file reading and atomic writing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,16 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 
 bool FileExists(const std::string& path);
 
-// Reads a whole file; false when it cannot be opened or read.
+// Opens a file with the open flags (O_RDONLY, O_RDWR, O_CREAT...; a new file gets 0666 less the umask)
+// only when it is a regular file: a FIFO is opened without waiting for a writer and refused like a
+// folder or a device. Returns the descriptor, which the caller closes, or -1 with errno set.
+int OpenRegularFile(const std::string& path, int flags);
+
+// Reads a whole regular file; false when it cannot be opened or read, or is no regular file.
 bool ReadWholeFile(const std::string& path, std::string& contents);
+
+// Reads at most `limit` bytes from the start of a regular file; false as ReadWholeFile.
+bool ReadFilePrefix(const std::string& path, std::size_t limit, std::string& contents);
 
 // Writes a temporary file beside the target, flushes it to disk and renames it over the target, so
 // that the target is either the old file or the complete new one. False when any step failed

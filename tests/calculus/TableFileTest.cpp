@@ -11,6 +11,7 @@
 
 #include "calculus/TableFile.h"
 #include "tests/calculus/CalcTestSupport.h"
+#include "tests/common/FifoSupport.h"
 #include "tests/common/TestSupport.h"
 
 namespace {
@@ -189,6 +190,11 @@ TEST(TableFile, FixtureFiles) {
   rows[0] = {42, 42};
   int count = -1;
   EXPECT_FALSE(ReadTableFile(FixturePath("no-such-file.txt"), true, rows, count));
+  EXPECT_EQ(rows[0].X, 42);
+  // A FIFO in the file's place is refused at once, never waited on.
+  curvella::test::TFifo fifo((std::filesystem::path(curvella::test::ConfigDir()) / "fifo.txt").string());
+  ASSERT_TRUE(fifo.Made());
+  EXPECT_TRUE(fifo.ReturnsOnItsOwn([&] { EXPECT_FALSE(ReadTableFile(fifo.Path(), true, rows, count)); }));
   EXPECT_EQ(rows[0].X, 42);
 }
 

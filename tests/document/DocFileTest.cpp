@@ -5,12 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
 #include "document/GraphManager.h"
+#include "document/OldFormat.h"
 #include "document/ShellServices.h"
 #include "platform/Paths.h"
+#include "tests/common/FifoSupport.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestSupport.h"
 #include "tests/document/DocumentSamples.h"
@@ -383,6 +386,38 @@ TEST_F(DocFileFiles, FilesThatAreNoDocuments) {
   std::filesystem::resize_file(huge, MaxDocumentFileSize + 1);
   EXPECT_EQ(ReadDocumentFile(huge, document), TDocReadStatus::IncorrectFormat);
   EXPECT_EQ(document.Graphs.size(), 7u);
+}
+
+// A FIFO where a document or the defaults file is expected is refused at once, never waited on.
+TEST_F(DocFileFiles, AFifoIsRefusedWithoutWaiting) {
+  curvella::test::TFifo fifo(Path("fifo.cvg"));
+  ASSERT_TRUE(fifo.Made());
+  const struct {
+    const char* name;
+    std::function<bool()> refuses;  // true when the FIFO was refused
+  } readers[] = {
+      {"IsNewFormatFile", [&] { return !IsNewFormatFile(fifo.Path()); }},
+      {"CheckOldFormatFile",
+       [&] {
+         bool badFormat = true;
+         return !CheckOldFormatFile(fifo.Path(), badFormat) && !badFormat;
+       }},
+      {"ReadDocumentFile",
+       [&] {
+         TDocumentData document;
+         return ReadDocumentFile(fifo.Path(), document) == TDocReadStatus::CannotLoad;
+       }},
+      {"ReadDocPropsFile",
+       [&] {
+         TDocPropsRecord record = Defaults();
+         return !ReadDocPropsFile(fifo.Path(), record) && SameDocProps(record, Defaults());
+       }},
+  };
+  for (const auto& reader : readers) {
+    bool refused = false;
+    EXPECT_TRUE(fifo.ReturnsOnItsOwn([&] { refused = reader.refuses(); })) << reader.name << " waited";
+    EXPECT_TRUE(refused) << reader.name;
+  }
 }
 
 TEST_F(DocFileFiles, FailedWriteLeavesTheTargetAsItWas) {

@@ -13,6 +13,7 @@
 #include "document/Records.h"
 #include "document/ShellServices.h"
 #include "platform/Paths.h"
+#include "tests/common/FifoSupport.h"
 #include "tests/common/TestSupport.h"
 #include "tests/document/HandMadeRecords.h"
 
@@ -686,6 +687,18 @@ TEST_F(DefaultsFileTest, ACorruptFileFallsBackFieldByField) {
   EXPECT_EQ(r.TickStepY, 1);
   EXPECT_EQ(r.TickStepX, 0.2L);
   EXPECT_EQ(r.AxisYName.Text(), "Speed");
+}
+
+// A defaults file that is a FIFO is not waited on: the start goes on with the built-in settings.
+TEST_F(DefaultsFileTest, AFifoInPlaceOfTheFileIsIgnored) {
+  curvella::test::TFifo fifo(ConfigFile());
+  ASSERT_TRUE(fifo.Made());
+  CurrentDocProps.MaxX = 99;
+  const TDocPropsRecord before = CurrentDocProps;
+  EXPECT_TRUE(fifo.ReturnsOnItsOwn([] { LoadDefaultDocProps(); }));
+  EXPECT_TRUE(SameDocProps(CurrentDocProps, DefaultsOver(before)));
+  TDocPropsRecord record = Defaults();
+  EXPECT_TRUE(fifo.ReturnsOnItsOwn([&] { EXPECT_FALSE(ReadDocPropsFile(fifo.Path(), record)); }));
 }
 
 TEST_F(DefaultsFileTest, TheUsersFileComesBeforeTheProgramsFolder) {

@@ -1,15 +1,32 @@
-// Configuration folder, whole-file reading and atomic writing.
+// Configuration folder, whole-file reading (of regular files only) and atomic writing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 
+#include "platform/Classes.h"
+#include "platform/IniFiles.h"
 #include "platform/Paths.h"
+#include "platform/SysUtils.h"
+#include "tests/common/FifoSupport.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestSupport.h"
 
 namespace {
+
+template <class E>
+bool Throws(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const E&) {
+    return true;
+  }
+  return false;
+}
 
 TEST(Paths, ConfigDirFollowsTheEnvironment) {
   EXPECT_EQ(platform::UserConfigDir(), curvella::test::ConfigDir());
@@ -64,6 +81,52 @@ TEST(Paths, AtomicWriteIntoAFileInPlaceOfAFolderFails) {
   ASSERT_TRUE(platform::ReadWholeFile(blocker, contents));
   EXPECT_EQ(contents, "x");
   EXPECT_FALSE(platform::ReadWholeFile(platform::JoinPath(blocker, "file.bin"), contents));
+}
+
+// Every way of reading a file refuses a FIFO in its place at once instead of waiting for a writer.
+TEST(Paths, AFifoIsNoFileToRead) {
+  curvella::test::TFifo fifo(platform::JoinPath(platform::UserConfigDir(), "fifo"));
+  ASSERT_TRUE(fifo.Made());
+  const struct {
+    const char* name;
+    std::function<bool()> refuses;  // true when the FIFO was refused
+  } readers[] = {
+      {"ReadWholeFile",
+       [&] {
+         std::string text = "kept";
+         return !platform::ReadWholeFile(fifo.Path(), text) && text == "kept";
+       }},
+      {"ReadFilePrefix",
+       [&] {
+         std::string text;
+         return !platform::ReadFilePrefix(fifo.Path(), 10, text);
+       }},
+      {"OpenRegularFile", [&] { return platform::OpenRegularFile(fifo.Path(), O_RDONLY) == -1; }},
+      {"TFileStream read",
+       [&] { return Throws<EFOpenError>([&] { TFileStream(fifo.Path(), fmOpenRead); }); }},
+      {"TFileStream write",
+       [&] { return Throws<EFOpenError>([&] { TFileStream(fifo.Path(), fmOpenWrite); }); }},
+      {"TFileStream create",
+       [&] { return Throws<EFCreateError>([&] { TFileStream(fifo.Path(), fmCreate); }); }},
+      {"TStringList", [&] { return Throws<EFOpenError>([&] { TStringList().LoadFromFile(fifo.Path()); }); }},
+      {"TMemoryStream",
+       [&] { return Throws<EFOpenError>([&] { TMemoryStream().LoadFromFile(fifo.Path()); }); }},
+      {"TIniFile", [&] { return TIniFile(fifo.Path()).ReadString("Section", "Name", "none") == "none"; }},
+  };
+  for (const auto& reader : readers) {
+    bool refused = false;
+    EXPECT_TRUE(fifo.ReturnsOnItsOwn([&] { refused = reader.refuses(); })) << reader.name << " waited";
+    EXPECT_TRUE(refused) << reader.name;
+  }
+  // A regular file reads as before, and a prefix stops at its limit.
+  const std::string path = platform::JoinPath(platform::UserConfigDir(), "file.txt");
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "0123456789"));
+  std::string text;
+  ASSERT_TRUE(platform::ReadFilePrefix(path, 4, text));
+  EXPECT_EQ(text, "0123");
+  ASSERT_TRUE(platform::ReadFilePrefix(path, 100, text));
+  EXPECT_EQ(text, "0123456789");
+  EXPECT_FALSE(platform::ReadWholeFile(platform::UserConfigDir(), text));  // a folder
 }
 
 }  // namespace
