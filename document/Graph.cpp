@@ -46,9 +46,11 @@ Extended WorldToAxis(Extended w, bool log, Extended base, Extended coefficient) 
 
 TGraph::TGraph(TGraphManager* owner) : FOwner(owner) {}
 
+// The block's memory is kept for the next computation, which mostly needs the same size again; a
+// block much larger than the next one needs is given back (AllocateValues, AllocateCellCodes).
 void TGraph::FreePoints() {
-  std::vector<Extended>().swap(FValues);
-  std::vector<std::uint16_t>().swap(FCellCodes);
+  FValues.clear();
+  FCellCodes.clear();
   std::vector<Extended>().swap(FSplineKnots);
   std::vector<TLocalCubic>().swap(FLocalCubics);
   FSmoothedCount = 0;
@@ -60,9 +62,21 @@ std::size_t TGraph::GridIndex(int i, int j) const {
   return static_cast<std::size_t>((i - 1) * rows + j - 1);
 }
 
-bool TGraph::AllocateValues(std::int64_t slots, std::int64_t pointsSize) {
+namespace {
+
+// Gives a vector's memory back when it is far larger than the next use needs.
+template <class T>
+void FitCapacity(std::vector<T>& block, std::int64_t needed) {
+  if (static_cast<std::int64_t>(block.capacity()) > 2 * needed + 4096) std::vector<T>().swap(block);
+}
+
+}  // namespace
+
+bool TGraph::AllocateValues(std::int64_t slots, std::int64_t pointsSize, bool keepLargerMemory) {
   FreePoints();
+  std::vector<std::uint16_t>().swap(FCellCodes);
   if (slots <= 0 || slots > MaxGraphArrayBytes / static_cast<std::int64_t>(sizeof(Extended))) return false;
+  if (!keepLargerMemory) FitCapacity(FValues, slots);
   try {
     FValues.resize(static_cast<std::size_t>(slots));
   } catch (const std::bad_alloc&) {
@@ -75,8 +89,10 @@ bool TGraph::AllocateValues(std::int64_t slots, std::int64_t pointsSize) {
 
 bool TGraph::AllocateCellCodes(std::int64_t count) {
   FreePoints();
+  std::vector<Extended>().swap(FValues);
   if (count <= 0 || count > MaxGraphArrayBytes / static_cast<std::int64_t>(sizeof(std::uint16_t)))
     return false;
+  FitCapacity(FCellCodes, count);
   try {
     FCellCodes.resize(static_cast<std::size_t>(count));
   } catch (const std::bad_alloc&) {
@@ -89,6 +105,8 @@ bool TGraph::AllocateCellCodes(std::int64_t count) {
 
 void TGraph::ReportOutOfMemory() {
   FreePoints();
+  std::vector<Extended>().swap(FValues);
+  std::vector<std::uint16_t>().swap(FCellCodes);
   if (TShellServices* shell = ShellServices()) {
     shell->Update();
     shell->ShowWarning("Not enough memory");

@@ -69,7 +69,7 @@ class TGraph {
   std::int32_t PointsSize() const { return FPointsSize; }
   // Kinds 0 to 3: the last computed node lies beyond the end of the interval.
   bool PastEnd() const { return FPastEnd; }
-  // Releases the block; the graph is then not computed.
+  // Empties the block, keeping its memory for the next computation; the graph is then not computed.
   void FreePoints();
 
   // Slot i (from 1); callers stay inside the block.
@@ -196,8 +196,10 @@ class TGraph {
   bool PointsAlign(const TDocPropsRecord& settings) const;
 
   // Sizes the block; false when a count is not positive, the block would exceed the cap or the
-  // memory runs out (the block is then empty).
-  bool AllocateValues(std::int64_t slots, std::int64_t pointsSize);
+  // memory runs out (the block is then empty). Memory far larger than the block is given back unless
+  // it is to be kept (an equation's segments take the memory of its node grid, which the next
+  // computation needs again).
+  bool AllocateValues(std::int64_t slots, std::int64_t pointsSize, bool keepLargerMemory = false);
   bool AllocateCellCodes(std::int64_t count);
   // Frame step 6: nothing computed, main window updated, "Not enough memory" shown.
   void ReportOutOfMemory();

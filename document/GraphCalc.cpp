@@ -789,7 +789,7 @@ bool TGraph::CalculateEquation(const TDocPropsRecord& settings, int number) {
   // Pass 3: the segments become the block.
   FreePoints();
   const std::int64_t slots = static_cast<std::int64_t>(segments.size()) * 4;
-  if (slots != 0 && !AllocateValues(slots, slots * 10)) {
+  if (slots != 0 && !AllocateValues(slots, slots * 10, true)) {
     std::vector<TSegment>().swap(segments);
     progress.Finish();
     ReportOutOfMemory();

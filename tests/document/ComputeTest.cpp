@@ -659,6 +659,53 @@ TEST_F(Compute, EscDuringTheThirdGraphOfARun) {
   EXPECT_EQ(FShell.Status1[FShell.Status1.size() - 2], "Graph N 3: 0%");
 }
 
+// A computation that needs the block of the same size again works in the memory it had; Esc empties the
+// block, and a much smaller block gives the large one back.
+TEST_F(Compute, RecomputingReusesTheBlock) {
+  struct TCase {
+    const char* name;
+    TGraphRecord record;
+    bool codes;
+  };
+  const TCase cases[] = {{"curve", Function(gkYFromX, "sin(x)", -5, 5, 20000), false},
+                         {"region", Equation("x^2+y^2-4", 1, 400, 300), true},
+                         {"equation", Equation("x^2+y^2-4", 0, 200, 150), false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGraph& g = Add(c.record);
+    const auto block = [&] {
+      return c.codes ? static_cast<const void*>(g.CellCodes().data())
+                     : static_cast<const void*>(g.Values().data());
+    };
+    ASSERT_TRUE(Run(g));
+    const void* first = block();
+    const std::int32_t size = g.PointsSize();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(Run(g));
+    EXPECT_EQ(block(), first);
+    EXPECT_EQ(g.PointsSize(), size);
+    gPolls = 0;
+    gEscAtPoll = 3;
+    EXPECT_FALSE(Run(g));
+    EXPECT_EQ(g.PointsSize(), 0);
+    EXPECT_TRUE(g.Values().empty() && g.CellCodes().empty());
+    gEscAtPoll = 0;
+    FManager->SetCalcComplete(true);
+    ASSERT_TRUE(Run(g));
+    EXPECT_EQ(block(), first);
+    EXPECT_EQ(g.PointsSize(), size);
+    if (c.codes) {
+      g.Record().Equation.Columns = g.Record().Equation.Rows = 10;
+      ASSERT_TRUE(Run(g));
+      EXPECT_LT(g.CellCodes().capacity(), 1000u);
+    } else if (g.Record().Kind == gkYFromX) {
+      g.Record().YFromX.StepsNum = 10;
+      ASSERT_TRUE(Run(g));
+      EXPECT_LT(g.Values().capacity(), 1000u);
+    }
+  }
+}
+
 TEST_F(Compute, NoEscWhilePrinting) {
   EscapeCheckEnabled = false;
   gEscAtPoll = 1;
