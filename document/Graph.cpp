@@ -279,7 +279,26 @@ bool TGraph::PointsAlign(const TDocPropsRecord& settings) const {
 
 // ---- Dispatch ----
 
+namespace {
+
+// Sets a flag for the lifetime of a scope, also when it ends by an exception.
+class TFlagGuard {
+ public:
+  explicit TFlagGuard(bool& flag) : FFlag(flag), FSaved(flag) { flag = true; }
+  ~TFlagGuard() { FFlag = FSaved; }
+  TFlagGuard(const TFlagGuard&) = delete;
+  TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+ private:
+  bool& FFlag;
+  bool FSaved;
+};
+
+}  // namespace
+
 bool TGraph::Calculate(const TDocPropsRecord& settings, int number) {
+  // Painting while the Esc poll lets paint messages through leaves this graph out.
+  const TFlagGuard calculating(FCalculating);
   const TDocPropsRecord copy = settings;
   switch (FRecord.Kind) {
     case gkYFromX:

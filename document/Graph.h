@@ -230,6 +230,8 @@ class TGraph {
   std::vector<std::uint16_t> FCellCodes;
   std::int32_t FPointsSize = 0;
   bool FPastEnd = false;
+  // Set while Calculate runs: the block is being written (by worker threads too) and is not drawn.
+  bool FCalculating = false;
   // Smoothed tables: the row count and, for the local evaluation, the knots and the local cubics (those of
   // X, then those of Y).
   std::int32_t FSmoothedCount = 0;

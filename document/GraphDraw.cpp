@@ -12,6 +12,7 @@
 #include "document/NodeGrid.h"
 #include "document/NumberText.h"
 #include "document/Utilities.h"
+#include "document/WorkerTeam.h"
 #include "formula/Ipunit.h"
 
 namespace {
@@ -92,7 +93,7 @@ std::string TGraph::GetDescription() const {
 // ---- Drawing ----
 
 void TGraph::Draw() {
-  if (FPointsSize == 0 || !FOwner || !FOwner->Canvas()) return;
+  if (FPointsSize == 0 || FCalculating || !FOwner || !FOwner->Canvas()) return;
   switch (FRecord.Kind) {
     case gkYFromX:
     case gkXFromY:
@@ -252,6 +253,26 @@ void TGraph::WalkPoints(Visit visit) const {
   }
 }
 
+namespace {
+
+struct TAxisPoint {
+  Extended X, Y;
+};
+
+// The pixels of the segment that ends at a point, when it is drawn.
+struct TSegmentPixels {
+  TPoint A, B;
+  bool Drawn = false;
+};
+
+// Points of a line per item of work on the worker threads.
+constexpr int kChunkPoints = 1024;
+
+}  // namespace
+
+// The points are rounded and their segments clipped and converted to pixels on worker threads (each
+// segment depends on its two points alone); the calling thread then draws them in order and polls Esc
+// after every point, as a walk over the points does.
 void TGraph::DrawLines() {
   TCanvas* canvas = FOwner->Canvas();
   const int width = DrawnLineWidth();
@@ -265,6 +286,57 @@ void TGraph::DrawLines() {
   const TClipBox box = ClipBox();
   const TAxisPixels columns = FOwner->XPixels();
   const TAxisPixels rows = FOwner->YPixels();
+
+  std::vector<TAxisPoint> points;
+  points.reserve(FValues.size());  // at most one point per slot
+  WalkPoints([&](Extended x, Extended y) {
+    points.push_back({x, y});
+    return true;
+  });
+  const int count = static_cast<int>(points.size());
+  // The start of the segment that ends at each point: the point before; a missing value ends the line,
+  // and a table joins the rows around it.
+  const auto present = [&](int i) {
+    return std::isfinite(points[static_cast<std::size_t>(i)].X) &&
+           std::isfinite(points[static_cast<std::size_t>(i)].Y);
+  };
+  std::vector<int> starts(points.size(), -1);
+  const bool table = FRecord.Kind == gkTable;
+  for (int i = 0, previous = -1; i < count; ++i) {
+    if (present(i)) {
+      starts[static_cast<std::size_t>(i)] = previous;
+      previous = i;
+    } else if (!table) {
+      previous = -1;
+    }
+  }
+  // Each point is rounded once and serves as the end of one segment and the start of the next (the
+  // start of a chunk's first segment, in the chunk before, is rounded once more: the same value).
+  std::vector<TSegmentPixels> segments(points.size());
+  std::vector<TAxisPoint> rounded(points.size());
+  const auto compute = [&](int, int chunk) {
+    const int first = chunk * kChunkPoints;
+    const int last = std::min(count, first + kChunkPoints);
+    for (int i = first; i < last; ++i) {
+      const TAxisPoint& p = points[static_cast<std::size_t>(i)];
+      rounded[static_cast<std::size_t>(i)] = {RM(p.X), RM(p.Y)};
+    }
+    for (int i = first; i < last; ++i) {
+      const int start = starts[static_cast<std::size_t>(i)];
+      if (start < 0) continue;
+      const TAxisPoint& from = points[static_cast<std::size_t>(start)];
+      Extended x0 = start >= first ? rounded[static_cast<std::size_t>(start)].X : RM(from.X);
+      Extended y0 = start >= first ? rounded[static_cast<std::size_t>(start)].Y : RM(from.Y);
+      Extended x1 = rounded[static_cast<std::size_t>(i)].X;
+      Extended y1 = rounded[static_cast<std::size_t>(i)].Y;
+      TSegmentPixels& segment = segments[static_cast<std::size_t>(i)];
+      segment.Drawn = ClipRounded(box, x0, y0, x1, y1) && columns(x0, segment.A.X) && rows(y0, segment.A.Y) &&
+                      columns(x1, segment.B.X) && rows(y1, segment.B.Y);
+    }
+  };
+  const int chunks = (count + kChunkPoints - 1) / kChunkPoints;
+  TWorkerTeam::Run(chunks, TWorkerTeam::ThreadsFor(count, chunks), compute, [](int) { return true; });
+
   // Connected solid segments drawn as one polyline set exactly the pixels they set one by one on a
   // surface of pixels: one pixel wide each segment leaves out its last pixel, which the next one sets;
   // wider ones are round-ended and round-joined, and both cover the same points within half the width
@@ -279,56 +351,20 @@ void TGraph::DrawLines() {
     }
     run.clear();
   };
-  const bool table = FRecord.Kind == gkTable;
-  bool havePrevious = false;
-  Extended px = 0;
-  Extended py = 0;
-  // The pixel of the previous point, when it was converted unclipped.
-  TPoint previousPixel;
-  bool previousPixelKnown = false;
-  WalkPoints([&](Extended x, Extended y) {
-    if (std::isfinite(x) && std::isfinite(y)) {
-      // Each point is rounded once and serves as the end of one segment and the start of the next.
-      x = RM(x);
-      y = RM(y);
-      bool pixelKnown = false;
-      TPoint pixel;
-      if (havePrevious) {
-        Extended x0 = px;
-        Extended y0 = py;
-        Extended x1 = x;
-        Extended y1 = y;
-        TPoint a;
-        if (ClipRounded(box, x0, y0, x1, y1)) {
-          const bool startKept = x0 == px && y0 == py && previousPixelKnown;
-          const bool endKept = x1 == x && y1 == y;
-          bool converted = startKept || (columns(x0, a.X) && rows(y0, a.Y));
-          if (startKept) a = previousPixel;
-          converted = converted && columns(x1, pixel.X) && rows(y1, pixel.Y);
-          if (converted) {
-            if (!polylines) {
-              liner.DrawLine(a.X, a.Y, pixel.X, pixel.Y);
-            } else {
-              if (run.empty() || !(run.back() == a)) {
-                flush();
-                run.push_back(a);
-              }
-              run.push_back(pixel);
-            }
-            pixelKnown = endKept;
-          }
+  for (const TSegmentPixels& segment : segments) {
+    if (segment.Drawn) {
+      if (!polylines) {
+        liner.DrawLine(segment.A.X, segment.A.Y, segment.B.X, segment.B.Y);
+      } else {
+        if (run.empty() || !(run.back() == segment.A)) {
+          flush();
+          run.push_back(segment.A);
         }
+        run.push_back(segment.B);
       }
-      px = x;
-      py = y;
-      previousPixel = pixel;
-      previousPixelKnown = pixelKnown;
-      havePrevious = true;
-    } else if (!table) {
-      havePrevious = false;  // a missing value ends the line; a table joins the rows around it
     }
-    return !EscapePressed();
-  });
+    if (EscapePressed()) break;
+  }
   flush();
 }
 

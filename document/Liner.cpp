@@ -3,7 +3,10 @@
 #include "document/Liner.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/LinePixels.h"
@@ -178,6 +181,39 @@ void TLiner::FillRun(TPoint a, TPoint b) {
   FCanvas->Pen().SetData(saved);
 }
 
+// The pixels of a dash follow one another with steps of one along the major axis, and the minor
+// coordinate never turns back; so the squares of the pixels that reach one row (x major) or column
+// (y major) overlap or touch there, and their union in it is one unbroken stretch. Filling those
+// stretches sets exactly the pixels that filling the squares one by one sets.
+void TLiner::FillSquares(const std::vector<TPoint>& dash, bool xMajor) {
+  const int half = FWidth / 2;
+  // Rows (x major) or columns (y major) are the "lines" here; a square covers FWidth of them.
+  int lowLine = INT_MAX;
+  int highLine = INT_MIN;
+  for (const TPoint& p : dash) {
+    const int minor = xMajor ? p.Y : p.X;
+    lowLine = std::min(lowLine, minor - half);
+    highLine = std::max(highLine, minor - half + FWidth - 1);
+  }
+  std::vector<std::pair<int, int>>& spans = FSpans;
+  spans.assign(static_cast<std::size_t>(highLine - lowLine + 1), {INT_MAX, INT_MIN});
+  for (const TPoint& p : dash) {
+    const int major = xMajor ? p.X : p.Y;
+    const int minor = xMajor ? p.Y : p.X;
+    for (int k = minor - half; k <= minor - half + FWidth - 1; ++k) {
+      std::pair<int, int>& span = spans[static_cast<std::size_t>(k - lowLine)];
+      span.first = std::min(span.first, major - half);
+      span.second = std::max(span.second, major - half + FWidth);
+    }
+  }
+  for (int k = lowLine; k <= highLine; ++k) {
+    const std::pair<int, int>& span = spans[static_cast<std::size_t>(k - lowLine)];
+    if (span.first >= span.second) continue;
+    FCanvas->FillRect(xMajor ? TRect{span.first, k, span.second, k + 1}
+                             : TRect{k, span.first, k + 1, span.second});
+  }
+}
+
 void TLiner::DrawPattern(int x1, int y1, int x2, int y2) {
   if (x1 == x2 && y1 == y2) return;
   const int scale = PatternScale();
@@ -193,15 +229,24 @@ void TLiner::DrawPattern(int x1, int y1, int x2, int y2) {
     FCanvas->Brush().SetColor(FColor);
     FCanvas->Brush().SetStyle(bsSolid);
   }
-  if (FCanvas->HasPixels()) {
+  if (FCanvas->HasPixels() && FWidth == 1) {
     line.Walk(range.First, range.Last, [&](std::int64_t step, int x, int y) {
-      if (!isOn(step)) return;
-      if (FWidth == 1) {
-        FCanvas->SetPixels(x, y, FColor);
-      } else {
-        FCanvas->FillRect(PixelSquare(x, y));
+      if (isOn(step)) FCanvas->SetPixels(x, y, FColor);
+    });
+  } else if (FCanvas->HasPixels()) {
+    // The squares of a dash, one per pixel, filled together a row (or a column) at a time.
+    const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    std::vector<TPoint>& dash = FDash;
+    dash.clear();
+    line.Walk(range.First, range.Last, [&](std::int64_t step, int x, int y) {
+      if (isOn(step)) {
+        dash.push_back({x, y});
+      } else if (!dash.empty()) {
+        FillSquares(dash, xMajor);
+        dash.clear();
       }
     });
+    if (!dash.empty()) FillSquares(dash, xMajor);
   } else {
     // Printers and recorders get each dash as one figure instead of one square per pixel.
     std::optional<TPoint> runStart;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "formula/Extended.h"
 #include "platform/Classes.h"
@@ -61,6 +63,9 @@ class TLiner : public TObject {
   TRect PixelSquare(int x, int y) const;
   // Fills the run of pixels from a to b of one line as one figure, for surfaces without pixels.
   void FillRun(TPoint a, TPoint b);
+  // Fills the squares of the pixels of one dash (consecutive pixels of a line whose major axis is x or
+  // y), a stretch per row or column.
+  void FillSquares(const std::vector<TPoint>& dash, bool xMajor);
 
   TCanvas* FCanvas;
   int FStyle;
@@ -71,6 +76,9 @@ class TLiner : public TObject {
   TColor FColor = clBlack;
   TLinePattern FWorkingPattern;
   bool FSquareCaps = true;
+  // Work memory of FillSquares, kept from one line to the next.
+  std::vector<TPoint> FDash;
+  std::vector<std::pair<int, int>> FSpans;
 };
 
 // Draws one line from (x1, y1) to (x2, y2) in the canvas pen's colour with a new liner of the style

@@ -23,6 +23,7 @@
 #include "document/Utilities.h"
 #include "document/WorkerTeam.h"
 #include "formula/Ipunit.h"
+#include "platform/Graphics.h"
 
 namespace {
 // Allocations on threads other than the test's fail while this is set.
@@ -294,6 +295,44 @@ TEST_F(Threads, EscEndsEveryKindAsOnOneThread) {
       EXPECT_EQ(many.polls, escAt);
     }
   }
+}
+
+// The Esc poll lets paint messages through: painting then leaves out the graph whose block the workers
+// are writing, and draws it once it is computed.
+TEST_F(Threads, PaintingDuringTheComputationLeavesTheGraphOut) {
+  TDocPropsRecord settings;
+  SetDefaultDocProps(settings);
+  TBitmap bitmap(400, 300);
+  TGraphManager manager(settings);
+  manager.SetCanvas(&bitmap.Canvas());
+  manager.SetCalcComplete(true);
+  TGraphRecord record = Function(gkYFromX, "sin(x)*5", -10, 10, 20000);
+  record.Style() = settings.NewGraphStyle;
+  record.Color = 0x0000FF;
+  record.YFromX.MaxGap = 100;
+  TGraph* graph = manager.AddGraph(record);
+  const auto redPixels = [&] {
+    int count = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) count += bitmap.Canvas().Pixels(x, y) == 0x0000FF;
+    return count;
+  };
+  int paintsDuring = 0;
+  int drawnDuring = 0;
+  SetEscapePollHook([&] {
+    if (++paintsDuring % 10 == 0) {
+      manager.Paint();
+      drawnDuring += redPixels();
+    }
+    return false;
+  });
+  TWorkerTeam::SetThreadCount(4);
+  ASSERT_TRUE(graph->Calculate(settings, 0));
+  EXPECT_GT(paintsDuring, 50);
+  EXPECT_EQ(drawnDuring, 0);
+  SetEscapePollHook(nullptr);
+  manager.Paint();
+  EXPECT_GT(redPixels(), 100);
 }
 
 // ---- The team ----
