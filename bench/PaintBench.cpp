@@ -1,6 +1,7 @@
 // Painting speed of a full document: 1280 x 800 pixels with 30 graphs (27 curves of 10000 steps, an
 // inequality region, an equation curve and a direction field), its computation and its painting
-// measured apart, and the frame of reference alone for comparison.
+// measured apart; an equation curve of 200 x 200 cells computed and painted; and the frame of reference
+// alone for comparison.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -82,6 +83,22 @@ void BM_Paint_30Graphs_1280x800(benchmark::State& state) {
   state.counters["pixels"] = kWidth * kHeight;
 }
 BENCHMARK(BM_Paint_30Graphs_1280x800)->Unit(benchmark::kMillisecond);
+
+// One equation curve of 200 x 200 cells computed and painted, as a picture of it is made.
+void BM_ComputePaint_Equation_1280x800(benchmark::State& state) {
+  TPaintDocument document(false);
+  TGraphRecord curve = Styled(gkEquation, document.settings, 0);
+  curve.Equation.Formula = "sin(x*y)-0.3";
+  curve.Equation.Relation = 0;
+  curve.Equation.Columns = curve.Equation.Rows = 200;
+  curve.LineWidth = 1;
+  document.manager->AddGraph(curve);
+  for (auto _ : state) {
+    document.Compute();
+    document.manager->Paint();
+  }
+}
+BENCHMARK(BM_ComputePaint_Equation_1280x800)->Unit(benchmark::kMillisecond);
 
 void BM_Paint_FrameOnly_1280x800(benchmark::State& state) {
   TPaintDocument document(false);
