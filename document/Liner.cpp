@@ -235,7 +235,7 @@ void TLiner::DrawPattern(int x1, int y1, int x2, int y2) {
     });
   } else if (FCanvas->HasPixels()) {
     // The squares of a dash, one per pixel, filled together a row (or a column) at a time.
-    const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    const bool xMajor = std::llabs(std::int64_t{x2} - x1) >= std::llabs(std::int64_t{y2} - y1);
     std::vector<TPoint>& dash = FDash;
     dash.clear();
     line.Walk(range.First, range.Last, [&](std::int64_t step, int x, int y) {
