@@ -1,10 +1,12 @@
 // Writes the starting corpora of the fuzz targets: MakeSeeds <folder> fills <folder>/DocFile and
-// <folder>/OldFormat with small valid documents of every kind, and <folder>/TableText with table texts.
+// <folder>/OldFormat with small valid documents of every kind, <folder>/TableText with table texts and
+// <folder>/DkTree with docking layouts.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "controls/DkTreeStream.h"
 #include "document/DocFile.h"
 #include "tests/document/DocumentSamples.h"
 #include "tests/document/OldFormatBuilder.h"
@@ -80,6 +82,43 @@ void WriteTableSeeds(const std::filesystem::path& folder) {
   WriteSeed(folder, "hostile", "\x01nan 1\rinf 2\r0x10 3\r1e5000 4\r1*10^101 5\r. 6\r7 8\r");
 }
 
+// Docking layouts: the first byte chooses the reader (0 tree stream, 1 dock site value, 2 placement).
+void WriteDockSeeds(const std::filesystem::path& folder) {
+  auto leaf = [](const char* name, float size) {
+    TDkZoneImage zone;
+    zone.Name = name;
+    zone.Size = size;
+    return zone;
+  };
+  auto group = [](TDkZoneKind kind, float size, TRect bounds) {
+    TDkZoneImage zone;
+    zone.Kind = kind;
+    zone.Size = size;
+    zone.Bounds = bounds;
+    return zone;
+  };
+  TDkZoneImage tabs = group(zkTabbed, 0.6f, TRect{0, 40, 200, 100});
+  tabs.Children = {leaf("GraphListForm", 1), leaf("BoxCalcForm", 0)};
+  TDkZoneImage columns = group(zkSideBySide, 0.4f, TRect{0, 0, 200, 40});
+  columns.Children = {leaf("A", 0.5f), leaf("B", 0.5f)};
+  TDkZoneImage stack = group(zkTopToBottom, 1, TRect{0, 0, 200, 100});
+  stack.Children = {columns, tabs};
+  TDkZoneImage root = group(zkTopToBottom, 1, TRect{0, 0, 200, 100});
+  root.Children = {stack};
+  auto toText = [](std::uint8_t chooser, const TDkBytes& bytes) {
+    return std::string(1, static_cast<char>(chooser)) + std::string(bytes.begin(), bytes.end());
+  };
+  TDkBytes tree;
+  WriteDkTree(root, tree);
+  WriteSeed(folder, "tree", toText(0, tree));
+  TDkBytes site;
+  EncodeDkSiteHeader(TDkSiteHeader{false, TRect{0, 0, 200, 400}, "LeftDockPanel"}, site);
+  site.insert(site.end(), tree.begin(), tree.end());
+  WriteSeed(folder, "site", toText(1, site));
+  WriteSeed(folder, "placement",
+            toText(2, EncodeDkFormPlacement(TDkFormPlacement{TRect{10, 10, 300, 200}, 150, 200, true, 2})));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,5 +130,6 @@ int main(int argc, char** argv) {
   WriteCurrentSeeds(root / "DocFile");
   WriteOldSeeds(root / "OldFormat");
   WriteTableSeeds(root / "TableText");
+  WriteDockSeeds(root / "DkTree");
   return 0;
 }
