@@ -81,6 +81,14 @@ def equation_lines():
     return contourpy.contour_generator(NODES, NODES, z).lines(0.0)
 
 
+def equation_contour_set():
+    """matplotlib's contour set of the grid, computed without drawing it."""
+    x, y = np.meshgrid(NODES, NODES)
+    fig, ax = figure()
+    ax.contour(x, y, np.sin(x * y) - 0.3, levels=[0.0])
+    plt.close(fig)
+
+
 def equation_png():
     x, y = np.meshgrid(NODES, NODES)
     fig, ax = figure()
@@ -118,8 +126,9 @@ def region_refined(f, relation):
 def region_png(f, relation):
     x, y = np.meshgrid(CENTRES, CENTRES)
     fig, ax = figure()
-    levels = [-np.inf, 0] if relation < 0 else [0, np.inf]
-    ax.contourf(x, y, f(x, y), levels=levels)
+    v = f(x, y)
+    levels = [min(v.min(), -1), 0] if relation < 0 else [0, max(v.max(), 1)]
+    ax.contourf(x, y, v, levels=levels)
     return png(fig)
 
 
@@ -140,7 +149,7 @@ def document_png():
                 linestyle=["-", "--", ":", "-."][i % 4])
     grid = np.linspace(-10, 10, 101)
     gx, gy = np.meshgrid(grid, grid)
-    ax.contourf(gx, gy, gx ** 2 + gy ** 2 - 25, levels=[-np.inf, 0], hatches=["//"], alpha=0.5)
+    ax.contourf(gx, gy, gx ** 2 + gy ** 2 - 25, levels=[-25, 0], hatches=["//"], alpha=0.5)
     ax.contour(gx, gy, gx ** 2 / 81 + gy ** 2 / 16 - 1, levels=[0])
     centres = np.arange(20) - 9.5
     fx, fy = np.meshgrid(centres, centres)
@@ -231,6 +240,7 @@ def gnuplot_start():
 
 PEERS = {
     "contour lines (contourpy)": equation_lines,
+    "contour set, no drawing (matplotlib)": equation_contour_set,
     "contour to PNG (matplotlib)": equation_png,
     "disc, numpy with refinement": lambda: region_refined(disc, -1),
     "disc, contourf to PNG (matplotlib)": lambda: region_png(disc, -1),
@@ -263,7 +273,8 @@ def main():
                                                         contourpy.__version__))
     rows = [
         ("sin(x*y)-0.3=0, 200x200 cells (401x401 nodes)", "BM_Equation_SinXY_200x200",
-         "contour lines (contourpy)"),
+         "contour set, no drawing (matplotlib)"),
+        ("", "BM_Equation_SinXY_200x200", "contour lines (contourpy)"),
         ("  computed and painted at 1280x800", "BM_ComputePaint_Equation_1280x800",
          "contour to PNG (matplotlib)"),
         ("", "BM_ComputePaint_Equation_1280x800", "contour to PNG (gnuplot)"),
