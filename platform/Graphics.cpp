@@ -281,6 +281,39 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
   FTarget->SetPixel(state, x, y, ColorToRGB(color));
 }
 
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
+  if (!FTarget || dest.IsEmpty() || sourceRect.IsEmpty()) return;
+  // A copy onto its own surface reads everything before writing.
+  const int width = dest.Width();
+  const int height = dest.Height();
+  const TRect reach = IntersectRects(dest, ClipRect());
+  if (reach.IsEmpty()) return;
+  std::vector<TColor> pixels(static_cast<std::size_t>(reach.Width()) *
+                             static_cast<std::size_t>(reach.Height()));
+  std::size_t i = 0;
+  for (int y = reach.Top; y < reach.Bottom; ++y) {
+    const int sy = sourceRect.Top +
+                   static_cast<int>(static_cast<long long>(y - dest.Top) * sourceRect.Height() / height);
+    for (int x = reach.Left; x < reach.Right; ++x) {
+      const int sx = sourceRect.Left +
+                     static_cast<int>(static_cast<long long>(x - dest.Left) * sourceRect.Width() / width);
+      pixels[i++] = source.Pixels(sx, sy);
+    }
+  }
+  i = 0;
+  for (int y = reach.Top; y < reach.Bottom; ++y) {
+    for (int x = reach.Left; x < reach.Right; ++x) {
+      const TColor color = pixels[i++];
+      if (color != clInvalidPixel) SetPixels(x, y, color);
+    }
+  }
+}
+
+void TCanvas::Draw(int x, int y, TBitmap& bitmap) {
+  const TRect area{0, 0, bitmap.Width(), bitmap.Height()};
+  CopyRect(TRect{x, y, x + area.Right, y + area.Bottom}, bitmap.Canvas(), area);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bitmaps
 
@@ -330,8 +363,8 @@ std::string TBitmap::SaveToBytes() const {
   const TDrawState state;
   for (int y = 0; y < image.Height; ++y)
     for (int x = 0; x < image.Width; ++x)
-      image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)] =
-          FTarget->GetPixel(state, x, y);
+      image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) +
+                   static_cast<std::size_t>(x)] = FTarget->GetPixel(state, x, y);
   return platform::EncodeBmp(image);
 }
 

@@ -280,6 +280,8 @@ class TCanvasTarget {
   virtual TSize TextExtent(const TFontData& font, std::string_view text) const = 0;
 };
 
+class TBitmap;
+
 // Drawing with a pen, a brush and a font onto a target (not owned).
 class TCanvas : public TPersistent {
  public:
@@ -341,6 +343,13 @@ class TCanvas : public TPersistent {
 
   TColor Pixels(int x, int y) const;
   void SetPixels(int x, int y, TColor color);
+
+  // Copies the pixels of a rectangle of another canvas (or of this one) into the destination
+  // rectangle, stretched to it pixel by pixel (nearest pixel) when the sizes differ. Pixels the
+  // source cannot give (outside it or its clip, or a source without pixels) are left out.
+  void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
+  // Copies the whole bitmap with its top-left corner at (x, y).
+  void Draw(int x, int y, TBitmap& bitmap);
 
  private:
   // The drawing state; with useBrush the brush is put into effect first (see BkMode).

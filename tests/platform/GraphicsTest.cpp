@@ -538,3 +538,38 @@ TEST(Persistent, PensBrushesAndFontsAssign) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Canvas, CopyRectCopiesAndStretchesPixels) {
+  TBitmap source(2, 2);
+  source.Canvas().SetPixels(0, 0, clRed);
+  source.Canvas().SetPixels(1, 0, clBlue);
+  source.Canvas().SetPixels(0, 1, clGreen);
+  source.Canvas().SetPixels(1, 1, clBlack);
+  TBitmap target(8, 8);
+  // Each source pixel becomes a 2 x 2 block at (2, 3).
+  target.Canvas().CopyRect(TRect{2, 3, 6, 7}, source.Canvas(), TRect{0, 0, 2, 2});
+  const TColor expected[2][2] = {{clRed, clBlue}, {clGreen, clBlack}};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool inside = x >= 2 && x < 6 && y >= 3 && y < 7;
+      EXPECT_EQ(target.Canvas().Pixels(x, y), inside ? expected[(y - 3) / 2][(x - 2) / 2] : clWhite)
+          << x << "," << y;
+    }
+  }
+  // Draw copies a whole bitmap, within the clip; pixels beyond the source are left alone.
+  TBitmap clipped(8, 8);
+  clipped.Canvas().SetClipRegion(TRect{0, 0, 3, 8});
+  clipped.Canvas().Draw(1, 1, source);
+  EXPECT_EQ(clipped.Canvas().Pixels(1, 1), clRed);
+  EXPECT_EQ(clipped.Canvas().Pixels(2, 2), clBlack);
+  clipped.Canvas().SetClipRegion(std::nullopt);
+  EXPECT_EQ(clipped.Canvas().Pixels(3, 1), clWhite);
+  TBitmap partial(4, 4);
+  partial.Canvas().CopyRect(TRect{0, 0, 4, 4}, source.Canvas(), TRect{1, 1, 5, 5});
+  EXPECT_EQ(partial.Canvas().Pixels(0, 0), clBlack);
+  EXPECT_EQ(partial.Canvas().Pixels(1, 1), clWhite);
+}
+
+}  // namespace
