@@ -9,6 +9,7 @@
 
 #include "document/GraphManager.h"
 #include "document/Records.h"
+#include "document/WorkerTeam.h"
 #include "platform/Graphics.h"
 
 namespace {
@@ -59,7 +60,9 @@ struct TPaintDocument {
     manager->AddGraph(field);
   }
 
+  // As the document computes all its graphs: one set of threads for the run.
   void Compute() {
+    const TWorkerTeam::TSession threads;
     manager->SetCalcComplete(true);
     for (int i = 0; i < manager->GraphCount(); ++i) manager->GetGraph(i)->Calculate(settings, i);
   }

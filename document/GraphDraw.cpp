@@ -266,13 +266,13 @@ struct TSegmentPixels {
 };
 
 // Points of a line per item of work on the worker threads.
-constexpr int kChunkPoints = 1024;
+constexpr int kChunkPoints = 256;
 
 }  // namespace
 
 // The points are rounded and their segments clipped and converted to pixels on worker threads (each
-// segment depends on its two points alone); the calling thread then draws them in order and polls Esc
-// after every point, as a walk over the points does.
+// segment depends on its two points alone); the calling thread draws them in order as they are ready
+// and polls Esc after every point, as a walk over the points does.
 void TGraph::DrawLines() {
   TCanvas* canvas = FOwner->Canvas();
   const int width = DrawnLineWidth();
@@ -334,8 +334,6 @@ void TGraph::DrawLines() {
                       columns(x1, segment.B.X) && rows(y1, segment.B.Y);
     }
   };
-  const int chunks = (count + kChunkPoints - 1) / kChunkPoints;
-  TWorkerTeam::Run(chunks, TWorkerTeam::ThreadsFor(count, chunks), compute, [](int) { return true; });
 
   // Connected solid segments drawn as one polyline set exactly the pixels they set one by one on a
   // surface of pixels: one pixel wide each segment leaves out its last pixel, which the next one sets;
@@ -351,20 +349,27 @@ void TGraph::DrawLines() {
     }
     run.clear();
   };
-  for (const TSegmentPixels& segment : segments) {
-    if (segment.Drawn) {
-      if (!polylines) {
-        liner.DrawLine(segment.A.X, segment.A.Y, segment.B.X, segment.B.Y);
-      } else {
-        if (run.empty() || !(run.back() == segment.A)) {
-          flush();
-          run.push_back(segment.A);
+  // The calling thread draws each chunk as soon as it is ready, while the workers prepare the next.
+  const auto draw = [&](int chunk) {
+    for (int i = chunk * kChunkPoints, last = std::min(count, i + kChunkPoints); i < last; ++i) {
+      const TSegmentPixels& segment = segments[static_cast<std::size_t>(i)];
+      if (segment.Drawn) {
+        if (!polylines) {
+          liner.DrawLine(segment.A.X, segment.A.Y, segment.B.X, segment.B.Y);
+        } else {
+          if (run.empty() || !(run.back() == segment.A)) {
+            flush();
+            run.push_back(segment.A);
+          }
+          run.push_back(segment.B);
         }
-        run.push_back(segment.B);
       }
+      if (EscapePressed()) return false;
     }
-    if (EscapePressed()) break;
-  }
+    return true;
+  };
+  const int chunks = (count + kChunkPoints - 1) / kChunkPoints;
+  TWorkerTeam::Run(chunks, TWorkerTeam::ThreadsFor(count, chunks), compute, draw);
   flush();
 }
 

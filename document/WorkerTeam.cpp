@@ -2,9 +2,11 @@
 // nodes) are computed on several threads while the calling thread takes them over in order.
 #include "document/WorkerTeam.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -57,6 +59,11 @@ struct TRunState {
   }
 };
 
+// Worker threads carry a name of their own in the system's thread lists, given when they are started.
+void Name(std::thread& thread) {
+  pthread_setname_np(thread.native_handle(), "graph worker");
+}
+
 void Work(TRunState& state, int count, int worker, const TWorkerTeam::TCompute& compute) {
   for (int item = state.Claim(count); item >= 0; item = state.Claim(count)) {
     try {
@@ -86,38 +93,109 @@ class TJoiner {
   std::vector<std::thread>& FThreads;
 };
 
-}  // namespace
+// One run offered to the threads of a session.
+struct TJob {
+  int count = 0;
+  const TWorkerTeam::TCompute* compute = nullptr;
+  TRunState* state = nullptr;
+  int seats = 0;   // workers that may still join
+  int joined = 0;  // workers that joined; they are workers 1 .. joined
+};
 
-int TWorkerTeam::ThreadCount() {
-  if (gThreadCount > 0) return gThreadCount;
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
+// Threads that wait for runs until the session ends.
+class TSessionThreads {
+ public:
+  ~TSessionThreads() {
+    {
+      const std::lock_guard lock(FMutex);
+      FEnding = true;
+    }
+    FWake.notify_all();
+    for (std::thread& thread : FThreads) thread.join();
+  }
 
-void TWorkerTeam::SetThreadCount(int count) {
-  gThreadCount = std::max(0, count);
-}
+  bool Busy() const { return FJob != nullptr; }
 
-int TWorkerTeam::ThreadsFor(std::int64_t units, int items) {
-  std::int64_t threads = ThreadCount();
-  if (gThreadCount == 0) threads = std::min(threads, std::max<std::int64_t>(1, units / kUnitsPerThread));
-  return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, items)));
-}
+  // Offers the job to up to job.seats threads, starting threads up to that many.
+  void Post(TJob& job) {
+    while (static_cast<int>(FThreads.size()) < job.seats) {
+      try {
+        FThreads.emplace_back([this] { Loop(); });
+        Name(FThreads.back());
+      } catch (const std::system_error&) {
+        job.seats = static_cast<int>(FThreads.size());
+        break;
+      }
+    }
+    {
+      const std::lock_guard lock(FMutex);
+      FJob = &job;
+      ++FGeneration;
+    }
+    FWake.notify_all();
+  }
 
-bool TWorkerTeam::Run(int count, int threads, const TCompute& compute, const TTake& take) {
-  if (count <= 0) return true;
-  TRunState state;
-  state.done.assign(static_cast<std::size_t>(count), 0);
-  std::vector<std::thread> workers;
-  const TJoiner joiner(state, workers);
-  for (int worker = 1; worker < std::min(threads, count); ++worker) {
-    try {
-      workers.emplace_back(Work, std::ref(state), count, worker, std::cref(compute));
-    } catch (const std::system_error&) {
-      break;  // the threads started so far and the calling thread do the work
+  // Takes the job back once no thread works on it any more.
+  void Retire() {
+    std::unique_lock lock(FMutex);
+    FJob = nullptr;
+    FLeft.wait(lock, [this] { return FWorking == 0; });
+  }
+
+ private:
+  void Loop() {
+    std::uint64_t lastGeneration = 0;
+    std::unique_lock lock(FMutex);
+    for (;;) {
+      FWake.wait(lock, [&] { return FEnding || (FJob && FJob->seats > 0 && FGeneration != lastGeneration); });
+      if (FEnding) return;
+      TJob& job = *FJob;
+      lastGeneration = FGeneration;
+      --job.seats;
+      const int worker = ++job.joined;
+      ++FWorking;
+      lock.unlock();
+      Work(*job.state, job.count, worker, *job.compute);
+      lock.lock();
+      if (--FWorking == 0) FLeft.notify_all();
     }
   }
+
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  std::condition_variable FLeft;
+  std::vector<std::thread> FThreads;
+  TJob* FJob = nullptr;
+  std::uint64_t FGeneration = 0;
+  int FWorking = 0;
+  bool FEnding = false;
+};
+
+// The session of the calling thread; runs and sessions start on the GUI thread only.
+std::unique_ptr<TSessionThreads> gSession;
+bool gSessionOpen = false;
+
+// Takes a job back from the session when its run ends, by return or by exception.
+class TRetirer {
+ public:
+  TRetirer(TRunState& state, TSessionThreads& session) : FState(state), FSession(session) {}
+  ~TRetirer() {
+    FState.Stop();
+    FSession.Retire();
+  }
+  TRetirer(const TRetirer&) = delete;
+  TRetirer& operator=(const TRetirer&) = delete;
+
+ private:
+  TRunState& FState;
+  TSessionThreads& FSession;
+};
+
+// Computes items on the calling thread while the next one to take is not ready, and takes them over in
+// order.
+bool TakeInOrder(TRunState& state, int count, const TWorkerTeam::TCompute& compute,
+                 const TWorkerTeam::TTake& take) {
   for (int item = 0; item < count; ++item) {
-    // Help with the work until the item to take next is ready.
     for (;;) {
       std::unique_lock lock(state.mutex);
       if (state.error) std::rethrow_exception(state.error);
@@ -139,4 +217,56 @@ bool TWorkerTeam::Run(int count, int threads, const TCompute& compute, const TTa
     if (!take(item)) return false;
   }
   return true;
+}
+
+}  // namespace
+
+TWorkerTeam::TSession::TSession() : FOwner(!gSessionOpen) {
+  gSessionOpen = true;
+}
+
+TWorkerTeam::TSession::~TSession() {
+  if (!FOwner) return;
+  gSession.reset();  // ends the threads
+  gSessionOpen = false;
+}
+
+int TWorkerTeam::ThreadCount() {
+  if (gThreadCount > 0) return gThreadCount;
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void TWorkerTeam::SetThreadCount(int count) {
+  gThreadCount = std::max(0, count);
+}
+
+int TWorkerTeam::ThreadsFor(std::int64_t units, int items) {
+  std::int64_t threads = ThreadCount();
+  if (gThreadCount == 0) threads = std::min(threads, std::max<std::int64_t>(1, units / kUnitsPerThread));
+  return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, items)));
+}
+
+bool TWorkerTeam::Run(int count, int threads, const TCompute& compute, const TTake& take) {
+  if (count <= 0) return true;
+  TRunState state;
+  state.done.assign(static_cast<std::size_t>(count), 0);
+  const int helpers = std::min(threads, count) - 1;
+  if (helpers > 0 && gSessionOpen && !(gSession && gSession->Busy())) {
+    if (!gSession) gSession = std::make_unique<TSessionThreads>();
+    TJob job{count, &compute, &state, helpers, 0};
+    const TRetirer retirer(state, *gSession);
+    gSession->Post(job);
+    return TakeInOrder(state, count, compute, take);
+  }
+  std::vector<std::thread> workers;
+  const TJoiner joiner(state, workers);
+  for (int worker = 1; worker <= helpers; ++worker) {
+    try {
+      workers.emplace_back(Work, std::ref(state), count, worker, std::cref(compute));
+      Name(workers.back());
+    } catch (const std::system_error&) {
+      break;  // the threads started so far and the calling thread do the work
+    }
+  }
+  return TakeInOrder(state, count, compute, take);
 }

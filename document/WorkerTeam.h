@@ -28,4 +28,19 @@ class TWorkerTeam {
   // false once every worker has ended. An exception of compute, on any thread, or of take stops the run
   // the same way and is rethrown here after every worker has ended. No thread outlives the call.
   static bool Run(int count, int threads, const TCompute& compute, const TTake& take);
+
+  // While a session lives on the calling thread, runs take their workers from it instead of starting
+  // threads of their own: a document that computes or paints all its graphs starts its threads once.
+  // The session's threads end with it; a run inside another run (painting during an Esc poll) starts
+  // its own. Sessions inside a session add nothing.
+  class TSession {
+   public:
+    TSession();
+    ~TSession();
+    TSession(const TSession&) = delete;
+    TSession& operator=(const TSession&) = delete;
+
+   private:
+    bool FOwner;
+  };
 };

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -370,8 +374,10 @@ TEST(WorkerTeam, StopsWhenTakeRefusesAndWhenAWorkerThrows) {
   const TFailure failures[] = {
       {"take refuses", -1, 7}, {"compute throws", 40, -1}, {"the first throws", 0, -1}};
   for (const TFailure& f : failures) {
-    for (const int threads : {1, 4}) {
+    for (const int threads : {1, 4, -4}) {  // -4: four threads of a session
       SCOPED_TRACE(std::string(f.name) + " on " + std::to_string(threads));
+      std::optional<TWorkerTeam::TSession> session;
+      if (threads < 0) session.emplace();
       std::atomic<int> running = 0;
       std::atomic<int> started = 0;
       std::vector<int> taken;
@@ -379,7 +385,7 @@ TEST(WorkerTeam, StopsWhenTakeRefusesAndWhenAWorkerThrows) {
       bool thrown = false;
       try {
         completed = TWorkerTeam::Run(
-            10000, threads,
+            10000, std::abs(threads),
             [&](int, int item) {
               ++running;
               ++started;
@@ -412,6 +418,73 @@ TEST(WorkerTeam, StopsWhenTakeRefusesAndWhenAWorkerThrows) {
       EXPECT_EQ(started, after);
     }
   }
+}
+
+// The worker threads of the process, as the system lists them (by their name; other libraries keep
+// threads of their own, which come and go).
+int LiveThreads() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream file(entry.path() / "comm");
+    std::string name;
+    std::getline(file, name);
+    count += name == "graph worker";
+  }
+  return count;
+}
+
+// The threads listed once those that ended are gone from the list: a joined thread has left its
+// function, but the system may list it for a moment longer. Waits at most a second for `expected`.
+int SettledThreads(int expected) {
+  int count = LiveThreads();
+  for (int i = 0; i < 10000 && count != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    count = LiveThreads();
+  }
+  return count;
+}
+
+// No thread outlives its run, or the session whose runs it served; within a session the runs share
+// the same threads, and a run inside a run (painting during an Esc poll) starts its own.
+TEST(WorkerTeam, ThreadsEndWithTheirRunOrSession) {
+  const int before = LiveThreads();
+  const auto compute = [](int, int) {
+    volatile long work = 0;
+    for (int k = 0; k < 20000; ++k) work = work + k;
+  };
+  const auto take = [](int) { return true; };
+  EXPECT_TRUE(TWorkerTeam::Run(64, 4, compute, take));
+  EXPECT_EQ(SettledThreads(before), before);
+  {
+    const TWorkerTeam::TSession session;
+    EXPECT_TRUE(TWorkerTeam::Run(64, 4, compute, take));
+    const int during = LiveThreads();
+    EXPECT_EQ(during, before + 3);
+    {
+      const TWorkerTeam::TSession inner;  // adds nothing
+      std::atomic<int> seen = 0;
+      EXPECT_TRUE(TWorkerTeam::Run(64, 4, compute, [&](int item) {
+        if (item == 10) {
+          // A run inside a run: the session's threads are busy, so it starts threads of its own.
+          EXPECT_TRUE(TWorkerTeam::Run(
+              16, 3,
+              [&](int worker, int) {
+                EXPECT_LT(worker, 3);
+                const int live = LiveThreads();
+                for (int old = seen; live > old && !seen.compare_exchange_weak(old, live);) {
+                }
+              },
+              take));
+        }
+        return true;
+      }));
+      EXPECT_GT(seen.load(), during);
+    }
+    EXPECT_EQ(SettledThreads(during), during);
+    EXPECT_TRUE(TWorkerTeam::Run(64, 4, compute, take));
+    EXPECT_EQ(SettledThreads(during), during);
+  }
+  EXPECT_EQ(SettledThreads(before), before);
 }
 
 // A worker that runs out of memory ends the computation as Esc does, with the memory warning; so does an
