@@ -4,14 +4,45 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <numeric>
 #include <system_error>
+#include <typeinfo>
 
 #include "platform/Paths.h"
+
+// ---------------------------------------------------------------------------------------------
+// TObject
+
+TObject::~TObject() {
+  EndLife();
+}
+
+std::string TObject::ClassName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                   std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  const std::size_t colons = name.rfind("::");
+  return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+void TObject::EndLife() const {
+  FLifeEnded = true;
+  FLife.reset();
+}
+
+std::weak_ptr<const bool> TObject::LifeToken() const {
+  if (FLifeEnded) return {};
+  if (!FLife) FLife = std::make_shared<const bool>(true);
+  return FLife;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TPersistent
@@ -35,7 +66,18 @@ TComponent::TComponent(TComponent* owner) {
   if (owner) owner->InsertComponent(this);
 }
 
+void TComponent::Free() {
+  BeforeDestruction();
+  delete this;
+}
+
+void TComponent::BeforeDestruction() {
+  FComponentState |= csDestroying;
+  EndLife();
+}
+
 TComponent::~TComponent() {
+  EndLife();
   std::vector<TComponent*> pending{this};
   while (!pending.empty()) {
     TComponent* component = pending.back();
@@ -93,6 +135,7 @@ void TComponent::InsertComponent(TComponent* component) {
   if (component->FOwner) component->FOwner->RemoveComponent(component);
   FComponents.push_back(component);
   component->FOwner = this;
+  if (FComponentState & csLoading) component->FComponentState |= csLoading;
   Notification(component, opInsert);
 }
 
@@ -111,6 +154,7 @@ void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* component = FComponents.back();
     Remove(component);
+    component->BeforeDestruction();
     delete component;
   }
 }

@@ -3,11 +3,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/SysUtils.h"
+
+template <class T>
+class TGuardedPtr;
 
 // Root of the class hierarchy; objects are not copyable.
 class TObject {
@@ -15,8 +19,53 @@ class TObject {
   TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
-  virtual ~TObject() = default;
+  virtual ~TObject();
+
+  // The name of the object's class, without namespaces ("TButton").
+  std::string ClassName() const;
+
+ protected:
+  // Guarded pointers to the object become null from now on (called early in a component's
+  // destruction; the destructor of TObject does it at the latest).
+  void EndLife() const;
+
+ private:
+  template <class T>
+  friend class TGuardedPtr;
+  // Shared with the guarded pointers: they see it expire when the object's life ends.
+  std::weak_ptr<const bool> LifeToken() const;
+
+  mutable std::shared_ptr<const bool> FLife;
+  mutable bool FLifeEnded = false;
 };
+
+// A pointer to an object that becomes null when the object's life ends, so that code that ran
+// handlers or nested message loops can check that what it points to still exists.
+template <class T>
+class TGuardedPtr {
+ public:
+  TGuardedPtr() = default;
+  TGuardedPtr(T* object) { Reset(object); }  // NOLINT: converts like a plain pointer
+
+  TGuardedPtr& operator=(T* object) {
+    Reset(object);
+    return *this;
+  }
+  void Reset(T* object = nullptr) {
+    FObject = object;
+    FLife = object ? static_cast<const TObject*>(object)->LifeToken() : std::weak_ptr<const bool>();
+  }
+  T* Get() const { return FObject && !FLife.expired() ? FObject : nullptr; }
+  operator T*() const { return Get(); }  // NOLINT: reads like a plain pointer
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+ private:
+  T* FObject = nullptr;
+  std::weak_ptr<const bool> FLife;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
 
 // An object whose state can be copied from another of a compatible class.
 class TPersistent : public TObject {
@@ -41,10 +90,23 @@ enum TComponentStateFlag : unsigned { csLoading = 1, csDestroying = 2 };
 // A component has an owner that frees it, a name unique among its owner's components, a tag, and
 // the components it owns. Other components that keep a pointer to it ask for free notification and
 // are told by Notification(it, opRemove) before it goes.
+//
+// A component made while its owner loads (inside a form's constructor) loads too.
+//
+// Free() ends a component: BeforeDestruction runs while the object is still whole (a window
+// control's window is destroyed there, so its handlers and hooks see the destroy message of the
+// complete object), then it is deleted. Owners free what they own the same way. A plain delete
+// skips BeforeDestruction; components with windows should be freed with Free().
 class TComponent : public TPersistent {
  public:
   explicit TComponent(TComponent* owner);
   ~TComponent() override;
+
+  // BeforeDestruction, then delete.
+  void Free();
+  // Marks the component as being destroyed and ends its guarded pointers; derived classes release
+  // what needs the whole object (call the base first).
+  virtual void BeforeDestruction();
 
   TComponent* Owner() const { return FOwner; }
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }

@@ -110,6 +110,12 @@ std::string MsgDlgCaption(TMsgDlgType type) {
 }
 
 int MessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx) {
+  const std::string caption = MsgDlgCaption(type);
+  return MessageDlgCaptioned(msg, type == mtCustom ? std::string() : caption, type, buttons, helpCtx);
+}
+
+int MessageDlgCaptioned(const std::string& msg, const std::string& caption, TMsgDlgType type,
+                        TMsgDlgButtons buttons, int helpCtx) {
   if (const TMessageDlgHook& hook = Hook()) return hook(msg, type, buttons, helpCtx);
 
   EnsureGuiApplication();
@@ -133,9 +139,8 @@ int MessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons,
       box.setIcon(QMessageBox::NoIcon);
       break;
   }
-  const std::string caption = MsgDlgCaption(type);
-  box.setWindowTitle(type == mtCustom ? QGuiApplication::applicationDisplayName()
-                                      : QString::fromUtf8(caption.c_str()));
+  box.setWindowTitle(caption.empty() ? QGuiApplication::applicationDisplayName()
+                                     : QString::fromUtf8(caption.c_str()));
 
   std::array<QPushButton*, kButtons.size()> created{};
   for (std::size_t i = 0; i < kButtons.size(); ++i) {

@@ -78,6 +78,11 @@ std::string MsgDlgCaption(TMsgDlgType type);
 // before or outside the translated interface.
 int MessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx);
 
+// The same box with a caption of its own (the application's message box and exception box); the
+// hook serves it too.
+int MessageDlgCaptioned(const std::string& msg, const std::string& caption, TMsgDlgType type,
+                        TMsgDlgButtons buttons, int helpCtx);
+
 // Replaces every message box by a call of the hook, which returns the modal result (tests, and programs
 // without a screen). An empty hook restores the real box.
 using TMessageDlgHook =

@@ -135,10 +135,14 @@ void TBrush::Assign(const TPersistent* source) {
 
 void TFont::Assign(const TPersistent* source) {
   if (const auto* font = dynamic_cast<const TFont*>(source)) {
-    FData = font->FData;
+    SetData(font->FData);
     return;
   }
   TPersistent::Assign(source);
+}
+
+void TFont::SetData(const TFontData& value) {
+  Change(FData, value);
 }
 
 int TFont::Size() const {
@@ -146,7 +150,7 @@ int TFont::Size() const {
 }
 
 void TFont::SetSize(int value) {
-  FData.Height = -MulDiv(value, FData.PixelsPerInch, 72);
+  SetHeight(-MulDiv(value, FData.PixelsPerInch, 72));
 }
 
 std::string SubstituteFontName(std::string_view name) {
@@ -312,6 +316,109 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
 void TCanvas::Draw(int x, int y, TBitmap& bitmap) {
   const TRect area{0, 0, bitmap.Width(), bitmap.Height()};
   CopyRect(TRect{x, y, x + area.Right, y + area.Bottom}, bitmap.Canvas(), area);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edges and frames
+
+namespace {
+
+// Fills a rectangle in a colour, keeping the canvas's brush.
+void FillColor(TCanvas& canvas, const TRect& r, TColor color) {
+  if (r.IsEmpty()) return;
+  const TBrushData saved = canvas.Brush().Data();
+  canvas.Brush().SetData(TBrushData{color, bsSolid});
+  canvas.FillRect(r);
+  canvas.Brush().SetData(saved);
+}
+
+// Draws one line of an edge: top and left in the first colour, bottom and right in the second
+// (which wins the corners it shares with the first).
+void EdgeLine(TCanvas& canvas, const TRect& r, unsigned flags, TColor topLeft, TColor bottomRight) {
+  if (r.IsEmpty()) return;
+  if (flags & BF_TOP) FillColor(canvas, TRect{r.Left, r.Top, r.Right, r.Top + 1}, topLeft);
+  if (flags & BF_LEFT) FillColor(canvas, TRect{r.Left, r.Top, r.Left + 1, r.Bottom}, topLeft);
+  if (flags & BF_BOTTOM) FillColor(canvas, TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomRight);
+  if (flags & BF_RIGHT) FillColor(canvas, TRect{r.Right - 1, r.Top, r.Right, r.Bottom}, bottomRight);
+}
+
+void Shrink(TRect& r, unsigned flags) {
+  if (flags & BF_LEFT) ++r.Left;
+  if (flags & BF_TOP) ++r.Top;
+  if (flags & BF_RIGHT) --r.Right;
+  if (flags & BF_BOTTOM) --r.Bottom;
+}
+
+}  // namespace
+
+void DrawEdge(TCanvas& canvas, TRect& rect, unsigned edge, unsigned flags) {
+  TRect r = rect;
+  const bool mono = (flags & BF_MONO) != 0;
+  const bool flat = (flags & BF_FLAT) != 0;
+  const unsigned outer = edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER);
+  const unsigned inner = edge & (BDR_RAISEDINNER | BDR_SUNKENINNER);
+  if (outer) {
+    TColor tl = clBlack, br = clBlack;
+    if (mono) {
+    } else if (flat) {
+      tl = br = clBtnShadow;
+    } else if (outer & BDR_RAISEDOUTER) {
+      tl = (flags & BF_SOFT) ? clBtnHighlight : cl3DLight;
+      br = cl3DDkShadow;
+    } else {
+      tl = clBtnShadow;
+      br = clBtnHighlight;
+    }
+    EdgeLine(canvas, r, flags, tl, br);
+    Shrink(r, flags);
+  }
+  if (inner) {
+    TColor tl = clBlack, br = clBlack;
+    if (mono) {
+      tl = br = clWindow;
+    } else if (flat) {
+      tl = br = clBtnFace;
+    } else if (inner & BDR_RAISEDINNER) {
+      tl = clBtnHighlight;
+      br = clBtnShadow;
+    } else {
+      tl = cl3DDkShadow;
+      br = cl3DLight;
+    }
+    EdgeLine(canvas, r, flags, tl, br);
+    Shrink(r, flags);
+  }
+  if (flags & BF_MIDDLE) FillColor(canvas, r, clBtnFace);
+  if (flags & BF_ADJUST) rect = r;
+}
+
+void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, int width) {
+  for (int i = 0; i < width && !rect.IsEmpty(); ++i) {
+    const TRect r = rect;
+    FillColor(canvas, TRect{r.Left, r.Top, r.Right - 1, r.Top + 1}, topColor);
+    FillColor(canvas, TRect{r.Left, r.Top, r.Left + 1, r.Bottom - 1}, topColor);
+    FillColor(canvas, TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomColor);
+    FillColor(canvas, TRect{r.Right - 1, r.Top, r.Right, r.Bottom}, bottomColor);
+    rect = TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+  }
+}
+
+void FrameRect(TCanvas& canvas, const TRect& rect, TColor color) {
+  TRect r = rect;
+  EdgeLine(canvas, r, BF_RECT, color, color);
+}
+
+void DrawFocusRect(TCanvas& canvas, const TRect& rect) {
+  if (rect.IsEmpty()) return;
+  const TPenData saved = canvas.Pen().Data();
+  const TBrushData savedBrush = canvas.Brush().Data();
+  canvas.Pen().SetStyle(psDot);
+  canvas.Pen().SetMode(pmNot);
+  canvas.Pen().SetWidth(1);
+  canvas.Brush().SetStyle(bsClear);
+  canvas.Rectangle(rect);
+  canvas.Pen().SetData(saved);
+  canvas.Brush().SetData(savedBrush);
 }
 
 // ---------------------------------------------------------------------------------------------

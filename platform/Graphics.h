@@ -188,30 +188,40 @@ struct TFontData {
   friend bool operator==(const TFontData&, const TFontData&) = default;
 };
 
+// A font description; OnChange tells its owner (a control) when a property changed.
 class TFont : public TPersistent {
  public:
   void Assign(const TPersistent* source) override;
 
   const std::string& Name() const { return FData.Name; }
-  void SetName(const std::string& value) { FData.Name = value; }
+  void SetName(const std::string& value) { Change(FData.Name, value); }
   int Height() const { return FData.Height; }
-  void SetHeight(int value) { FData.Height = value; }
+  void SetHeight(int value) { Change(FData.Height, value); }
   // Size in points: Height = -Size * PixelsPerInch / 72, rounded.
   int Size() const;
   void SetSize(int value);
   TColor Color() const { return FData.Color; }
-  void SetColor(TColor value) { FData.Color = value; }
+  void SetColor(TColor value) { Change(FData.Color, value); }
   TFontStyles Style() const { return FData.Style; }
-  void SetStyle(TFontStyles value) { FData.Style = value; }
+  void SetStyle(TFontStyles value) { Change(FData.Style, value); }
   int Orientation() const { return FData.Orientation; }
-  void SetOrientation(int value) { FData.Orientation = value; }
+  void SetOrientation(int value) { Change(FData.Orientation, value); }
   int PixelsPerInch() const { return FData.PixelsPerInch; }
-  void SetPixelsPerInch(int value) { FData.PixelsPerInch = value; }
+  void SetPixelsPerInch(int value) { Change(FData.PixelsPerInch, value); }
 
   const TFontData& Data() const { return FData; }
-  void SetData(const TFontData& value) { FData = value; }
+  void SetData(const TFontData& value);
+
+  std::function<void(TObject* sender)> OnChange;
 
  private:
+  template <class V>
+  void Change(V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    if (OnChange) OnChange(this);
+  }
+
   TFontData FData;
 };
 
@@ -367,6 +377,51 @@ class TCanvas : public TPersistent {
   TPoint FBrushOrigin;
   TClipRegion FClip;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Edges and frames
+
+// The parts of a three-dimensional edge: the outer and inner line, raised or sunken.
+enum : unsigned {
+  BDR_RAISEDOUTER = 0x0001,
+  BDR_SUNKENOUTER = 0x0002,
+  BDR_RAISEDINNER = 0x0004,
+  BDR_SUNKENINNER = 0x0008,
+  EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER,
+  EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER,
+  EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER,
+  EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER,
+};
+// Which sides DrawEdge draws and what else it does.
+enum : unsigned {
+  BF_LEFT = 0x0001,
+  BF_TOP = 0x0002,
+  BF_RIGHT = 0x0004,
+  BF_BOTTOM = 0x0008,
+  BF_TOPLEFT = BF_TOP | BF_LEFT,
+  BF_BOTTOMRIGHT = BF_BOTTOM | BF_RIGHT,
+  BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM,
+  BF_MIDDLE = 0x0800,  // fills the inside with the button face
+  BF_SOFT = 0x1000,    // raised outer lines use the highlight instead of the 3-D light
+  BF_ADJUST = 0x2000,  // rect becomes the inside
+  BF_FLAT = 0x4000,    // one-colour shadow lines instead of the 3-D ones
+  BF_MONO = 0x8000,    // black lines
+};
+
+// Draws an edge of one or two lines along the sides of the rectangle (its right and bottom lines on
+// the columns Right - 1 and rows Bottom - 1). Raised lines are light at the top and left and dark at
+// the bottom and right, sunken ones the other way round; the outer line is drawn first. Colours:
+// raised outer cl3DLight (clBtnHighlight with BF_SOFT) / cl3DDkShadow, raised inner clBtnHighlight /
+// clBtnShadow, sunken outer clBtnShadow / clBtnHighlight, sunken inner cl3DDkShadow / cl3DLight.
+// The canvas's pen and brush are kept.
+void DrawEdge(TCanvas& canvas, TRect& rect, unsigned edge, unsigned flags);
+// Draws width nested frames: the top and left lines in topColor, the bottom and right lines in
+// bottomColor (which also takes the top-right and bottom-left corner pixels); rect becomes the inside.
+void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, int width);
+// A one-pixel frame along the inside of the rectangle in the colour.
+void FrameRect(TCanvas& canvas, const TRect& rect, TColor color);
+// A dotted one-pixel frame that inverts the pixels (drawn twice it is gone).
+void DrawFocusRect(TCanvas& canvas, const TRect& rect);
 
 // ---------------------------------------------------------------------------------------------
 // Bitmaps

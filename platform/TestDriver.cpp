@@ -1,0 +1,322 @@
+// Drives the windowing layer from tests, without a display.
+#include "platform/TestDriver.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "platform/Forms.h"
+#include "platform/KeyMap.h"
+#include "platform/Theme.h"
+#include "platform/WindowImpl.h"
+
+namespace {
+
+Qt::KeyboardModifiers ModifiersOf(TShiftState shift) {
+  Qt::KeyboardModifiers mods;
+  if (shift & ssShift) mods |= Qt::ShiftModifier;
+  if (shift & ssCtrl) mods |= Qt::ControlModifier;
+  if (shift & ssAlt) mods |= Qt::AltModifier;
+  return mods;
+}
+
+Qt::MouseButton QtButton(TMouseButton button) {
+  switch (button) {
+    case mbRight:
+      return Qt::RightButton;
+    case mbMiddle:
+      return Qt::MiddleButton;
+    default:
+      return Qt::LeftButton;
+  }
+}
+
+// The widget an input event goes to: the one the toolkit would pick for the point or the focus.
+QWidget* WidgetOf(HWND handle) {
+  winlayer::TWindowRecord* r = winlayer::Record(handle);
+  if (!r) return nullptr;
+  if (r->Native) return r->Native;
+  return r->Host;
+}
+
+}  // namespace
+
+TTestDriver::TTestDriver() {
+  winlayer::EnsureLayer();
+  winlayer::SetTestClock(true);
+  winlayer::ModalStartHook() = [this](TCustomForm* form) {
+    if (FModalAnswers.empty())
+      throw EInvalidOperation("A modal form (" + form->ClassName() + " \"" + form->Caption() +
+                              "\") was shown without an answer");
+    auto answer = std::move(FModalAnswers.front());
+    FModalAnswers.erase(FModalAnswers.begin());
+    answer(form);
+  };
+  SetMessageDlgHook(
+      [this](const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpCtx*/) {
+        FMessageBoxes.push_back(msg);
+        if (FBoxAnswer) return FBoxAnswer(msg, type, buttons);
+        TMsgDlgBtn button;
+        if (MsgDlgDefaultButton(buttons, button)) return MsgDlgButtonResult(button);
+        for (int i = mbYes; i <= mbYesToAll; ++i)
+          if (buttons.Contains(static_cast<TMsgDlgBtn>(i)))
+            return MsgDlgButtonResult(static_cast<TMsgDlgBtn>(i));
+        return static_cast<int>(mrCancel);
+      });
+  SetScreenRects(TRect{0, 0, 1024, 768}, TRect{0, 0, 1024, 740});
+  winlayer::ApplicationActivated(true);
+}
+
+TTestDriver::~TTestDriver() {
+  winlayer::ModalStartHook() = nullptr;
+  DoneApplication();
+  // Forms owned elsewhere (or by nobody) go too, so that no window stays for the next test.
+  while (Screen && Screen->FormCount() > 0) Screen->Forms(Screen->FormCount() - 1)->Free();
+  if (Screen) {
+    Screen->SetCursor(crDefault);
+    Screen->OnActiveControlChange = nullptr;
+    Screen->OnActiveFormChange = nullptr;
+  }
+  if (Application) {
+    Application->OnException = nullptr;
+    Application->OnIdle = nullptr;
+    Application->OnHint = nullptr;
+    Application->OnActivate = nullptr;
+    Application->OnDeactivate = nullptr;
+    Application->OnMessage = nullptr;
+    Application->OnHelp = nullptr;
+    Application->OnShowHint = nullptr;
+    Application->HintWindowClass = nullptr;
+    Application->SetTitle("");
+  }
+  winlayer::State().Hooks.clear();
+  winlayer::State().Timers.clear();
+  winlayer::ResetQueueAndInput();
+  winlayer::ApplicationActivated(false);
+  winlayer::SetTestClock(false);
+  SetMessageDlgHook(nullptr);
+  SetScreenRects(TRect{}, TRect{});
+  winlayer::FlushZombies();
+}
+
+TPoint TTestDriver::ScreenPoint(TControl* control, int x, int y) {
+  return control->ClientToScreen(TPoint{x, y});
+}
+
+void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShiftState shift) {
+  const auto eventType = static_cast<QEvent::Type>(type);
+  const Qt::MouseButton qtButton = eventType == QEvent::MouseMove ? Qt::NoButton : QtButton(button);
+  if (eventType == QEvent::MouseButtonPress) FButtons |= qtButton;
+  if (eventType == QEvent::MouseButtonRelease) FButtons &= ~static_cast<unsigned>(qtButton);
+  HWND target = GetCapture();
+  if (!target) target = WindowFromPoint(screen);
+  QWidget* widget = nullptr;
+  if (winlayer::TWindowRecord* r = winlayer::Record(target)) widget = r->Host;
+  if (!widget) {
+    // Nothing of the program is there: the toolkit would not deliver the event to it.
+    winlayer::SetInputCursorPos(screen);
+    return;
+  }
+  // A native control under the point gets the event, as the toolkit would deliver it.
+  const QPoint global(screen.X, screen.Y);
+  if (QWidget* inner = widget->childAt(widget->mapFromGlobal(global)); inner && !GetCapture()) {
+    if (winlayer::RecordOfObject(inner) == winlayer::Record(target)) widget = inner;
+  }
+  const QPointF local = widget->mapFromGlobal(QPointF(global));
+  const auto buttons = Qt::MouseButtons::fromInt(static_cast<int>(FButtons));
+  if (winlayer::State().LoopDepth > 0) {
+    // A loop runs: the event arrives through the toolkit's queue, as real input does.
+    QCoreApplication::postEvent(widget, new QMouseEvent(eventType, local, local, QPointF(global), qtButton,
+                                                        buttons, ModifiersOf(shift)));
+    return;
+  }
+  QMouseEvent event(eventType, local, local, QPointF(global), qtButton, buttons, ModifiersOf(shift));
+  QCoreApplication::sendEvent(widget, &event);
+  winlayer::FlushZombies();
+}
+
+void TTestDriver::MouseMoveAt(TPoint screen, TShiftState shift) {
+  SendMouse(QEvent::MouseMove, screen, mbLeft, shift);
+}
+
+void TTestDriver::MouseDownAt(TPoint screen, TMouseButton button, TShiftState shift) {
+  SendMouse(QEvent::MouseButtonPress, screen, button, shift);
+}
+
+void TTestDriver::MouseUpAt(TPoint screen, TMouseButton button, TShiftState shift) {
+  SendMouse(QEvent::MouseButtonRelease, screen, button, shift);
+}
+
+void TTestDriver::MouseMove(TControl* control, int x, int y, TShiftState shift) {
+  MouseMoveAt(ScreenPoint(control, x, y), shift);
+}
+
+void TTestDriver::MouseDown(TControl* control, TMouseButton button, int x, int y, TShiftState shift) {
+  MouseDownAt(ScreenPoint(control, x, y), button, shift);
+}
+
+void TTestDriver::MouseUp(TControl* control, TMouseButton button, int x, int y, TShiftState shift) {
+  MouseUpAt(ScreenPoint(control, x, y), button, shift);
+}
+
+void TTestDriver::Click(TControl* control, int x, int y, TMouseButton button, TShiftState shift) {
+  const TPoint point = ScreenPoint(control, x, y);
+  MouseMoveAt(point, shift);
+  MouseDownAt(point, button, shift);
+  MouseUpAt(point, button, shift);
+}
+
+void TTestDriver::Click(TControl* control) {
+  Click(control, control->ClientWidth() / 2, control->ClientHeight() / 2);
+}
+
+void TTestDriver::DoubleClick(TControl* control, int x, int y) {
+  const TPoint point = ScreenPoint(control, x, y);
+  MouseMoveAt(point);
+  MouseDownAt(point, mbLeft);
+  MouseUpAt(point, mbLeft);
+  MouseDownAt(point, mbLeft);
+  MouseUpAt(point, mbLeft);
+}
+
+void TTestDriver::Drag(TControl* control, TPoint from, TPoint to, int steps, TMouseButton button) {
+  const TPoint start = ScreenPoint(control, from.X, from.Y);
+  const TPoint end = ScreenPoint(control, to.X, to.Y);
+  MouseMoveAt(start);
+  MouseDownAt(start, button);
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i) {
+    MouseMoveAt(TPoint{start.X + (end.X - start.X) * i / steps, start.Y + (end.Y - start.Y) * i / steps});
+  }
+  MouseUpAt(end, button);
+}
+
+void TTestDriver::Wheel(TControl* control, int delta, int x, int y) {
+  const TPoint screen = ScreenPoint(control, x, y);
+  HWND target = WindowFromPoint(screen);
+  QWidget* widget = WidgetOf(target);
+  if (!widget) return;
+  const QPoint global(screen.X, screen.Y);
+  QWheelEvent event(widget->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, delta),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(widget, &event);
+  winlayer::FlushZombies();
+}
+
+void TTestDriver::SendKey(bool press, std::uint16_t key, TShiftState shift, bool post) {
+  HWND target = GetFocus();
+  if (!target) target = GetActiveWindow();
+  QWidget* widget = WidgetOf(target);
+  if (!widget) return;
+  std::string text;
+  if (press) {
+    if ((shift & ssCtrl) && key >= 'A' && key <= 'Z') {
+      text = std::string(1, static_cast<char>(key - 'A' + 1));
+    } else if (!(shift & ssCtrl)) {
+      text = KeyText(key, (shift & ssShift) != 0);
+    }
+  }
+  Qt::KeyboardModifiers mods = ModifiersOf(shift);
+  if (IsKeypadKey(key)) mods |= Qt::KeypadModifier;
+  const auto scan = static_cast<quint32>(ScanCodeOf(key) + 8);
+  const auto type = press ? QEvent::KeyPress : QEvent::KeyRelease;
+  if (post || winlayer::State().LoopDepth > 0) {
+    QCoreApplication::postEvent(widget, new QKeyEvent(type, ToolkitKeyOfVirtualKey(key), mods, scan, 0, 0,
+                                                      QString::fromStdString(text)));
+    return;
+  }
+  QKeyEvent event(type, ToolkitKeyOfVirtualKey(key), mods, scan, 0, 0, QString::fromStdString(text));
+  QCoreApplication::sendEvent(widget, &event);
+  winlayer::FlushZombies();
+}
+
+void TTestDriver::PostKey(std::uint16_t key, bool press, TShiftState shift) {
+  SendKey(press, key, shift, true);
+}
+
+void TTestDriver::KeyDown(std::uint16_t key, TShiftState shift) {
+  SendKey(true, key, shift);
+}
+
+void TTestDriver::KeyUp(std::uint16_t key, TShiftState shift) {
+  SendKey(false, key, shift);
+}
+
+void TTestDriver::PressKey(std::uint16_t key, TShiftState shift) {
+  TShiftState held = 0;
+  const std::pair<TShiftState, std::uint16_t> modifiers[] = {
+      {ssShift, VK_SHIFT}, {ssCtrl, VK_CONTROL}, {ssAlt, VK_MENU}};
+  for (const auto& [bit, vk] : modifiers) {
+    if (!(shift & bit)) continue;
+    held |= bit;
+    KeyDown(vk, held);
+  }
+  KeyDown(key, shift);
+  KeyUp(key, shift);
+  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
+    if (!(shift & it->first)) continue;
+    held &= static_cast<TShiftState>(~it->first);
+    KeyUp(it->second, held);
+  }
+}
+
+void TTestDriver::TypeText(const std::string& text) {
+  for (char c : text) {
+    bool found = false;
+    for (int vk = 1; vk < 256 && !found; ++vk) {
+      for (bool shift : {false, true}) {
+        if (KeyText(vk, shift) == std::string(1, c) && !IsKeypadKey(vk)) {
+          PressKey(static_cast<std::uint16_t>(vk), shift ? ssShift : 0);
+          found = true;
+          break;
+        }
+      }
+    }
+  }
+}
+
+void TTestDriver::ProcessMessages() {
+  winlayer::ProcessPending();
+  Idle();
+  winlayer::ProcessPending();
+}
+
+void TTestDriver::Idle() {
+  if (Application) Application->Idle();
+}
+
+void TTestDriver::AdvanceTime(std::uint32_t milliseconds) {
+  winlayer::AdvanceTestClock(milliseconds);
+}
+
+void TTestDriver::AnswerNextModal(std::function<void(TCustomForm* form)> answer) {
+  FModalAnswers.push_back(std::move(answer));
+}
+
+void TTestDriver::AnswerMessageBox(
+    std::function<int(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons)> answer) {
+  FBoxAnswer = std::move(answer);
+}
+
+void TTestDriver::SetApplicationActive(bool active) {
+  winlayer::ApplicationActivated(active);
+}
+
+void TTestDriver::SetKeyState(std::uint16_t key, bool down) {
+  winlayer::SetKeyDown(key, down);
+}
+
+TColor TTestDriver::Pixel(TControl* control, int x, int y) {
+  auto* win = dynamic_cast<TWinControl*>(control);
+  TWinControl* owner = win ? win : control->Parent();
+  if (!owner) return clInvalidPixel;
+  winlayer::TWindowRecord* r = winlayer::Record(owner->Handle());
+  if (!r) return clInvalidPixel;
+  winlayer::PaintPending(r);
+  TPoint point{x, y};
+  if (!win) point = TPoint{x + control->Left(), y + control->Top()};
+  const TRect client = winlayer::ClientInHost(r);
+  TDrawState state;
+  return winlayer::Picture(r).GetPixel(state, point.X + client.Left, point.Y + client.Top);
+}

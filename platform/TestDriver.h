@@ -1,0 +1,110 @@
+// Drives the windowing layer from tests, without a display: mouse and key input as the toolkit
+// would deliver it, the queue and idle processing, a test clock for timers, answers to modal forms
+// and message boxes, and the pixels of windows.
+//
+// A test makes one TTestDriver (usually in its fixture). While it lives the layer runs on the test
+// clock (GetTickCount starts where it was and moves only by AdvanceTime), every modal form needs an
+// answer queued with AnswerNextModal, and message boxes are answered as AnswerMessageBox says (by
+// default with their default button) and recorded. Its destructor frees every form that still
+// exists and puts the layer back as it was.
+//
+//   TTestDriver driver;
+//   auto* form = CreateForm<TForm>(nullptr);
+//   form->Show();
+//   driver.Click(button);                 // mouse down and up at the button's centre
+//   driver.PressKey(VK_RETURN);           // to the control with the focus
+//   driver.AdvanceTime(400);              // timers due in these 400 ms fire in order
+//   driver.AnswerNextModal([](TCustomForm* f) { f->SetModalResult(mrOk); });
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/WinApi.h"
+
+class TCustomForm;
+
+class TTestDriver {
+ public:
+  TTestDriver();
+  ~TTestDriver();
+  TTestDriver(const TTestDriver&) = delete;
+  TTestDriver& operator=(const TTestDriver&) = delete;
+
+  // ---- Mouse, at client coordinates of the control (a windowless control's own coordinates) ----
+
+  void MouseMove(TControl* control, int x, int y, TShiftState shift = 0);
+  void MouseDown(TControl* control, TMouseButton button, int x, int y, TShiftState shift = 0);
+  void MouseUp(TControl* control, TMouseButton button, int x, int y, TShiftState shift = 0);
+  // A move there, a press and a release.
+  void Click(TControl* control, int x, int y, TMouseButton button = mbLeft, TShiftState shift = 0);
+  // At the centre of the control.
+  void Click(TControl* control);
+  // Two clicks within the double-click time.
+  void DoubleClick(TControl* control, int x, int y);
+  // Press at from, moves in steps to to, release there.
+  void Drag(TControl* control, TPoint from, TPoint to, int steps = 4, TMouseButton button = mbLeft);
+  void Wheel(TControl* control, int delta, int x, int y);
+  // The same at screen coordinates (whatever window is there gets it).
+  void MouseMoveAt(TPoint screen, TShiftState shift = 0);
+  void MouseDownAt(TPoint screen, TMouseButton button, TShiftState shift = 0);
+  void MouseUpAt(TPoint screen, TMouseButton button, TShiftState shift = 0);
+
+  // ---- Keyboard, to the window with the focus (the active window when none has it) ----
+
+  void KeyDown(std::uint16_t key, TShiftState shift = 0);
+  void KeyUp(std::uint16_t key, TShiftState shift = 0);
+  // The modifier keys of shift down, the key down and up, the modifiers up.
+  void PressKey(std::uint16_t key, TShiftState shift = 0);
+  // One key press per character (letters, digits, blanks and the US keyboard's punctuation).
+  void TypeText(const std::string& text);
+  // A key pressed (or released) while the program is busy: it waits among the toolkit's events until
+  // the layer next looks at them (PeekMessage, a loop).
+  void PostKey(std::uint16_t key, bool press = true, TShiftState shift = 0);
+
+  // ---- The loop ----
+
+  // Dispatches what is queued and the timers that are due, then runs the idle processing (action
+  // updates) once.
+  void ProcessMessages();
+  void Idle();
+  // Moves the test clock on; timers fire in the order they fall due, each time the messages they
+  // cause are dispatched.
+  void AdvanceTime(std::uint32_t milliseconds);
+
+  // ---- Modal forms and message boxes ----
+
+  // The next modal form shown calls answer (after it is shown and activated); it sets ModalResult,
+  // clicks a button, or posts what will. A modal form without an answer fails with an exception.
+  void AnswerNextModal(std::function<void(TCustomForm* form)> answer);
+  int PendingModalAnswers() const { return static_cast<int>(FModalAnswers.size()); }
+  // Message boxes are answered by answer (its result is the box's); without one by the default
+  // button of the box.
+  void AnswerMessageBox(
+      std::function<int(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons)> answer);
+  // The texts of the message boxes shown so far.
+  const std::vector<std::string>& MessageBoxes() const { return FMessageBoxes; }
+
+  // ---- State ----
+
+  // The application gains or loses the activation (another program was activated).
+  void SetApplicationActive(bool active);
+  void SetKeyState(std::uint16_t key, bool down);
+  // The colour of a pixel of the control's client area after what waits was painted.
+  TColor Pixel(TControl* control, int x, int y);
+  // Screen coordinates of a client point of the control.
+  TPoint ScreenPoint(TControl* control, int x, int y);
+
+ private:
+  void SendMouse(int type, TPoint screen, TMouseButton button, TShiftState shift);
+  void SendKey(bool press, std::uint16_t key, TShiftState shift, bool post = false);
+
+  std::vector<std::function<void(TCustomForm*)>> FModalAnswers;
+  std::function<int(const std::string&, TMsgDlgType, TMsgDlgButtons)> FBoxAnswer;
+  std::vector<std::string> FMessageBoxes;
+  unsigned FButtons = 0;
+};

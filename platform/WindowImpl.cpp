@@ -1,0 +1,1720 @@
+// Inside the windowing layer: window records and their widgets, geometry, painting, the default
+// processing of messages and the event filter that turns the toolkit's events into messages.
+#include "platform/WindowImpl.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Forms.h"
+#include "platform/GuiApplication.h"
+#include "platform/KeyMap.h"
+#include "platform/Theme.h"
+
+namespace winlayer {
+
+namespace {
+
+constexpr std::intptr_t kFirstHandle = 0x10000;
+constexpr const char* kHandleProperty = "winHandle";
+const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 0x3A1);
+
+QRect ToQRect(const TRect& r) {
+  return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+TRect FromQRect(const QRect& r) {
+  return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+TRect Offset(const TRect& r, int dx, int dy) {
+  return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+// Counts a synchronous delivery of a toolkit event; the loop's capture of input is off meanwhile, so
+// that a loop of the toolkit started by a handler dispatches input at once.
+class TDeliveryScope {
+ public:
+  TDeliveryScope() : FCapturing(State().Capturing) {
+    ++State().ToolkitDelivery;
+    State().Capturing = false;
+  }
+  ~TDeliveryScope() {
+    --State().ToolkitDelivery;
+    State().Capturing = FCapturing;
+  }
+  TDeliveryScope(const TDeliveryScope&) = delete;
+  TDeliveryScope& operator=(const TDeliveryScope&) = delete;
+
+ private:
+  bool FCapturing;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The event filter
+
+class TLayerFilter : public QObject {
+ public:
+  TLayerFilter() {
+    FTimer.setSingleShot(true);
+    QObject::connect(&FTimer, &QTimer::timeout, [] {
+      if (!State().Capturing) DispatchDueTimers();
+    });
+  }
+
+  QTimer FTimer;
+
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ protected:
+  void customEvent(QEvent* event) override {
+    if (event->type() != kWakeEvent) return;
+    State().WakePending = false;
+    if (State().Capturing) return;
+    // No loop of the layer runs: dispatch what waits (but leave WM_QUIT to the next loop).
+    TDeliveryScope scope;
+    for (std::size_t guard = 0; guard < 100000 && !State().Capturing; ++guard) {
+      auto& queue = State().Queue;
+      auto found = std::find_if(queue.begin(), queue.end(),
+                                [](const TQueuedMessage& q) { return q.Msg.message != WM_QUIT; });
+      if (found == queue.end()) break;
+      TQueuedMessage message = std::move(*found);
+      queue.erase(found);
+      ProcessRetrieved(message);
+    }
+  }
+
+ private:
+  bool Mouse(QObject* object, QMouseEvent* event);
+  bool Wheel(QObject* object, QWheelEvent* event);
+  bool Key(QObject* object, QKeyEvent* event);
+  void Focus(QObject* object, QFocusEvent* event);
+  void Geometry(QObject* object);
+  bool Close(QObject* object, QCloseEvent* event);
+  void Leave(QObject* object);
+  void WindowState(QObject* object);
+};
+
+TLayerFilter* gFilter = nullptr;
+
+// ---------------------------------------------------------------------------------------------
+// Geometry helpers
+
+QWidget* OuterWidget(const TWindowRecord* r) {
+  if (r->Frame) return r->Frame;
+  return r->Host;
+}
+
+void PlaceNative(TWindowRecord* r) {
+  if (!r->Native || !r->Host) return;
+  r->Native->setGeometry(ToQRect(ClientInHost(r)));
+}
+
+void PlaceChildren(TWindowRecord* r);
+
+}  // namespace
+
+// Puts the window's widgets at its bounds (r->Bounds holds them already).
+void ApplyBounds(TWindowRecord* r) {
+  if (!r->Host) return;
+  const TRect b = r->Bounds;
+  r->Applying = true;
+  switch (r->Kind) {
+    case TWindowKind::Child: {
+      TWindowRecord* parent = Record(r->Parent);
+      TPoint origin;
+      if (parent) {
+        const TRect client = ClientInHost(parent);
+        origin = TPoint{client.Left, client.Top};
+      }
+      r->Host->setGeometry(b.Left + origin.X, b.Top + origin.Y, std::max(b.Width(), 0),
+                           std::max(b.Height(), 0));
+      break;
+    }
+    case TWindowKind::Popup:
+    case TWindowKind::Internal:
+      r->Host->setGeometry(ToQRect(b));
+      break;
+    case TWindowKind::Form: {
+      const TRect& in = r->Insets;
+      const int width = std::max(b.Width() - in.Left - in.Right, 0);
+      const int height = std::max(b.Height() - in.Top - in.Bottom, 0);
+      if (!(r->Style & WS_THICKFRAME) && r->Style & WS_CAPTION) {
+        r->Host->setMinimumSize(width, height);
+        r->Host->setMaximumSize(width, height);
+      } else {
+        r->Host->setMinimumSize(0, 0);
+        r->Host->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      }
+      r->Host->setGeometry(b.Left + in.Left, b.Top + in.Top, width, height);
+      break;
+    }
+    case TWindowKind::MDIChild: {
+      const TRect& in = r->Insets;
+      if (r->Frame) {
+        r->Frame->setGeometry(ToQRect(b));
+        if (!r->Minimized)
+          r->Host->setGeometry(in.Left, in.Top, std::max(b.Width() - in.Left - in.Right, 0),
+                               std::max(b.Height() - in.Top - in.Bottom, 0));
+      }
+      break;
+    }
+  }
+  r->Applying = false;
+  if (r->Picture) {
+    const QSize size = r->Host->size();
+    r->Picture->Resize(size.width(), size.height());
+  }
+  PlaceNative(r);
+  PlaceChildren(r);
+}
+
+namespace {
+
+void PlaceChildren(TWindowRecord* r) {
+  for (HWND child : r->Children) {
+    TWindowRecord* c = Record(child);
+    if (c && c->Kind == TWindowKind::Child) ApplyBounds(c);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Default frame painting and hit testing
+
+TRect CaptionRect(const TWindowRecord* r, const TRect& window) {
+  if ((r->Style & WS_CAPTION) != WS_CAPTION) return TRect{};
+  const TRect& in = r->Insets;
+  const int border = std::max(in.Left, 0);
+  return TRect{window.Left + border, window.Top + border, window.Right - border, window.Top + in.Top};
+}
+
+TRect CloseButtonRect(const TRect& caption) {
+  if (caption.IsEmpty()) return TRect{};
+  const int size = caption.Height() - 4;
+  return TRect{caption.Right - size - 2, caption.Top + 2, caption.Right - 2, caption.Top + 2 + size};
+}
+
+int DefaultHitTest(TWindowRecord* r, TPoint screen) {
+  TRect window;
+  GetWindowRect(r->Handle, window);
+  if (!window.Contains(screen.X, screen.Y)) return HTNOWHERE;
+  if (r->FrameOutside) return HTCLIENT;
+  const TRect& in = r->Insets;
+  const TRect client{window.Left + in.Left, window.Top + in.Top, window.Right - in.Right,
+                     window.Bottom - in.Bottom};
+  if (client.Contains(screen.X, screen.Y)) return HTCLIENT;
+  const TRect caption = CaptionRect(r, window);
+  if (caption.Contains(screen.X, screen.Y)) {
+    if ((r->Style & WS_SYSMENU) && CloseButtonRect(caption).Contains(screen.X, screen.Y)) return HTCLOSE;
+    return HTCAPTION;
+  }
+  if (r->Style & WS_THICKFRAME) {
+    const int corner = GetSystemMetrics(SM_CXSIZE);
+    const bool left = screen.X < window.Left + in.Left;
+    const bool right = screen.X >= window.Right - in.Right;
+    const bool top = screen.Y < window.Top + std::min(in.Top, in.Left);
+    const bool bottom = screen.Y >= window.Bottom - in.Bottom;
+    const bool nearLeft = screen.X < window.Left + corner;
+    const bool nearRight = screen.X >= window.Right - corner;
+    const bool nearTop = screen.Y < window.Top + corner;
+    const bool nearBottom = screen.Y >= window.Bottom - corner;
+    if (top) return nearLeft ? HTTOPLEFT : nearRight ? HTTOPRIGHT : HTTOP;
+    if (bottom) return nearLeft ? HTBOTTOMLEFT : nearRight ? HTBOTTOMRIGHT : HTBOTTOM;
+    if (left) return nearTop ? HTTOPLEFT : nearBottom ? HTBOTTOMLEFT : HTLEFT;
+    if (right) return nearTop ? HTTOPRIGHT : nearBottom ? HTBOTTOMRIGHT : HTRIGHT;
+  }
+  return HTBORDER;
+}
+
+void DefaultNcPaint(TWindowRecord* r) {
+  if (r->FrameOutside) return;
+  const TRect& in = r->Insets;
+  if (in.Left == 0 && in.Top == 0 && in.Right == 0 && in.Bottom == 0) return;
+  HDC dc = GetWindowDC(r->Handle);
+  if (!dc) return;
+  TCanvas& canvas = *dc;
+  TRect window;
+  GetWindowRect(r->Handle, window);
+  TRect rect{0, 0, window.Width(), window.Height()};
+  const TRect whole = rect;
+  if (r->Style & WS_THICKFRAME) {
+    DrawEdge(canvas, rect, EDGE_RAISED, BF_RECT | BF_ADJUST);
+    const int rest = GetSystemMetrics(SM_CXFRAME) - 2;
+    for (int i = 0; i < rest; ++i) {
+      FrameRect(canvas, rect, clBtnFace);
+      rect = TRect{rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1};
+    }
+  } else if ((r->Style & WS_CAPTION) == WS_CAPTION || (r->Style & WS_DLGFRAME) ||
+             (r->ExStyle & WS_EX_DLGMODALFRAME)) {
+    DrawEdge(canvas, rect, EDGE_RAISED, BF_RECT | BF_ADJUST);
+    FrameRect(canvas, rect, clBtnFace);
+    rect = TRect{rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1};
+  } else if (r->Style & WS_BORDER) {
+    FrameRect(canvas, rect, clWindowFrame);
+    rect = TRect{rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1};
+  }
+  const TRect caption = CaptionRect(r, whole);
+  if (!caption.IsEmpty()) {
+    const bool active = r->NcActive;
+    canvas.Brush().SetColor(active ? clActiveCaption : clInactiveCaption);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.FillRect(caption);
+    TFontData font =
+        ThemeFont((r->ExStyle & WS_EX_TOOLWINDOW) ? TThemeFont::SmallCaption : TThemeFont::Caption);
+    font.Color = active ? clCaptionText : clInactiveCaptionText;
+    canvas.Font().SetData(font);
+    canvas.Brush().SetStyle(bsClear);
+    const int textHeight = canvas.TextHeight("0");
+    canvas.TextOut(caption.Left + 3, caption.Top + (caption.Height() - textHeight) / 2, r->Text);
+    if (r->Style & WS_SYSMENU) {
+      TRect button = CloseButtonRect(caption);
+      DrawEdge(canvas, button, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+      canvas.Pen().SetColor(clBtnText);
+      canvas.Pen().SetStyle(psSolid);
+      canvas.Pen().SetMode(pmCopy);
+      canvas.Pen().SetWidth(1);
+      const int m = 2;
+      canvas.MoveTo(button.Left + m, button.Top + m);
+      canvas.LineTo(button.Right - m, button.Bottom - m);
+      canvas.MoveTo(button.Right - m - 1, button.Top + m);
+      canvas.LineTo(button.Left + m - 1, button.Bottom - m);
+    }
+  }
+  if (r->ExStyle & WS_EX_CLIENTEDGE) {
+    TRect edge{in.Left - 2, in.Top - 2, whole.Right - in.Right + 2, whole.Bottom - in.Bottom + 2};
+    DrawEdge(canvas, edge, EDGE_SUNKEN, BF_RECT);
+  } else if (r->ExStyle & WS_EX_STATICEDGE) {
+    TRect edge{in.Left - 1, in.Top - 1, whole.Right - in.Right + 1, whole.Bottom - in.Bottom + 1};
+    DrawEdge(canvas, edge, BDR_SUNKENOUTER, BF_RECT);
+  }
+  ReleaseDC(r->Handle, dc);
+}
+
+// The move and size loop of a window whose frame the layer draws: the window follows the mouse
+// while the left button is held; Esc puts it back.
+void MoveSizeLoop(TWindowRecord* r, int hit) {
+  const HWND handle = r->Handle;
+  TPoint start;
+  GetCursorPos(start);
+  TRect original;
+  GetWindowRect(handle, original);
+  SendMessage(handle, WM_ENTERSIZEMOVE);
+  SetCapture(handle);
+  bool cancelled = false;
+  TMsg msg;
+  while (IsWindow(handle) && GetCapture() == handle) {
+    if (!GetMessage(msg, 0, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (msg.message == WM_LBUTTONUP) break;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+      cancelled = true;
+      break;
+    }
+    if (msg.message != WM_MOUSEMOVE) {
+      TranslateMessage(msg);
+      DispatchMessage(msg);
+      continue;
+    }
+    TPoint now;
+    GetCursorPos(now);
+    const int dx = now.X - start.X;
+    const int dy = now.Y - start.Y;
+    TRect rect = original;
+    WPARAM edge = 0;
+    switch (hit) {
+      case HTCAPTION:
+        rect = Offset(original, dx, dy);
+        break;
+      case HTLEFT:
+        rect.Left += dx, edge = WMSZ_LEFT;
+        break;
+      case HTRIGHT:
+        rect.Right += dx, edge = WMSZ_RIGHT;
+        break;
+      case HTTOP:
+        rect.Top += dy, edge = WMSZ_TOP;
+        break;
+      case HTBOTTOM:
+        rect.Bottom += dy, edge = WMSZ_BOTTOM;
+        break;
+      case HTTOPLEFT:
+        rect.Left += dx, rect.Top += dy, edge = WMSZ_TOPLEFT;
+        break;
+      case HTTOPRIGHT:
+        rect.Right += dx, rect.Top += dy, edge = WMSZ_TOPRIGHT;
+        break;
+      case HTBOTTOMLEFT:
+        rect.Left += dx, rect.Bottom += dy, edge = WMSZ_BOTTOMLEFT;
+        break;
+      case HTBOTTOMRIGHT:
+        rect.Right += dx, rect.Bottom += dy, edge = WMSZ_BOTTOMRIGHT;
+        break;
+      default:
+        break;
+    }
+    if (hit == HTCAPTION) {
+      SendMessage(handle, WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect));
+    } else {
+      SendMessage(handle, WM_SIZING, edge, reinterpret_cast<LPARAM>(&rect));
+    }
+    TRect place = rect;
+    if (TWindowRecord* self = Record(handle); self && self->Kind == TWindowKind::Child)
+      MapWindowRect(0, self->Parent, place);
+    SetWindowPos(handle, 0, place.Left, place.Top, place.Width(), place.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (GetCapture() == handle) ReleaseCapture();
+  if (cancelled && IsWindow(handle)) {
+    TRect place = original;
+    if (TWindowRecord* self = Record(handle); self && self->Kind == TWindowKind::Child)
+      MapWindowRect(0, self->Parent, place);
+    SetWindowPos(handle, 0, place.Left, place.Top, place.Width(), place.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (IsWindow(handle)) SendMessage(handle, WM_EXITSIZEMOVE);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// State and records
+
+TLayerState& State() {
+  static TLayerState state;
+  return state;
+}
+
+TWindowRecord* Record(HWND handle) {
+  if (handle < kFirstHandle || (handle - kFirstHandle) % 4 != 0) return nullptr;
+  const auto index = static_cast<std::size_t>((handle - kFirstHandle) / 4);
+  auto& records = State().Records;
+  if (index >= records.size()) return nullptr;
+  return records[index].get();
+}
+
+TWindowRecord* RecordOfObject(const QObject* object) {
+  for (const QObject* o = object; o; o = o->parent()) {
+    const QVariant value = o->property(kHandleProperty);
+    if (value.isValid()) return Record(static_cast<HWND>(value.toLongLong()));
+    if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow() &&
+        !o->property(kHandleProperty).isValid()) {
+      // A top-level widget that is not ours (a dialog of the toolkit) ends the search.
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+THostWidget::THostWidget(TWindowRecord* record, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), Record(record) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::NoFocus);
+  setProperty(kHandleProperty, static_cast<qlonglong>(record->Handle));
+}
+
+THostWidget::~THostWidget() = default;
+
+void THostWidget::paintEvent(QPaintEvent* event) {
+  TWindowRecord* r = Record;
+  if (!r || r->Destroying) return;
+  {
+    TDeliveryScope scope;
+    PaintPending(r);
+  }
+  if (!r->Picture) return;
+  QPainter painter(this);
+  const QImage& image = r->Picture->Image();
+  for (const QRect& rect : event->region()) painter.drawImage(rect.topLeft(), image, rect);
+}
+
+void EnsureLayer() {
+  if (gFilter) return;
+  EnsureGuiApplication();
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (app) {
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+    QPalette palette;
+    auto color = [](TColor c) {
+      const TColor rgb = ColorToRGB(c);
+      return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    };
+    palette.setColor(QPalette::Window, color(clBtnFace));
+    palette.setColor(QPalette::WindowText, color(clWindowText));
+    palette.setColor(QPalette::Base, color(clWindow));
+    palette.setColor(QPalette::AlternateBase, color(clBtnFace));
+    palette.setColor(QPalette::Text, color(clWindowText));
+    palette.setColor(QPalette::Button, color(clBtnFace));
+    palette.setColor(QPalette::ButtonText, color(clBtnText));
+    palette.setColor(QPalette::Highlight, color(clHighlight));
+    palette.setColor(QPalette::HighlightedText, color(clHighlightText));
+    palette.setColor(QPalette::ToolTipBase, color(clInfoBk));
+    palette.setColor(QPalette::ToolTipText, color(clInfoText));
+    palette.setColor(QPalette::Light, color(clBtnHighlight));
+    palette.setColor(QPalette::Midlight, color(cl3DLight));
+    palette.setColor(QPalette::Mid, color(clBtnShadow));
+    palette.setColor(QPalette::Dark, color(clBtnShadow));
+    palette.setColor(QPalette::Shadow, color(cl3DDkShadow));
+    palette.setColor(QPalette::Disabled, QPalette::Text, color(clGrayText));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, color(clGrayText));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, color(clGrayText));
+    QApplication::setPalette(palette);
+    QApplication::setFont(ToQFont(ThemeFont(TThemeFont::Message)));
+    QApplication::setDoubleClickInterval(static_cast<int>(GetDoubleClickTime()));
+  }
+  gFilter = new TLayerFilter;
+  QCoreApplication::instance()->installEventFilter(gFilter);
+  State().AppActive = false;
+}
+
+bool OffscreenPlatform() {
+  EnsureGuiApplication();
+  return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+void WakeLoop() {
+  if (!gFilter || State().WakePending) return;
+  State().WakePending = true;
+  QCoreApplication::postEvent(gFilter, new QEvent(kWakeEvent));
+}
+
+void ArmTimer(std::uint32_t delay) {
+  if (!gFilter || State().TestClock) return;
+  gFilter->FTimer.start(static_cast<int>(std::min<std::uint32_t>(delay, 0x7FFFFFFF)));
+}
+
+bool InToolkitDelivery() {
+  return State().ToolkitDelivery > 0;
+}
+
+void DisposeWidget(QWidget* widget) {
+  if (!widget) return;
+  widget->hide();
+  widget->setProperty(kHandleProperty, QVariant());
+  if (InToolkitDelivery()) {
+    State().Zombies.emplace_back(widget);
+  } else {
+    delete widget;
+  }
+}
+
+void FlushZombies() {
+  if (InToolkitDelivery()) return;
+  auto zombies = std::move(State().Zombies);
+  State().Zombies.clear();
+  for (auto& widget : zombies) delete widget.data();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation and destruction
+
+namespace {
+
+HWND NewRecord(std::unique_ptr<TWindowRecord> record) {
+  TLayerState& state = State();
+  const HWND handle = kFirstHandle + static_cast<HWND>(state.Records.size()) * 4;
+  record->Handle = handle;
+  state.Records.push_back(std::move(record));
+  return handle;
+}
+
+Qt::WindowFlags FlagsFor(const TWindowRecord* r) {
+  switch (r->Kind) {
+    case TWindowKind::Child:
+    case TWindowKind::MDIChild:
+      return Qt::Widget;
+    case TWindowKind::Internal:
+      return Qt::Window | Qt::FramelessWindowHint;
+    case TWindowKind::Popup: {
+      Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+      if (r->ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint;
+      if (r->ExStyle & WS_EX_TRANSPARENT) flags |= Qt::WindowTransparentForInput;
+      return flags;
+    }
+    case TWindowKind::Form: {
+      Qt::WindowFlags flags = (r->ExStyle & WS_EX_TOOLWINDOW)      ? Qt::Tool
+                              : (r->ExStyle & WS_EX_DLGMODALFRAME) ? Qt::Dialog
+                                                                   : Qt::Window;
+      if ((r->Style & WS_CAPTION) != WS_CAPTION) {
+        flags |= Qt::FramelessWindowHint;
+      } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (r->Style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (r->Style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+        if (r->Style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+      }
+      if (r->ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+      return flags;
+    }
+  }
+  return Qt::Widget;
+}
+
+void AddChild(HWND parent, HWND child) {
+  if (TWindowRecord* p = Record(parent)) p->Children.push_back(child);
+}
+
+void RemoveChild(HWND parent, HWND child) {
+  if (TWindowRecord* p = Record(parent)) std::erase(p->Children, child);
+}
+
+}  // namespace
+
+HWND CreateWindowRecord(TWinControl* control, const TCreateParams& params, TWindowKind kind) {
+  EnsureLayer();
+  auto owned = std::make_unique<TWindowRecord>();
+  TWindowRecord* r = owned.get();
+  r->Kind = kind;
+  r->Control = control;
+  r->ClassName = params.WinClassName;
+  r->Style = params.Style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  r->ExStyle = params.ExStyle;
+  r->ClassStyle = params.WindowClassStyle;
+  r->Text = params.Caption;
+  r->Parent = params.WndParent;
+  r->Topmost = (params.ExStyle & WS_EX_TOPMOST) != 0;
+  TWindowRecord* parent = Record(params.WndParent);
+  if (kind == TWindowKind::Child && !parent) throw EInvalidOperation("Control has no parent window");
+  const HWND handle = NewRecord(std::move(owned));
+
+  QWidget* parentWidget = nullptr;
+  switch (kind) {
+    case TWindowKind::Child:
+      parentWidget = parent->Host;
+      break;
+    case TWindowKind::Popup:
+    case TWindowKind::Form:
+      // An owned top-level window stays with its owner.
+      if (parent && parent->Host) parentWidget = parent->Host->window();
+      break;
+    case TWindowKind::MDIChild:
+    case TWindowKind::Internal:
+      break;
+  }
+  auto* host = new THostWidget(r, parentWidget, FlagsFor(r));
+  r->Host = host;
+  if (kind == TWindowKind::Popup) {
+    host->setAttribute(Qt::WA_ShowWithoutActivating);
+    host->setAttribute(Qt::WA_X11DoNotAcceptFocus);
+  }
+  if (kind == TWindowKind::Form || kind == TWindowKind::Popup) {
+    host->setWindowTitle(QString::fromStdString(r->Text));
+    r->FrameOutside = kind == TWindowKind::Form;
+    if (kind == TWindowKind::Form) r->Insets = DefaultInsets(r->Style, r->ExStyle & ~WS_EX_CLIENTEDGE);
+  }
+  if (kind == TWindowKind::MDIChild) {
+    auto* area = qobject_cast<QMdiArea*>(MDIArea(params.WndParent));
+    if (!area) throw EInvalidOperation("Cannot create form. No MDI forms are currently active");
+    auto* sub = new QMdiSubWindow(nullptr, Qt::SubWindow);
+    sub->setWidget(host);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setProperty(kHandleProperty, static_cast<qlonglong>(handle));
+    sub->setWindowTitle(QString::fromStdString(r->Text));
+    // No icon of the toolkit's own in the child's title bar.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    sub->setWindowIcon(QIcon(blank));
+    area->addSubWindow(sub);
+    sub->hide();
+    r->Frame = sub;
+    r->FrameOutside = true;
+    // The frame widths of the toolkit's MDI frame: title bar and borders.
+    const int frameWidth = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int titleHeight = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    r->Insets = TRect{frameWidth, titleHeight, frameWidth, frameWidth};
+  }
+  if (kind != TWindowKind::Internal || parent) AddChild(params.WndParent, handle);
+  if (kind != TWindowKind::Child && kind != TWindowKind::MDIChild)
+    State().TopLevels.insert(State().TopLevels.begin(), handle);
+
+  if (control) TControlAccess::SetHandle(control, handle);
+  r->Bounds =
+      TRect{params.X, params.Y, params.X + std::max(params.Width, 0), params.Y + std::max(params.Height, 0)};
+  ApplyBounds(r);
+  r->Invalid = QRegion(host->rect());
+  r->EraseNeeded = true;
+
+  SendMessage(handle, WM_NCCREATE);
+  if (!Record(handle)) return 0;
+  RecalcFrame(r);
+  SendMessage(handle, WM_CREATE);
+  if (!Record(handle)) return 0;
+  r->Created = true;
+  return handle;
+}
+
+HWND CreateInternalWindow(const std::string& className, HWND parent, TWndMethod proc, QWidget* widget) {
+  EnsureLayer();
+  auto owned = std::make_unique<TWindowRecord>();
+  TWindowRecord* r = owned.get();
+  r->Kind = parent ? TWindowKind::Child : TWindowKind::Internal;
+  r->ClassName = className;
+  r->Proc = std::move(proc);
+  r->Parent = parent;
+  r->Style = parent ? WS_CHILD | WS_CLIPCHILDREN : WS_POPUP;
+  const HWND handle = NewRecord(std::move(owned));
+  TWindowRecord* p = Record(parent);
+  auto* host =
+      new THostWidget(r, p ? p->Host.data() : nullptr, p ? Qt::Widget : (Qt::Tool | Qt::FramelessWindowHint));
+  r->Host = host;
+  if (widget) AttachNative(handle, widget);
+  if (parent) {
+    AddChild(parent, handle);
+  } else {
+    State().TopLevels.push_back(handle);
+  }
+  r->Created = true;
+  return handle;
+}
+
+void AttachNative(HWND handle, QWidget* native) {
+  TWindowRecord* r = Record(handle);
+  if (!r || !r->Host) return;
+  native->setParent(r->Host);
+  r->Native = native;
+  PlaceNative(r);
+  native->show();
+}
+
+void DestroyWindowRecord(HWND handle) {
+  TWindowRecord* r = Record(handle);
+  if (!r || r->Destroying) return;
+  TLayerState& state = State();
+  r->Destroying = true;
+  // Children and owned windows go first, the most recent first.
+  const std::vector<HWND> children = r->Children;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    TWindowRecord* child = Record(*it);
+    if (!child) continue;
+    if (child->Control) {
+      child->Control->DestroyHandle();
+    } else {
+      DestroyWindowRecord(*it);
+    }
+  }
+  if (state.Capture == handle) {
+    state.Capture = 0;
+    SendMessage(handle, WM_CAPTURECHANGED, 0, 0);
+  }
+  if (state.Focus == handle || IsChild(handle, state.Focus)) state.Focus = 0;
+  if (state.Active == handle) {
+    // The owner, else the frontmost other top-level window, takes the activation first.
+    HWND next = 0;
+    if (TWindowRecord* owner = Record(GetRootWindow(r->Parent));
+        owner && owner->Visible && owner->Kind == TWindowKind::Form && !(owner->Style & WS_DISABLED))
+      next = owner->Handle;
+    for (HWND top : state.TopLevels) {
+      if (next) break;
+      TWindowRecord* t = Record(top);
+      if (top != handle && t && t->Visible && t->Kind == TWindowKind::Form && !(t->Style & WS_DISABLED))
+        next = top;
+    }
+    SetActiveWindow(next);
+    if (!(r = Record(handle))) return;
+    if (state.Active == handle) state.Active = 0;
+  }
+  if (state.LastActive == handle) state.LastActive = 0;
+  if (state.MouseWindow == handle) state.MouseWindow = 0;
+  std::erase_if(state.Timers, [handle](const TTimer& t) { return t.Window == handle; });
+  SendMessage(handle, WM_DESTROY);
+  SendMessage(handle, WM_NCDESTROY);
+  r = Record(handle);
+  if (!r) return;
+  if (r->Control) TControlAccess::SetHandle(r->Control, 0);
+  RemoveChild(r->Parent, handle);
+  std::erase(state.TopLevels, handle);
+  if (r->Host) r->Host->Record = nullptr;
+  QWidget* outer = OuterWidget(r);
+  auto index = static_cast<std::size_t>((handle - kFirstHandle) / 4);
+  std::unique_ptr<TWindowRecord> gone = std::move(state.Records[index]);
+  DisposeWidget(outer);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+TRect DefaultInsets(std::uint32_t style, std::uint32_t exStyle) {
+  int edge = 0;
+  if (style & WS_THICKFRAME) {
+    edge = GetSystemMetrics(SM_CXFRAME);
+  } else if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
+    edge = GetSystemMetrics(SM_CXDLGFRAME);
+  } else if (style & WS_BORDER) {
+    edge = GetSystemMetrics(SM_CXBORDER);
+  }
+  if (exStyle & WS_EX_CLIENTEDGE) edge += GetSystemMetrics(SM_CXEDGE);
+  if (exStyle & WS_EX_STATICEDGE) edge += 1;
+  TRect insets{edge, edge, edge, edge};
+  if ((style & WS_CAPTION) == WS_CAPTION)
+    insets.Top += GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+  return insets;
+}
+
+TRect WindowBounds(const TWindowRecord* record) {
+  return record->Bounds;
+}
+
+TRect ClientInHost(const TWindowRecord* r) {
+  if (!r->Host) return TRect{};
+  const QSize size = r->Host->size();
+  if (r->FrameOutside) return TRect{0, 0, size.width(), size.height()};
+  const TRect& in = r->Insets;
+  return TRect{in.Left, in.Top, std::max(in.Left, size.width() - in.Right),
+               std::max(in.Top, size.height() - in.Bottom)};
+}
+
+TPoint HostOrigin(const TWindowRecord* r) {
+  if (!r->Host) return TPoint{};
+  switch (r->Kind) {
+    case TWindowKind::Popup:
+    case TWindowKind::Internal:
+      return TPoint{r->Bounds.Left, r->Bounds.Top};
+    case TWindowKind::Form:
+      return TPoint{r->Bounds.Left + r->Insets.Left, r->Bounds.Top + r->Insets.Top};
+    case TWindowKind::Child: {
+      TWindowRecord* parent = Record(r->Parent);
+      if (!parent) break;
+      const TPoint origin = HostOrigin(parent);
+      const TRect client = ClientInHost(parent);
+      return TPoint{origin.X + client.Left + r->Bounds.Left, origin.Y + client.Top + r->Bounds.Top};
+    }
+    case TWindowKind::MDIChild: {
+      TWindowRecord* parent = Record(r->Parent);
+      if (!parent) break;
+      const TPoint origin = HostOrigin(parent);
+      const TRect client = ClientInHost(parent);
+      return TPoint{origin.X + client.Left + r->Bounds.Left + r->Insets.Left,
+                    origin.Y + client.Top + r->Bounds.Top + r->Insets.Top};
+    }
+  }
+  const QPoint global = r->Host->mapToGlobal(QPoint(0, 0));
+  return TPoint{global.x(), global.y()};
+}
+
+void RecalcFrame(TWindowRecord* r) {
+  if (r->FrameOutside || !r->Host) return;
+  TRect proposed = r->Bounds;
+  TMessage message{WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&proposed), 0};
+  const HWND handle = r->Handle;
+  if (r->Control || r->Proc) {
+    TCWPStruct cwp{message.LParam, message.WParam, message.Msg, handle};
+    CallHooks(WH_CALLWNDPROC, HC_ACTION, 0, reinterpret_cast<LPARAM>(&cwp));
+    Deliver(r, message, true);
+  } else {
+    DefaultProcessing(r, message);
+  }
+  r = Record(handle);
+  if (!r) return;
+  const TRect& b = r->Bounds;
+  TRect insets{std::max(proposed.Left - b.Left, 0), std::max(proposed.Top - b.Top, 0),
+               std::max(b.Right - proposed.Right, 0), std::max(b.Bottom - proposed.Bottom, 0)};
+  if (insets != r->Insets) {
+    r->Insets = insets;
+    PlaceNative(r);
+    PlaceChildren(r);
+    r->Invalid = QRegion(r->Host->rect());
+    r->EraseNeeded = true;
+    if (r->Host) r->Host->update();
+  }
+  r->NcInvalid = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+TImageTarget& Picture(TWindowRecord* r) {
+  if (!r->Picture) {
+    const QSize size = r->Host ? r->Host->size() : QSize(0, 0);
+    r->Picture = std::make_unique<TImageTarget>(std::max(size.width(), 0), std::max(size.height(), 0));
+  }
+  return *r->Picture;
+}
+
+void PictureChanged(TWindowRecord* r) {
+  if (r && r->Host && !r->Painting) r->Host->update();
+}
+
+void PaintPending(TWindowRecord* r) {
+  if (!r || r->Painting || r->Destroying || !r->Host) return;
+  const HWND handle = r->Handle;
+  Picture(r);
+  if (r->NcInvalid) {
+    r->NcInvalid = false;
+    const TRect& in = r->Insets;
+    if (!r->FrameOutside && (in.Left || in.Top || in.Right || in.Bottom)) {
+      r->Painting = true;
+      SendMessage(handle, WM_NCPAINT, 1, 0);
+      if ((r = Record(handle)) == nullptr) return;
+      r->Painting = false;
+    }
+  }
+  const QRegion client(ToQRect(ClientInHost(r)));
+  r->Invalid &= client;
+  if (r->Invalid.isEmpty()) return;
+  r->Painting = true;
+  r->PaintBegun = false;
+  TMessage message{WM_PAINT, 0, 0, 0};
+  Deliver(r, message, true);
+  if ((r = Record(handle)) == nullptr) return;
+  r->Painting = false;
+  // A window that did not paint counts as painted; what was invalidated while it painted waits.
+  if (!r->PaintBegun) {
+    r->Invalid = QRegion();
+    r->EraseNeeded = false;
+  } else if (!r->Invalid.isEmpty() && r->Host) {
+    r->Host->update(r->Invalid.boundingRect());
+  }
+  r->PaintBegun = false;
+}
+
+// ---- TWindowSurface ----
+
+TSize TWindowSurface::SurfaceSize() const {
+  TWindowRecord* r = Record(FHandle);
+  if (!r) return TSize{};
+  if (FArea) return TSize{FArea->Width(), FArea->Height()};
+  if (FWhole) return TSize{r->Bounds.Width(), r->Bounds.Height()};
+  const TRect client = ClientInHost(r);
+  return TSize{client.Width(), client.Height()};
+}
+
+bool TWindowSurface::HasPixels() const {
+  return Record(FHandle) != nullptr;
+}
+
+TColor TWindowSurface::GetPixel(const TDrawState& state, int x, int y) const {
+  TWindowRecord* r = Record(FHandle);
+  if (!r) return clInvalidPixel;
+  TDrawState s = state;
+  TPoint d;
+  if (!Prepare(r, s, d)) return clInvalidPixel;
+  return Picture(r).GetPixel(s, x + d.X, y + d.Y);
+}
+
+void TWindowSurface::SetPixel(const TDrawState& state, int x, int y, TColor color) {
+  Draw(state,
+       [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.SetPixel(s, x + d.X, y + d.Y, color); });
+}
+
+namespace {
+std::vector<TPoint> Shift(std::span<const TPoint> points, TPoint d) {
+  std::vector<TPoint> shifted(points.begin(), points.end());
+  for (TPoint& p : shifted) p = TPoint{p.X + d.X, p.Y + d.Y};
+  return shifted;
+}
+}  // namespace
+
+void TWindowSurface::Polyline(const TDrawState& state, std::span<const TPoint> points) {
+  Draw(state, [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.Polyline(s, Shift(points, d)); });
+}
+
+void TWindowSurface::Polygon(const TDrawState& state, std::span<const TPoint> points) {
+  Draw(state, [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.Polygon(s, Shift(points, d)); });
+}
+
+void TWindowSurface::Rectangle(const TDrawState& state, const TRect& rect) {
+  Draw(state,
+       [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.Rectangle(s, Offset(rect, d.X, d.Y)); });
+}
+
+void TWindowSurface::Ellipse(const TDrawState& state, const TRect& rect) {
+  Draw(state, [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.Ellipse(s, Offset(rect, d.X, d.Y)); });
+}
+
+void TWindowSurface::FillRect(const TDrawState& state, const TRect& rect) {
+  Draw(state, [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.FillRect(s, Offset(rect, d.X, d.Y)); });
+}
+
+void TWindowSurface::TextOut(const TDrawState& state, int x, int y, std::string_view text) {
+  Draw(state, [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.TextOut(s, x + d.X, y + d.Y, text); });
+}
+
+TSize TWindowSurface::TextExtent(const TFontData& font, std::string_view text) const {
+  if (TWindowRecord* r = Record(FHandle)) return Picture(r).TextExtent(font, text);
+  static TImageTarget metrics(1, 1);
+  return metrics.TextExtent(font, text);
+}
+
+bool TWindowSurface::Prepare(TWindowRecord* r, TDrawState& state, TPoint& delta) const {
+  TRect area;
+  if (FWhole) {
+    const TRect& in = r->Insets;
+    delta = r->FrameOutside ? TPoint{-in.Left, -in.Top} : TPoint{0, 0};
+    area = TRect{0, 0, r->Host ? r->Host->width() : 0, r->Host ? r->Host->height() : 0};
+  } else {
+    const TRect client = ClientInHost(r);
+    delta = TPoint{client.Left, client.Top};
+    area = client;
+    if (FArea) area = IntersectRects(area, Offset(*FArea, delta.X, delta.Y));
+  }
+  delta = TPoint{delta.X + FOffset.X, delta.Y + FOffset.Y};
+  if (state.Clip) area = IntersectRects(area, Offset(*state.Clip, delta.X, delta.Y));
+  state.Clip = area;
+  state.BrushOrigin = TPoint{state.BrushOrigin.X + delta.X, state.BrushOrigin.Y + delta.Y};
+  return !area.IsEmpty();
+}
+
+template <class F>
+void TWindowSurface::Draw(const TDrawState& state, F&& draw) {
+  TWindowRecord* r = Record(FHandle);
+  if (!r) return;
+  TDrawState s = state;
+  TPoint d;
+  if (!Prepare(r, s, d)) return;
+  draw(Picture(r), s, d);
+  PictureChanged(r);
+}
+
+std::unique_ptr<TCanvasTarget> MakeClientTarget(HWND handle, TPoint offset, const TRect* clip) {
+  auto surface = std::make_unique<TWindowSurface>();
+  surface->Set(handle, false, offset, clip ? std::optional<TRect>(*clip) : std::optional<TRect>());
+  return surface;
+}
+
+std::unique_ptr<TCanvasTarget> MakeWindowTarget(HWND handle) {
+  auto surface = std::make_unique<TWindowSurface>();
+  surface->Set(handle, true, TPoint{}, std::optional<TRect>());
+  return surface;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delivery and default processing
+
+void Guarded(TObject* sender, const std::function<void()>& function) {
+  try {
+    function();
+  } catch (const std::exception& error) {
+    if (Application) Application->HandleException(sender, error);
+  } catch (...) {
+    if (Application) Application->HandleException(sender, Exception("Unknown error"));
+  }
+}
+
+LRESULT Deliver(TWindowRecord* r, TMessage& message, bool catchErrors) {
+  TWinControl* control = r->Control;
+  const HWND handle = r->Handle;
+  auto call = [&] {
+    if (control) {
+      const TWndMethod& proc = control->WindowProc();
+      if (proc) {
+        proc(message);
+      } else {
+        control->WndProc(message);
+      }
+    } else if (r->Proc) {
+      r->Proc(message);
+    } else {
+      DefaultProcessing(r, message);
+    }
+  };
+  (void)handle;
+  if (catchErrors) {
+    Guarded(control, call);
+  } else {
+    call();
+  }
+  return message.Result;
+}
+
+void DefaultProcessing(TWindowRecord* r, TMessage& m) {
+  const HWND handle = r->Handle;
+  ReplayNative(r, m);
+  if (!(r = Record(handle))) return;
+  switch (m.Msg) {
+    case WM_NCHITTEST:
+      m.Result = DefaultHitTest(r, LParamToPoint(m.LParam));
+      break;
+    case WM_NCCALCSIZE: {
+      TRect* rect = RectOf(m.LParam);
+      if (rect && !r->FrameOutside) {
+        const TRect in = DefaultInsets(r->Style, r->ExStyle);
+        *rect = TRect{rect->Left + in.Left, rect->Top + in.Top,
+                      std::max(rect->Left + in.Left, rect->Right - in.Right),
+                      std::max(rect->Top + in.Top, rect->Bottom - in.Bottom)};
+      }
+      m.Result = 0;
+      break;
+    }
+    case WM_NCPAINT:
+      DefaultNcPaint(r);
+      break;
+    case WM_NCACTIVATE:
+      r->NcActive = m.WParam != 0;
+      r->NcInvalid = true;
+      if (r->Host) r->Host->update();
+      m.Result = 1;
+      break;
+    case WM_ERASEBKGND:
+      if (HDC dc = reinterpret_cast<HDC>(m.WParam)) {
+        const TBrushData saved = dc->Brush().Data();
+        dc->Brush().SetData(TBrushData{clBtnFace, bsSolid});
+        dc->FillRect(dc->ClipRect());
+        dc->Brush().SetData(saved);
+      }
+      m.Result = 1;
+      break;
+    case WM_PAINT: {
+      TPaintStruct paint;
+      BeginPaint(handle, paint);
+      EndPaint(handle, paint);
+      break;
+    }
+    case WM_SETCURSOR: {
+      if (r->Kind == TWindowKind::Child && r->Parent &&
+          SendMessage(r->Parent, WM_SETCURSOR, m.WParam, m.LParam)) {
+        m.Result = 1;
+        break;
+      }
+      const int hit = static_cast<std::int16_t>(m.LParamLo());
+      TCursor shape = crDefault;
+      switch (hit) {
+        case HTLEFT:
+        case HTRIGHT:
+          shape = crSizeWE;
+          break;
+        case HTTOP:
+        case HTBOTTOM:
+          shape = crSizeNS;
+          break;
+        case HTTOPLEFT:
+        case HTBOTTOMRIGHT:
+          shape = crSizeNWSE;
+          break;
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT:
+          shape = crSizeNESW;
+          break;
+        default:
+          shape = crArrow;
+          break;
+      }
+      if (hit == HTERROR) break;
+      ::SetCursor(LoadStandardCursor(shape));
+      m.Result = hit == HTCLIENT ? 0 : 1;
+      break;
+    }
+    case WM_MOUSEACTIVATE:
+      if (r->Kind == TWindowKind::Child && r->Parent) {
+        m.Result = SendMessage(r->Parent, WM_MOUSEACTIVATE, m.WParam, m.LParam);
+        if (m.Result) break;
+      }
+      m.Result =
+          (r->Kind == TWindowKind::Popup || (r->ExStyle & WS_EX_NOACTIVATE)) ? MA_NOACTIVATE : MA_ACTIVATE;
+      break;
+    case WM_SETTEXT: {
+      const char* text = reinterpret_cast<const char*>(m.LParam);
+      r->Text = text ? text : "";
+      if (r->Host && (r->Kind == TWindowKind::Form || r->Kind == TWindowKind::Popup))
+        r->Host->setWindowTitle(QString::fromStdString(r->Text));
+      if (r->Frame) r->Frame->setWindowTitle(QString::fromStdString(r->Text));
+      if ((r->Style & WS_CAPTION) == WS_CAPTION) {
+        r->NcInvalid = true;
+        if (r->Host) r->Host->update();
+      }
+      m.Result = 1;
+      break;
+    }
+    case WM_GETTEXT: {
+      char* buffer = reinterpret_cast<char*>(m.LParam);
+      const std::size_t size = static_cast<std::size_t>(m.WParam);
+      if (!buffer || size == 0) {
+        m.Result = 0;
+        break;
+      }
+      std::size_t length = std::min(r->Text.size(), size - 1);
+      // Never cut a UTF-8 sequence.
+      while (length > 0 && length < r->Text.size() &&
+             (static_cast<unsigned char>(r->Text[length]) & 0xC0) == 0x80)
+        --length;
+      std::memcpy(buffer, r->Text.data(), length);
+      buffer[length] = '\0';
+      m.Result = static_cast<LRESULT>(length);
+      break;
+    }
+    case WM_GETTEXTLENGTH:
+      m.Result = static_cast<LRESULT>(r->Text.size());
+      break;
+    case WM_CLOSE:
+      DestroyWindow(handle);
+      break;
+    case WM_SYSCOMMAND:
+      switch (m.WParam & 0xFFF0) {
+        case SC_CLOSE:
+          SendMessage(handle, WM_CLOSE);
+          break;
+        case SC_MINIMIZE:
+          ShowWindow(handle, SW_MINIMIZE);
+          break;
+        case SC_MAXIMIZE:
+          ShowWindow(handle, SW_MAXIMIZE);
+          break;
+        case SC_RESTORE:
+          ShowWindow(handle, SW_RESTORE);
+          break;
+        case SC_MOVE:
+          if (!r->FrameOutside) MoveSizeLoop(r, HTCAPTION);
+          break;
+        case SC_SIZE:
+          if (!r->FrameOutside) MoveSizeLoop(r, static_cast<int>(m.WParam & 0xF) + HTLEFT - 1);
+          break;
+        default:
+          break;
+      }
+      break;
+    case WM_NCLBUTTONDOWN: {
+      // The window's hit test decided what a press on its frame does.
+      const int hit = static_cast<int>(m.WParam);
+      if (hit == HTCAPTION) {
+        SendMessage(handle, WM_SYSCOMMAND, SC_MOVE | 2, m.LParam);
+      } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+        SendMessage(handle, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(hit - HTLEFT + 1), m.LParam);
+      } else if (hit == HTCLOSE) {
+        SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, m.LParam);
+      }
+      break;
+    }
+    case WM_NCLBUTTONDBLCLK:
+      if (m.WParam == HTCAPTION && (r->Style & WS_MAXIMIZEBOX))
+        SendMessage(handle, WM_SYSCOMMAND, r->Maximized ? SC_RESTORE : SC_MAXIMIZE, m.LParam);
+      break;
+    case WM_RBUTTONUP: {
+      TPoint point = LParamToPoint(m.LParam);
+      ClientToScreen(handle, point);
+      SendMessage(handle, WM_CONTEXTMENU, static_cast<WPARAM>(handle), PointToLParam(point));
+      break;
+    }
+    case WM_CONTEXTMENU:
+    case WM_HELP:
+    case WM_MOUSEWHEEL:
+      if (r->Kind == TWindowKind::Child && r->Parent)
+        m.Result = SendMessage(r->Parent, m.Msg, m.WParam, m.LParam);
+      break;
+    case WM_SYSKEYDOWN:
+      if (m.WParam == VK_F4 && (m.LParam & (1 << 29)))
+        SendMessage(GetRootWindow(handle), WM_SYSCOMMAND, SC_CLOSE);
+      break;
+    case WM_ACTIVATE:
+      if (LoWord(m.WParam) != WA_INACTIVE && !(HiWord(m.WParam))) {
+        const HWND focus = GetFocus();
+        if (focus != handle && !IsChild(handle, focus)) SetFocus(handle);
+      }
+      break;
+    case WM_WINDOWPOSCHANGED: {
+      const TWindowPos* pos = WindowPosOf(m.LParam);
+      if (pos && !(pos->flags & SWP_NOMOVE)) SendMessage(handle, WM_MOVE, 0, MakeLParam(pos->x, pos->y));
+      if (pos && !(pos->flags & SWP_NOSIZE)) {
+        TRect client;
+        GetClientRect(handle, client);
+        const WPARAM kind = r->Minimized ? SIZE_MINIMIZED : r->Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        SendMessage(handle, WM_SIZE, kind, MakeLParam(client.Width(), client.Height()));
+      }
+      break;
+    }
+    case WM_GETMINMAXINFO: {
+      if (TMinMaxInfo* info = MinMaxInfoOf(m.LParam)) {
+        const TRect work = WorkAreaRect();
+        info->ptMaxSize = TPoint{work.Width(), work.Height()};
+        info->ptMaxPosition = TPoint{work.Left, work.Top};
+        info->ptMinTrackSize = TPoint{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+        info->ptMaxTrackSize = TPoint{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+      }
+      break;
+    }
+    case WM_CANCELMODE:
+      if (GetCapture() == handle) ReleaseCapture();
+      break;
+    case WM_GETDLGCODE:
+      m.Result = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The event filter
+
+bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
+  TLayerState& state = State();
+  // The toolkit's own processing of an event the layer replays (and its propagation to parents).
+  if (state.Replaying) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      return Mouse(object, static_cast<QMouseEvent*>(event));
+    case QEvent::Wheel:
+      return Wheel(object, static_cast<QWheelEvent*>(event));
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      return Key(object, static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      Focus(object, static_cast<QFocusEvent*>(event));
+      return false;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: {
+      if (OffscreenPlatform() || !object->isWidgetType()) return false;
+      TWindowRecord* r = RecordOfObject(object);
+      if (!r || !static_cast<QWidget*>(object)->isWindow()) return false;
+      if (event->type() == QEvent::WindowActivate && r->Kind == TWindowKind::Form &&
+          state.Active != r->Handle) {
+        TDeliveryScope scope;
+        SetActiveWindow(r->Handle);
+      }
+      return false;
+    }
+    case QEvent::ApplicationStateChange:
+      if (object == QCoreApplication::instance() && !OffscreenPlatform()) {
+        TDeliveryScope scope;
+        ApplicationActivated(QGuiApplication::applicationState() == Qt::ApplicationActive);
+      }
+      return false;
+    case QEvent::Close:
+      return Close(object, static_cast<QCloseEvent*>(event));
+    case QEvent::Resize:
+    case QEvent::Move:
+      Geometry(object);
+      return false;
+    case QEvent::WindowStateChange:
+      WindowState(object);
+      return false;
+    case QEvent::Leave:
+      Leave(object);
+      return false;
+    case QEvent::ContextMenu:
+      return RecordOfObject(object) != nullptr;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+bool DeliverInput(TQueuedMessage message) {
+  if (State().Capturing) {
+    Enqueue(std::move(message));
+    return true;
+  }
+  TDeliveryScope scope;
+  const std::uint64_t serial = ++State().InputSerial;
+  message.Serial = serial;
+  ProcessRetrieved(message);
+  // The characters of a key (queued by TranslateMessage) are dispatched right after it.
+  auto& queue = State().Queue;
+  while (!queue.empty() && queue.front().Translated && queue.front().Serial == serial) {
+    TQueuedMessage chars = std::move(queue.front());
+    queue.pop_front();
+    ProcessRetrieved(chars);
+  }
+  return true;
+}
+
+std::shared_ptr<QEvent> Clone(const QEvent* event) {
+  return std::shared_ptr<QEvent>(event->clone());
+}
+
+WPARAM MouseKeys() {
+  const TLayerState& s = State();
+  WPARAM keys = 0;
+  if (s.Keys[VK_LBUTTON] & 0x80) keys |= MK_LBUTTON;
+  if (s.Keys[VK_RBUTTON] & 0x80) keys |= MK_RBUTTON;
+  if (s.Keys[VK_MBUTTON] & 0x80) keys |= MK_MBUTTON;
+  if (s.Keys[VK_SHIFT] & 0x80) keys |= MK_SHIFT;
+  if (s.Keys[VK_CONTROL] & 0x80) keys |= MK_CONTROL;
+  return keys;
+}
+
+// The window a mouse event goes to and its hit-test code; 0 when none of the program's windows is
+// under the point.
+HWND MouseTarget(TPoint screen, int& hit) {
+  TLayerState& s = State();
+  if (s.Capture) {
+    hit = HTCLIENT;
+    return s.Capture;
+  }
+  const HWND target = WindowFromPoint(screen);
+  if (!target) return 0;
+  if (!IsWindowEnabled(GetRootWindow(target)) || !IsWindowEnabled(target)) {
+    hit = HTERROR;
+    return target;
+  }
+  hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, PointToLParam(screen)));
+  return target;
+}
+
+void NoteMouseWindow(HWND target, bool client) {
+  TLayerState& s = State();
+  if (s.MouseWindow != target || s.MouseInClient != client) {
+    if (TWindowRecord* old = Record(s.MouseWindow)) {
+      if (old->TrackLeave && (s.MouseWindow != target || !client)) {
+        old->TrackLeave = false;
+        old->TrackHover = false;
+        PostMessage(old->Handle, WM_MOUSELEAVE);
+      }
+      if (old->TrackNcLeave && (s.MouseWindow != target || client)) {
+        old->TrackNcLeave = false;
+        PostMessage(old->Handle, WM_NCMOUSELEAVE);
+      }
+    }
+    s.MouseWindow = target;
+    s.MouseInClient = client;
+  }
+}
+
+}  // namespace
+
+bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
+  TWindowRecord* r = RecordOfObject(object);
+  if (!r) return false;
+  TLayerState& s = State();
+  const QPoint global = event->globalPosition().toPoint();
+  const TPoint screen{global.x(), global.y()};
+  SetInputCursorPos(screen);
+  const Qt::MouseButtons buttons = event->buttons();
+  SetKeyDown(VK_LBUTTON, buttons & Qt::LeftButton);
+  SetKeyDown(VK_RBUTTON, buttons & Qt::RightButton);
+  SetKeyDown(VK_MBUTTON, buttons & Qt::MiddleButton);
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  UpdateModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
+
+  // The title bar and borders of an MDI child belong to the toolkit; the hooks still see presses.
+  if (r->Frame && object == r->Frame.data()) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      const UINT msg = event->button() == Qt::RightButton    ? WM_NCRBUTTONDOWN
+                       : event->button() == Qt::MiddleButton ? WM_NCMBUTTONDOWN
+                                                             : WM_NCLBUTTONDOWN;
+      TMouseHookStruct hook{screen, r->Handle, HTCAPTION, 0};
+      TDeliveryScope scope;
+      if (CallHooks(WH_MOUSE, HC_ACTION, msg, reinterpret_cast<LPARAM>(&hook))) return true;
+    }
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonDblClick) return true;
+
+  int hit = HTCLIENT;
+  const HWND target = MouseTarget(screen, hit);
+  if (!target) return true;
+  TWindowRecord* t = Record(target);
+  if (!t) return true;
+  const bool client = hit == HTCLIENT || s.Capture == target;
+  UINT msg = 0;
+  int buttonIndex = 0;
+  switch (event->button()) {
+    case Qt::RightButton:
+      buttonIndex = 1;
+      break;
+    case Qt::MiddleButton:
+      buttonIndex = 2;
+      break;
+    default:
+      buttonIndex = 0;
+      break;
+  }
+  const UINT firstDown = client ? WM_LBUTTONDOWN : WM_NCLBUTTONDOWN;
+  if (event->type() == QEvent::MouseMove) {
+    msg = client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
+  } else if (event->type() == QEvent::MouseButtonPress) {
+    msg = firstDown + 3 * buttonIndex;
+    const std::uint32_t now = GetTickCount();
+    const int dx = std::abs(screen.X - s.LastClickPos.X);
+    const int dy = std::abs(screen.Y - s.LastClickPos.Y);
+    const bool again = s.LastClickWindow == target && s.LastClickMessage == msg && !s.LastClickWasDouble &&
+                       now - s.LastClickTime <= GetDoubleClickTime() &&
+                       dx <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                       dy <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    s.LastClickWindow = target;
+    s.LastClickMessage = msg;
+    s.LastClickTime = now;
+    s.LastClickPos = screen;
+    s.LastClickWasDouble = false;
+    if (again && (!client || (t->ClassStyle & CS_DBLCLKS))) {
+      msg += 2;
+      s.LastClickWasDouble = true;
+    }
+  } else {
+    msg = firstDown + 3 * buttonIndex + 1;
+  }
+  NoteMouseWindow(target, client);
+
+  TQueuedMessage queued;
+  queued.Input = true;
+  queued.HitTest = hit;
+  queued.Msg.hwnd = target;
+  queued.Msg.message = msg;
+  queued.Msg.time = GetTickCount();
+  queued.Msg.pt = screen;
+  if (client) {
+    TPoint point = screen;
+    ScreenToClient(target, point);
+    queued.Msg.wParam = MouseKeys();
+    queued.Msg.lParam = PointToLParam(point);
+  } else {
+    queued.Msg.wParam = static_cast<WPARAM>(hit);
+    queued.Msg.lParam = PointToLParam(screen);
+  }
+  queued.Native = Clone(event);
+  queued.NativeTarget = object;
+  return DeliverInput(std::move(queued));
+}
+
+bool TLayerFilter::Wheel(QObject* object, QWheelEvent* event) {
+  TWindowRecord* r = RecordOfObject(object);
+  if (!r) return false;
+  const QPoint global = event->globalPosition().toPoint();
+  const TPoint screen{global.x(), global.y()};
+  HWND target = GetFocus();
+  if (!Record(target)) {
+    int hit = HTCLIENT;
+    target = MouseTarget(screen, hit);
+    if (hit == HTERROR) target = 0;
+  }
+  if (!target) return true;
+  const int delta = event->angleDelta().y();
+  TQueuedMessage queued;
+  queued.Input = true;
+  queued.HitTest = HTCLIENT;
+  queued.Msg.hwnd = target;
+  queued.Msg.message = WM_MOUSEWHEEL;
+  queued.Msg.wParam = MakeWParam(static_cast<int>(MouseKeys()), delta);
+  queued.Msg.lParam = PointToLParam(screen);
+  queued.Msg.time = GetTickCount();
+  queued.Msg.pt = screen;
+  queued.Native = Clone(event);
+  queued.NativeTarget = object;
+  return DeliverInput(std::move(queued));
+}
+
+bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
+  TWindowRecord* r = RecordOfObject(object);
+  if (!r) return false;
+  TLayerState& s = State();
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  const bool release = event->type() == QEvent::KeyRelease;
+  int vk = VirtualKeyOfEvent(event->key(), mods, event->nativeScanCode(), event->text().toStdString());
+  if (vk == 0) return false;
+  const bool wasDown = (s.Keys[vk] & 0x80) != 0;
+  if (!release && vk == VK_CAPITAL) s.Keys[vk] ^= 1;
+  SetKeyDown(vk, !release);
+  if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
+    // The modifiers of the event tell the others.
+  } else {
+    UpdateModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
+  }
+  const bool alt = (s.Keys[VK_MENU] & 0x80) != 0 || (vk == VK_MENU && release);
+  const bool ctrl = (s.Keys[VK_CONTROL] & 0x80) != 0;
+  const bool sys = (alt && !ctrl) || (vk == VK_F10 && !ctrl);
+  LPARAM data = 1 | (static_cast<LPARAM>(ScanCodeOf(vk) & 0xFF) << 16);
+  if (IsExtendedKey(vk)) data |= 1L << 24;
+  if (alt && !ctrl) data |= 1L << 29;
+  if (wasDown || release || event->isAutoRepeat()) data |= 1L << 30;
+  if (release) data |= 1L << 31;
+  HWND target = r->Handle;
+  TQueuedMessage queued;
+  queued.Input = true;
+  queued.Msg.hwnd = target;
+  queued.Msg.message = release ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
+  queued.Msg.wParam = static_cast<WPARAM>(vk);
+  queued.Msg.lParam = data;
+  queued.Msg.time = GetTickCount();
+  queued.Msg.pt = s.CursorPos;
+  queued.Native = Clone(event);
+  queued.NativeTarget = object;
+  return DeliverInput(std::move(queued));
+}
+
+void TLayerFilter::Focus(QObject* object, QFocusEvent* event) {
+  TLayerState& s = State();
+  if (s.SyncingFocus) return;
+  TWindowRecord* r = RecordOfObject(object);
+  if (!r) return;
+  if (event->type() == QEvent::FocusIn && s.Focus != r->Handle) {
+    TDeliveryScope scope;
+    ChangeFocus(r->Handle, false);
+  }
+}
+
+void TLayerFilter::Geometry(QObject* object) {
+  if (!object->isWidgetType()) return;
+  TWindowRecord* r = RecordOfObject(object);
+  if (!r || r->Applying || r->Destroying || !r->Created) return;
+  auto* widget = static_cast<QWidget*>(object);
+  if (widget != OuterWidget(r)) return;
+  TRect bounds = r->Bounds;
+  const QRect g = widget->geometry();
+  switch (r->Kind) {
+    case TWindowKind::Form: {
+      const TRect& in = r->Insets;
+      bounds = TRect{g.left() - in.Left, g.top() - in.Top, g.left() + g.width() + in.Right,
+                     g.top() + g.height() + in.Bottom};
+      break;
+    }
+    case TWindowKind::MDIChild:
+    case TWindowKind::Popup:
+      bounds = FromQRect(g);
+      break;
+    default:
+      return;
+  }
+  if (bounds == r->Bounds) return;
+  TDeliveryScope scope;
+  BoundsChangedOutside(r, bounds);
+}
+
+bool TLayerFilter::Close(QObject* object, QCloseEvent* event) {
+  TWindowRecord* r = RecordOfObject(object);
+  if (!r || !object->isWidgetType()) return false;
+  if (object != OuterWidget(r)) return false;
+  event->ignore();
+  TDeliveryScope scope;
+  SendMessage(r->Handle, WM_SYSCOMMAND, SC_CLOSE);
+  return true;
+}
+
+void TLayerFilter::Leave(QObject* object) {
+  if (!object->isWidgetType() || !static_cast<QWidget*>(object)->isWindow()) return;
+  TWindowRecord* r = RecordOfObject(object);
+  if (!r || State().Capture) return;
+  TDeliveryScope scope;
+  // The mouse left a top-level window: unless it is over another of the program's windows now.
+  TPoint point;
+  GetCursorPos(point);
+  if (const QPoint global = QCursor::pos(); !OffscreenPlatform()) point = TPoint{global.x(), global.y()};
+  if (WindowFromPoint(point)) return;
+  NoteMouseWindow(0, false);
+  MouseLeftAll();
+}
+
+void TLayerFilter::WindowState(QObject* object) {
+  if (!object->isWidgetType()) return;
+  TWindowRecord* r = RecordOfObject(object);
+  if (!r || r->Applying || object != OuterWidget(r)) return;
+  const Qt::WindowStates states = static_cast<QWidget*>(object)->windowState();
+  const bool minimized = states & Qt::WindowMinimized;
+  const bool maximized = states & Qt::WindowMaximized;
+  if (minimized == r->Minimized && maximized == r->Maximized) return;
+  if (!r->Minimized && !r->Maximized) r->NormalBounds = r->Bounds;
+  r->Minimized = minimized;
+  r->Maximized = maximized;
+  if (r->Kind == TWindowKind::MDIChild) {
+    // The toolkit's MDI frame changed the state (its title-bar buttons): the layer puts the child in
+    // that state its own way once the toolkit is done.
+    const HWND handle = r->Handle;
+    QTimer::singleShot(0, object, [handle] {
+      if (TWindowRecord* child = Record(handle)) {
+        TDeliveryScope scope;
+        ApplyMDIState(child);
+      }
+    });
+    return;
+  }
+  TDeliveryScope scope;
+  TRect client;
+  GetClientRect(r->Handle, client);
+  SendMessage(r->Handle, WM_SIZE,
+              minimized   ? SIZE_MINIMIZED
+              : maximized ? SIZE_MAXIMIZED
+                          : SIZE_RESTORED,
+              MakeLParam(client.Width(), client.Height()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// MDI children's states
+
+void ApplyMDIState(TWindowRecord* r) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(r->Frame.data());
+  if (!sub) return;
+  const HWND handle = r->Handle;
+  const bool maximize = r->Maximized;
+  const bool minimize = r->Minimized;
+  // A maximised child has no frame of its own: its caption joins the frame's.
+  r->Applying = true;
+  if (maximize) {
+    sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    sub->showMaximized();
+  } else if (minimize) {
+    sub->setWindowFlags(Qt::SubWindow);
+    sub->showMinimized();
+  } else {
+    sub->setWindowFlags(Qt::SubWindow);
+    sub->showNormal();
+  }
+  if (!r->Visible) sub->hide();
+  r->Applying = false;
+  if (!(r = Record(handle))) return;
+  const int frameWidth = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+  const int titleHeight = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+  r->Insets = maximize ? TRect{} : TRect{frameWidth, titleHeight, frameWidth, frameWidth};
+  TRect bounds = r->NormalBounds;
+  if (maximize) {
+    TRect client;
+    GetClientRect(r->Parent, client);
+    bounds = client;
+  } else if (minimize) {
+    const QRect g = sub->geometry();
+    bounds = FromQRect(g);
+  }
+  r->Applying = true;
+  sub->setGeometry(ToQRect(bounds));
+  r->Applying = false;
+  r->Bounds = TRect{};
+  BoundsChangedOutside(r, bounds);
+  if ((r = Record(handle)) && r->Host) {
+    r->Applying = true;
+    r->Host->setGeometry(r->Insets.Left, r->Insets.Top,
+                         std::max(bounds.Width() - r->Insets.Left - r->Insets.Right, 0),
+                         std::max(bounds.Height() - r->Insets.Top - r->Insets.Bottom, 0));
+    r->Host->setVisible(!minimize && r->Visible);
+    r->Applying = false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bounds changed from outside (the window manager, the MDI area)
+
+void BoundsChangedOutside(TWindowRecord* r, const TRect& bounds) {
+  const HWND handle = r->Handle;
+  const TRect old = r->Bounds;
+  r->Bounds = bounds;
+  if (r->Picture && r->Host) r->Picture->Resize(r->Host->width(), r->Host->height());
+  if (r->Kind == TWindowKind::MDIChild && r->Host && r->Frame) {
+    // The toolkit lays the client out inside its frame.
+    const QRect inner = r->Host->geometry();
+    r->Insets = TRect{inner.left(), inner.top(), std::max(bounds.Width() - inner.right() - 1, 0),
+                      std::max(bounds.Height() - inner.bottom() - 1, 0)};
+  }
+  RecalcFrame(r);
+  if (!(r = Record(handle))) return;
+  PlaceNative(r);
+  PlaceChildren(r);
+  if (old.Width() != bounds.Width() || old.Height() != bounds.Height()) {
+    InvalidateRect(handle, nullptr, true);
+  }
+  TWindowPos pos{
+      handle, 0, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), SWP_NOZORDER | SWP_NOACTIVATE};
+  if (old.Left == bounds.Left && old.Top == bounds.Top) pos.flags |= SWP_NOMOVE;
+  if (old.Width() == bounds.Width() && old.Height() == bounds.Height()) pos.flags |= SWP_NOSIZE;
+  SendMessage(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+}
+
+}  // namespace winlayer

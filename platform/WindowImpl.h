@@ -1,0 +1,365 @@
+// Inside the windowing layer (for platform's own sources only): the window records behind handles,
+// their widgets, the message queue and the event filter that turns the toolkit's events into
+// messages.
+#pragma once
+
+#include <QEvent>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Controls.h"
+#include "platform/PainterTarget.h"
+#include "platform/WinApi.h"
+
+class QImage;
+
+// The layer's access to the state of controls that belongs to it.
+struct TControlAccess {
+  static void SetHandle(TWinControl* control, HWND handle);
+};
+
+namespace winlayer {
+
+struct TWindowRecord;
+
+// The widget of a window: it covers the window rectangle (the client area of a window whose frame
+// is drawn outside it) and shows the window's picture.
+class THostWidget : public QWidget {
+ public:
+  THostWidget(TWindowRecord* record, QWidget* parent, Qt::WindowFlags flags);
+  ~THostWidget() override;
+
+  TWindowRecord* Record = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// What kind of window a record is: it decides the widget flags and where the frame is.
+enum class TWindowKind {
+  Child,     // a child window inside its parent's client area
+  Popup,     // a frameless top-level tool window that never takes the activation
+  Form,      // a top-level form with a frame of the window manager
+  MDIChild,  // a form inside the MDI client of a frame
+  Internal,  // a window of the layer itself (application window, MDI client)
+};
+
+struct TWindowRecord {
+  HWND Handle = 0;
+  std::string ClassName;
+  TWindowKind Kind = TWindowKind::Child;
+  TWinControl* Control = nullptr;
+  // The procedure of a window without a control.
+  TWndMethod Proc;
+  QPointer<THostWidget> Host;
+  // The widget around Host that carries the frame (the MDI sub-window), when there is one.
+  QPointer<QWidget> Frame;
+  // The toolkit's control that does the work of a standard control, inside the client area.
+  QPointer<QWidget> Native;
+  HWND Parent = 0;  // parent of a child window, owner of a top-level one
+  std::uint32_t Style = 0;
+  std::uint32_t ExStyle = 0;
+  std::uint32_t ClassStyle = 0;
+  std::string Text;
+  // The frame: outside Host (window manager, MDI sub-window) or inside it (drawn by the window).
+  bool FrameOutside = false;
+  TRect Insets;  // frame widths left, top, right, bottom
+  // The window's picture, the size of Host.
+  std::unique_ptr<TImageTarget> Picture;
+  QRegion Invalid;  // Host coordinates
+  bool EraseNeeded = false;
+  bool NcInvalid = true;
+  bool Painting = false;
+  bool Visible = false;
+  bool Minimized = false;
+  bool Maximized = false;
+  TRect NormalBounds;  // bounds before minimising or maximising
+  bool Topmost = false;
+  bool Destroying = false;
+  bool Created = false;
+  // The window rectangle in the parent's client coordinates (screen for top-level windows).
+  TRect Bounds;
+  bool Applying = false;  // the layer is moving the widgets itself
+  bool NcActive = false;  // the caption is drawn active
+  // Mouse tracking requests (TrackMouseEvent).
+  bool TrackLeave = false;
+  bool TrackNcLeave = false;
+  bool TrackHover = false;
+  std::uint32_t HoverTime = 400;
+  // BeginPaint ran for the WM_PAINT being delivered.
+  bool PaintBegun = false;
+  // The canvas of BeginPaint, and the ones handed out by GetDC / GetWindowDC until ReleaseDC.
+  std::unique_ptr<TCanvasTarget> ClientSurface;
+  std::unique_ptr<TCanvas> ClientDC;
+  std::vector<std::unique_ptr<TCanvasTarget>> SurfaceList;
+  std::vector<std::unique_ptr<TCanvas>> DCList;
+  // The window's children and owned windows, in creation order.
+  std::vector<HWND> Children;
+};
+
+// ---- Records ----
+
+TWindowRecord* Record(HWND handle);
+// The record of the window whose widgets include this object (walking up the parents).
+TWindowRecord* RecordOfObject(const QObject* object);
+
+// Makes the record and the widget of a window. The control (when there is one) gets its handle
+// before the creation messages are sent. Throws when a child has no parent window.
+HWND CreateWindowRecord(TWinControl* control, const TCreateParams& params, TWindowKind kind);
+// Makes a window of the layer itself with its own procedure.
+HWND CreateInternalWindow(const std::string& className, HWND parent, TWndMethod proc, QWidget* widget);
+// Destroys a window: its children and owned windows first, each gets WM_DESTROY; loses the capture
+// and the focus; the handle becomes invalid.
+void DestroyWindowRecord(HWND handle);
+// Puts the toolkit's control of a standard control into the window's client area.
+void AttachNative(HWND handle, QWidget* native);
+
+// ---- Geometry ----
+
+// The window rectangle in its parent's client coordinates (screen for top-level windows).
+TRect WindowBounds(const TWindowRecord* record);
+// The client rectangle in Host coordinates.
+TRect ClientInHost(const TWindowRecord* record);
+// The screen position of Host's top-left corner.
+TPoint HostOrigin(const TWindowRecord* record);
+// Puts the window's widgets at its bounds (record->Bounds).
+void ApplyBounds(TWindowRecord* record);
+// Asks the window for its frame again (WM_NCCALCSIZE) and places Host, children and native control.
+void RecalcFrame(TWindowRecord* record);
+// The frame widths a window of the style has without a procedure of its own (borders, caption).
+TRect DefaultInsets(std::uint32_t style, std::uint32_t exStyle);
+// The frame widths of a form's window-manager frame (from the theme).
+TRect FormFrameInsets(int borderStyle);
+
+// ---- Painting ----
+
+// Paints what waits (WM_NCPAINT, WM_ERASEBKGND, WM_PAINT) into the picture.
+void PaintPending(TWindowRecord* record);
+// The picture, made at Host's size when missing.
+TImageTarget& Picture(TWindowRecord* record);
+// Tells the toolkit that the picture changed and must be shown again.
+void PictureChanged(TWindowRecord* record);
+// Draws through a window's picture: canvas coordinates are shifted into the picture (by the client
+// origin and offset) and clipped to the area (the client area, a part of it in client coordinates,
+// or the whole window); what is drawn is shown.
+class TWindowSurface : public TCanvasTarget {
+ public:
+  void Set(HWND handle, bool wholeWindow, TPoint offset, std::optional<TRect> area) {
+    FHandle = handle;
+    FWhole = wholeWindow;
+    FOffset = offset;
+    FArea = area;
+  }
+
+  TSize SurfaceSize() const override;
+  bool HasPixels() const override;
+  TColor GetPixel(const TDrawState& state, int x, int y) const override;
+  void SetPixel(const TDrawState& state, int x, int y, TColor color) override;
+  void Polyline(const TDrawState& state, std::span<const TPoint> points) override;
+  void Polygon(const TDrawState& state, std::span<const TPoint> points) override;
+  void Rectangle(const TDrawState& state, const TRect& rect) override;
+  void Ellipse(const TDrawState& state, const TRect& rect) override;
+  void FillRect(const TDrawState& state, const TRect& rect) override;
+  void TextOut(const TDrawState& state, int x, int y, std::string_view text) override;
+  TSize TextExtent(const TFontData& font, std::string_view text) const override;
+
+ private:
+  bool Prepare(TWindowRecord* record, TDrawState& state, TPoint& delta) const;
+  template <class F>
+  void Draw(const TDrawState& state, F&& draw);
+
+  HWND FHandle = 0;
+  bool FWhole = false;
+  TPoint FOffset;
+  std::optional<TRect> FArea;
+};
+
+// A canvas target that draws into the client area of a window (or a part of it) through its
+// picture, clipped to the area, and shows what it drew.
+std::unique_ptr<TCanvasTarget> MakeClientTarget(HWND handle, TPoint offset, const TRect* clip);
+std::unique_ptr<TCanvasTarget> MakeWindowTarget(HWND handle);
+
+// ---- Dispatch ----
+
+// Delivers a message to a window's procedure (no hooks); exceptions go to the application's
+// handler when catchErrors.
+LRESULT Deliver(TWindowRecord* record, TMessage& message, bool catchErrors);
+// The default processing of a window for a message.
+void DefaultProcessing(TWindowRecord* record, TMessage& message);
+// Runs a function with exceptions going to the application's exception handler.
+void Guarded(TObject* sender, const std::function<void()>& function);
+// True while the layer delivers an event of the toolkit synchronously (widgets must then not be
+// deleted at once).
+bool InToolkitDelivery();
+// Deletes a widget now, or as soon as no event of the toolkit is being delivered.
+void DisposeWidget(QWidget* widget);
+
+// ---- State ----
+
+// Makes sure the toolkit's application object and the layer's event filter exist.
+void EnsureLayer();
+// The top-level windows of the program, front to back (topmost ones first).
+std::vector<HWND> TopLevelWindows();
+void RaiseTopLevel(HWND handle);
+// The toolkit's cursor of a cursor handle.
+void ApplyCursor(QWidget* widget, HCURSOR cursor);
+bool OffscreenPlatform();
+
+// The screen point of the last mouse event and the buttons held.
+void SetInputCursorPos(TPoint point);
+void SetKeyDown(int virtualKey, bool down);
+
+// The MDI client of a frame (Internal record whose widget is the toolkit's MDI area).
+QWidget* MDIArea(HWND clientHandle);
+
+// Thrown when a loop would wait for input that cannot come (tests on the test clock with nothing
+// queued and no timer): it ends the loop instead of hanging.
+class ELoopStalled : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Called when a modal loop starts, with the form (tests answer modal forms through it).
+std::function<void(TCustomForm* form)>& ModalStartHook();
+// Forgets what waits in the queue and the mouse and key state (between tests).
+void ResetQueueAndInput();
+
+// Test support: the clock, and answers to modal loops.
+void SetTestClock(bool enabled);
+void AdvanceTestClock(std::uint32_t milliseconds);
+bool TestClockEnabled();
+// Dispatches due timers (the test clock's or the real one's).
+bool DispatchDueTimers();
+// Processes the toolkit's pending events (input is queued) and dispatches everything queued;
+// returns whether anything was dispatched.
+bool ProcessPending();
+
+// ---- The layer's state (one per program, GUI thread only) ----
+
+// A message waiting in the queue, with the toolkit's event behind an input message (replayed to the
+// toolkit's control when the window leaves the message to its default processing).
+struct TQueuedMessage {
+  TMsg Msg;
+  int HitTest = HTNOWHERE;
+  bool Input = false;
+  // A character message made by TranslateMessage for the key input of that serial.
+  bool Translated = false;
+  std::uint64_t Serial = 0;
+  std::shared_ptr<QEvent> Native;
+  QPointer<QObject> NativeTarget;
+};
+
+struct TTimer {
+  HWND Window = 0;
+  UINT_PTR Id = 0;
+  UINT Interval = 0;
+  TIMERPROC Proc;
+  std::uint32_t Due = 0;
+};
+
+struct THook {
+  HHOOK Id = 0;
+  int Kind = 0;
+  HOOKPROC Proc;
+};
+
+// A message being dispatched: DefaultProcessing replays its toolkit event once.
+struct TDispatchContext {
+  HWND Window = 0;
+  UINT Message = 0;
+  std::shared_ptr<QEvent> Native;
+  QPointer<QObject> NativeTarget;
+  bool Replayed = false;
+};
+
+struct TLayerState {
+  std::intptr_t NextHandle = 0x10000;
+  std::vector<std::unique_ptr<TWindowRecord>> Records;  // index: (handle - 0x10000) / 4
+  std::vector<HWND> TopLevels;                          // front to back
+  std::deque<TQueuedMessage> Queue;
+  std::vector<TTimer> Timers;
+  UINT_PTR NextThreadTimer = 0x7F00;
+  std::vector<THook> Hooks;  // most recent first
+  HHOOK NextHook = 1;
+  std::vector<TDispatchContext> Dispatching;
+  HWND Capture = 0;
+  HWND Focus = 0;
+  HWND Active = 0;
+  HWND LastActive = 0;
+  bool AppActive = false;
+  bool Capturing = false;  // a loop of the layer is pumping the toolkit: input goes to the queue
+  int ToolkitDelivery = 0;
+  const QEvent* Replaying = nullptr;  // set while the layer replays an input event to the toolkit
+  bool SyncingFocus = false;
+  bool WakePending = false;
+  std::uint8_t Keys[256] = {};  // bit 0x80 down, bit 1 toggled
+  TPoint CursorPos;
+  HCURSOR Cursor = 0;
+  std::uint32_t LastMessageTime = 0;
+  TPoint LastMessagePos;
+  bool TestClock = false;
+  std::uint32_t TestTime = 0;
+  // The last press, for double clicks.
+  HWND LastClickWindow = 0;
+  UINT LastClickMessage = 0;
+  std::uint32_t LastClickTime = 0;
+  TPoint LastClickPos;
+  bool LastClickWasDouble = false;
+  // The window and control under the mouse at the last mouse message.
+  HWND MouseWindow = 0;
+  bool MouseInClient = false;
+  TGuardedPtr<TControl> MouseControl;
+  std::uint64_t InputSerial = 0;
+  // The last message taken from the queue (its toolkit event serves the default processing).
+  TQueuedMessage LastRetrieved;
+  std::vector<QPointer<QWidget>> Zombies;
+  bool ClickActivating = false;
+  // Loops and dispatches of the layer running now (GetMessage, DispatchMessage, the application's
+  // HandleMessage); input that tests make meanwhile is posted to the toolkit, so that it reaches the
+  // loop as real input would.
+  int LoopDepth = 0;
+};
+
+TLayerState& State();
+
+// Input taken from the queue: hooks, then (unless eaten) the application's preprocessing,
+// TranslateMessage and DispatchMessage. Used by the layer when no loop of its own runs.
+void ProcessRetrieved(TQueuedMessage& queued);
+// Calls the hooks of a kind in order; true when one ate the message.
+bool CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
+// Sends WM_SETCURSOR and the enter/leave bookkeeping for a mouse message about to be dispatched.
+void BeforeMouseDispatch(const TQueuedMessage& queued);
+// Queues a message (posted or input) and wakes the loop.
+void Enqueue(TQueuedMessage message);
+// The layer's event filter reports the application's activation from the toolkit.
+void ApplicationActivated(bool active);
+// Replays the toolkit event of the message being dispatched, as the default processing of input.
+void ReplayNative(TWindowRecord* record, TMessage& message);
+// Cursor position and key state updates from the toolkit.
+void UpdateModifierKeys(bool shift, bool control, bool alt);
+// Moves the focus (WM_KILLFOCUS, WM_SETFOCUS); with toToolkit the toolkit's focus follows.
+void ChangeFocus(HWND handle, bool toToolkit);
+// Puts an MDI child into the state its record says (maximised without a frame of its own, minimised,
+// or normal at its normal bounds).
+void ApplyMDIState(TWindowRecord* record);
+// The window's bounds were changed by the window manager or the MDI area.
+void BoundsChangedOutside(TWindowRecord* record, const TRect& bounds);
+// The mouse left every window of the program.
+void MouseLeftAll();
+// Wakes a loop that waits for the toolkit's events (a message was queued).
+void WakeLoop();
+// Makes the loop wake when the next timer is due in delay ms.
+void ArmTimer(std::uint32_t delay);
+// Deletes the widgets disposed of during a toolkit delivery.
+void FlushZombies();
+// The cursor shown everywhere (Screen->Cursor); 0 for none.
+void SetScreenCursor(HCURSOR cursor);
+
+}  // namespace winlayer

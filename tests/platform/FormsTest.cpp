@@ -1,0 +1,507 @@
+// Forms: the loading phase, modal loops, activation, closing, placement, MDI frames and children,
+// actions at idle time and the dialog keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ActnList.h"
+#include "platform/Forms.h"
+#include "platform/TestDriver.h"
+#include "platform/WinApi.h"
+#include "tests/platform/WindowSupport.h"
+
+namespace {
+
+using curvella::test::TRecorder;
+
+// Records what happens to a form.
+struct TFormLog {
+  int Activates = 0;
+  int Deactivates = 0;
+  int Shows = 0;
+  int Hides = 0;
+
+  void Attach(TCustomForm* form) {
+    form->OnActivate = [this](TObject*) { ++Activates; };
+    form->OnDeactivate = [this](TObject*) { ++Deactivates; };
+    form->OnShow = [this](TObject*) { ++Shows; };
+    form->OnHide = [this](TObject*) { ++Hides; };
+  }
+};
+
+TForm* MakeForm(const std::string& caption, TRect bounds = TRect{100, 100, 400, 300}) {
+  auto* form = CreateForm<TForm>(nullptr);
+  form->SetCaption(caption);
+  form->SetBoundsRect(bounds);
+  return form;
+}
+
+class Forms : public ::testing::Test {
+ protected:
+  TTestDriver Driver;
+};
+
+TEST_F(Forms, TheConstructorIsTheLoadingPhaseThenLoadedThenOnCreate) {
+  static std::vector<std::string> log;
+  log.clear();
+  struct TPart : public TComponent {
+    using TComponent::TComponent;
+    void Loaded() override {
+      TComponent::Loaded();
+      log.push_back("loaded " + Name());
+    }
+  };
+  struct TLoadingForm : public TForm {
+    explicit TLoadingForm(TComponent* owner) : TForm(owner) {
+      auto* part = new TPart(this);
+      part->SetName("Part");
+      log.push_back(std::string("part loading ") + ((part->ComponentState() & csLoading) ? "yes" : "no"));
+      OnCreate = [this](TObject*) {
+        log.push_back(std::string("create, loading ") + ((ComponentState() & csLoading) ? "yes" : "no"));
+      };
+    }
+    void Loaded() override {
+      TForm::Loaded();
+      log.push_back("loaded form");
+    }
+  };
+  auto* form = CreateForm<TLoadingForm>(nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"part loading yes", "loaded form", "loaded Part",
+                                           "create, loading no"}));
+  form->Free();
+}
+
+TEST_F(Forms, AModalLoopSurvivesItsFormBeingHiddenAndShownAndActivatesOncePerShowing) {
+  TForm* main = MakeForm("Main");
+  main->Show();
+  TFormLog mainLog;
+  mainLog.Attach(main);
+  TForm* tool = MakeForm("Tool");
+  TFormLog toolLog;
+  toolLog.Attach(tool);
+  TForm* add = MakeForm("Add Graph");
+  Driver.AnswerNextModal([&](TCustomForm* form) {
+    EXPECT_EQ(form, tool);
+    EXPECT_EQ(GetActiveWindow(), tool->Handle());
+    EXPECT_FALSE(IsWindowEnabled(main->Handle()));
+    // The tool hides its dialog, runs another modal dialog, and shows itself again.
+    tool->Hide();
+    Driver.AnswerNextModal([](TCustomForm* f) { f->SetModalResult(mrOk); });
+    EXPECT_EQ(add->ShowModal(), mrOk);
+    tool->Show();
+    // A modal dialog over the visible tool returns the activation without a new OnActivate.
+    Driver.AnswerNextModal([](TCustomForm* f) { f->SetModalResult(mrCancel); });
+    EXPECT_EQ(add->ShowModal(), mrCancel);
+    // The answer comes later, through the loop.
+    PostMessage(tool->Handle(), WM_CLOSE);
+  });
+  EXPECT_EQ(tool->ShowModal(), mrCancel);  // closed: Close on a modal form gives mrCancel
+  EXPECT_EQ(toolLog.Shows, 2);
+  EXPECT_EQ(toolLog.Activates, 2);  // once per showing
+  EXPECT_EQ(toolLog.Deactivates, 0);
+  EXPECT_FALSE(tool->Visible());
+  // The main form got the activation back, enabled, without a new OnActivate.
+  EXPECT_EQ(GetActiveWindow(), main->Handle());
+  EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+  EXPECT_EQ(mainLog.Activates, 0);
+  EXPECT_EQ(mainLog.Deactivates, 0);
+  EXPECT_EQ(Driver.PendingModalAnswers(), 0);
+}
+
+TEST_F(Forms, ModalResultsAreCheckedByCloseQueryAndAVisibleFormCannotBeModal) {
+  TForm* dialog = MakeForm("Dialog");
+  bool allow = false;
+  int queries = 0;
+  dialog->OnCloseQuery = [&](TObject*, bool& canClose) {
+    ++queries;
+    canClose = allow;
+  };
+  Driver.AnswerNextModal([&](TCustomForm* form) {
+    form->SetModalResult(mrOk);  // refused by OnCloseQuery: the loop goes on
+    SetTimer(0, 0, 100, [&, form](HWND, UINT, UINT_PTR id, std::uint32_t) {
+      KillTimer(0, id);
+      allow = true;
+      form->SetModalResult(mrYes);
+    });
+  });
+  EXPECT_EQ(dialog->ShowModal(), mrYes);
+  EXPECT_EQ(queries, 2);
+  dialog->Show();
+  EXPECT_THROW(dialog->ShowModal(), EInvalidOperation);
+}
+
+TEST_F(Forms, OnActivateRunsWhenAFormBecomesActiveButNotWhenTheApplicationComesBack) {
+  TForm* a = MakeForm("A");
+  TForm* b = MakeForm("B", TRect{450, 100, 700, 300});
+  TFormLog logA, logB;
+  logA.Attach(a);
+  logB.Attach(b);
+  int formChanges = 0;
+  Screen->OnActiveFormChange = [&](TObject*) { ++formChanges; };
+  int appActivations = 0, appDeactivations = 0;
+  Application->OnActivate = [&](TObject*) { ++appActivations; };
+  Application->OnDeactivate = [&](TObject*) { ++appDeactivations; };
+  a->Show();
+  b->Show();
+  EXPECT_EQ(Screen->ActiveForm(), b);
+  SetActiveWindow(a->Handle());
+  EXPECT_EQ(Screen->ActiveForm(), a);
+  EXPECT_EQ(logA.Activates, 2);
+  EXPECT_EQ(logA.Deactivates, 1);
+  EXPECT_EQ(logB.Activates, 1);
+  EXPECT_EQ(logB.Deactivates, 1);
+  EXPECT_EQ(formChanges, 3);
+  // Switching to another program and back: the application's events, not the form's.
+  Driver.SetApplicationActive(false);
+  EXPECT_EQ(GetActiveWindow(), 0);
+  Driver.SetApplicationActive(true);
+  EXPECT_EQ(GetActiveWindow(), a->Handle());
+  EXPECT_EQ(appDeactivations, 1);
+  EXPECT_EQ(appActivations, 1);
+  EXPECT_EQ(logA.Activates, 2);
+  EXPECT_EQ(logA.Deactivates, 1);
+  // Screen's forms: the most recently activated first.
+  EXPECT_EQ(Screen->Forms(0), a);
+  EXPECT_EQ(Screen->Forms(1), b);
+}
+
+TEST_F(Forms, CloseDoesWhatOnCloseDecides) {
+  struct Case {
+    TCloseAction action;
+    bool exists;
+    bool visible;
+    TWindowState state;
+  };
+  const Case cases[] = {
+      {caHide, true, false, wsNormal},
+      {caNone, true, true, wsNormal},
+      {caMinimize, true, true, wsMinimized},
+      {caFree, false, false, wsNormal},
+  };
+  TForm* main = MakeForm("Main");
+  Application->SetMainForm(main);
+  main->Show();
+  for (const Case& c : cases) {
+    TForm* form = MakeForm("Other");
+    form->Show();
+    TGuardedPtr<TForm> guard(form);
+    form->OnClose = [&c](TObject*, TCloseAction& action) { action = c.action; };
+    form->Close();
+    EXPECT_TRUE(guard) << c.action;  // even caFree waits until the handler running now has returned
+    Driver.ProcessMessages();
+    ASSERT_EQ(static_cast<bool>(guard), c.exists) << c.action;
+    if (!guard) continue;
+    EXPECT_EQ(form->Visible(), c.visible) << c.action;
+    EXPECT_EQ(form->WindowState(), c.state) << c.action;
+    form->Free();
+  }
+  // A refused close query keeps the form; closing the main form ends the application.
+  main->OnCloseQuery = [](TObject*, bool& canClose) { canClose = false; };
+  main->Close();
+  Driver.ProcessMessages();
+  EXPECT_FALSE(Application->Terminated());
+  main->OnCloseQuery = nullptr;
+  main->Close();
+  Driver.ProcessMessages();
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(Forms, FormsArePlacedWhenFirstShown) {
+  TForm* main = MakeForm("Main", TRect{10, 20, 210, 170});
+  Application->SetMainForm(main);
+  struct Case {
+    TPosition position;
+    TPoint expected;
+  };
+  // The screen is 1024 x 768; the forms are 300 x 100.
+  const Case cases[] = {
+      {poDesigned, TPoint{50, 60}},
+      {poScreenCenter, TPoint{(1024 - 300) / 2, (768 - 100) / 2}},
+      {poMainFormCenter, TPoint{10 + (200 - 300) / 2, 20 + (150 - 100) / 2}},
+  };
+  for (const Case& c : cases) {
+    TForm* form = MakeForm("Placed", TRect{50, 60, 350, 160});
+    form->SetPosition(c.position);
+    form->Show();
+    EXPECT_EQ(TPoint(form->Left(), form->Top()), c.expected) << c.position;
+    TRect window;
+    GetWindowRect(form->Handle(), window);
+    EXPECT_EQ(window, (TRect{c.expected.X, c.expected.Y, c.expected.X + 300, c.expected.Y + 100}));
+    form->Free();
+  }
+}
+
+TEST_F(Forms, TheClientAreaOfAFormIsInsideItsFrame) {
+  // A sizeable form's frame: borders of SM_CXFRAME and a caption of SM_CYCAPTION above them.
+  TForm* form = MakeForm("Frame", TRect{100, 100, 529, 315});
+  const int border = GetSystemMetrics(SM_CXFRAME);
+  const int caption = GetSystemMetrics(SM_CYCAPTION);
+  EXPECT_EQ(form->ClientWidth(), 429 - 2 * border);
+  EXPECT_EQ(form->ClientHeight(), 215 - 2 * border - caption);
+  form->Show();
+  EXPECT_EQ(form->ClientWidth(), 429 - 2 * border);
+  EXPECT_EQ(form->ClientOrigin(), (TPoint{100 + border, 100 + border + caption}));
+  form->SetClientSize(300, 200);
+  EXPECT_EQ(form->Width(), 300 + 2 * border);
+  EXPECT_EQ(form->Height(), 200 + 2 * border + caption);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class Mdi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Frame = MakeForm("Curvella", TRect{0, 0, 800, 600});
+    Frame->SetFormStyle(fsMDIForm);
+    Application->SetMainForm(Frame);
+    Frame->Show();
+  }
+
+  TForm* Child(const std::string& caption) {
+    auto* child = CreateForm<TForm>(nullptr);
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption(caption);
+    child->SetBounds(0, 0, 429, 215);
+    child->Show();
+    return child;
+  }
+
+  std::vector<std::string> Order() {
+    std::vector<std::string> captions;
+    for (int i = 0; i < Frame->MDIChildCount(); ++i) captions.push_back(Frame->MDIChildren(i)->Caption());
+    return captions;
+  }
+
+  TTestDriver Driver;
+  TForm* Frame = nullptr;
+};
+
+TEST_F(Mdi, ChildrenAreListedInActivationOrderAndToldOfTheirActivation) {
+  std::vector<std::string> log;
+  auto watch = [&log](TForm* child) {
+    child->SetWindowProc([&log, child](TMessage& m) {
+      if (m.Msg == WM_MDIACTIVATE) {
+        const std::string role = static_cast<HWND>(m.LParam) == child->Handle() ? "on" : "off";
+        log.push_back(child->Caption() + " " + role);
+      }
+      child->WndProc(m);
+    });
+  };
+  TForm* one = Child("Untitled1.cvg");
+  watch(one);
+  TForm* two = Child("Untitled2.cvg");
+  watch(two);
+  TForm* three = Child("Untitled3.cvg");
+  watch(three);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"Untitled3.cvg", "Untitled2.cvg", "Untitled1.cvg"}));
+  EXPECT_EQ(Frame->ActiveMDIChild(), three);
+  EXPECT_EQ(Screen->ActiveForm(), three);
+  EXPECT_EQ(GetClassName(Frame->ClientHandle()), "MDICLIENT");
+  EXPECT_EQ(GetParent(one->Handle()), Frame->ClientHandle());
+  EXPECT_EQ(SendMessage(Frame->ClientHandle(), WM_MDIGETACTIVE), three->Handle());
+  log.clear();
+  one->BringToFront();
+  EXPECT_EQ(log, (std::vector<std::string>{"Untitled3.cvg off", "Untitled1.cvg on"}));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"Untitled1.cvg", "Untitled3.cvg", "Untitled2.cvg"}));
+  // Next sends the active child to the back and activates the next; Previous takes the last.
+  Frame->Next();
+  EXPECT_EQ(Frame->ActiveMDIChild(), three);
+  Frame->Next();
+  EXPECT_EQ(Frame->ActiveMDIChild(), two);
+  Frame->Previous();  // the one sent to the back last
+  EXPECT_EQ(Frame->ActiveMDIChild(), three);
+  // A child freed makes the one activated before it active.
+  one->BringToFront();
+  log.clear();
+  one->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  one->Close();
+  Driver.ProcessMessages();
+  EXPECT_EQ(Frame->MDIChildCount(), 2);
+  EXPECT_EQ(Frame->ActiveMDIChild(), three);
+  EXPECT_EQ(log, (std::vector<std::string>{"Untitled1.cvg off", "Untitled3.cvg on"}));
+  two->SetWindowProc(nullptr);
+  three->SetWindowProc(nullptr);
+}
+
+TEST_F(Mdi, AMaximizedChildsCaptionJoinsTheFrames) {
+  TForm* child = Child("Untitled1.cvg");
+  EXPECT_EQ(GetWindowText(Frame->Handle()), "Curvella");
+  child->SetWindowState(wsMaximized);
+  EXPECT_EQ(GetWindowText(Frame->Handle()), "Curvella - [Untitled1.cvg]");
+  EXPECT_EQ(Frame->Caption(), "Curvella");
+  EXPECT_TRUE(IsZoomed(child->Handle()));
+  // It fills the client window, which fills the frame's client area.
+  TRect client;
+  GetClientRect(Frame->ClientHandle(), client);
+  EXPECT_EQ(client, (TRect{0, 0, Frame->ClientWidth(), Frame->ClientHeight()}));
+  EXPECT_EQ(child->BoundsRect(), client);
+  // Another child activated while one is maximised takes the maximised state over.
+  TForm* second = Child("Untitled2.cvg");
+  EXPECT_TRUE(IsZoomed(second->Handle()));
+  EXPECT_FALSE(IsZoomed(child->Handle()));
+  EXPECT_EQ(GetWindowText(Frame->Handle()), "Curvella - [Untitled2.cvg]");
+  second->SetWindowState(wsNormal);
+  EXPECT_EQ(GetWindowText(Frame->Handle()), "Curvella");
+}
+
+TEST_F(Mdi, CascadeAndTileArrangeTheChildren) {
+  TForm* a = Child("A");
+  TForm* b = Child("B");
+  TForm* c = Child("C");
+  TRect client;
+  GetClientRect(Frame->ClientHandle(), client);
+  const int w = client.Width(), h = client.Height();
+  Frame->SetTileMode(tbVertical);
+  Frame->Tile();
+  // Side by side, the active child first.
+  EXPECT_EQ(c->BoundsRect(), (TRect{0, 0, w / 3, h}));
+  EXPECT_EQ(b->BoundsRect(), (TRect{w / 3, 0, 2 * w / 3, h}));
+  EXPECT_EQ(a->BoundsRect(), (TRect{2 * w / 3, 0, w, h}));
+  Frame->SetTileMode(tbHorizontal);
+  Frame->Tile();
+  EXPECT_EQ(c->BoundsRect(), (TRect{0, 0, w, h / 3}));
+  EXPECT_EQ(a->BoundsRect(), (TRect{0, 2 * h / 3, w, h}));
+  Frame->Cascade();
+  const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+  // The oldest first, each one step further; the active child stays on top.
+  EXPECT_EQ(a->BoundsRect(), (TRect{0, 0, w * 3 / 4, h * 3 / 4}));
+  EXPECT_EQ(b->BoundsRect(), (TRect{step, step, step + w * 3 / 4, step + h * 3 / 4}));
+  EXPECT_EQ(c->Left(), 2 * step);
+  EXPECT_EQ(Frame->ActiveMDIChild(), c);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class Actions : public ::testing::Test {
+ protected:
+  TTestDriver Driver;
+};
+
+TEST_F(Actions, UpdateAtIdleTimeShowInLinkedControlsAndRunByShortcut) {
+  TForm* form = MakeForm("Main");
+  auto* list = new TActionList(form);
+  auto* open = new TAction(form);
+  open->SetActionList(list);
+  open->SetCaption("&Open...");
+  open->SetShortCut(scCtrl | 'O');
+  int updates = 0, executes = 0;
+  bool canOpen = true;
+  open->OnUpdate = [&](TObject*) {
+    ++updates;
+    open->SetEnabled(canOpen);
+  };
+  open->OnExecute = [&](TObject*) { ++executes; };
+  auto* button = new TRecorder(form);
+  button->SetParent(form);
+  button->SetBounds(10, 10, 80, 24);
+  button->SetTabStop(true);
+  button->SetAction(open);
+  form->Show();
+  EXPECT_EQ(button->Caption(), "&Open...");
+  Driver.ProcessMessages();
+  EXPECT_GE(updates, 1);
+  // Disabled at the next idle time, the control follows, and the shortcut does nothing.
+  canOpen = false;
+  Driver.ProcessMessages();
+  EXPECT_FALSE(button->Enabled());
+  Driver.PressKey('O', ssCtrl);
+  EXPECT_EQ(executes, 0);
+  canOpen = true;
+  Driver.ProcessMessages();
+  EXPECT_TRUE(button->Enabled());
+  Driver.PressKey('O', ssCtrl);
+  EXPECT_EQ(executes, 1);
+  // A click on the control runs the action; the shortcut's key went to no control.
+  Driver.Click(button);
+  EXPECT_EQ(executes, 2);
+  EXPECT_EQ(button->Count(WM_CHAR), 0);
+  // The list can take the execution over.
+  list->OnExecute = [](TBasicAction*, bool& handled) { handled = true; };
+  Driver.AdvanceTime(1000);
+  Driver.Click(button);
+  EXPECT_EQ(executes, 2);
+}
+
+TEST_F(Actions, CheckingAnActionOfAGroupUnchecksTheOthers) {
+  TForm* form = MakeForm("Main");
+  auto* list = new TActionList(form);
+  std::vector<TAction*> modes;
+  for (int i = 0; i < 3; ++i) {
+    auto* action = new TAction(form);
+    action->SetActionList(list);
+    action->SetGroupIndex(1);
+    action->SetAutoCheck(true);
+    modes.push_back(action);
+  }
+  modes[0]->SetChecked(true);
+  modes[2]->Execute();
+  EXPECT_FALSE(modes[0]->Checked());
+  EXPECT_TRUE(modes[2]->Checked());
+  EXPECT_FALSE(modes[1]->Checked());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// A control that acts as a default or cancel button would: it takes Enter or Esc as a dialog key.
+class TDialogKeyTaker : public TRecorder {
+ public:
+  TDialogKeyTaker(TComponent* owner, std::uint16_t key, TModalResult result)
+      : TRecorder(owner), FKey(key), FResult(result) {}
+  LRESULT DialogCode = 0;
+
+  void Dispatch(TMessage& message) override {
+    if (message.Msg == CM_DIALOGKEY && message.WParam == FKey) {
+      if (TCustomForm* form = ParentForm()) form->SetModalResult(FResult);
+      message.Result = 1;
+      return;
+    }
+    if (message.Msg == WM_GETDLGCODE) {
+      message.Result = DialogCode;
+      return;
+    }
+    TRecorder::Dispatch(message);
+  }
+
+ private:
+  std::uint16_t FKey;
+  TModalResult FResult;
+};
+
+TEST_F(Forms, EnterAndEscAreDialogKeysUnlessTheFocusedControlWantsThem) {
+  TForm* dialog = MakeForm("Dialog");
+  auto* ok = new TDialogKeyTaker(dialog, VK_RETURN, mrOk);
+  ok->SetParent(dialog);
+  auto* cancel = new TDialogKeyTaker(dialog, VK_ESCAPE, mrCancel);
+  cancel->SetParent(dialog);
+  auto* field = new TDialogKeyTaker(dialog, 0, mrNone);
+  field->SetParent(dialog);
+  field->SetTabStop(true);
+  struct Case {
+    std::uint16_t key;
+    LRESULT fieldWants;
+    TModalResult expected;
+    int fieldKeys;  // key-downs the field received
+  };
+  const Case cases[] = {
+      {VK_RETURN, 0, mrOk, 0},
+      {VK_ESCAPE, 0, mrCancel, 0},
+      {VK_RETURN, DLGC_WANTALLKEYS, mrNone, 1},
+  };
+  for (const Case& c : cases) {
+    field->DialogCode = c.fieldWants;
+    field->Log.clear();
+    TModalResult result = mrNone;
+    Driver.AnswerNextModal([&](TCustomForm* form) {
+      field->SetFocus();
+      Driver.PressKey(c.key);
+      result = form->ModalResult();
+      form->SetModalResult(mrAbort);
+    });
+    dialog->ShowModal();
+    EXPECT_EQ(result, c.expected) << c.key;
+    EXPECT_EQ(field->Count(WM_KEYDOWN), c.fieldKeys) << c.key;
+  }
+}
+
+}  // namespace
