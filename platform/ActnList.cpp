@@ -213,7 +213,7 @@ void TCustomActionList::UpdateActions() {
 }
 
 bool TCustomActionList::IsShortCut(std::uint16_t key, TShiftState shift) {
-  const TShortCut wanted = KeyToShortCut(key, shift);
+  const TShortCut wanted = ShortCut(key, shift);
   if (wanted == scNone) return false;
   const std::vector<TContainedAction*> actions = FActions;
   for (TContainedAction* action : actions) {
@@ -253,13 +253,4 @@ void TControlActionLink::SetHelpContext(int value) {
 
 void TControlActionLink::SetChecked(bool value) {
   FControl->ActionChecked(value);
-}
-
-TShortCut KeyToShortCut(std::uint16_t key, TShiftState shift) {
-  if ((key & 0xFF) == 0) return scNone;
-  TShortCut result = static_cast<TShortCut>(key & 0xFF);
-  if (shift & ssShift) result |= scShift;
-  if (shift & ssCtrl) result |= scCtrl;
-  if (shift & ssAlt) result |= scAlt;
-  return result;
 }

@@ -14,7 +14,7 @@
 
 #include "platform/Classes.h"
 #include "platform/Controls.h"
-#include "platform/VirtualKeys.h"
+#include "platform/KeyCodes.h"
 
 class TBasicAction;
 class TCustomActionList;
@@ -218,6 +218,3 @@ class TControlActionLink : public TBasicActionLink {
  private:
   TControl* FControl;
 };
-
-// The shortcut of a key and shift state (Shift, Ctrl and Alt bits).
-TShortCut KeyToShortCut(std::uint16_t key, TShiftState shift);

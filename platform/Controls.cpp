@@ -97,32 +97,32 @@ TRect Deflate(const TRect& r, int dx, int dy) {
 // Helpers
 
 TShiftState KeyboardStateToShiftState() {
-  TShiftState shift = 0;
-  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
-  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
-  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
-  if (GetKeyState(VK_LBUTTON) < 0) shift |= ssLeft;
-  if (GetKeyState(VK_RBUTTON) < 0) shift |= ssRight;
-  if (GetKeyState(VK_MBUTTON) < 0) shift |= ssMiddle;
+  TShiftState shift;
+  if (GetKeyState(VK_SHIFT) < 0) shift.Include(ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) shift.Include(ssCtrl);
+  if (GetKeyState(VK_MENU) < 0) shift.Include(ssAlt);
+  if (GetKeyState(VK_LBUTTON) < 0) shift.Include(ssLeft);
+  if (GetKeyState(VK_RBUTTON) < 0) shift.Include(ssRight);
+  if (GetKeyState(VK_MBUTTON) < 0) shift.Include(ssMiddle);
   return shift;
 }
 
 TShiftState KeysToShiftState(WPARAM keys) {
-  TShiftState shift = 0;
-  if (keys & MK_SHIFT) shift |= ssShift;
-  if (keys & MK_CONTROL) shift |= ssCtrl;
-  if (keys & MK_LBUTTON) shift |= ssLeft;
-  if (keys & MK_RBUTTON) shift |= ssRight;
-  if (keys & MK_MBUTTON) shift |= ssMiddle;
-  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+  TShiftState shift;
+  if (keys & MK_SHIFT) shift.Include(ssShift);
+  if (keys & MK_CONTROL) shift.Include(ssCtrl);
+  if (keys & MK_LBUTTON) shift.Include(ssLeft);
+  if (keys & MK_RBUTTON) shift.Include(ssRight);
+  if (keys & MK_MBUTTON) shift.Include(ssMiddle);
+  if (GetKeyState(VK_MENU) < 0) shift.Include(ssAlt);
   return shift;
 }
 
 TShiftState KeyDataToShiftState(LPARAM keyData) {
-  TShiftState shift = 0;
-  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
-  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
-  if (keyData & (1L << 29)) shift |= ssAlt;
+  TShiftState shift;
+  if (GetKeyState(VK_SHIFT) < 0) shift.Include(ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) shift.Include(ssCtrl);
+  if (keyData & (1L << 29)) shift.Include(ssAlt);
   return shift;
 }
 
@@ -609,7 +609,9 @@ void TControl::HandleMouseMessage(TMessage& message) {
                                                                     : mbMiddle;
       if (button == mbLeft) FControlState |= csLButtonDown;
       const bool doubles = (FControlStyle & csDoubleClicks) != 0;
-      if (events) MouseDown(button, doubles ? static_cast<TShiftState>(shift | ssDouble) : shift, x, y);
+      TShiftState pressed = shift;
+      if (doubles) pressed.Include(ssDouble);
+      if (events) MouseDown(button, pressed, x, y);
       if (self && doubles && button == mbLeft) DblClick();
       break;
     }

@@ -29,9 +29,9 @@
 
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
+#include "platform/KeyCodes.h"
 #include "platform/Messages.h"
 #include "platform/Types.h"
-#include "platform/VirtualKeys.h"
 
 class TWinControl;
 class TCustomForm;
@@ -48,16 +48,6 @@ constexpr TAnchors akLeft = 1;
 constexpr TAnchors akTop = 2;
 constexpr TAnchors akRight = 4;
 constexpr TAnchors akBottom = 8;
-
-// Keys and buttons held during an input event.
-using TShiftState = std::uint8_t;
-constexpr TShiftState ssShift = 1;
-constexpr TShiftState ssAlt = 2;
-constexpr TShiftState ssCtrl = 4;
-constexpr TShiftState ssLeft = 8;
-constexpr TShiftState ssRight = 16;
-constexpr TShiftState ssMiddle = 32;
-constexpr TShiftState ssDouble = 64;  // the press of a double click
 
 enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 

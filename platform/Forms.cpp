@@ -1579,10 +1579,11 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   if (!FHintWindow) {
     FHintWindow = HintWindowClass ? HintWindowClass(this) : new THintWindow(this);
   }
-  FHintWindow->SetColor(info.HintColor);
-  TRect rect = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr);
+  THintWindow* window = FHintWindow.Get();
+  window->SetColor(info.HintColor);
+  TRect rect = window->CalcHintRect(info.HintMaxWidth, info.HintStr);
   rect = TRect{info.HintPos.X, info.HintPos.Y, info.HintPos.X + rect.Width(), info.HintPos.Y + rect.Height()};
-  FHintWindow->ActivateHint(rect, info.HintStr);
+  window->ActivateHint(rect, info.HintStr);
   FHintActive = true;
   StartHintTimer(info.HideTimeout > 0 ? info.HideTimeout : FHintHidePause, 1);
 }

@@ -389,7 +389,7 @@ class TApplication : public TComponent {
   void HideHint();
   // Shows the hint of the control under the screen point at once.
   void ActivateHint(TPoint cursorPos);
-  THintWindow* HintWindow() const { return FHintWindow; }
+  THintWindow* HintWindow() const { return FHintWindow.Get(); }
   std::function<THintWindow*(TComponent* owner)> HintWindowClass;
 
   void Minimize();
@@ -440,7 +440,7 @@ class TApplication : public TComponent {
   int FHintHidePause = 2500;
   TColor FHintColor = clInfoBk;
   bool FHintShortCuts = true;
-  THintWindow* FHintWindow = nullptr;
+  TGuardedPtr<THintWindow> FHintWindow;
   TGuardedPtr<TControl> FMouseControl;
   TGuardedPtr<TControl> FHintControl;
   TRect FHintCursorRect;

@@ -1,101 +1,15 @@
-// Inside the windowing layer: virtual-key codes of the toolkit's keys and back.
+// Inside the windowing layer: scan codes and characters of virtual keys on a standard (US) keyboard.
 #include "platform/KeyMap.h"
 
-#include <Qt>
 #include <array>
 
-#include "platform/VirtualKeys.h"
+#include "platform/KeyCodes.h"
 
 namespace {
 
-struct TKeyPair {
-  int Toolkit;
-  int Virtual;
-};
-
-// Keys whose toolkit code and virtual key correspond one to one (letters and digits aside).
-constexpr TKeyPair kKeys[] = {
-    {Qt::Key_Backspace, VK_BACK},
-    {Qt::Key_Tab, VK_TAB},
-    {Qt::Key_Backtab, VK_TAB},
-    {Qt::Key_Clear, VK_CLEAR},
-    {Qt::Key_Return, VK_RETURN},
-    {Qt::Key_Enter, VK_RETURN},
-    {Qt::Key_Shift, VK_SHIFT},
-    {Qt::Key_Control, VK_CONTROL},
-    {Qt::Key_Alt, VK_MENU},
-    {Qt::Key_AltGr, VK_MENU},
-    {Qt::Key_Pause, VK_PAUSE},
-    {Qt::Key_CapsLock, VK_CAPITAL},
-    {Qt::Key_Escape, VK_ESCAPE},
-    {Qt::Key_Space, VK_SPACE},
-    {Qt::Key_PageUp, VK_PRIOR},
-    {Qt::Key_PageDown, VK_NEXT},
-    {Qt::Key_End, VK_END},
-    {Qt::Key_Home, VK_HOME},
-    {Qt::Key_Left, VK_LEFT},
-    {Qt::Key_Up, VK_UP},
-    {Qt::Key_Right, VK_RIGHT},
-    {Qt::Key_Down, VK_DOWN},
-    {Qt::Key_Select, VK_SELECT},
-    {Qt::Key_Printer, VK_PRINT},
-    {Qt::Key_Execute, VK_EXECUTE},
-    {Qt::Key_Print, VK_SNAPSHOT},
-    {Qt::Key_Insert, VK_INSERT},
-    {Qt::Key_Delete, VK_DELETE},
-    {Qt::Key_Help, VK_HELP},
-    {Qt::Key_Meta, VK_LWIN},
-    {Qt::Key_Super_L, VK_LWIN},
-    {Qt::Key_Super_R, VK_RWIN},
-    {Qt::Key_Menu, VK_APPS},
-    {Qt::Key_NumLock, VK_NUMLOCK},
-    {Qt::Key_ScrollLock, VK_SCROLL},
-    {Qt::Key_Semicolon, VK_OEM_1},
-    {Qt::Key_Colon, VK_OEM_1},
-    {Qt::Key_Equal, VK_OEM_PLUS},
-    {Qt::Key_Plus, VK_OEM_PLUS},
-    {Qt::Key_Comma, VK_OEM_COMMA},
-    {Qt::Key_Less, VK_OEM_COMMA},
-    {Qt::Key_Minus, VK_OEM_MINUS},
-    {Qt::Key_Underscore, VK_OEM_MINUS},
-    {Qt::Key_Period, VK_OEM_PERIOD},
-    {Qt::Key_Greater, VK_OEM_PERIOD},
-    {Qt::Key_Slash, VK_OEM_2},
-    {Qt::Key_Question, VK_OEM_2},
-    {Qt::Key_QuoteLeft, VK_OEM_3},
-    {Qt::Key_AsciiTilde, VK_OEM_3},
-    {Qt::Key_BracketLeft, VK_OEM_4},
-    {Qt::Key_BraceLeft, VK_OEM_4},
-    {Qt::Key_Backslash, VK_OEM_5},
-    {Qt::Key_Bar, VK_OEM_5},
-    {Qt::Key_BracketRight, VK_OEM_6},
-    {Qt::Key_BraceRight, VK_OEM_6},
-    {Qt::Key_Apostrophe, VK_OEM_7},
-    {Qt::Key_QuoteDbl, VK_OEM_7},
-    {Qt::Key_Exclam, '1'},
-    {Qt::Key_At, '2'},
-    {Qt::Key_NumberSign, '3'},
-    {Qt::Key_Dollar, '4'},
-    {Qt::Key_Percent, '5'},
-    {Qt::Key_AsciiCircum, '6'},
-    {Qt::Key_Ampersand, '7'},
-    {Qt::Key_Asterisk, '8'},
-    {Qt::Key_ParenLeft, '9'},
-    {Qt::Key_ParenRight, '0'},
-};
-
-// Keypad keys: the toolkit's code with the keypad modifier.
-constexpr TKeyPair kKeypad[] = {
-    {Qt::Key_0, VK_NUMPAD0},      {Qt::Key_1, VK_NUMPAD1},         {Qt::Key_2, VK_NUMPAD2},
-    {Qt::Key_3, VK_NUMPAD3},      {Qt::Key_4, VK_NUMPAD4},         {Qt::Key_5, VK_NUMPAD5},
-    {Qt::Key_6, VK_NUMPAD6},      {Qt::Key_7, VK_NUMPAD7},         {Qt::Key_8, VK_NUMPAD8},
-    {Qt::Key_9, VK_NUMPAD9},      {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD},
-    {Qt::Key_Minus, VK_SUBTRACT}, {Qt::Key_Period, VK_DECIMAL},    {Qt::Key_Slash, VK_DIVIDE},
-};
-
 // Scan codes of a standard keyboard, by virtual key.
 struct TScan {
-  int Virtual;
+  unsigned Virtual;
   unsigned Code;
 };
 constexpr TScan kScanCodes[] = {
@@ -123,7 +37,7 @@ constexpr TScan kScanCodes[] = {
 
 // Characters of the US layout: without and with Shift.
 struct TKeyChars {
-  int Virtual;
+  unsigned Virtual;
   char Plain;
   char Shifted;
 };
@@ -151,59 +65,15 @@ constexpr TKeyChars kChars[] = {
     {VK_DIVIDE, '/', '/'},
 };
 
-int FromScanCode(unsigned nativeScanCode) {
-  // The X server's key codes are the scan codes plus 8 for the main block.
-  if (nativeScanCode < 8) return 0;
-  const unsigned scan = nativeScanCode - 8;
-  for (const TScan& entry : kScanCodes) {
-    const bool letterOrDigit =
-        (entry.Virtual >= 'A' && entry.Virtual <= 'Z') || (entry.Virtual >= '0' && entry.Virtual <= '9');
-    if (letterOrDigit && entry.Code == scan) return entry.Virtual;
-  }
-  return 0;
-}
-
 }  // namespace
 
-int VirtualKeyOfEvent(int toolkitKey, bool keypad, unsigned nativeScanCode, const std::string& /*text*/) {
-  if (keypad) {
-    for (const TKeyPair& pair : kKeypad)
-      if (pair.Toolkit == toolkitKey) return pair.Virtual;
-  }
-  if (toolkitKey >= Qt::Key_A && toolkitKey <= Qt::Key_Z) return 'A' + (toolkitKey - Qt::Key_A);
-  if (toolkitKey >= Qt::Key_0 && toolkitKey <= Qt::Key_9) return '0' + (toolkitKey - Qt::Key_0);
-  if (toolkitKey >= Qt::Key_F1 && toolkitKey <= Qt::Key_F24) return VK_F1 + (toolkitKey - Qt::Key_F1);
-  for (const TKeyPair& pair : kKeys)
-    if (pair.Toolkit == toolkitKey) return pair.Virtual;
-  // Letters of other layouts: the key's place on the keyboard.
-  if (const int byPlace = FromScanCode(nativeScanCode)) return byPlace;
-  return 0;
-}
-
-int ToolkitKeyOfVirtualKey(int virtualKey) {
-  if (virtualKey >= 'A' && virtualKey <= 'Z') return Qt::Key_A + (virtualKey - 'A');
-  if (virtualKey >= '0' && virtualKey <= '9') return Qt::Key_0 + (virtualKey - '0');
-  if (virtualKey >= VK_F1 && virtualKey <= VK_F1 + 23) return Qt::Key_F1 + (virtualKey - VK_F1);
-  for (const TKeyPair& pair : kKeypad)
-    if (pair.Virtual == virtualKey) return pair.Toolkit;
-  for (const TKeyPair& pair : kKeys)
-    if (pair.Virtual == virtualKey) return pair.Toolkit;
-  return 0;
-}
-
-bool IsKeypadKey(int virtualKey) {
-  for (const TKeyPair& pair : kKeypad)
-    if (pair.Virtual == virtualKey) return true;
-  return false;
-}
-
-unsigned ScanCodeOf(int virtualKey) {
+unsigned ScanCodeOf(unsigned virtualKey) {
   for (const TScan& entry : kScanCodes)
     if (entry.Virtual == virtualKey) return entry.Code;
   return 0;
 }
 
-bool IsExtendedKey(int virtualKey) {
+bool IsExtendedKey(unsigned virtualKey) {
   switch (virtualKey) {
     case VK_PRIOR:
     case VK_NEXT:
@@ -225,7 +95,7 @@ bool IsExtendedKey(int virtualKey) {
   }
 }
 
-std::string KeyText(int virtualKey, bool shift) {
+std::string KeyText(unsigned virtualKey, bool shift) {
   if (virtualKey >= 'A' && virtualKey <= 'Z')
     return std::string(1, static_cast<char>(shift ? virtualKey : virtualKey - 'A' + 'a'));
   for (const TKeyChars& entry : kChars)

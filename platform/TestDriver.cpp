@@ -8,17 +8,14 @@
 
 #include "platform/Forms.h"
 #include "platform/KeyMap.h"
+#include "platform/QtKeyCodes.h"
 #include "platform/Theme.h"
 #include "platform/WindowImpl.h"
 
 namespace {
 
 Qt::KeyboardModifiers ModifiersOf(TShiftState shift) {
-  Qt::KeyboardModifiers mods;
-  if (shift & ssShift) mods |= Qt::ShiftModifier;
-  if (shift & ssCtrl) mods |= Qt::ControlModifier;
-  if (shift & ssAlt) mods |= Qt::AltModifier;
-  return mods;
+  return QtModifiersFromShiftState(shift);
 }
 
 Qt::MouseButton QtButton(TMouseButton button) {
@@ -211,22 +208,24 @@ void TTestDriver::SendKey(bool press, std::uint16_t key, TShiftState shift, bool
   if (!widget) return;
   std::string text;
   if (press) {
-    if ((shift & ssCtrl) && key >= 'A' && key <= 'Z') {
+    if (shift.Contains(ssCtrl) && key >= 'A' && key <= 'Z') {
       text = std::string(1, static_cast<char>(key - 'A' + 1));
-    } else if (!(shift & ssCtrl)) {
-      text = KeyText(key, (shift & ssShift) != 0);
+    } else if (!shift.Contains(ssCtrl)) {
+      text = KeyText(key, shift.Contains(ssShift));
     }
   }
   Qt::KeyboardModifiers mods = ModifiersOf(shift);
-  if (IsKeypadKey(key)) mods |= Qt::KeypadModifier;
+  bool keypad = false;
+  const int toolkitKey = QtKeyFromVirtualKey(key, keypad);
+  if (keypad) mods |= Qt::KeypadModifier;
   const auto scan = static_cast<quint32>(ScanCodeOf(key) + 8);
   const auto type = press ? QEvent::KeyPress : QEvent::KeyRelease;
   if (post || winlayer::State().LoopDepth > 0) {
-    QCoreApplication::postEvent(widget, new QKeyEvent(type, ToolkitKeyOfVirtualKey(key), mods, scan, 0, 0,
-                                                      QString::fromStdString(text)));
+    QCoreApplication::postEvent(
+        widget, new QKeyEvent(type, toolkitKey, mods, scan, 0, 0, QString::fromStdString(text)));
     return;
   }
-  QKeyEvent event(type, ToolkitKeyOfVirtualKey(key), mods, scan, 0, 0, QString::fromStdString(text));
+  QKeyEvent event(type, toolkitKey, mods, scan, 0, 0, QString::fromStdString(text));
   QCoreApplication::sendEvent(widget, &event);
   winlayer::FlushZombies();
 }
@@ -244,19 +243,19 @@ void TTestDriver::KeyUp(std::uint16_t key, TShiftState shift) {
 }
 
 void TTestDriver::PressKey(std::uint16_t key, TShiftState shift) {
-  TShiftState held = 0;
-  const std::pair<TShiftState, std::uint16_t> modifiers[] = {
+  TShiftState held;
+  const std::pair<TShiftStateItem, std::uint16_t> modifiers[] = {
       {ssShift, VK_SHIFT}, {ssCtrl, VK_CONTROL}, {ssAlt, VK_MENU}};
-  for (const auto& [bit, vk] : modifiers) {
-    if (!(shift & bit)) continue;
-    held |= bit;
+  for (const auto& [item, vk] : modifiers) {
+    if (!shift.Contains(item)) continue;
+    held.Include(item);
     KeyDown(vk, held);
   }
   KeyDown(key, shift);
   KeyUp(key, shift);
   for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
-    if (!(shift & it->first)) continue;
-    held &= static_cast<TShiftState>(~it->first);
+    if (!shift.Contains(it->first)) continue;
+    held.Exclude(it->first);
     KeyUp(it->second, held);
   }
 }
@@ -265,9 +264,9 @@ void TTestDriver::TypeText(const std::string& text) {
   for (char c : text) {
     bool found = false;
     for (int vk = 1; vk < 256 && !found; ++vk) {
-      for (bool shift : {false, true}) {
-        if (KeyText(vk, shift) == std::string(1, c) && !IsKeypadKey(vk)) {
-          PressKey(static_cast<std::uint16_t>(vk), shift ? ssShift : 0);
+      for (bool shifted : {false, true}) {
+        if (KeyText(vk, shifted) == std::string(1, c)) {
+          PressKey(static_cast<std::uint16_t>(vk), shifted ? TShiftState{ssShift} : TShiftState{});
           found = true;
           break;
         }

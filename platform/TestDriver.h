@@ -37,11 +37,11 @@ class TTestDriver {
 
   // ---- Mouse, at client coordinates of the control (a windowless control's own coordinates) ----
 
-  void MouseMove(TControl* control, int x, int y, TShiftState shift = 0);
-  void MouseDown(TControl* control, TMouseButton button, int x, int y, TShiftState shift = 0);
-  void MouseUp(TControl* control, TMouseButton button, int x, int y, TShiftState shift = 0);
+  void MouseMove(TControl* control, int x, int y, TShiftState shift = {});
+  void MouseDown(TControl* control, TMouseButton button, int x, int y, TShiftState shift = {});
+  void MouseUp(TControl* control, TMouseButton button, int x, int y, TShiftState shift = {});
   // A move there, a press and a release.
-  void Click(TControl* control, int x, int y, TMouseButton button = mbLeft, TShiftState shift = 0);
+  void Click(TControl* control, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
   // At the centre of the control.
   void Click(TControl* control);
   // Two clicks within the double-click time.
@@ -50,21 +50,21 @@ class TTestDriver {
   void Drag(TControl* control, TPoint from, TPoint to, int steps = 4, TMouseButton button = mbLeft);
   void Wheel(TControl* control, int delta, int x, int y);
   // The same at screen coordinates (whatever window is there gets it).
-  void MouseMoveAt(TPoint screen, TShiftState shift = 0);
-  void MouseDownAt(TPoint screen, TMouseButton button, TShiftState shift = 0);
-  void MouseUpAt(TPoint screen, TMouseButton button, TShiftState shift = 0);
+  void MouseMoveAt(TPoint screen, TShiftState shift = {});
+  void MouseDownAt(TPoint screen, TMouseButton button, TShiftState shift = {});
+  void MouseUpAt(TPoint screen, TMouseButton button, TShiftState shift = {});
 
   // ---- Keyboard, to the window with the focus (the active window when none has it) ----
 
-  void KeyDown(std::uint16_t key, TShiftState shift = 0);
-  void KeyUp(std::uint16_t key, TShiftState shift = 0);
+  void KeyDown(std::uint16_t key, TShiftState shift = {});
+  void KeyUp(std::uint16_t key, TShiftState shift = {});
   // The modifier keys of shift down, the key down and up, the modifiers up.
-  void PressKey(std::uint16_t key, TShiftState shift = 0);
+  void PressKey(std::uint16_t key, TShiftState shift = {});
   // One key press per character (letters, digits, blanks and the US keyboard's punctuation).
   void TypeText(const std::string& text);
   // A key pressed (or released) while the program is busy: it waits among the toolkit's events until
   // the layer next looks at them (PeekMessage, a loop).
-  void PostKey(std::uint16_t key, bool press = true, TShiftState shift = 0);
+  void PostKey(std::uint16_t key, bool press = true, TShiftState shift = {});
 
   // ---- The loop ----
 

@@ -25,6 +25,7 @@
 #include "platform/Forms.h"
 #include "platform/GuiApplication.h"
 #include "platform/KeyMap.h"
+#include "platform/QtKeyCodes.h"
 #include "platform/Theme.h"
 
 namespace winlayer {
@@ -1511,8 +1512,8 @@ bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
   TLayerState& s = State();
   const Qt::KeyboardModifiers mods = event->modifiers();
   const bool release = event->type() == QEvent::KeyRelease;
-  int vk = VirtualKeyOfEvent(event->key(), mods, event->nativeScanCode(), event->text().toStdString());
-  if (vk == 0) return false;
+  const auto vk = static_cast<int>(VirtualKeyOf(*event));
+  if (vk == 0 || vk > 255) return false;
   const bool wasDown = (s.Keys[vk] & 0x80) != 0;
   if (!release && vk == VK_CAPITAL) s.Keys[vk] ^= 1;
   SetKeyDown(vk, !release);

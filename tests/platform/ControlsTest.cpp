@@ -136,8 +136,16 @@ TEST_F(Controls, MouseInputGivesEventsAtClientCoordinatesAndClicks) {
   TRecorderForm window;
   std::vector<std::string> events;
   TRecorder* r = window.Recorder;
+  auto shiftText = [](TShiftState s) {
+    std::string text;
+    const std::pair<TShiftStateItem, const char*> names[] = {
+        {ssShift, "shift"}, {ssCtrl, "ctrl"}, {ssLeft, "left"}, {ssRight, "right"}, {ssDouble, "double"}};
+    for (const auto& [item, name] : names)
+      if (s.Contains(item)) text += std::string(text.empty() ? "" : "+") + name;
+    return text;
+  };
   r->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState s, int x, int y) {
-    events.push_back("down " + std::to_string(b) + " " + std::to_string(s) + " " + std::to_string(x) + "," +
+    events.push_back("down " + std::to_string(b) + " " + shiftText(s) + " " + std::to_string(x) + "," +
                      std::to_string(y));
   };
   r->OnMouseUp = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
@@ -145,7 +153,7 @@ TEST_F(Controls, MouseInputGivesEventsAtClientCoordinatesAndClicks) {
   };
   r->OnClick = [&](TObject*) { events.push_back("click"); };
   r->OnDblClick = [&](TObject*) { events.push_back("dblclick"); };
-  Driver.Click(r, 7, 9, mbLeft, ssShift);
+  Driver.Click(r, 7, 9, mbLeft, {ssShift});
   Driver.AdvanceTime(1000);
   Driver.Click(r, 3, 4, mbRight);
   Driver.AdvanceTime(1000);
@@ -156,19 +164,19 @@ TEST_F(Controls, MouseInputGivesEventsAtClientCoordinatesAndClicks) {
   const std::string left = std::to_string(mbLeft);
   const std::string right = std::to_string(mbRight);
   const std::vector<std::string> expected = {
-      "down " + left + " " + std::to_string(ssShift | ssLeft) + " 7,9",
+      "down " + left + " shift+left 7,9",
       "click",
       "up " + left + " 7,9",
-      "down " + right + " " + std::to_string(ssRight) + " 3,4",
+      "down " + right + " right 3,4",
       "up " + right + " 3,4",
-      "down " + left + " " + std::to_string(ssLeft) + " 1,2",
+      "down " + left + " left 1,2",
       "click",
       "up " + left + " 1,2",
-      "down " + left + " " + std::to_string(ssLeft | ssDouble) + " 1,2",
+      "down " + left + " left+double 1,2",
       "dblclick",
       "click",
       "up " + left + " 1,2",
-      "down " + left + " " + std::to_string(ssLeft) + " 5,5",
+      "down " + left + " left 5,5",
       "up " + left + " 300,5",
   };
   EXPECT_EQ(events, expected);
@@ -368,7 +376,7 @@ TEST_F(Controls, KeysGoToTheFocusedControlAndTabFollowsTheTabOrder) {
   Driver.TypeText("ab");
   Driver.PressKey(VK_TAB);
   Driver.TypeText("c");
-  Driver.PressKey(VK_TAB, ssShift);
+  Driver.PressKey(VK_TAB, {ssShift});
   Driver.TypeText("d");
   EXPECT_EQ(typed, "2a2b0c2d");
   EXPECT_EQ(form->ActiveControl(), fields[2]);

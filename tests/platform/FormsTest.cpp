@@ -405,12 +405,12 @@ TEST_F(Actions, UpdateAtIdleTimeShowInLinkedControlsAndRunByShortcut) {
   canOpen = false;
   Driver.ProcessMessages();
   EXPECT_FALSE(button->Enabled());
-  Driver.PressKey('O', ssCtrl);
+  Driver.PressKey('O', {ssCtrl});
   EXPECT_EQ(executes, 0);
   canOpen = true;
   Driver.ProcessMessages();
   EXPECT_TRUE(button->Enabled());
-  Driver.PressKey('O', ssCtrl);
+  Driver.PressKey('O', {ssCtrl});
   EXPECT_EQ(executes, 1);
   // A click on the control runs the action; the shortcut's key went to no control.
   Driver.Click(button);
