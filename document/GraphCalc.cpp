@@ -559,14 +559,23 @@ bool TGraph::CalculateInequality(const TDocPropsRecord& settings, int number) {
         }
         return false;
       };
+      // The world values of the sub-cell centres of every row, each normalized once.
+      std::vector<Extended> subY(static_cast<std::size_t>(ny) * 4);
+      for (int j = 1; j <= ny; ++j) {
+        for (int b = 1; b <= 4; ++b) {
+          const Extended y = (j - 1) * hy + ay + (b - 0.5L) * hy / 4;
+          subY[static_cast<std::size_t>(j - 1) * 4 + static_cast<std::size_t>(b - 1)] =
+              AxisToWorldY(settings, N(y));
+        }
+      }
       const auto refine = [&](int worker, int i, int j) {
         std::uint16_t code = 0;
         for (int a = 1; a <= 4; ++a) {
           const Extended x = (i - 1) * hx + ax + (a - 0.5L) * hx / 4;
           const Extended wx = AxisToWorldX(settings, N(x));
           for (int b = 1; b <= 4; ++b) {
-            const Extended y = (j - 1) * hy + ay + (b - 0.5L) * hy / 4;
-            if (inside(worker, wx, AxisToWorldY(settings, N(y))))
+            if (inside(worker, wx,
+                       subY[static_cast<std::size_t>(j - 1) * 4 + static_cast<std::size_t>(b - 1)]))
               code = static_cast<std::uint16_t>(code + (1u << (4 * (a - 1) + (b - 1))));
           }
         }
