@@ -1472,12 +1472,26 @@ HWND GetCapture() {
   return State().Capture;
 }
 
+namespace {
+
+// On a display the capture window also grabs the pointer, so that the release of a press whose window
+// went away meanwhile (a docked bar made again as a floating one while it is dragged) still arrives.
+void GrabPointer(HWND hwnd) {
+  if (OffscreenPlatform() || !QApplication::instance()) return;
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  if (!hwnd) return;
+  if (TWindowRecord* r = Record(hwnd); r && r->Host && r->Host->isVisible()) r->Host->grabMouse();
+}
+
+}  // namespace
+
 HWND SetCapture(HWND hwnd) {
   TLayerState& s = State();
   const HWND old = s.Capture;
   if (old == hwnd) return old;
   if (hwnd && !IsWindow(hwnd)) return old;
   s.Capture = hwnd;
+  GrabPointer(hwnd);
   UpdateOverrideCursor();
   if (old && IsWindow(old)) SendMessage(old, WM_CAPTURECHANGED, 0, hwnd);
   return old;
@@ -1488,6 +1502,7 @@ bool ReleaseCapture() {
   const HWND old = s.Capture;
   if (!old) return true;
   s.Capture = 0;
+  GrabPointer(0);
   UpdateOverrideCursor();
   if (IsWindow(old)) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
   return true;
