@@ -121,6 +121,31 @@ void WriteDockSeeds(const std::filesystem::path& folder) {
 
 }  // namespace
 
+// A settings file holding a toolbar layout as the bar framework writes it.
+void WriteBarLayoutSeeds(const std::filesystem::path& folder) {
+  const std::string key = "K Software\\Curvella\\Toolbars\n";
+  std::string layout =
+      "CurvellaSettings 1\nK \nK Software\nK Software\\Curvella\n" + key +
+      "I LargeIcons=0\nI MenuAnimations=0\nI ShowHint=1\nI ShowShortCutInHint=0\nI BarCount=2\n";
+  const char* bars[][2] = {{"0", "Main Menu"}, {"1", "Tools"}};
+  for (const auto& bar : bars) {
+    layout += "K Software\\Curvella\\Toolbars\\Bar" + std::string(bar[0]) + "\n";
+    layout += "S Caption=" + std::string(bar[1]) +
+              "\nI DockedDockingStyle=2\nI DockedLeft=0\nI DockedTop=0\nI OneOnRow=0\nI Row=" + bar[0] +
+              "\nI FloatLeft=10\nI FloatTop=10\nI FloatClientWidth=80\nI FloatClientHeight=30\n"
+              "I DockingStyle=2\nI Visible=1\nI ItemLinkCount=1\n";
+    layout += "K Software\\Curvella\\Toolbars\\Bar" + std::string(bar[0]) + "\\ItemLink0\n";
+    layout += std::string("S ItemName=") + (bar[0][0] == '0' ? "FileMenu" : "Open") +
+              "\nI BeginGroup=0\nB UserDefine=05\nS UserCaption=Mine\nI UserPaintStyle=1\nI Visible=1\n"
+              "I UseCount=3\nI RecentIndex=0\n";
+  }
+  layout += "K Software\\Curvella\\Toolbars\\SubItem_FileMenu\nI ItemLinkCount=1\n";
+  layout +=
+      "K Software\\Curvella\\Toolbars\\SubItem_FileMenu\\ItemLink0\nS ItemName=Open\nI BeginGroup=1\n"
+      "B UserDefine=00\n";
+  WriteSeed(folder, "layout", layout);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: " << argv[0] << " <corpus folder>\n";
@@ -131,5 +156,6 @@ int main(int argc, char** argv) {
   WriteOldSeeds(root / "OldFormat");
   WriteTableSeeds(root / "TableText");
   WriteDockSeeds(root / "DkTree");
+  WriteBarLayoutSeeds(root / "BarLayout");
   return 0;
 }

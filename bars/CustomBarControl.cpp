@@ -1,0 +1,442 @@
+// The window shared by bars and menus.
+#include "bars/CustomBarControl.h"
+
+#include <algorithm>
+
+#include "bars/Bar.h"
+#include "bars/BarControl.h"
+#include "bars/BarItem.h"
+#include "bars/BarItemControl.h"
+#include "bars/BarItemLinks.h"
+#include "bars/BarManager.h"
+#include "platform/Forms.h"
+#include "platform/WinApi.h"
+
+TCustomBarControl::TCustomBarControl(TBarManager* manager) : TCustomControl(manager), FBarManager(manager) {
+  bars_internal::AddLiveBarControl(this);
+  TControlStyle style = ControlStyle() & ~csCaptureMouse;
+  if (manager->Style() != bmsStandard || manager->IsCustomizing())
+    style |= csDoubleClicks;
+  else
+    style &= ~csDoubleClicks;
+  SetControlStyle(style);
+  SetColor(clBtnFace);
+  SetVisible(false);
+  SetBounds(100, 100, 50, 30);
+}
+
+TCustomBarControl::~TCustomBarControl() {
+  FDestroying = true;
+  SetMenuMode(false);
+  if (FBarManager->CurrentControl() && FBarManager->CurrentControl()->Parent() == this)
+    FBarManager->SetCurrentControl(nullptr);
+  if (FBarManager->SelectedItem() && FBarManager->SelectedItem()->Parent() == this)
+    FBarManager->SetSelectedItem(nullptr);
+  if (HandleAllocated()) DestroyHandle();
+  DestroyControls();
+  if (FItemLinks && FItemLinks->BarControl() == this) FItemLinks->SetBarControl(nullptr);
+  bars_internal::RemoveLiveBarControl(this);
+}
+
+bool TCustomBarControl::IsFlat() const {
+  return FBarManager->IsFlat();
+}
+
+bool TCustomBarControl::CanCustomize() const {
+  return FBarManager->IsDesigning();
+}
+
+bool TCustomBarControl::IsCustomizing() const {
+  return FBarManager->IsCustomizing();
+}
+
+const TFont& TCustomBarControl::GetFont() const {
+  return FBarManager->MenuFont();
+}
+
+TColor TCustomBarControl::GetBkColor() const {
+  return IsFlat() ? FBarManager->FlatBkColor() : clBtnFace;
+}
+
+TColor TCustomBarControl::GetFaceColor() const {
+  return IsFlat() ? FBarManager->FlatBkColor() : clBtnFace;
+}
+
+TColor TCustomBarControl::GetSelColor() const {
+  return IsFlat() ? FBarManager->FlatSelColor() : clHighlight;
+}
+
+void TCustomBarControl::CreateControls() {
+  if (!FItemLinks) return;
+  for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) FItemLinks->VisibleItems(i)->CreateControl();
+}
+
+void TCustomBarControl::DestroyControls() {
+  if (!FItemLinks) return;
+  const bool locked = FControlsLocked;
+  FControlsLocked = true;
+  FSelectedControl = nullptr;
+  FPressedControl = nullptr;
+  for (int i = 0; i < FItemLinks->Count(); ++i) FItemLinks->Items(i)->DestroyControl();
+  FControlsLocked = locked;
+}
+
+void TCustomBarControl::ForgetControl(TBarItemControl* control) {
+  if (FPressedControl == control) FPressedControl = nullptr;
+  if (FSelectedControl == control) FSelectedControl = nullptr;
+}
+
+void TCustomBarControl::CalcTextMetrics() {
+  TCanvas& canvas = Canvas();
+  canvas.Font().Assign(&GetFont());
+  const int h = canvas.TextHeight("0");
+  FItemTextHeight = h + 6;
+  FItemStep = std::max((h + 6) / 5, 4);
+  TBitmap scratch(1, 1);
+  scratch.Canvas().Font().Assign(&FBarManager->MenuFont());
+  const TSize size = scratch.Canvas().TextExtent("0");
+  FMenuTextHeight = size.cy + 6 + (IsFlat() ? 1 : 0);
+  FDigitWidth = 2 * size.cx - 1;
+}
+
+TRect TCustomBarControl::GetControlRect(const TBarItemControl* control) const {
+  if (!control) return TRect{};
+  return control->ItemLink()->ItemRect();
+}
+
+TRect TCustomBarControl::GetControlRectEx(const TBarItemControl* control, bool /*withSeparator*/) const {
+  return GetControlRect(control);
+}
+
+bool TCustomBarControl::IsParentOf(const TCustomBarControl* control) const {
+  for (int depth = 0; control && depth < 64; ++depth) {
+    control = control->FParentBarControl;
+    if (control == this) return true;
+  }
+  return false;
+}
+
+TBarItemControl* TCustomBarControl::ControlAtPos(TPoint point) const {
+  if (IsCustomizing() && !CanCustomize()) return nullptr;
+  if (!FItemLinks) return nullptr;
+  for (int i = 0; i < FItemLinks->CanVisibleItemCount(); ++i) {
+    TBarItemLink* link = FItemLinks->CanVisibleItems(i);
+    if (link->ItemRect().Contains(point.X, point.Y)) return link->Control();
+  }
+  return nullptr;
+}
+
+bool TCustomBarControl::HasControl(const TBarItemControl* control) const {
+  if (!control || !FItemLinks) return false;
+  for (int i = 0; i < FItemLinks->Count(); ++i)
+    if (FItemLinks->Items(i)->Control() == control) return true;
+  return false;
+}
+
+bool TCustomBarControl::CursorInWindow() {
+  TPoint cursor;
+  GetCursorPos(cursor);
+  return HandleAllocated() && WindowFromPoint(cursor) == Handle();
+}
+
+TBarItemControl* TCustomBarControl::GetDropInfo(TPoint point, bool& outside, bool& vertical, bool& before) {
+  vertical = FDockingStyle == dsLeft || FDockingStyle == dsRight || IsPopup();
+  if (!FItemLinks) return nullptr;
+  for (int i = 0; i < FItemLinks->CanVisibleItemCount(); ++i) {
+    TBarItemControl* control = FItemLinks->CanVisibleItems(i)->Control();
+    if (!control || !control->IsItemOfManager()) continue;
+    const TRect region = GetControlRectEx(control, true);
+    if (!region.Contains(point.X, point.Y)) continue;
+    const TRect rect = GetControlRect(control);
+    outside = !rect.Contains(point.X, point.Y);
+    if (outside && point.Y < rect.Top) vertical = true;
+    before = vertical ? (point.Y - rect.Top < rect.Bottom - point.Y)
+                      : (point.X - rect.Left < rect.Right - point.X);
+    return control;
+  }
+  return nullptr;
+}
+
+bool TCustomBarControl::IgnoreMouseMove(TPoint point) const {
+  if (IsCustomizing()) return true;
+  return ClientToScreen(point) == FLastMousePos;
+}
+
+void TCustomBarControl::DrawControl(TBarItemControl* /*control*/) {}
+
+void TCustomBarControl::RepaintSelection(TBarItemControl* oldControl) {
+  if (FControlsLocked) return;
+  if (oldControl && oldControl->ItemLink() && oldControl->Item() && !oldControl->Item()->IsDestroying() &&
+      HasControl(oldControl))
+    DrawControl(oldControl);
+  if (FSelectedControl) DrawControl(FSelectedControl);
+}
+
+void TCustomBarControl::SetDockingStyle(TBarDockingStyle value) {
+  if (value == FDockingStyle) return;
+  FDockingStyle = value;
+  Perform(CM_FONTCHANGED);
+}
+
+void TCustomBarControl::SetMenuMode(bool value) {
+  if (value == FMenuMode) return;
+  if (value) {
+    FPrevActiveControl = GetActiveBarControl();
+    SetActiveBarControl(this);
+    FMenuMode = true;
+    if (!IsCustomizing() && FItemLinks) FItemLinks->UpdateActions();
+  } else {
+    FMenuMode = false;
+    if (IsCustomizing())
+      FSelectedControl = nullptr;
+    else
+      SelectControl(nullptr);
+    if (GetActiveBarControl() == this) {
+      TCustomBarControl* previous = FPrevActiveControl;
+      SetActiveBarControl(IsLiveBarControl(previous) && previous->MenuMode() ? previous : nullptr);
+    }
+    FPrevActiveControl = nullptr;
+  }
+}
+
+void TCustomBarControl::SelectControl(TBarItemControl* control) {
+  if (control == FSelectedControl) return;
+  if (control) control->SetSelectedByMouse(false);
+  SetSelected(control);
+}
+
+void TCustomBarControl::HotTrackControl(TBarItemControl* control) {
+  if (!Showing() || control == FSelectedControl) return;
+  if (control) control->SetSelectedByMouse(true);
+  SetSelected(control);
+}
+
+void TCustomBarControl::SetSelected(TBarItemControl* control) {
+  TBarItemControl* old = FSelectedControl;
+  FSelectedControl = control;
+  if (IsCustomizing()) {
+    FBarManager->SetSelectedItem(control);
+    if (!IsLiveBarControl(this)) return;
+  } else {
+    FBarManager->SetCurrentControl(control);
+  }
+  RepaintSelection(old);
+  GetCursorPos(FLastMousePos);
+  std::string hint;
+  if (control && (control->GetEnabled() || FBarManager->ShowHintForDisabledItems()))
+    hint = GetLongHint(control->GetHint());
+  SetHint(hint);
+}
+
+void TCustomBarControl::HideAll() {
+  SetMenuMode(false);
+  if (IsLiveBarControl(this) && FParentBarControl) FParentBarControl->HideAll();
+}
+
+void TCustomBarControl::PostRebuild() {
+  if (HandleAllocated()) PostMessage(Handle(), WM_BARREBUILD);
+}
+
+void TCustomBarControl::CreateWnd() {
+  TCustomControl::CreateWnd();
+  UpdateFont();
+  CalcTextMetrics();
+  CreateControls();
+}
+
+void TCustomBarControl::DestroyWnd() {
+  if (FItemLinks)
+    for (int i = 0; i < FItemLinks->Count(); ++i)
+      if (TBarItemControl* control = FItemLinks->Items(i)->Control()) control->ReleaseWindows();
+  TCustomControl::DestroyWnd();
+}
+
+void TCustomBarControl::WndProc(TMessage& message) {
+  // While a bar window is in menu mode, other bar windows ignore the mouse.
+  const bool mouse = (message.Msg >= WM_MOUSEMOVE && message.Msg <= WM_MOUSEWHEEL) ||
+                     (message.Msg >= WM_NCMOUSEMOVE && message.Msg <= WM_NCMBUTTONDBLCLK);
+  if (mouse) {
+    TCustomBarControl* active = GetActiveBarControl();
+    if (active && active != this && active->MenuMode() && !IsParentOf(active)) return;
+  }
+  TCustomControl::WndProc(message);
+}
+
+void TCustomBarControl::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+      WMLButtonDown(message);
+      return;
+    case WM_LBUTTONUP:
+      WMLButtonUp(message);
+      return;
+    case WM_LBUTTONDBLCLK:
+      WMLButtonDblClk(message);
+      return;
+    case WM_MOUSEMOVE:
+      WMMouseMove(message);
+      return;
+    case WM_MOUSELEAVE:
+      WMMouseLeave(message);
+      return;
+    case WM_KEYDOWN:
+      WMKeyDown(message);
+      return;
+    case WM_CAPTURECHANGED:
+      WMCaptureChanged(message);
+      return;
+    case WM_MOUSEACTIVATE:
+      message.Result = MA_NOACTIVATE;
+      return;
+    case WM_ERASEBKGND:
+      if (!FItemLinks || FItemLinks->VisibleItemCount() == 0) {
+        Canvas().Brush().SetColor(GetBkColor());
+        Canvas().Brush().SetStyle(bsSolid);
+        Canvas().FillRect(ClientRect());
+      }
+      message.Result = 1;
+      return;
+    case WM_NCACTIVATE:
+      message.WParam = 1;
+      break;
+    case WM_SETFOCUS:
+      // Bar windows never keep the focus.
+      if (TCustomForm* form = FBarManager->OwnerForm(); form && form->Visible()) ::SetFocus(form->Handle());
+      return;
+    case WM_BARREBUILD:
+      Rebuild();
+      return;
+    default:
+      break;
+  }
+  TCustomControl::Dispatch(message);
+}
+
+void TCustomBarControl::WMLButtonDown(TMessage& message) {
+  if (FIgnoreButtonUp || !FItemLinks || FItemLinks->CanVisibleItemCount() == 0) return;
+  const TPoint point = LParamToPoint(message.LParam);
+  TBarItemControl* control = ControlAtPos(point);
+  if (control && !IsCustomizing() && !(control->GetEnabled() && control->WantsFocusOrDropDown()))
+    control = nullptr;
+  if (!control) return;
+  SelectControl(control);
+  control->SetPressed(true);
+  if (HasControl(control)) {
+    FPressedControl = control;
+    FPressedInside = true;
+    SetCapture(Handle());
+    DrawControl(control);
+  }
+}
+
+void TCustomBarControl::WMLButtonUp(TMessage& message) {
+  if (FIgnoreButtonUp) {
+    FIgnoreButtonUp = false;
+    return;
+  }
+  TBarItemControl* pressed = FPressedControl;
+  FPressedControl = nullptr;
+  if (GetCapture() == Handle()) ReleaseCapture();
+  const TPoint point = LParamToPoint(message.LParam);
+  if (pressed && HasControl(pressed)) {
+    pressed->SetPressed(false);
+    if (ClientRect().Contains(point.X, point.Y) && ControlAtPos(point) == pressed &&
+        pressed == FSelectedControl && pressed->GetEnabled())
+      pressed->Click(true);
+  }
+}
+
+void TCustomBarControl::WMLButtonDblClk(TMessage& message) {
+  const TPoint point = LParamToPoint(message.LParam);
+  TBarItemControl* control = ControlAtPos(point);
+  if (control && control == FSelectedControl) {
+    if (control->AcceptsDblClick())
+      DoControlDblClick(control);
+    else
+      WMLButtonDown(message);
+  }
+}
+
+void TCustomBarControl::DoControlDblClick(TBarItemControl* control) {
+  control->DblClick();
+}
+
+void TCustomBarControl::WMMouseMove(TMessage& message) {
+  if (FControlsLocked) return;
+  const TPoint point = LParamToPoint(message.LParam);
+  TBarItemControl* under = ControlAtPos(point);
+  if (FPressedControl) {
+    const bool inside = under == FPressedControl;
+    if (inside != FPressedInside) {
+      FPressedInside = inside;
+      DrawControl(FPressedControl);
+    }
+    return;
+  }
+  if (!ClientRect().Contains(point.X, point.Y) || IgnoreMouseMove(point)) return;
+  FLastMousePos = ClientToScreen(point);
+  TTrackMouseEvent track;
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = Handle();
+  TrackMouseEvent(track);
+  if (FMenuMode && !under) return;
+  if (under && !under->GetEnabled() && !under->WantsFocusOrDropDown()) under = nullptr;
+  HotTrackControl(under);
+}
+
+void TCustomBarControl::WMMouseLeave(TMessage& /*message*/) {
+  if (FMarkState == 1) SetMarkState(0);
+  if (FNoDeselect || IsCustomizing() || FMenuMode) return;
+  if (FSelectedControl && FSelectedControl->IsDroppedDown() && FSelectedControl->Active()) return;
+  FLastMousePos = Point(-1, -1);
+  HotTrackControl(nullptr);
+}
+
+void TCustomBarControl::WMKeyDown(TMessage& message) {
+  if (!GetActiveBarControl() || !FItemLinks) return;
+  const int key = static_cast<int>(message.WParam);
+  TBarItemLink* selected = FSelectedControl ? FSelectedControl->ItemLink() : nullptr;
+  TBarItemLink* next = nullptr;
+  switch (key) {
+    case VK_RIGHT:
+    case VK_TAB:
+      next = selected ? FItemLinks->NextSelectable(selected) : FItemLinks->FirstSelectable();
+      break;
+    case VK_LEFT:
+      next = selected ? FItemLinks->PrevSelectable(selected) : FItemLinks->FirstSelectable();
+      break;
+    case VK_HOME:
+      next = FItemLinks->FirstSelectable();
+      break;
+    case VK_END:
+      next = FItemLinks->LastSelectable();
+      break;
+    case VK_MENU:
+    case VK_F10:
+      HideAll();
+      return;
+    default: {
+      if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return;
+      const unsigned shift =
+          (GetKeyState(VK_SHIFT) & 0x8000 ? 0x2000u : 0u) | (GetKeyState(VK_CONTROL) & 0x8000 ? 0x4000u : 0u);
+      TBarItemLink* first = FItemLinks->FindAccelerator(key, shift, selected);
+      if (!first || !first->Item() || !first->Item()->Enabled()) return;
+      int matches = 1;
+      for (TBarItemLink* link = FItemLinks->FindAccelerator(key, shift, first);
+           link && link != first && matches < 2; link = FItemLinks->FindAccelerator(key, shift, link))
+        ++matches;
+      if (first->Control()) SelectControl(first->Control());
+      if (matches == 1) PostMessage(Handle(), WM_KEYDOWN, VK_RETURN, 0);
+      return;
+    }
+  }
+  if (next && next->Control()) SelectControl(next->Control());
+}
+
+void TCustomBarControl::WMCaptureChanged(TMessage& /*message*/) {
+  if (FPressedControl) {
+    TBarItemControl* pressed = FPressedControl;
+    FPressedControl = nullptr;
+    if (HasControl(pressed)) pressed->SetPressed(false);
+  }
+}

@@ -1,0 +1,118 @@
+// The window shared by every window that shows item links (toolbars, the quick-customization bar,
+// menus): item controls per link, the control under the mouse, one selected control, menu mode.
+#pragma once
+
+#include "bars/Bars.h"
+#include "platform/Controls.h"
+
+class TCustomBarControl : public TCustomControl {
+ public:
+  explicit TCustomBarControl(TBarManager* manager);
+  ~TCustomBarControl() override;
+
+  TBarManager* GetBarManager() const { return FBarManager; }
+  TBarItemLinks* ItemLinks() const { return FItemLinks; }
+  void SetItemLinks(TBarItemLinks* links) { FItemLinks = links; }
+  TBarDockingStyle DockingStyle() const { return FDockingStyle; }
+  bool MenuMode() const { return FMenuMode; }
+  TBarItemControl* SelectedControl() const { return FSelectedControl; }
+  TBarItemControl* PressedControl() const { return FPressedControl; }
+  bool PressedInside() const { return FPressedInside; }
+  TCustomBarControl* ParentBarControl() const { return FParentBarControl; }
+  void SetParentBarControl(TCustomBarControl* control) { FParentBarControl = control; }
+  int MarkState() const { return FMarkState; }
+  bool ControlsLocked() const { return FControlsLocked; }
+  bool IsDestroyingWindow() const { return FDestroying; }
+
+  // Text metrics (CalcTextMetrics).
+  int ItemTextHeight() const { return FItemTextHeight; }
+  int MenuTextHeight() const { return FMenuTextHeight; }
+  int ItemStep() const { return FItemStep; }
+  int DigitWidth() const { return FDigitWidth; }
+  // The canvas of the window; drawing outside painting goes into the window's picture.
+  TCanvas& BarCanvas() { return Canvas(); }
+
+  bool IsFlat() const;
+  bool IsFlatFloating() const { return IsFlat() && FDockingStyle == dsNone; }
+  TBarItemControl* ControlAtPos(TPoint point) const;
+  bool HasControl(const TBarItemControl* control) const;
+  bool CursorInWindow();
+  // The link that opened this window (menus); nullptr for bars.
+  virtual TBarItemLink* OpenerLink() const { return nullptr; }
+
+  // ---- virtual operations in slot order
+  virtual void CreateControls();
+  virtual void DestroyControls();
+  virtual void CalcTextMetrics();
+  virtual bool CanAlignItems() const { return false; }
+  virtual bool HasFrame() const { return true; }
+  virtual bool CanCustomize() const;
+  virtual int GetSeparatorSize() const = 0;
+  virtual const TFont& GetFont() const;
+  virtual TRect GetControlRect(const TBarItemControl* control) const;
+  virtual bool IsCustomizing() const;
+  virtual TRect GetControlRectEx(const TBarItemControl* control, bool withSeparator) const;
+  virtual TColor GetBkColor() const;
+  virtual TColor GetFaceColor() const;
+  virtual TColor GetSelColor() const;
+  virtual bool IsPopup() const { return false; }
+  bool IsParentOf(const TCustomBarControl* control) const;
+  virtual TBarItemControl* GetDropInfo(TPoint point, bool& outside, bool& vertical, bool& before);
+  virtual bool MarkVisible() const { return false; }
+  virtual bool IgnoreMouseMove(TPoint point) const;
+  virtual void DrawControl(TBarItemControl* control);
+  virtual void RepaintSelection(TBarItemControl* oldControl);
+  virtual void SetDockingStyle(TBarDockingStyle value);
+  virtual void UpdateFont() = 0;
+  virtual void SetMenuMode(bool value);
+  virtual void SelectControl(TBarItemControl* control);
+  virtual void SetMarkState(int state) = 0;
+  virtual void HotTrackControl(TBarItemControl* control);
+  virtual void SetSelected(TBarItemControl* control);
+  virtual void HideAll();
+  virtual void Rebuild() {}
+
+  // A rebuild later, from the message loop.
+  void PostRebuild();
+  // For the item controls: the pressed control goes.
+  void ForgetControl(TBarItemControl* control);
+
+ protected:
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void Dispatch(TMessage& message) override;
+  void WndProc(TMessage& message) override;
+
+  virtual void WMLButtonDown(TMessage& message);
+  virtual void WMLButtonUp(TMessage& message);
+  virtual void WMLButtonDblClk(TMessage& message);
+  virtual void WMMouseMove(TMessage& message);
+  virtual void WMMouseLeave(TMessage& message);
+  virtual void WMKeyDown(TMessage& message);
+  virtual void WMCaptureChanged(TMessage& message);
+  virtual void DoControlDblClick(TBarItemControl* control);
+
+  TBarManager* FBarManager;
+  TBarItemLinks* FItemLinks = nullptr;
+  bool FNoDeselect = false;
+  TBarItemControl* FPressedControl = nullptr;
+  bool FControlsLocked = false;
+  TBarDockingStyle FDockingStyle = dsNone;
+  bool FIgnoreButtonUp = false;
+  bool FMenuMode = false;
+  int FMarkState = 0;
+  bool FPressedInside = false;
+  bool FRegionLocked = false;
+  TCustomBarControl* FParentBarControl = nullptr;
+  TCustomBarControl* FPrevActiveControl = nullptr;
+  TBarItemControl* FSelectedControl = nullptr;
+  int FItemTextHeight = 0;
+  int FMenuTextHeight = 0;
+  int FItemStep = 4;
+  int FDigitWidth = 0;
+  TPoint FLastMousePos{-1, -1};
+  bool FDestroying = false;
+};
+
+// WM_USER + 1: a deferred rebuild of a bar window.
+constexpr UINT WM_BARREBUILD = WM_USER + 1;

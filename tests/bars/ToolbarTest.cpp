@@ -1,0 +1,254 @@
+// Bar windows in dock controls: layout, wrapping, rows, truncation, keyboard selection and painting.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bars/BarControl.h"
+#include "bars/BarItemControl.h"
+#include "bars/DockControl.h"
+#include "platform/WinApi.h"
+#include "tests/bars/BarsTestSupport.h"
+
+using curvella::test::BarsFixture;
+
+namespace {
+
+// A 16 x 16 glyph: a frame of one colour around a fuchsia (transparent) inside, so that the pixels a
+// test looks at are known.
+void SquareGlyph(TBitmap& glyph, TColor colour) {
+  glyph.SetSize(16, 16);
+  glyph.Canvas().Brush().SetColor(clFuchsia);
+  glyph.Canvas().FillRect(Rect(0, 0, 16, 16));
+  glyph.Canvas().Brush().SetColor(colour);
+  glyph.Canvas().FillRect(Rect(2, 2, 14, 14));
+}
+
+class ToolbarFixture : public BarsFixture {
+ protected:
+  void SetUp() override {
+    BarsFixture::SetUp();
+    Form->SetBounds(0, 0, 600, 400);
+    Form->Show();
+    Application->ProcessMessages();
+  }
+
+  TBarButton* GlyphButton(const std::string& name, TColor colour = clBlue) {
+    TBarButton* button = Button(name);
+    SquareGlyph(button->Glyph(), colour);
+    button->GlyphModified();
+    return button;
+  }
+
+  // A docked toolbar at the top with glyph buttons; a name starting with "|" begins a group.
+  TBar* Toolbar(const std::string& caption, std::initializer_list<const char*> names,
+                TBarDockingStyle style = dsTop) {
+    TBar* bar = AddBar(caption);
+    bar->SetDockingStyle(style);
+    for (const char* name : names) {
+      const bool group = name[0] == '|';
+      bar->ItemLinks().AddItem(GlyphButton(caption + (group ? name + 1 : name)), group);
+    }
+    bar->SetVisible(true);
+    Application->ProcessMessages();
+    return bar;
+  }
+
+  TRect ItemRect(TBar* bar, int index) { return bar->ItemLinks().Items(index)->ItemRect(); }
+
+  TColor WindowPixel(TBarControl* control, int x, int y) {
+    UpdateWindow(control->Handle());
+    TCanvas* canvas = GetWindowDC(control->Handle());
+    const TColor colour = canvas->Pixels(x, y);
+    ReleaseDC(control->Handle(), canvas);
+    return colour;
+  }
+};
+
+}  // namespace
+
+TEST_F(ToolbarFixture, AGroupThatDoesNotFitWrapsAsAWhole) {
+  TBar* bar = Toolbar("T", {"A", "B", "|C", "D", "E"}, dsNone);
+  TBarControl* control = bar->Control();
+  ASSERT_NE(control, nullptr);
+  // Buttons are 23 wide; with 100 pixels A, B, C and D would fit on the first line, but C starts a
+  // group that E would break: the whole group goes to the next line.
+  const TSize size = control->CalcSizeForWidth(dsNone, 100);
+  control->SetClientSize(size.cx, size.cy);
+  control->CalcItemRects();
+  EXPECT_EQ(size.cx, 69);
+  EXPECT_EQ(size.cy, 22 + 6 + 22);
+  EXPECT_EQ(ItemRect(bar, 2).Left, 0);
+  EXPECT_GT(ItemRect(bar, 2).Top, 0);
+  EXPECT_EQ(ItemRect(bar, 3).Top, ItemRect(bar, 2).Top);
+  EXPECT_EQ(ItemRect(bar, 4).Top, ItemRect(bar, 2).Top);
+  EXPECT_EQ(ItemRect(bar, 1).Top, 0);
+}
+
+TEST_F(ToolbarFixture, SizingToMoreThanTheTallestWrapEnds) {
+  TBar* bar = Toolbar("T", {"A", "B", "|C", "D"}, dsNone);
+  TBarControl* control = bar->Control();
+  // Every button on a line of its own is as tall as the bar can get; asking for more stops there.
+  const TSize size = control->CalcSizeForHeight(dsNone, 100000);
+  EXPECT_EQ(size.cx, 23);
+  EXPECT_EQ(size.cy, 4 * 22 + 6);
+  const TSize wide = control->CalcSizeForWidth(dsNone, 100000);
+  EXPECT_EQ(wide.cx, 4 * 23 + 6);
+}
+
+TEST_F(ToolbarFixture, RowsOfATopDock) {
+  Manager->SetStyle(bmsEnhanced);
+  TBar* first = Toolbar("First", {"A"});
+  TBar* second = Toolbar("Second", {"A"});
+  second->Control();
+  TDockControl* dock = Manager->Bars().EdgeDockControl(dsTop);
+  // Make two rows: the second bar dropped below the first.
+  dock->MoveBar(second->Control(), dock->ClientToScreen(Point(10, dock->RowThickness(0) + 20)));
+  ASSERT_EQ(dock->RowCount(), 2);
+  ASSERT_EQ(dock->RowThickness(0), 26);  // 22 and the frame of 4
+  // (coordinate across, row, new row): the new-row line lies 9 to 13 pixels into a row.
+  const int cases[][3] = {{5, 0, 0},  {8, 0, 0},  {9, 1, 1},  {13, 1, 1}, {14, 1, 0},  {25, 1, 0}, {30, 1, 0},
+                          {35, 2, 1}, {39, 2, 1}, {40, 2, 1}, {-1, 0, 0}, {-12, 0, 1}, {-20, 0, 1}};
+  for (const auto& c : cases) {
+    int row = -5;
+    bool newRow = false;
+    dock->RowFromPoint(Point(10, c[0]), row, newRow);
+    EXPECT_EQ(row, c[1]) << c[0];
+    EXPECT_EQ(newRow, c[2] != 0) << c[0];
+  }
+  EXPECT_EQ(first->Control()->DockRowIndex(), 0);
+}
+
+TEST_F(ToolbarFixture, AWholeRowBarNeverSharesItsRow) {
+  TBar* menu = Toolbar("Menu", {"A"});
+  menu->SetWholeRow(true);
+  TBar* tools = Toolbar("Tools", {"A"});
+  TDockControl* dock = Manager->Bars().EdgeDockControl(dsTop);
+  // Dropped into the middle of the menu bar's row, the toolbar gets a row of its own.
+  dock->MoveBar(tools->Control(), dock->ClientToScreen(Point(200, 20)));
+  EXPECT_NE(tools->Control()->DockRowIndex(), menu->Control()->DockRowIndex());
+  EXPECT_EQ(dock->Rows(menu->Control()->DockRowIndex())->ColCount(), 1);
+  EXPECT_EQ(menu->Control()->Width(), dock->ClientWidth());
+}
+
+TEST_F(ToolbarFixture, ABarThatDoesNotFitIsTruncatedAndShowsTheMark) {
+  Manager->SetStyle(bmsStandard);
+  Form->SetClientWidth(120);
+  Application->ProcessMessages();
+  TBar* bar = Toolbar("T", {"A", "B", "C", "D", "E", "F", "G"});
+  TBarControl* control = bar->Control();
+  control->CalcItemRects();
+  int placed = 0;
+  for (int i = 0; i < bar->ItemLinks().Count(); ++i)
+    if (!ItemRect(bar, i).IsEmpty()) ++placed;
+  EXPECT_GT(placed, 0);
+  EXPECT_LT(placed, 7);
+  EXPECT_TRUE(control->HiddenItems());
+  EXPECT_TRUE(control->MarkVisible());
+  // The last placed item ends before the mark.
+  EXPECT_LE(ItemRect(bar, placed - 1).Right, control->ClientWidth() - 11);
+}
+
+TEST_F(ToolbarFixture, AStoredRowBeyondTheRowsIsClamped) {
+  TForm* form = new TForm(Application);
+  form->SetBounds(0, 0, 400, 300);
+  auto* manager = new TBarManager(form);
+  TBar* bar = manager->Bars().Add();
+  auto* button = new TBarButton(form);
+  bar->ItemLinks().AddItem(button);
+  bar->SetDockingStyle(dsTop);
+  bar->SetRow(100000000);
+  bar->SetVisible(true);
+  form->AfterConstruction();
+  form->Show();
+  Application->ProcessMessages();
+  EXPECT_LE(manager->Bars().EdgeDockControl(dsTop)->RowCount(), manager->Bars().Count() + 1);
+  form->Free();
+}
+
+TEST_F(ToolbarFixture, AUniqueAcceleratorClicksASharedOneCycles) {
+  TBar* bar = AddBar("Keys");
+  bar->SetDockingStyle(dsTop);
+  int clicks[3] = {};
+  const char* captions[] = {"&Alpha", "&Beta", "&Bravo"};
+  for (int i = 0; i < 3; ++i) {
+    TBarButton* button = Button("K" + std::to_string(i), captions[i]);
+    button->SetPaintStyle(psCaption);
+    button->SetOnClick([&clicks, i](TObject*) { ++clicks[i]; });
+    bar->ItemLinks().AddItem(button);
+  }
+  bar->SetVisible(true);
+  Application->ProcessMessages();
+  TBarControl* control = bar->Control();
+  control->EnterMenuMode(nullptr);
+  control->Perform(WM_KEYDOWN, 'B');
+  Application->ProcessMessages();
+  EXPECT_EQ(control->SelectedControl(), bar->ItemLinks().Items(1)->Control());
+  control->Perform(WM_KEYDOWN, 'B');
+  Application->ProcessMessages();
+  EXPECT_EQ(control->SelectedControl(), bar->ItemLinks().Items(2)->Control());
+  EXPECT_EQ(clicks[1] + clicks[2], 0);
+  control->Perform(WM_KEYDOWN, 'A');
+  Application->ProcessMessages();
+  EXPECT_EQ(clicks[0], 1);
+}
+
+TEST_F(ToolbarFixture, ACommandThatRebuildsItsBarLeavesNoDanglingControl) {
+  TBar* bar = AddBar("Rebuilt");
+  bar->SetDockingStyle(dsTop);
+  TBarButton* button = GlyphButton("Self");
+  bar->ItemLinks().AddItem(button);
+  bar->SetVisible(true);
+  Application->ProcessMessages();
+  int runs = 0;
+  button->SetOnClick([&](TObject*) {
+    ++runs;
+    // The command takes its own link away and puts a new one in its place.
+    bar->ItemLinks().Delete(0);
+    bar->ItemLinks().AddItem(button);
+  });
+  TBarItemControl* control = bar->ItemLinks().Items(0)->Control();
+  ASSERT_NE(control, nullptr);
+  control->Click(true);
+  EXPECT_EQ(runs, 1);
+  ASSERT_NE(bar->ItemLinks().Items(0)->Control(), nullptr);
+  EXPECT_FALSE(bar->ItemLinks().Items(0)->Control()->Pressed());
+}
+
+// Pixels of a docked toolbar in each paint style against the metrics: the border, the grip, the
+// glyph of a standard button, the separator before a group.
+TEST_F(ToolbarFixture, PaintStylesDrawTheirMetrics) {
+  const struct {
+    TBarManagerStyle style;
+    int gripStart;  // first column of the grip strip, from the window's left edge
+    int separator;  // the separator's thickness
+  } cases[] = {{bmsStandard, 4, 6}, {bmsEnhanced, 3, 6}, {bmsFlat, 3, 5}};
+  for (const auto& c : cases) {
+    Manager->SetStyle(c.style);
+    TBar* bar = Toolbar("P" + std::to_string(c.style), {"A", "|B"});
+    TBarControl* control = bar->Control();
+    Application->ProcessMessages();
+    const int ncLeft = 2 + Manager->GripSize();
+    const TRect a = ItemRect(bar, 0);
+    const TRect b = ItemRect(bar, 1);
+    EXPECT_EQ(a.Left, 0) << c.style;
+    EXPECT_EQ(a.Width(), 23) << c.style;
+    EXPECT_EQ(b.Left, 23 + c.separator) << c.style;
+    // The glyph of A is centred: its coloured square starts 2 pixels into the 16 x 16 picture.
+    const int gx = ncLeft + a.Left + (23 - 16) / 2 + 2;
+    const int gy = 2 + a.Top + (a.Height() - 16) / 2 + 2;
+    EXPECT_EQ(WindowPixel(control, gx, gy), ColorToRGB(clBlue)) << c.style;
+    EXPECT_NE(WindowPixel(control, gx - 1, gy - 1), ColorToRGB(clBlue)) << c.style;
+    // The grip: in the 3-D styles a raised strip (highlight at its left), in the flat style dots.
+    const int gripY = control->Height() / 2;
+    if (c.style == bmsFlat) {
+      EXPECT_EQ(WindowPixel(control, c.gripStart, 6), ColorToRGB(clBtnShadow)) << c.style;
+    } else {
+      EXPECT_EQ(WindowPixel(control, c.gripStart, gripY), ColorToRGB(clBtnHighlight)) << c.style;
+      EXPECT_EQ(WindowPixel(control, c.gripStart + 2, gripY), ColorToRGB(clBtnShadow)) << c.style;
+    }
+    // The separator's line lies in the middle of its band, in the shadow colour.
+    const int sepX = ncLeft + 23 + (c.separator - (c.style == bmsFlat ? 1 : 2)) / 2;
+    EXPECT_EQ(WindowPixel(control, sepX, 2 + a.Top + a.Height() / 2), ColorToRGB(clBtnShadow)) << c.style;
+    bar->SetVisible(false);
+  }
+}

@@ -1,0 +1,252 @@
+// A small form with a menu bar, two toolbars and a status bar made of the bar framework's items, so
+// that the framework can be seen and driven on a real X server.
+//
+//   curvella_e2e_bars_demo --output <file> [--style standard|enhanced|flat]
+//
+// Each command writes "run <name>" to the output file. F12 writes where the bars and their items are
+// on the screen:
+//   bar <caption> <docking style 0..4> <left> <top> <width> <height>
+//   item <name> <left> <top> <width> <height>
+// followed by "end"; Esc closes the form.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "bars/Bar.h"
+#include "bars/BarControl.h"
+#include "bars/BarItem.h"
+#include "bars/BarItemControl.h"
+#include "bars/BarItemLinks.h"
+#include "bars/BarManager.h"
+#include "platform/ActnList.h"
+#include "platform/Forms.h"
+#include "platform/GuiApplication.h"
+#include "platform/WinApi.h"
+
+namespace {
+
+// 16 x 16 pictures of our own; the bottom-left pixel (fuchsia) is transparent.
+void DrawGlyph(TBitmap& glyph, const std::string& name) {
+  static const char* const kNames[] = {"New", "Open", "Save", "Cut", "Copy", "Paste", "AddGraph", "Grid"};
+  if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames)) return;
+  glyph.SetSize(16, 16);
+  TCanvas& c = glyph.Canvas();
+  c.Brush().SetColor(clFuchsia);
+  c.FillRect(Rect(0, 0, 16, 16));
+  c.Pen().SetColor(clBlack);
+  auto box = [&](int l, int t, int r, int b, TColor fill) {
+    c.Brush().SetColor(fill);
+    c.Rectangle(l, t, r, b);
+  };
+  if (name == "New") {
+    box(3, 1, 13, 15, clWhite);
+  } else if (name == "Open") {
+    box(1, 4, 15, 14, RGBColor(240, 200, 60));
+    box(1, 2, 7, 5, RGBColor(240, 200, 60));
+  } else if (name == "Save") {
+    box(1, 1, 15, 15, RGBColor(40, 80, 200));
+    box(4, 2, 12, 7, clWhite);
+  } else if (name == "Cut") {
+    c.MoveTo(3, 2);
+    c.LineTo(12, 13);
+    c.MoveTo(12, 2);
+    c.LineTo(3, 13);
+    box(1, 11, 6, 15, RGBColor(200, 30, 30));
+    box(10, 11, 15, 15, RGBColor(200, 30, 30));
+  } else if (name == "Copy") {
+    box(1, 1, 10, 11, clWhite);
+    box(6, 5, 15, 15, clWhite);
+  } else if (name == "Paste") {
+    box(2, 2, 14, 15, RGBColor(160, 110, 60));
+    box(5, 5, 15, 15, clWhite);
+  } else if (name == "AddGraph") {
+    c.Pen().SetColor(RGBColor(0, 140, 0));
+    c.Pen().SetWidth(2);
+    c.MoveTo(1, 14);
+    c.LineTo(6, 4);
+    c.LineTo(10, 10);
+    c.LineTo(15, 2);
+  } else if (name == "Grid") {
+    c.Pen().SetColor(RGBColor(90, 90, 90));
+    for (int k = 1; k < 16; k += 4) {
+      c.MoveTo(k, 1);
+      c.LineTo(k, 15);
+      c.MoveTo(1, k);
+      c.LineTo(15, k);
+    }
+  }
+}
+
+class TBarsDemoForm : public TForm {
+ public:
+  TBarsDemoForm(TComponent* owner, TBarManagerStyle style, std::string output)
+      : TForm(owner), FOutput(std::move(output)) {
+    SetName("BarsDemoForm");
+    SetCaption("Curvella Bars Demo");
+    SetBounds(100, 100, 640, 360);
+    SetKeyPreview(true);
+    InitBars();
+    Manager = new TBarManager(this);
+    Manager->SetName("BarManager");
+    Manager->SetStyle(style);
+    auto* actions = new TActionList(this);
+    auto button = [&](const std::string& name, const std::string& caption, TShortCut shortCut) {
+      auto* action = new TAction(this);
+      action->SetName(name + "Action");
+      action->SetActionList(actions);
+      action->SetCaption(caption);
+      action->SetShortCut(shortCut);
+      action->OnExecute = [this, name](TObject*) { Write("run " + name); };
+      auto* item = new TBarButton(this);
+      item->SetName(name);
+      item->SetAction(action);
+      item->SetCategory(0);
+      DrawGlyph(item->Glyph(), name);
+      item->GlyphModified();
+      return item;
+    };
+    TBarButton* newButton = button("New", "&New", scCtrl | 'N');
+    TBarButton* open = button("Open", "&Open...", scCtrl | 'O');
+    TBarButton* save = button("Save", "&Save", scCtrl | 'S');
+    TBarButton* cut = button("Cut", "Cu&t", scCtrl | 'X');
+    TBarButton* copy = button("Copy", "&Copy", scCtrl | 'C');
+    TBarButton* paste = button("Paste", "&Paste", scCtrl | 'V');
+    TBarButton* addGraph = button("AddGraph", "&Add Graph", 0);
+    addGraph->SetPaintStyle(psCaptionGlyph);
+    TBarButton* grid = button("Grid", "&Grid", 0);
+    grid->SetButtonStyle(bsChecked);
+    TBarButton* properties = button("Properties", "P&roperties...", 0);
+    TBarButton* ready = button("Ready", "Ready", 0);
+    ready->SetAlign(iaClient);
+    TBarButton* zoom = button("Zoom", "Zoom 100%", 0);
+
+    auto menu = [&](const std::string& name, const std::string& caption,
+                    std::initializer_list<TBarItem*> items) {
+      auto* sub = new TBarSubItem(this);
+      sub->SetName(name);
+      sub->SetCaption(caption);
+      bool first = true;
+      for (TBarItem* item : items) {
+        sub->ItemLinks().AddItem(item, item == save && !first);
+        first = false;
+      }
+      return sub;
+    };
+    TBarSubItem* file = menu("FileMenu", "&File", {newButton, open, save});
+    TBarSubItem* edit = menu("EditMenu", "&Edit", {cut, copy, paste});
+    TBarSubItem* graph = menu("GraphMenu", "&Graph", {addGraph, properties});
+    TBarSubItem* help = menu("HelpMenu", "&Help", {});
+
+    TBar* mainMenu = Manager->Bars().Add();
+    mainMenu->SetCaption("Main Menu");
+    mainMenu->SetIsMainMenu(true);
+    mainMenu->SetDockingStyle(dsTop);
+    for (TBarItem* item : {static_cast<TBarItem*>(file), static_cast<TBarItem*>(edit),
+                           static_cast<TBarItem*>(graph), static_cast<TBarItem*>(help)})
+      mainMenu->ItemLinks().AddItem(item);
+    mainMenu->SetVisible(true);
+
+    TBar* standard = Manager->Bars().Add();
+    standard->SetCaption("Standard");
+    standard->SetDockingStyle(dsTop);
+    standard->SetRow(1);
+    standard->ItemLinks().AddItem(newButton);
+    standard->ItemLinks().AddItem(open);
+    standard->ItemLinks().AddItem(save);
+    standard->ItemLinks().AddItem(cut, true);
+    standard->ItemLinks().AddItem(copy);
+    standard->ItemLinks().AddItem(paste);
+    standard->SetVisible(true);
+
+    TBar* graphBar = Manager->Bars().Add();
+    graphBar->SetCaption("Graph");
+    graphBar->SetDockingStyle(dsTop);
+    graphBar->SetRow(1);
+    graphBar->SetDockedLeft(200);
+    graphBar->ItemLinks().AddItem(addGraph);
+    graphBar->ItemLinks().AddItem(grid, true);
+    graphBar->ItemLinks().AddItem(properties);
+    graphBar->SetVisible(true);
+
+    TBar* status = Manager->Bars().Add();
+    status->SetCaption("Status bar");
+    status->SetDockingStyle(dsBottom);
+    status->SetBorderStyle(bbsNone);
+    status->SetWholeRow(true);
+    status->SetAllowClose(false);
+    status->SetShowMark(false);
+    status->ItemLinks().AddItem(zoom);
+    status->ItemLinks().AddItem(ready, true);
+    status->SetVisible(true);
+
+    OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) {
+      if (key == VK_F12) {
+        Report();
+        key = 0;
+      } else if (key == VK_ESCAPE) {
+        key = 0;
+        Close();
+      }
+    };
+  }
+
+  TBarManager* Manager = nullptr;
+
+ private:
+  void Write(const std::string& line) {
+    std::ofstream out(FOutput, std::ios::app);
+    out << line << "\n";
+  }
+
+  void Report() {
+    std::string text;
+    for (int i = 0; i < Manager->Bars().Count(); ++i) {
+      TBar* bar = Manager->Bars().Items(i);
+      TBarControl* control = bar->Control();
+      if (!control || !control->HandleAllocated()) continue;
+      TRect r;
+      GetWindowRect(control->Handle(), r);
+      text += "bar " + bar->Caption() + " " + std::to_string(bar->DockingStyle()) + " " +
+              std::to_string(r.Left) + " " + std::to_string(r.Top) + " " + std::to_string(r.Width()) + " " +
+              std::to_string(r.Height()) + "\n";
+      TBarItemLinks& links = bar->ItemLinks();
+      for (int k = 0; k < links.CanVisibleItemCount(); ++k) {
+        TBarItemLink* link = links.CanVisibleItems(k);
+        const TRect item = link->ItemRect();
+        if (item.IsEmpty()) continue;
+        const TPoint origin = control->ClientToScreen(Point(item.Left, item.Top));
+        text += "item " + link->Item()->Name() + " " + std::to_string(origin.X) + " " +
+                std::to_string(origin.Y) + " " + std::to_string(item.Width()) + " " +
+                std::to_string(item.Height()) + "\n";
+      }
+    }
+    Write(text + "end");
+  }
+
+  std::string FOutput;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string output = "bars-demo.txt";
+  TBarManagerStyle style = bmsEnhanced;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--output" && i + 1 < argc) output = argv[++i];
+    if (arg == "--style" && i + 1 < argc) {
+      const std::string value = argv[++i];
+      style = value == "standard" ? bmsStandard : value == "flat" ? bmsFlat : bmsEnhanced;
+    }
+  }
+  SetCommandLineArgs(argc, argv);
+  EnsureGuiApplication();
+  std::remove(output.c_str());
+  auto* form = new TBarsDemoForm(Application, style, output);
+  form->AfterConstruction();
+  Application->SetMainForm(form);
+  Application->Run();
+  DoneApplication();
+  return 0;
+}

@@ -1,0 +1,62 @@
+# Helpers of the bar framework's end-to-end tests: the demo form's report of where its bars and items
+# are on the screen (F12), read into shell variables.
+
+# Asks the demo form for its report and waits for it: sets BAR_<caption>_{STYLE,X,Y,W,H} and
+# ITEM_<name>_{X,Y,W,H} (captions without blanks).
+bars_report() {
+  local output=$1 lines before
+  before=$(grep -c '^end$' "$output" 2>/dev/null || true)
+  e2e_key F12
+  local i
+  for i in $(seq 1 50); do
+    [ "$(grep -c '^end$' "$output" 2>/dev/null || true)" -gt "${before:-0}" ] && break
+    sleep 0.1
+  done
+  [ "$(grep -c '^end$' "$output" 2>/dev/null || true)" -gt "${before:-0}" ] || e2e_fail "the demo form wrote no report"
+  # The last report only.
+  lines=$(tac "$output" | awk 'NR==1 && /^end$/{next} /^end$/{exit} {print}' | tac)
+  local kind name x y w h rest
+  while read -r kind rest; do
+    case $kind in
+      bar)
+        local f
+        read -r -a f <<<"$rest"
+        # Captions may hold one blank ("Main Menu", "Status bar").
+        if [[ ${f[1]} =~ ^[0-9]+$ ]]; then
+          name=${f[0]}
+          f=("${f[@]:1}")
+        else
+          name="${f[0]}${f[1]}"
+          f=("${f[@]:2}")
+        fi
+        printf -v "BAR_${name}_STYLE" '%s' "${f[0]}"
+        printf -v "BAR_${name}_X" '%s' "${f[1]}"
+        printf -v "BAR_${name}_Y" '%s' "${f[2]}"
+        printf -v "BAR_${name}_W" '%s' "${f[3]}"
+        printf -v "BAR_${name}_H" '%s' "${f[4]}"
+        ;;
+      item)
+        read -r name x y w h <<<"$rest"
+        printf -v "ITEM_${name}_X" '%s' "$x"
+        printf -v "ITEM_${name}_Y" '%s' "$y"
+        printf -v "ITEM_${name}_W" '%s' "$w"
+        printf -v "ITEM_${name}_H" '%s' "$h"
+        ;;
+    esac
+  done <<<"$lines"
+}
+
+# Drags with the left button from one screen point to another in steps, resting at the end.
+bars_drag() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-8} i
+  xdotool mousemove "$x0" "$y0"
+  sleep 0.1
+  xdotool mousedown 1
+  for i in $(seq 1 "$steps"); do
+    xdotool mousemove $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.3
+}
