@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/ActnList.h"
+#include "platform/DockTree.h"
 #include "platform/Forms.h"
 #include "platform/WinApi.h"
 #include "platform/WindowImpl.h"
@@ -238,9 +239,16 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 }
 
 TControl::~TControl() {
+  // A control deleted without Free still leaves its dock site.
+  UndockGoing();
   if (gCaptureControl.Get() == this) gCaptureControl = nullptr;
   FActionLink.reset();
   if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::BeforeDestruction() {
+  UndockGoing();
+  TComponent::BeforeDestruction();
 }
 
 void TControl::SetParent(TWinControl* parent) {
@@ -428,7 +436,11 @@ void TControl::SetVisible(bool value) {
   VisibleChanging();
   if (!value && FParent) Invalidate();
   FVisible = value;
+  TGuardedPtr<TControl> self(this);
   Perform(CM_VISIBLECHANGED, value ? 1 : 0);
+  if (!self) return;
+  SendDockNotification(CM_VISIBLECHANGED, value ? 1 : 0, 0);
+  if (!self) return;
   if (value && FParent) Invalidate();
   RequestAlign();
 }
@@ -454,7 +466,9 @@ void TControl::SetText(const std::string& value) {
 
 void TControl::SetTextValue(const std::string& value) {
   FText = value;
+  TGuardedPtr<TControl> self(this);
   Perform(CM_TEXTCHANGED);
+  if (self) SendDockNotification(CM_TEXTCHANGED, 0, 0);
 }
 
 void TControl::SetHint(const std::string& value) {
@@ -599,6 +613,8 @@ void TControl::HandleMouseMessage(TMessage& message) {
                                                                   : mbMiddle;
       if (button == mbLeft) FControlState |= csLButtonDown;
       if (events) MouseDown(button, shift, x, y);
+      // A control that docks by itself starts its dock drag once the mouse moves.
+      if (self && button == mbLeft && FDragMode == dmAutomatic && FDragKind == dkDock) BeginDrag(false);
       break;
     }
     case WM_LBUTTONDBLCLK:
@@ -684,6 +700,9 @@ void TControl::Dispatch(TMessage& message) {
       return;
     case CM_HITTEST:
       message.Result = HTCLIENT;
+      return;
+    case CM_FLOAT:
+      if (auto* source = reinterpret_cast<TDragDockObject*>(message.LParam)) DoFloatMsg(*source);
       return;
     case CM_FONTCHANGED:
       FontChanged();
@@ -793,6 +812,7 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
 }
 
 TWinControl::~TWinControl() {
+  DockSiteGoing();
   if (FParent) FParent->RemoveControl(this);
   if (FHandle) DestroyHandle();
   // Children go with their parent, whoever owns them.
@@ -812,6 +832,7 @@ TWinControl::~TWinControl() {
 
 void TWinControl::BeforeDestruction() {
   TControl::BeforeDestruction();
+  DockSiteGoing();
   DestroyHandle();
 }
 
@@ -1032,6 +1053,8 @@ void TWinControl::AlignControlsNow(TControl* control) {
     throw;
   }
   FAligning = false;
+  // The docked controls are the dock manager's to place.
+  if (FDockSite && FUseDockManager && FDockManager) FDockManager->ResetBounds(false);
 }
 
 void TWinControl::AdjustClientRect(TRect& /*rect*/) {}
@@ -1352,6 +1375,7 @@ void TWinControl::ColorChanged() {
 
 void TWinControl::Loaded() {
   TControl::Loaded();
+  UpdateDockManager();
   // Anchors start from the places the children have now that loading ended.
   for (int i = 0; i < ControlCount(); ++i) Controls(i)->UpdateAnchorRules();
   Realign();
@@ -1377,6 +1401,7 @@ void TWinControl::PaintHandler(TMessage& /*message*/) {
   TGuardedPtr<TWinControl> self(this);
   PaintWindow(*dc, paint.rcPaint);
   if (self) PaintControls(*dc, paint.rcPaint);
+  if (self && FDockSite && FUseDockManager && FDockManager) FDockManager->PaintSite(*dc);
   if (self && FHandle) EndPaint(FHandle, paint);
 }
 
@@ -1583,9 +1608,20 @@ void TWinControl::Dispatch(TMessage& message) {
       const char* text = reinterpret_cast<const char*>(message.LParam);
       FText = text ? text : "";
       DefaultHandler(message);
+      TGuardedPtr<TWinControl> self(this);
       Perform(CM_TEXTCHANGED);
+      if (self) SendDockNotification(CM_TEXTCHANGED, 0, 0);
       return;
     }
+    case CM_DOCKCLIENT:
+      CMDockClient(message);
+      return;
+    case CM_UNDOCKCLIENT:
+      CMUnDockClient(message);
+      return;
+    case CM_DRAG:
+      CMDrag(message);
+      return;
     case WM_SETCURSOR: {
       if (LoWord(static_cast<WPARAM>(message.LParam)) == HTCLIENT &&
           static_cast<HWND>(message.WParam) == FHandle) {

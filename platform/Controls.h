@@ -144,6 +144,23 @@ class TSizeConstraints : public TPersistent {
   int FMaxHeight = 0;
 };
 
+// Dragging and docking (see DockTree.h).
+enum TDragKind : std::uint8_t { dkDrag, dkDock };
+enum TDragMode : std::uint8_t { dmManual, dmAutomatic };
+enum TDragState : std::uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+enum TDockOrientation : std::uint8_t { doNoOrient, doHorizontal, doVertical };
+class TControl;
+class TDragDockObject;
+class IDockManager;
+// Whether a site takes a client dropped at a screen point: influenceRect (screen) is where the
+// site reacts; a handler may change it and canDock.
+using TGetSiteInfoEvent = std::function<void(TObject* sender, TControl* dockClient, TRect& influenceRect,
+                                             TPoint mousePos, bool& canDock)>;
+using TDockOverEvent =
+    std::function<void(TObject* sender, TDragDockObject* source, int x, int y, TDragState state, bool& accept)>;
+using TDockDropEvent = std::function<void(TObject* sender, TDragDockObject* source, int x, int y)>;
+using TUnDockEvent = std::function<void(TObject* sender, TControl* client, TWinControl* newTarget, bool& allow)>;
+
 // What a window is made as (TWinControl::CreateParams).
 struct TCreateParams {
   std::string Caption;
@@ -183,6 +200,7 @@ class TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
   ~TControl() override;
+  void BeforeDestruction() override;
 
   // ---- Parent and bounds ----
 
@@ -282,6 +300,40 @@ class TControl : public TComponent {
   TBasicAction* Action() const;
   void SetAction(TBasicAction* value);
 
+  // ---- Dragging and docking ----
+
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind value) { FDragKind = value; }
+  // dmAutomatic: a press of the left button starts a drag once the mouse moves.
+  TDragMode DragMode() const { return FDragMode; }
+  virtual void SetDragMode(TDragMode value) { FDragMode = value; }
+  // The site the control is docked in; nullptr when it is not docked.
+  TWinControl* HostDockSite() const { return FHostDockSite; }
+  // A dockable control docked nowhere that is a window of its own (a top-level form).
+  bool Floating() const;
+  // The size the control takes when it floats (its size when 0).
+  int UndockWidth() const { return FUndockWidth > 0 ? FUndockWidth : FWidth; }
+  void SetUndockWidth(int value) { FUndockWidth = value; }
+  int UndockHeight() const { return FUndockHeight > 0 ? FUndockHeight : FHeight; }
+  void SetUndockHeight(int value) { FUndockHeight = value; }
+  TDockOrientation DockOrientation() const { return FDockOrientation; }
+  void SetDockOrientation(TDockOrientation value) { FDockOrientation = value; }
+  // Docks the control into the site at the side of dropControl (of the site without it), as a drop
+  // there would; nullptr floats it at its undock size. True when it ends up docked there (floating
+  // for nullptr).
+  bool ManualDock(TWinControl* newDockSite, TControl* dropControl = nullptr, TAlign controlSide = alNone);
+  // Floats the control in the screen rectangle (a form becomes a top-level window there); false for
+  // a control that is not a form, or when its site refuses to let it go.
+  bool ManualFloat(const TRect& screenPos);
+  // Starts a dock drag of the control (see DockTree.h); threshold -1 is DragThreshold.
+  void BeginDrag(bool immediate, int threshold = -1);
+  // Ends the control's drag: with drop where the mouse is, else cancelled.
+  void EndDrag(bool drop);
+  bool Dragging() const;
+  // Moves the control into the site at the client rectangle, or out of every site (nullptr) to the
+  // screen rectangle; the old site is told first (CM_UNDOCKCLIENT) and may refuse (false).
+  virtual bool Dock(TWinControl* newDockSite, const TRect& rect);
+
   // ---- Messages ----
 
   // The window procedure in effect: WndProc unless replaced.
@@ -358,10 +410,16 @@ class TControl : public TComponent {
   void UpdateBoundsRect(const TRect& rect);
   void UpdateAnchorRules();
 
+  // CM_FLOAT: a dock drag ended outside every site; floats the control at the drag's rectangle.
+  virtual void DoFloatMsg(TDragDockObject& source);
+  // Tells the host dock site of a change of the control (CM_DOCKNOTIFICATION).
+  void SendDockNotification(UINT msg, WPARAM wParam, LPARAM lParam);
+
   TBasicActionLink* ActionLink() const { return FActionLink.get(); }
 
  private:
   friend class TWinControl;
+  friend class TDockDragAccess;
   friend class TControlActionLink;
   friend struct TControlAccess;
 
@@ -400,6 +458,14 @@ class TControl : public TComponent {
   TWndMethod FWindowProc;
   std::unique_ptr<TBasicActionLink> FActionLink;
   bool FMouseInControl = false;
+  TDragKind FDragKind = dkDrag;
+  TDragMode FDragMode = dmManual;
+  TWinControl* FHostDockSite = nullptr;
+  // Leaves the host dock site and ends a drag of the control, before the control's life ends.
+  void UndockGoing();
+  int FUndockWidth = 0;
+  int FUndockHeight = 0;
+  TDockOrientation FDockOrientation = doNoOrient;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -425,6 +491,30 @@ class TWinControl : public TControl {
   void RecreateWnd();
   // Destroys the window only (it is made again on demand).
   void DestroyHandle();
+
+  // ---- Docking ----
+
+  bool DockSite() const { return FDockSite; }
+  void SetDockSite(bool value);
+  // With DockSite: a dock manager places the docked controls.
+  bool UseDockManager() const { return FUseDockManager; }
+  void SetUseDockManager(bool value);
+  IDockManager* DockManager() const { return FDockManager.get(); }
+  // The controls docked here, in docking order.
+  int DockClientCount() const { return static_cast<int>(FDockClients.size()); }
+  TControl* DockClients(int index) const;
+  // Whether the site takes client dropped at mousePos (screen) and where it reacts: the site's
+  // screen rectangle grown by DockInfluence pixels, then OnGetSiteInfo.
+  virtual void GetSiteInfo(TControl* client, TRect& influenceRect, TPoint mousePos, bool& canDock);
+  // A drag over the site: the preview (PositionDockRect of the manager), then OnDockOver.
+  virtual void DockOver(TDragDockObject& source, int x, int y, TDragState state, bool& accept);
+  // The drop: the control moves in, the manager inserts it, OnDockDrop.
+  virtual void DockDrop(TDragDockObject& source, int x, int y);
+
+  TGetSiteInfoEvent OnGetSiteInfo;
+  TDockOverEvent OnDockOver;
+  TDockDropEvent OnDockDrop;
+  TUnDockEvent OnUnDock;
 
   // ---- Children ----
 
@@ -496,6 +586,15 @@ class TWinControl : public TControl {
   TMouseWheelEvent OnMouseWheel;
 
  protected:
+  // The dock manager of the site (DefaultDockTreeClass() here).
+  virtual std::unique_ptr<IDockManager> CreateDockManager();
+  // A client came in: it is placed in the site at the rectangle (client coordinates).
+  virtual void DoAddDockClient(TControl* client, const TRect& rect);
+  // A client has left the site.
+  virtual void DoRemoveDockClient(TControl* client);
+  // A client is about to leave for newTarget: OnUnDock decides.
+  virtual bool DoUnDock(TWinControl* newTarget, TControl* client);
+
   // What the window is made as; derived controls add their styles.
   virtual void CreateParams(TCreateParams& params);
   // Makes the window: CreateParams, then CreateWindowHandle; derived controls set it up afterwards.
@@ -538,6 +637,7 @@ class TWinControl : public TControl {
  private:
   friend class TControl;
   friend class TCustomForm;
+  friend class TDockDragAccess;
   friend struct TControlAccess;
 
   void InsertControl(TControl* control);
@@ -563,6 +663,17 @@ class TWinControl : public TControl {
   int FBorderWidth = 0;
   bool FTabStop = false;
   bool FShowing = false;
+  bool FDockSite = false;
+  bool FUseDockManager = false;
+  std::unique_ptr<IDockManager> FDockManager;
+  std::vector<TControl*> FDockClients;
+  // The docking messages, and the end of a dock site (its manager and clients let go).
+  void CMDockClient(TMessage& message);
+  void CMUnDockClient(TMessage& message);
+  void CMDrag(TMessage& message);
+  void DockSiteGoing();
+  // Makes or frees the dock manager as DockSite and UseDockManager say (not while loading).
+  void UpdateDockManager();
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1179,6 +1179,33 @@ bool IsZoomed(HWND hwnd) {
   return r && r->Maximized;
 }
 
+bool GetWindowPlacement(HWND hwnd, TWindowPlacement& placement) {
+  TWindowRecord* r = Record(hwnd);
+  if (!r) return false;
+  placement.showCmd = r->Minimized ? SW_SHOWMINIMIZED : r->Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  placement.rcNormalPosition = r->Minimized || r->Maximized ? r->NormalBounds : r->Bounds;
+  return true;
+}
+
+bool SetWindowPlacement(HWND hwnd, const TWindowPlacement& placement) {
+  TWindowRecord* r = Record(hwnd);
+  if (!r) return false;
+  if (r->Minimized || r->Maximized) {
+    r->NormalBounds = placement.rcNormalPosition;
+  } else {
+    const TRect& b = placement.rcNormalPosition;
+    SetWindowPos(hwnd, 0, b.Left, b.Top, b.Width(), b.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!(r = Record(hwnd))) return false;
+    r->NormalBounds = placement.rcNormalPosition;
+  }
+  const int command = placement.showCmd;
+  if (command == SW_SHOWMINIMIZED || command == SW_SHOWMAXIMIZED ||
+      ((command == 0 || command == SW_SHOWNORMAL) && (r->Minimized || r->Maximized))) {
+    ShowWindow(hwnd, command == 0 ? SW_SHOWNORMAL : command);
+  }
+  return true;
+}
+
 namespace {
 
 // The z-order of a window among its siblings: the position of its widget in its parent's children.

@@ -107,6 +107,16 @@ bool ShowWindow(HWND hwnd, int command);
 bool BringWindowToTop(HWND hwnd);
 bool IsIconic(HWND hwnd);
 bool IsZoomed(HWND hwnd);
+// Where a window is and how it is shown: rcNormalPosition is its rectangle when it is neither
+// minimised nor maximised (the same coordinates as its window rectangle), showCmd the SW_ command of
+// its state (SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or SW_SHOWNORMAL).
+struct TWindowPlacement {
+  int showCmd = SW_SHOWNORMAL;
+  TRect rcNormalPosition;
+};
+bool GetWindowPlacement(HWND hwnd, TWindowPlacement& placement);
+// Sets the normal rectangle, then the state of showCmd (0 or SW_SHOWNORMAL: normal).
+bool SetWindowPlacement(HWND hwnd, const TWindowPlacement& placement);
 // The deepest visible, enabled-or-not window of the program at the screen point, skipping windows
 // that answer HTTRANSPARENT and input-transparent ones; 0 when none.
 HWND WindowFromPoint(TPoint screenPoint);
