@@ -47,6 +47,7 @@ TRect WindowRectOf(TWinControl* control) {
 
 // Every leaf below a zone, depth first.
 void CollectLeaves(TDkZone* zone, std::vector<TDkControlZone*>& leaves) {
+  if (!zone) return;
   if (auto* leaf = dynamic_cast<TDkControlZone*>(zone)) {
     leaves.push_back(leaf);
     return;
@@ -182,7 +183,8 @@ TRect TDkZone::GetBounds() const {
   const TDkZoneKind kind = FParent->Kind();
   if (kind != zkTopToBottom && kind != zkSideBySide) return client;
   double start = 0;
-  for (int i = 0; i < FParent->ChildCount() && FParent->Child(i) != this; ++i) start += FParent->Child(i)->Size();
+  for (int i = 0; i < FParent->ChildCount() && FParent->Child(i) != this; ++i)
+    start += FParent->Child(i)->Size();
   const double end = start + FSize;
   if (kind == zkTopToBottom) {
     const int extent = client.Height();
@@ -250,7 +252,10 @@ TRect TDkControlZone::ClientRectFrom(const TRect& zoneRect) const {
 TRect TDkControlZone::CaptionRect() const {
   if (!HasCaption()) return TRect{};
   const TRect client = GetClientRect();
-  return TRect{client.Left, client.Top - DkCaptionHeight(), client.Right, client.Top - 1};
+  const TRect zone = GetZoneRect();
+  // A zone smaller than its caption keeps its splitter.
+  return TRect{client.Left, client.Top - DkCaptionHeight(), client.Right,
+               std::min(client.Top - 1, zone.Bottom)};
 }
 
 TRect TDkControlZone::CloseButtonRect() const {
@@ -523,8 +528,9 @@ void TDkZones::SetBounds(const TRect& bounds, bool force) {
     running += child->Size();
     const int cut = RoundShare(extent, running);
     if (child->Visible()) {
-      const TRect rect = vertical ? TRect{client.Left, client.Top + previous, client.Right, client.Top + cut}
-                                  : TRect{client.Left + previous, client.Top, client.Left + cut, client.Bottom};
+      const TRect rect = vertical
+                             ? TRect{client.Left, client.Top + previous, client.Right, client.Top + cut}
+                             : TRect{client.Left + previous, client.Top, client.Left + cut, client.Bottom};
       child->SetBounds(rect, force);
     }
     previous = cut;
@@ -613,15 +619,17 @@ void TDkTabZones::UpdateTabCaptions() {
   }
   for (std::size_t i = 0; i < leaves.size(); ++i) {
     const std::string caption = GetControlCaptionLine(leaves[i]->Control());
-    if (FTabs->Tabs().Strings(static_cast<int>(i)) != caption) FTabs->Tabs().SetStrings(static_cast<int>(i), caption);
+    if (FTabs->Tabs().Strings(static_cast<int>(i)) != caption)
+      FTabs->Tabs().SetStrings(static_cast<int>(i), caption);
   }
 }
 
 void TDkTabZones::ShowCurrentTab() {
   if (!FTabs) return;
   const int index = FTabs->TabIndex();
-  TDkControlZone* leaf =
-      index >= 0 && index < FTabs->Tabs().Count() ? dynamic_cast<TDkControlZone*>(FTabs->Tabs().Objects(index)) : nullptr;
+  TDkControlZone* leaf = index >= 0 && index < FTabs->Tabs().Count()
+                             ? dynamic_cast<TDkControlZone*>(FTabs->Tabs().Objects(index))
+                             : nullptr;
   TDkZone* current = leaf ? ChildOfLeaf(leaf) : nullptr;
   if (!current && ChildCount() > 0) current = Child(0);
   const bool updating = FUpdating;
@@ -913,7 +921,8 @@ int TDkDockManager::HitTest(TPoint point, TDkZone*& zone) const {
   if (auto* leaf = dynamic_cast<TDkControlZone*>(current); leaf && leaf->HasCaption()) {
     if (leaf->CloseButtonRect().Contains(point.X, point.Y)) return dhClose;
     const TRect strip = leaf->CaptionRect();
-    if (point.Y >= strip.Top && point.Y <= strip.Bottom && point.X >= strip.Left && point.X < strip.Right)
+    const int bottom = std::min(strip.Bottom + 1, current->GetZoneRect().Bottom);
+    if (point.Y >= strip.Top && point.Y < bottom && point.X >= strip.Left && point.X < strip.Right)
       return dhCaption;
   }
   if (dynamic_cast<TDkTabZones*>(current)) {
@@ -1034,9 +1043,9 @@ void TDkDockManager::PrepareInsert(TDkZone* target, TAlign side, TDkZones*& grou
   TDkZones* parent = target->Parent();
   TDkZone* previous = target->PrevSibling();
   const float share = target->Size();
-  std::unique_ptr<TDkZones> made =
-      kind == zkTabbed ? std::unique_ptr<TDkZones>(std::make_unique<TDkTabZones>(this))
-                       : std::make_unique<TDkZones>(kind);
+  std::unique_ptr<TDkZones> made = kind == zkTabbed
+                                       ? std::unique_ptr<TDkZones>(std::make_unique<TDkTabZones>(this))
+                                       : std::make_unique<TDkZones>(kind);
   TDkZones* raw = made.get();
   std::unique_ptr<TDkZone> moved = parent->TDkZones::RemoveZone(target, false);
   made->SetSize(share);
@@ -1064,7 +1073,14 @@ void TDkDockManager::InsertControl(TControl* control, TAlign insertAt, TControl*
   // simplified tree still has it; otherwise the drop control's leaf stands in.
   if (TDkControlZone* old = FindControlZone(control)) {
     if (old == target.Get()) return;
+    // A group the removal dissolves hands the drop to a leaf that was in it.
+    TGuardedPtr<TDkZone> standIn;
+    std::vector<TDkControlZone*> inside;
+    CollectLeaves(target.Get(), inside);
+    for (TDkControlZone* leaf : inside)
+      if (leaf != old && !standIn) standIn = leaf;
     RemoveControl(control);
+    if (!target) target = standIn.Get();
     if (!target && dropCtl) target = FindControlZone(dropCtl);
   }
   TDkZones* group = nullptr;
@@ -1118,7 +1134,8 @@ void TDkDockManager::PaintSite(TCanvas& canvas) {
   if (FRoot && FRoot->Visible()) FRoot->Paint(canvas);
 }
 
-void TDkDockManager::PositionDockRect(TControl* client, TControl* dropCtl, TAlign dropAlign, TRect& dockRect) {
+void TDkDockManager::PositionDockRect(TControl* client, TControl* dropCtl, TAlign dropAlign,
+                                      TRect& dockRect) {
   TDkZone* zone = FDropTarget.Get();
   if (!zone) zone = FindControlZone(dropCtl);
   dockRect = CalcDockRect(zone, client, dropAlign);
@@ -1274,7 +1291,8 @@ void TDkDockManager::DrawCaption(TCanvas& canvas, TDkControlZone* leaf) {
     const HWND focus = GetFocus();
     active = focus && (focus == win->Handle() || IsChild(win->Handle(), focus));
   }
-  DrawDkZoneCaption(canvas, leaf->CaptionRect(), leaf->CloseButtonRect(), GetControlCaptionLine(control), active);
+  DrawDkZoneCaption(canvas, leaf->CaptionRect(), leaf->CloseButtonRect(), GetControlCaptionLine(control),
+                    active);
 }
 
 void DrawDkZoneCaption(TCanvas& canvas, const TRect& strip, const TRect& closeButton, const std::string& text,
@@ -1407,8 +1425,9 @@ void TDkDockManager::WindowProcHook(TMessage& message) {
       GetCursorPos(cursor);
       TDkZone* zone = nullptr;
       const int code = HitTest(site->ScreenToClient(cursor), zone);
-      site->SetCursor(code == dhLeft || code == dhRight ? crHSplit : code == dhTop || code == dhBottom ? crVSplit
-                                                                                                     : crDefault);
+      site->SetCursor(code == dhLeft || code == dhRight   ? crHSplit
+                      : code == dhTop || code == dhBottom ? crVSplit
+                                                          : crDefault);
       break;
     }
     case WM_NCHITTEST: {
@@ -1488,8 +1507,8 @@ void TDkDockManager::MouseDown(TMessage& message, bool left) {
   if (FHitCode == dhCaption && leaf) {
     TGuardedPtr<TDkControlZone> leafGuard(leaf);
     leaf->Activate();
-    if (auto* win = dynamic_cast<TWinControl*>(leaf->Control()); win && leafGuard && win->CanFocus() &&
-                                                                     !(GetFocus() && IsChild(win->Handle(), GetFocus())))
+    if (auto* win = dynamic_cast<TWinControl*>(leaf->Control());
+        win && leafGuard && win->CanFocus() && !(GetFocus() && IsChild(win->Handle(), GetFocus())))
       win->SetFocus();
     if (!guard || !leafGuard) return;
     if (left && !doubleClick) {
@@ -1497,7 +1516,8 @@ void TDkDockManager::MouseDown(TMessage& message, bool left) {
       return;
     }
   } else if (left && !doubleClick &&
-             (FHitCode == dhLeft || FHitCode == dhRight || FHitCode == dhTop || FHitCode == dhBottom) && zone) {
+             (FHitCode == dhLeft || FHitCode == dhRight || FHitCode == dhTop || FHitCode == dhBottom) &&
+             zone) {
     FResizer = std::make_unique<TDkZoneResizer>(this, zone, FHitCode, point);
     return;
   } else if (left && FHitCode == dhClose) {
@@ -1563,7 +1583,8 @@ void TDkDockManager::DockOver(TMessage& message) {
     } else if (auto* tabs = dynamic_cast<TDkTabZones*>(zone)) {
       const int index = tabs->Tabs()->TabIndex();
       if (index >= 0)
-        if (auto* l = dynamic_cast<TDkControlZone*>(tabs->Tabs()->Tabs().Objects(index))) dropControl = l->Control();
+        if (auto* l = dynamic_cast<TDkControlZone*>(tabs->Tabs()->Tabs().Objects(index)))
+          dropControl = l->Control();
     }
     FPreviewRect = CalcDockRect(FDropTarget.Get(), source->Control(), side);
     source->SetDropAlign(side);
@@ -1650,8 +1671,9 @@ bool TDkDockManager::MergeSite(TDragDockObject& source) {
     // The merged zone asks for its room once the merge is over: a tab gets its group's place, a
     // side the preview's size.
     FMergedZone = raw;
-    FMergedSize = side == alClient ? TSize{1, 1}
-                                   : TSize{std::max(FPreviewRect.Width(), 1), std::max(FPreviewRect.Height(), 1)};
+    FMergedSize = side == alClient
+                      ? TSize{1, 1}
+                      : TSize{std::max(FPreviewRect.Width(), 1), std::max(FPreviewRect.Height(), 1)};
     FRoot->Simplify();
     if (sourceGuard) sourceGuard->SetRestored(false);
     return true;
@@ -1720,7 +1742,10 @@ int GrowLimit(TWinControl* site, bool horizontal) {
 }  // namespace
 
 TDkZoneResizer::TDkZoneResizer(TDkDockManager* manager, TDkZone* zone, int hitCode, TPoint start)
-    : FManager(manager), FZone(zone), FHitCode(hitCode), FHorizontal(hitCode == dhLeft || hitCode == dhRight) {
+    : FManager(manager),
+      FZone(zone),
+      FHitCode(hitCode),
+      FHorizontal(hitCode == dhLeft || hitCode == dhRight) {
   TWinControl* site = manager->Site();
   if (Application) {
     FSavedShowHint = Application->ShowHint();
@@ -1875,7 +1900,8 @@ void TDkDockForm::DoRemoveDockClient(TControl* client) {
     } else {
       window = BoundsRect();
     }
-    const TRect rect{window.Left, window.Top, window.Left + last->UndockWidth(), window.Top + last->UndockHeight()};
+    const TRect rect{window.Left, window.Top, window.Left + last->UndockWidth(),
+                     window.Top + last->UndockHeight()};
     last->ManualFloat(rect);
   }
 }

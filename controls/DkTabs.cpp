@@ -74,7 +74,8 @@ std::string EllipsisText(const TCanvas& canvas, const std::string& text, int wid
 
 }  // namespace
 
-std::vector<int> DkCalcTabWidths(const std::vector<int>& natural, int available, std::vector<bool>* squeezed) {
+std::vector<int> DkCalcTabWidths(const std::vector<int>& natural, int available,
+                                 std::vector<bool>* squeezed) {
   const int count = static_cast<int>(natural.size());
   if (squeezed) squeezed->assign(natural.size(), false);
   if (count == 0 || available < count) return {};
@@ -153,7 +154,8 @@ void TDkTabItems::SetStrings(int index, const std::string& text) {
 // ---------------------------------------------------------------------------------------------
 // TDkCustomTabs
 
-TDkCustomTabs::TDkCustomTabs(TComponent* owner) : TCustomControl(owner), FTabs(std::make_unique<TDkTabItems>(this)) {
+TDkCustomTabs::TDkCustomTabs(TComponent* owner)
+    : TCustomControl(owner), FTabs(std::make_unique<TDkTabItems>(this)) {
   SetBounds(Left(), Top(), 185, 21);
   SetParentFont(true);
   SetParentColor(true);
@@ -225,7 +227,8 @@ void TDkCustomTabs::SetTabs(const TStrings& list) {
 
 void TDkCustomTabs::SetTabIndex(int value) {
   if (value == FTabIndex) return;
-  if (value < -1 || value >= FTabs->Count()) throw EStringListError("List index out of bounds (" + std::to_string(value) + ")");
+  if (value < -1 || value >= FTabs->Count())
+    throw EStringListError("List index out of bounds (" + std::to_string(value) + ")");
   const std::string caption = value >= 0 ? FTabs->Strings(value) : std::string();
   if (!CanChange(value)) return;
   FTabIndex = value;

@@ -23,7 +23,9 @@ class TDockDragAccess {
     site->FDockClients.erase(it);
     return true;
   }
-  static void DoAdd(TWinControl* site, TControl* client, const TRect& rect) { site->DoAddDockClient(client, rect); }
+  static void DoAdd(TWinControl* site, TControl* client, const TRect& rect) {
+    site->DoAddDockClient(client, rect);
+  }
   static void DoRemove(TWinControl* site, TControl* client) { site->DoRemoveDockClient(client); }
   static bool DoUnDock(TWinControl* site, TWinControl* target, TControl* client) {
     return site->DoUnDock(target, client);
@@ -373,7 +375,8 @@ void TDockTree::InsertControl(TControl* control, TAlign /*insertAt*/, TControl* 
     for (auto& c : FControls)
       if (c.Get() == replaced) c = control;
     FReplacing = nullptr;
-  } else if (std::none_of(FControls.begin(), FControls.end(), [&](const auto& c) { return c.Get() == control; })) {
+  } else if (std::none_of(FControls.begin(), FControls.end(),
+                          [&](const auto& c) { return c.Get() == control; })) {
     FControls.emplace_back(control);
   }
   ResetBounds(true);
@@ -505,7 +508,8 @@ bool TControl::Dock(TWinControl* newDockSite, const TRect& rect) {
     return true;
   }
   if (TWinControl* old = FHostDockSite) {
-    if (old->Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(newDockSite), reinterpret_cast<LPARAM>(this)) != 0)
+    if (old->Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(newDockSite),
+                     reinterpret_cast<LPARAM>(this)) != 0)
       return false;
     if (!self) return false;
     if (FHostDockSite == old) {
@@ -532,7 +536,8 @@ void TControl::DoFloatMsg(TDragDockObject& source) {
 void TControl::SendDockNotification(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!FHostDockSite) return;
   TDockNotifyRec notify{msg, wParam, lParam};
-  FHostDockSite->Perform(CM_DOCKNOTIFICATION, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&notify));
+  FHostDockSite->Perform(CM_DOCKNOTIFICATION, reinterpret_cast<WPARAM>(this),
+                         reinterpret_cast<LPARAM>(&notify));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -66,7 +66,14 @@ class TDragDockObject : public TObject {
 // ---------------------------------------------------------------------------------------------
 // Records of the docking messages
 
-enum TDragMessage : std::uint8_t { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
+enum TDragMessage : std::uint8_t {
+  dmDragEnter,
+  dmDragLeave,
+  dmDragMove,
+  dmDragDrop,
+  dmDragCancel,
+  dmFindTarget
+};
 
 // CM_DRAG: WParam the TDragMessage, LParam points to this record; the result of enter and move is
 // non-zero when the site takes the control.

@@ -62,4 +62,412 @@ TEST_F(DkDock, DroppingOnACaptionMakesTabs) {
   EXPECT_FALSE(DragObject());
 }
 
+TEST_F(DkDock, ARightEdgeDropInASideBySideGroupAddsAColumnWithoutNesting) {
+  TForm* c = curvella::test::MakePanelForm("GammaForm", "Gamma");
+  TForm* d = curvella::test::MakePanelForm("DeltaForm", "Delta");
+  for (TForm* form : {A, B, c, d}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alRight);
+  c->ManualDock(Site, B, alRight);
+  EXPECT_EQ(DescribeSite(Site), "V[H[AlphaForm BetaForm GammaForm]]");
+  // Below the group's last column a new row starts around it.
+  d->ManualDock(Site, c, alBottom);
+  EXPECT_EQ(DescribeSite(Site), "V[H[AlphaForm BetaForm V[GammaForm DeltaForm]]]");
+}
+
+TEST_F(DkDock, RemovingTheSecondLastControlDissolvesTheGroup) {
+  TForm* c = curvella::test::MakePanelForm("GammaForm", "Gamma");
+  for (TForm* form : {A, B, c}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alRight);
+  c->ManualDock(Site, B, alBottom);
+  ASSERT_EQ(DescribeSite(Site), "V[H[AlphaForm V[BetaForm GammaForm]]]");
+  EXPECT_TRUE(c->ManualDock(nullptr));
+  EXPECT_EQ(DescribeSite(Site), "V[H[AlphaForm BetaForm]]");
+  EXPECT_TRUE(B->ManualDock(nullptr));
+  EXPECT_EQ(DescribeSite(Site), "V[AlphaForm]");
+  EXPECT_TRUE(B->Floating());
+  EXPECT_EQ(B->Parent(), nullptr);
+  // The one left fills the site again, under its caption.
+  EXPECT_EQ(A->BoundsRect(), Rect(0, DkCaptionHeight(), Site->ClientWidth(), Site->ClientHeight()));
+}
+
+TEST_F(DkDock, DropsInsideAPanelAreOfferedOnlyNearItsEdgesAndOverDecorations) {
+  A->Show();
+  B->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alBottom);
+  Driver.ProcessMessages();
+  const TRect client = Manager()->FindControlZone(A)->GetClientRect();
+  const TPoint middle{(client.Left + client.Right) / 2, (client.Top + client.Bottom) / 2};
+  struct Case {
+    const char* what;
+    TPoint point;  // site client coordinates
+    bool offered;
+  };
+  const Case cases[] = {
+      {"middle of the content", middle, false},
+      {"25 pixels inside the left edge", Point(client.Left + 25, middle.Y), true},
+      {"26 pixels inside the left edge", Point(client.Left + 26, middle.Y), false},
+      {"25 pixels inside the right edge", Point(client.Right - 1 - 25, middle.Y), true},
+      {"26 pixels inside the right edge", Point(client.Right - 1 - 26, middle.Y), false},
+      {"26 pixels below the top edge", Point(middle.X, client.Top + 26), false},
+      {"25 pixels above the bottom edge", Point(middle.X, client.Bottom - 1 - 25), true},
+      {"the caption", CaptionPoint(Manager(), A), true},
+      {"the splitter", Point(middle.X, client.Bottom + 1), true},
+  };
+  for (const Case& c : cases) {
+    bool canDock = false;
+    DkDockGetSiteInfo(Site, Site->ClientToScreen(c.point), canDock);
+    EXPECT_EQ(canDock, c.offered) << c.what;
+  }
+}
+
+TEST_F(DkDock, APanelDockedIntoADockPanelAcceptsNoDrops) {
+  // A panel that is a dock site itself, as the calculator is.
+  A->SetDockSite(true);
+  A->SetUseDockManager(true);
+  A->Show();
+  bool canDock = true;
+  DkDockGetSiteInfo(A, A->ClientToScreen(Point(5, 5)), canDock);
+  EXPECT_FALSE(canDock) << "floating, over no panel of its own";
+  A->ManualDock(Site);
+  Driver.ProcessMessages();
+  canDock = true;
+  DkDockGetSiteInfo(A, A->ClientToScreen(Point(2, 2)), canDock);
+  EXPECT_FALSE(canDock) << "docked";
+}
+
+TEST_F(DkDock, DraggingASplitterStopsBeforeEitherLimitAndKeepsSharesNonNegative) {
+  TForm* c = curvella::test::MakePanelForm("GammaForm", "Gamma");
+  for (TForm* form : {A, B, c}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alBottom);
+  c->ManualDock(Site, B, alBottom);
+  // With B hidden, A's splitter is shared with C, the next visible panel.
+  B->Hide();
+  Driver.ProcessMessages();
+  ASSERT_EQ(DescribeSite(Site), "V[AlphaForm ~BetaForm GammaForm]");
+  TDkZone* alpha = Manager()->FindControlZone(A);
+  TDkZone* gamma = Manager()->FindControlZone(c);
+  const int limitStart = alpha->GetBounds().Top;
+  const int limitEnd = gamma->GetBounds().Bottom;
+  const int extent = Site->ClientHeight();
+  struct Case {
+    int to;        // where the mouse goes
+    int position;  // where the bar stops
+  };
+  const Case cases[] = {{-500, limitStart + 16},
+                        {limitStart + 3, limitStart + 16},
+                        {limitEnd + 500, limitEnd - 16},
+                        {limitEnd - 15, limitEnd - 16},
+                        {200, 200}};
+  for (const Case& k : cases) {
+    const TPoint splitter{50, alpha->GetBounds().Bottom - 2};
+    TDkZone* zone = nullptr;
+    ASSERT_EQ(Manager()->HitTest(splitter, zone), dhBottom);
+    EXPECT_EQ(zone, alpha);
+    Driver.AdvanceTime(1000);
+    Driver.MouseDown(Site, mbLeft, splitter.X, splitter.Y);
+    ASSERT_TRUE(Manager()->Resizer());
+    Driver.MouseMove(Site, splitter.X, k.to);
+    EXPECT_EQ(Manager()->Resizer()->Position(), k.position) << k.to;
+    Driver.MouseUp(Site, mbLeft, splitter.X, k.to);
+    EXPECT_FALSE(Manager()->Resizer());
+    EXPECT_NEAR(alpha->Size(), static_cast<float>(k.position - limitStart) / extent, 1e-4) << k.to;
+    EXPECT_GE(gamma->Size(), 0.0f);
+    EXPECT_EQ(Manager()->FindControlZone(B)->Size(), 0.0f);
+    EXPECT_NEAR(alpha->Size() + gamma->Size(), 1.0f, 1e-4);
+    EXPECT_EQ(alpha->GetBounds().Bottom, k.position);
+  }
+}
+
+TEST_F(DkDock, DoubleClickingASplitterGivesTheNeighboursEqualShares) {
+  for (TForm* form : {A, B}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alBottom);
+  TDkZone* alpha = Manager()->FindControlZone(A);
+  TDkZone* beta = Manager()->FindControlZone(B);
+  alpha->SetSize(0.2f);
+  beta->SetSize(0.8f);
+  alpha->Parent()->Relayout();
+  const TPoint splitter{50, alpha->GetBounds().Bottom - 2};
+  Driver.DoubleClick(Site, splitter.X, splitter.Y);
+  Driver.ProcessMessages();
+  EXPECT_FLOAT_EQ(alpha->Size(), 0.5f);
+  EXPECT_FLOAT_EQ(beta->Size(), 0.5f);
+}
+
+TEST_F(DkDock, TheCloseButtonClosesADockedFormAndHidesOtherControls) {
+  for (TForm* form : {A, B}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alBottom);
+  auto* plain = new curvella::test::TDockPanel(Main);
+  plain->SetName("PlainControl");
+  plain->SetCaption("Plain");
+  plain->SetDragKind(dkDock);
+  plain->SetBounds(0, 0, 100, 60);
+  plain->ManualDock(Site, B, alBottom);
+  Driver.ProcessMessages();
+  ASSERT_EQ(DescribeSite(Site), "V[AlphaForm BetaForm PlainControl]");
+  auto clickClose = [&](TControl* control) {
+    const TRect button = Manager()->FindControlZone(control)->CloseButtonRect();
+    Driver.Click(Site, button.Left + 2, button.Top + 2);
+    Driver.ProcessMessages();
+  };
+  clickClose(A);
+  EXPECT_FALSE(A->Visible());
+  EXPECT_EQ(DescribeSite(Site), "V[~AlphaForm BetaForm PlainControl]");
+  clickClose(plain);
+  EXPECT_FALSE(plain->Visible());
+  EXPECT_EQ(DescribeSite(Site), "V[~AlphaForm BetaForm ~PlainControl]");
+  EXPECT_EQ(B->BoundsRect(), Rect(0, DkCaptionHeight(), Site->ClientWidth(), Site->ClientHeight()));
+  // Shown again (from its command), the form comes back in its place.
+  A->Show();
+  Driver.ProcessMessages();
+  EXPECT_EQ(DescribeSite(Site), "V[AlphaForm BetaForm ~PlainControl]");
+}
+
+TEST_F(DkDock, APressedCloseButtonWhoseZoneWentMeanwhileDoesNothing) {
+  for (TForm* form : {A, B}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alBottom);
+  const TRect button = Manager()->FindControlZone(B)->CloseButtonRect();
+  Driver.MouseDown(Site, mbLeft, button.Left + 2, button.Top + 2);
+  ASSERT_TRUE(Manager()->PressedCloseZone());
+  B->ManualDock(nullptr);
+  EXPECT_FALSE(Manager()->PressedCloseZone());
+  Driver.MouseUp(Site, mbLeft, button.Left + 2, button.Top + 2);
+  Driver.ProcessMessages();
+  EXPECT_TRUE(A->Visible());
+  EXPECT_TRUE(B->Visible());
+  EXPECT_EQ(DescribeSite(Site), "V[AlphaForm]");
+}
+
+TEST_F(DkDock, ADropOfAPanelOntoItselfChangesNothing) {
+  for (TForm* form : {A, B}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alBottom);
+  const TDkControlZone* before = Manager()->FindControlZone(A);
+  const TRect bounds = A->BoundsRect();
+  const TPoint far = CaptionPoint(Manager(), A);
+  DragOnSite(Driver, Site, far, Point(far.X + 30, far.Y + 1));
+  EXPECT_EQ(DescribeSite(Site), "V[AlphaForm BetaForm]");
+  EXPECT_EQ(Manager()->FindControlZone(A), before);
+  EXPECT_EQ(A->BoundsRect(), bounds);
+}
+
+TEST_F(DkDock, ADropOnAGroupThatTheDragDissolvesLandsBesideWhatTookItsPlace) {
+  TForm* c = curvella::test::MakePanelForm("GammaForm", "Gamma");
+  for (TForm* form : {A, B, c}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alRight);
+  c->ManualDock(Site, nullptr, alBottom);
+  Driver.ProcessMessages();
+  ASSERT_EQ(DescribeSite(Site), "V[H[AlphaForm BetaForm] GammaForm]");
+  TDkZone* group = Manager()->FindControlZone(A)->Parent();
+  const TPoint splitter{30, group->GetBounds().Bottom - 2};
+  TDkZone* zone = nullptr;
+  ASSERT_EQ(Manager()->HitTest(splitter, zone), dhBottom);
+  ASSERT_EQ(zone, group);
+  // B leaves the group it is dropped below: the group is gone before the drop lands.
+  DragOnSite(Driver, Site, CaptionPoint(Manager(), B), splitter);
+  EXPECT_EQ(DescribeSite(Site), "V[AlphaForm BetaForm GammaForm]");
+  EXPECT_FALSE(Manager()->DropTarget());
+}
+
+TEST_F(DkDock, DoubleClickingACaptionFloatsTheForm) {
+  for (TForm* form : {A, B}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alBottom);
+  const TPoint caption = CaptionPoint(Manager(), A);
+  Driver.DoubleClick(Site, caption.X, caption.Y);
+  Driver.ProcessMessages();
+  EXPECT_EQ(DescribeSite(Site), "V[BetaForm]");
+  EXPECT_TRUE(A->Floating());
+  EXPECT_TRUE(A->Visible());
+  EXPECT_EQ(A->DragMode(), dmAutomatic);
+  EXPECT_EQ(A->Width(), A->UndockWidth());
+}
+
+TEST_F(DkDock, ADragThatEndsOverNoSiteFloatsTheFormAtTheFrame) {
+  for (TForm* form : {A, B}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alBottom);
+  const TPoint from = CaptionPoint(Manager(), A);
+  const TPoint fromScreen = Site->ClientToScreen(from);
+  const TPoint to{800, 600};
+  Driver.MouseDown(Site, mbLeft, from.X, from.Y);
+  Driver.MouseMoveAt(Point(fromScreen.X + 20, fromScreen.Y + 20));
+  Driver.MouseMoveAt(to);
+  ASSERT_TRUE(DragObject());
+  EXPECT_TRUE(DragObject()->Floating());
+  const TRect frame = DragObject()->DockRect();
+  EXPECT_TRUE(frame.Contains(to.X, to.Y));
+  EXPECT_EQ(frame.Width(), A->UndockWidth());
+  Driver.MouseUpAt(to, mbLeft);
+  Driver.ProcessMessages();
+  EXPECT_FALSE(DragObject());
+  EXPECT_TRUE(A->Floating());
+  EXPECT_EQ(A->BoundsRect(), frame);
+  EXPECT_EQ(DescribeSite(Site), "V[BetaForm]");
+}
+
+TEST_F(DkDock, EscapeCancelsADragAndCtrlKeepsAPanelFromDocking) {
+  for (TForm* form : {A, B}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alBottom);
+  const TPoint from = CaptionPoint(Manager(), B);
+  const TPoint to = CaptionPoint(Manager(), A);
+  Driver.MouseDown(Site, mbLeft, from.X, from.Y);
+  Driver.MouseMove(Site, to.X, to.Y + 8);
+  Driver.MouseMove(Site, to.X, to.Y);
+  ASSERT_TRUE(DragObject());
+  EXPECT_FALSE(DragObject()->Floating());
+  EXPECT_EQ(DragObject()->DropAlign(), alClient);
+  Driver.PressKey(VK_ESCAPE);
+  EXPECT_FALSE(DragObject());
+  Driver.MouseUp(Site, mbLeft, to.X, to.Y);
+  Driver.ProcessMessages();
+  EXPECT_EQ(DescribeSite(Site), "V[AlphaForm BetaForm]");
+  EXPECT_FALSE(Manager()->DropTarget());
+
+  Driver.AdvanceTime(1000);
+  Driver.MouseDown(Site, mbLeft, from.X, from.Y);
+  Driver.MouseMove(Site, to.X, to.Y + 8, {ssCtrl});
+  Driver.MouseMove(Site, to.X, to.Y, {ssCtrl});
+  ASSERT_TRUE(DragObject());
+  EXPECT_TRUE(DragObject()->Floating());
+  Driver.MouseUp(Site, mbLeft, to.X, to.Y, {ssCtrl});
+  Driver.ProcessMessages();
+  EXPECT_EQ(DescribeSite(Site), "V[AlphaForm]");
+  EXPECT_TRUE(B->Floating());
+}
+
+TEST_F(DkDock, TabsSwitchTheVisiblePanelAndFollowTheCaptions) {
+  for (TForm* form : {A, B}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alClient);
+  Driver.ProcessMessages();
+  ASSERT_EQ(DescribeSite(Site), "V[T[BetaForm ~AlphaForm]]");
+  auto* tabs = dynamic_cast<TDkTabZones*>(Manager()->FindControlZone(A)->Parent());
+  ASSERT_TRUE(tabs);
+  TDkDockTabs* strip = tabs->Tabs();
+  ASSERT_TRUE(strip && strip->Visible());
+  EXPECT_EQ(strip->Tabs().Text(), "Beta\r\nAlpha\r\n");
+  EXPECT_EQ(strip->TabIndex(), 0);
+  // The strip lies along the bottom of the group.
+  EXPECT_EQ(strip->BoundsRect().Bottom, Site->ClientHeight());
+  const TRect alphaTab = strip->GetTabRect(1);
+  Driver.Click(strip, alphaTab.Left + 3, alphaTab.Top + 3);
+  Driver.ProcessMessages();
+  EXPECT_EQ(DescribeSite(Site), "V[T[~BetaForm AlphaForm]]");
+  EXPECT_TRUE(A->Visible());
+  EXPECT_FALSE(B->Visible());
+  A->SetCaption("Alpha two");
+  EXPECT_EQ(strip->Tabs().Strings(1), "Alpha two");
+  // Closing the last but one tab leaves a lone panel without a tab strip.
+  B->ManualDock(nullptr);
+  EXPECT_EQ(DescribeSite(Site), "V[AlphaForm]");
+}
+
+TEST_F(DkDock, AnAutoSizeSiteTakesTheSizeOfWhatItShows) {
+  auto* panel = new curvella::test::TDockPanel(Main, alRight, true);
+  panel->SetName("RightDockPanel");
+  panel->SetWidth(0);
+  panel->SetParent(Main);
+  // The dock manager takes over the site's own sizing.
+  ASSERT_TRUE(GetDkDockManager(panel));
+  A->Show();
+  A->ManualDock(panel);
+  Driver.ProcessMessages();
+  EXPECT_FALSE(panel->AutoSize());
+  EXPECT_EQ(panel->Width(), A->Width() + DkSplitterWidth);
+  EXPECT_EQ(panel->BoundsRect().Right, Main->ClientWidth());
+  A->Hide();
+  Driver.ProcessMessages();
+  EXPECT_EQ(panel->Width(), 0);
+  A->Show();
+  Driver.ProcessMessages();
+  EXPECT_GT(panel->Width(), 0);
+}
+
+TEST_F(DkDock, DroppingOnAFloatingPanelsTitleWrapsBothInAFloatingHost) {
+  TForm* c = curvella::test::MakePanelForm("GammaForm", "Gamma");
+  c->SetDockSite(true);
+  c->SetUseDockManager(true);
+  c->OnGetSiteInfo = [c](TObject*, TControl*, TRect&, TPoint pos, bool& canDock) {
+    DkDockGetSiteInfo(c, pos, canDock);
+  };
+  c->SetBounds(700, 300, 200, 150);
+  c->Show();
+  A->Show();
+  A->ManualDock(Site);
+  Driver.ProcessMessages();
+  const TPoint title = c->ClientToScreen(Point(40, -5));
+  ASSERT_LT(c->ScreenToClient(title).Y, 0);
+  const TPoint from = CaptionPoint(Manager(), A);
+  Driver.MouseDown(Site, mbLeft, from.X, from.Y);
+  Driver.MouseMoveAt(Point(title.X - 10, title.Y));
+  Driver.MouseMoveAt(title);
+  ASSERT_TRUE(DragObject());
+  EXPECT_EQ(DragObject()->DragTarget(), c);
+  Driver.MouseUpAt(title, mbLeft);
+  Driver.ProcessMessages();
+  auto* host = dynamic_cast<TDkDockForm*>(A->HostDockSite());
+  ASSERT_TRUE(host);
+  EXPECT_EQ(c->HostDockSite(), host);
+  EXPECT_TRUE(host->Restored());
+  EXPECT_EQ(DescribeSite(host), "V[T[AlphaForm ~GammaForm]]");
+  EXPECT_EQ(DescribeSite(Site), "V[]");
+}
+
+TEST_F(DkDock, AFloatingHostFloatsItsLastPanelOutUnlessItWasRestored) {
+  for (bool restored : {false, true}) {
+    auto* host = CreateForm<TDkDockForm>(Main);
+    host->SetBounds(600, 200, 300, 300);
+    host->Show();
+    A->Show();
+    B->Show();
+    A->ManualDock(host);
+    B->ManualDock(host, A, alBottom);
+    host->SetRestored(restored);
+    TGuardedPtr<TDkDockForm> guard(host);
+    A->ManualDock(Site);
+    Driver.ProcessMessages();
+    if (restored) {
+      EXPECT_EQ(B->HostDockSite(), host);
+      ASSERT_TRUE(guard);
+      EXPECT_EQ(DescribeSite(host), "V[BetaForm]");
+      // One panel: no zone caption, the panel's caption in the title.
+      EXPECT_EQ(host->Caption(), "Beta");
+      EXPECT_FALSE(Manager()->FindControlZone(A)->CaptionRect().IsEmpty());
+      EXPECT_TRUE(GetDkDockManager(host)->FindControlZone(B)->CaptionRect().IsEmpty());
+    } else {
+      EXPECT_TRUE(B->Floating());
+      EXPECT_FALSE(guard) << "the empty host frees itself";
+    }
+    A->ManualDock(nullptr);
+    B->ManualDock(nullptr);
+    Driver.ProcessMessages();
+  }
+}
+
+TEST_F(DkDock, TheMonitorChainsTheActivationEventsAndGivesThemBack) {
+  DoneDkDockManager();
+  int activations = 0;
+  Application->OnActivate = [&](TObject*) { ++activations; };
+  InitDkDockManager();
+  auto* panel = new curvella::test::TDockPanel(Main);
+  panel->SetParent(Main);
+  ASSERT_TRUE(Application->OnActivate);
+  Application->OnActivate(Application);
+  EXPECT_EQ(activations, 1) << "the handler in place before still runs";
+  DoneDkDockManager();
+  Application->OnActivate(Application);
+  EXPECT_EQ(activations, 2);
+  EXPECT_FALSE(Application->OnActivate.target<void (*)(TObject*)>());
+  InitDkDockManager();
+}
+
 }  // namespace

@@ -16,8 +16,10 @@ namespace curvella::test {
 // A plain dock site that asks the docking manager where drops may go.
 class TDockPanel : public TCustomControl {
  public:
-  explicit TDockPanel(TComponent* owner, TAlign align = alNone) : TCustomControl(owner) {
+  explicit TDockPanel(TComponent* owner, TAlign align = alNone, bool autoSize = false)
+      : TCustomControl(owner) {
     SetAlign(align);
+    SetAutoSize(autoSize);
     SetDockSite(true);
     SetUseDockManager(true);
     OnGetSiteInfo = [this](TObject*, TControl*, TRect&, TPoint mousePos, bool& canDock) {
