@@ -156,10 +156,11 @@ class IDockManager;
 // site reacts; a handler may change it and canDock.
 using TGetSiteInfoEvent = std::function<void(TObject* sender, TControl* dockClient, TRect& influenceRect,
                                              TPoint mousePos, bool& canDock)>;
-using TDockOverEvent =
-    std::function<void(TObject* sender, TDragDockObject* source, int x, int y, TDragState state, bool& accept)>;
+using TDockOverEvent = std::function<void(TObject* sender, TDragDockObject* source, int x, int y,
+                                          TDragState state, bool& accept)>;
 using TDockDropEvent = std::function<void(TObject* sender, TDragDockObject* source, int x, int y)>;
-using TUnDockEvent = std::function<void(TObject* sender, TControl* client, TWinControl* newTarget, bool& allow)>;
+using TUnDockEvent =
+    std::function<void(TObject* sender, TControl* client, TWinControl* newTarget, bool& allow)>;
 
 // What a window is made as (TWinControl::CreateParams).
 struct TCreateParams {
