@@ -175,6 +175,9 @@ struct TCreateParams {
   HWND WndParent = 0;
   std::uint32_t WindowClassStyle = 0;  // CS_...
   std::string WinClassName;
+  // A top-level form whose frame the layer draws inside the window instead of the window manager
+  // (the form then sees presses on its caption and borders: a dock drag can start there).
+  bool DrawnFrame = false;
 };
 
 // What a hint window is about to show (CM_HINTSHOW points to it); handlers may change it.

@@ -486,6 +486,8 @@ void TCustomForm::CreateParams(TCreateParams& params) {
   }
   if (FBorderIcons & biHelp) ex |= WS_EX_CONTEXTHELP;
   if (FFormStyle == fsStayOnTop) ex |= WS_EX_TOPMOST;
+  // A form that docks draws its own frame, so that its caption can drag it into a dock site.
+  params.DrawnFrame = DragKind() == dkDock && FFormStyle != fsMDIChild;
   if (FFormStyle == fsMDIChild) {
     style = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPSIBLINGS |
             WS_CLIPCHILDREN;
@@ -968,6 +970,14 @@ void TCustomForm::Dispatch(TMessage& message) {
     case CM_RELEASE:
       Free();
       return;
+    case WM_NCLBUTTONDOWN:
+      // A floating form that docks by itself: its caption starts a dock drag, which moves it.
+      if (message.WParam == HTCAPTION && DragKind() == dkDock && DragMode() == dmAutomatic && Floating()) {
+        if (FindControl(GetActiveWindow()) != this) SetActiveWindow(Handle());
+        BeginDrag(false);
+        return;
+      }
+      break;
     case CM_DIALOGKEY:
       CMDialogKey(message);
       return;

@@ -153,6 +153,10 @@ void ApplyBounds(TWindowRecord* r) {
       r->Host->setGeometry(ToQRect(b));
       break;
     case TWindowKind::Form: {
+      if (r->DrawnFrame) {
+        r->Host->setGeometry(ToQRect(b));
+        break;
+      }
       const TRect& in = r->Insets;
       const int width = std::max(b.Width() - in.Left - in.Right, 0);
       const int height = std::max(b.Height() - in.Top - in.Bottom, 0);
@@ -555,7 +559,7 @@ Qt::WindowFlags FlagsFor(const TWindowRecord* r) {
       Qt::WindowFlags flags = (r->ExStyle & WS_EX_TOOLWINDOW)      ? Qt::Tool
                               : (r->ExStyle & WS_EX_DLGMODALFRAME) ? Qt::Dialog
                                                                    : Qt::Window;
-      if ((r->Style & WS_CAPTION) != WS_CAPTION) {
+      if ((r->Style & WS_CAPTION) != WS_CAPTION || r->DrawnFrame) {
         flags |= Qt::FramelessWindowHint;
       } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -593,6 +597,7 @@ HWND CreateWindowRecord(TWinControl* control, const TCreateParams& params, TWind
   r->Text = params.Caption;
   r->Parent = params.WndParent;
   r->Topmost = (params.ExStyle & WS_EX_TOPMOST) != 0;
+  r->DrawnFrame = kind == TWindowKind::Form && params.DrawnFrame;
   TWindowRecord* parent = Record(params.WndParent);
   if (kind == TWindowKind::Child && !parent) throw EInvalidOperation("Control has no parent window");
   const HWND handle = NewRecord(std::move(owned));
@@ -619,7 +624,7 @@ HWND CreateWindowRecord(TWinControl* control, const TCreateParams& params, TWind
   }
   if (kind == TWindowKind::Form || kind == TWindowKind::Popup) {
     host->setWindowTitle(QString::fromStdString(r->Text));
-    r->FrameOutside = kind == TWindowKind::Form;
+    r->FrameOutside = kind == TWindowKind::Form && !r->DrawnFrame;
     if (kind == TWindowKind::Form) r->Insets = DefaultInsets(r->Style, r->ExStyle & ~WS_EX_CLIENTEDGE);
   }
   if (kind == TWindowKind::MDIChild) {
@@ -790,6 +795,7 @@ TPoint HostOrigin(const TWindowRecord* r) {
     case TWindowKind::Internal:
       return TPoint{r->Bounds.Left, r->Bounds.Top};
     case TWindowKind::Form:
+      if (r->DrawnFrame) return TPoint{r->Bounds.Left, r->Bounds.Top};
       return TPoint{r->Bounds.Left + r->Insets.Left, r->Bounds.Top + r->Insets.Top};
     case TWindowKind::Child: {
       TWindowRecord* parent = Record(r->Parent);
@@ -1565,6 +1571,10 @@ void TLayerFilter::Geometry(QObject* object) {
   const QRect g = widget->geometry();
   switch (r->Kind) {
     case TWindowKind::Form: {
+      if (r->DrawnFrame) {
+        bounds = FromQRect(g);
+        break;
+      }
       const TRect& in = r->Insets;
       bounds = TRect{g.left() - in.Left, g.top() - in.Top, g.left() + g.width() + in.Right,
                      g.top() + g.height() + in.Bottom};

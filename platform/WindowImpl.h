@@ -70,6 +70,8 @@ struct TWindowRecord {
   std::string Text;
   // The frame: outside Host (window manager, MDI sub-window) or inside it (drawn by the window).
   bool FrameOutside = false;
+  // A form whose frame is drawn inside it (TCreateParams::DrawnFrame).
+  bool DrawnFrame = false;
   TRect Insets;  // frame widths left, top, right, bottom
   // The window's picture, the size of Host.
   std::unique_ptr<TImageTarget> Picture;
