@@ -471,3 +471,47 @@ TEST_F(DkDock, TheMonitorChainsTheActivationEventsAndGivesThemBack) {
 }
 
 }  // namespace
+
+namespace {
+
+using curvella::test::DockFixture;
+
+TEST_F(DkDock, AFloatingPanelDrawsItsOwnFrameAndItsTitleDragsItIntoASite) {
+  A->SetBounds(700, 200, 180, 140);
+  A->Show();
+  Driver.ProcessMessages();
+  ASSERT_TRUE(A->Floating());
+  TRect window;
+  ASSERT_TRUE(GetWindowRect(A->Handle(), window));
+  const TPoint client = A->ClientToScreen(Point(0, 0));
+  EXPECT_GT(client.Y, window.Top) << "the frame is inside the window";
+  const TPoint title{window.Left + 30, (window.Top + client.Y) / 2};
+  EXPECT_EQ(SendMessage(A->Handle(), WM_NCHITTEST, 0, PointToLParam(title)), HTCAPTION);
+  // A drag that ends over no site moves the panel.
+  Driver.MouseMoveAt(title);
+  Driver.MouseDownAt(title, mbLeft);
+  Driver.MouseMoveAt(Point(title.X - 30, title.Y + 10));
+  Driver.MouseMoveAt(Point(title.X - 50, title.Y + 20));
+  Driver.MouseUpAt(Point(title.X - 50, title.Y + 20), mbLeft);
+  Driver.ProcessMessages();
+  EXPECT_TRUE(A->Floating());
+  EXPECT_EQ(A->Left(), window.Left - 50);
+  EXPECT_EQ(A->Top(), window.Top + 20);
+  // Dropped on the dock panel it docks.
+  GetWindowRect(A->Handle(), window);
+  const TPoint grab{window.Left + 30, window.Top + 5};
+  const TPoint into = Site->ClientToScreen(Point(60, 60));
+  Driver.AdvanceTime(1000);
+  Driver.MouseMoveAt(grab);
+  Driver.MouseDownAt(grab, mbLeft);
+  Driver.MouseMoveAt(Point(grab.X - 20, grab.Y));
+  Driver.MouseMoveAt(into);
+  ASSERT_TRUE(DragObject());
+  EXPECT_EQ(DragObject()->DragTarget(), Site);
+  Driver.MouseUpAt(into, mbLeft);
+  Driver.ProcessMessages();
+  EXPECT_EQ(A->HostDockSite(), Site);
+  EXPECT_EQ(DescribeSite(Site), "V[AlphaForm]");
+}
+
+}  // namespace
