@@ -155,7 +155,10 @@ void TDkTabItems::SetStrings(int index, const std::string& text) {
 // TDkCustomTabs
 
 TDkCustomTabs::TDkCustomTabs(TComponent* owner)
-    : TCustomControl(owner), FTabs(std::make_unique<TDkTabItems>(this)) {
+    : TCustomControl(owner),
+      FTabs(std::make_unique<TDkTabItems>(this)),
+      FImageLink(std::make_unique<TChangeLink>()) {
+  FImageLink->OnChange = [this](TObject*) { Invalidate(); };
   SetBounds(Left(), Top(), 185, 21);
   SetParentFont(true);
   SetParentColor(true);
@@ -165,7 +168,40 @@ TDkCustomTabs::TDkCustomTabs(TComponent* owner)
 }
 
 TDkCustomTabs::~TDkCustomTabs() {
+  if (FImages) FImages->UnRegisterChanges(FImageLink.get());
   FMoveWidths.reset();
+}
+
+void TDkCustomTabs::SetImages(TCustomImageList* value) {
+  if (FImages == value) return;
+  if (FImages) {
+    FImages->UnRegisterChanges(FImageLink.get());
+    RemoveFreeNotification(FImages);
+  }
+  FImages = value;
+  if (FImages) {
+    FImages->RegisterChanges(FImageLink.get());
+    FreeNotification(FImages);
+  }
+  UpdateTabHeight();
+  Invalidate();
+  Realign();
+}
+
+void TDkCustomTabs::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == FImages) {
+    FImages = nullptr;
+    UpdateTabHeight();
+    Invalidate();
+    Realign();
+  }
+}
+
+int TDkCustomTabs::GetImageIndex(int index) {
+  int image = -1;
+  if (OnGetImageIndex) OnGetImageIndex(this, index, image);
+  return image;
 }
 
 void TDkCustomTabs::CreateParams(TCreateParams& params) {
@@ -260,7 +296,9 @@ void TDkCustomTabs::TabsChanged(int k) {
 
 void TDkCustomTabs::UpdateTabHeight() {
   TScreenMeasure measure(Font());
-  FTabHeight = measure.Extent("A").cy + 5 + 3;
+  FTabHeight = measure.Extent("A").cy + 5;
+  if (FImages && FImages->Height() > FTabHeight) FTabHeight = FImages->Height();
+  FTabHeight += 3;
 }
 
 void TDkCustomTabs::FontChanged() {
@@ -311,8 +349,11 @@ std::vector<int> TDkCustomTabs::NaturalWidths() {
   TScreenMeasure measure(Font());
   std::vector<int> widths;
   widths.reserve(static_cast<std::size_t>(FTabs->Count()));
-  for (int i = 0; i < FTabs->Count(); ++i)
-    widths.push_back(measure.Extent(ShownCaption(FTabs->Strings(i))).cx + 2 * (FTabMargin + 2));
+  for (int i = 0; i < FTabs->Count(); ++i) {
+    int width = measure.Extent(ShownCaption(FTabs->Strings(i))).cx + 2 * (FTabMargin + 2);
+    if (FImages && GetImageIndex(i) >= 0) width += FImages->Width();
+    widths.push_back(width);
+  }
   return widths;
 }
 
@@ -440,7 +481,15 @@ void TDkCustomTabs::DrawTab(TCanvas& canvas, const TRect& rect, int index, bool 
     canvas.LineTo(rect.Right - 1, rect.Bottom - 3 + shift);
     canvas.Pen().SetColor(FBackTextColor);
   }
-  const TRect text{rect.Left + margin, rect.Top, rect.Right - margin, rect.Bottom};
+  TRect text{rect.Left + margin, rect.Top, rect.Right - margin, rect.Bottom};
+  if (FImages) {
+    const int image = GetImageIndex(index);
+    if (image >= 0) {
+      // A disabled tab shows no image.
+      if (TabEnabled(index)) FImages->Draw(canvas, text.Left - 2, rect.Top, image);
+      text.Left += FImages->Width();
+    }
+  }
   if (text.Right <= text.Left) return;
   canvas.Font().SetColor(textColor);
   canvas.Brush().SetStyle(bsClear);
@@ -502,6 +551,13 @@ void TDkCustomTabs::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case WM_GETDLGCODE:
       message.Result = DLGC_WANTALLKEYS;
+      return;
+    case CM_DIALOGCHAR:
+      if (DialogChar(static_cast<char32_t>(message.WParam))) {
+        message.Result = 1;
+        return;
+      }
+      TCustomControl::Dispatch(message);
       return;
     case CM_HINTSHOW: {
       THintInfo* info = HintInfoOf(message.LParam);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Controls.h"
+#include "platform/ImgList.h"
 
 // The widths of tabs that would take their natural widths, in the available pixels: tabs that fit
 // a fair share keep their natural width and the rest share what remains equally (the first few of
@@ -27,6 +28,7 @@ enum TDkTabOrientation : std::uint8_t { toTop, toBottom };
 
 using TDkTabMovedEvent = std::function<void(TObject* sender, int oldIndex, int newIndex)>;
 using TDkTabChangingEvent = std::function<void(TObject* sender, int newIndex, bool& allowChange)>;
+using TDkTabGetImageEvent = std::function<void(TObject* sender, int tabIndex, int& imageIndex)>;
 
 class TDkCustomTabs;
 
@@ -65,6 +67,10 @@ class TDkCustomTabs : public TCustomControl {
   void SetBackColor(TColor value);
   bool TabHidden() const { return FTabHidden; }
   void SetTabHidden(bool value);
+  // Images shown before the captions (OnGetImageIndex chooses them); the strip follows the list's
+  // changes and forgets it when it is freed.
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* value);
 
   TDkTabItems& Tabs() { return *FTabs; }
   // Copies the captions; the active tab becomes the first (none without tabs).
@@ -93,6 +99,7 @@ class TDkCustomTabs : public TCustomControl {
   TDkTabMovedEvent OnMoved;
   TDkTabChangingEvent OnChanging;
   TNotifyEvent OnTabDrag;
+  TDkTabGetImageEvent OnGetImageIndex;
 
   void Dispatch(TMessage& message) override;
 
@@ -100,6 +107,8 @@ class TDkCustomTabs : public TCustomControl {
   // The colour of the brush that paints the active tab: the control's own colour.
   virtual TColor GetTabBrush();
   virtual bool TabEnabled(int index);
+  // The image of a tab: -1 (none), or what OnGetImageIndex says.
+  virtual int GetImageIndex(int index);
   virtual void DoMoved(int oldIndex, int newIndex);
   virtual void DoTabDrag();
   // Whether the active tab may become index: OnChanging when assigned, else TabEnabled.
@@ -112,6 +121,7 @@ class TDkCustomTabs : public TCustomControl {
   void MouseMove(TShiftState shift, int x, int y) override;
   bool DialogChar(char32_t key) override;
   void FontChanged() override;
+  void Notification(TComponent* component, TOperation operation) override;
 
   // The height of the tabs from the font: the height of "A" + 5, then + 3.
   void UpdateTabHeight();
@@ -142,6 +152,8 @@ class TDkCustomTabs : public TCustomControl {
   std::optional<std::vector<int>> FMoveWidths;
   bool FMouseDownOnTab = false;
   bool FTabHidden = false;
+  TCustomImageList* FImages = nullptr;
+  std::unique_ptr<TChangeLink> FImageLink;
 };
 
 // The tab strip as a component of forms.

@@ -1,0 +1,227 @@
+// The workspace store: every site's tree and every form's placement saved in the settings store and
+// restored, and stored values out of shape ignored.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controls/DkDock.h"
+#include "platform/Registry.h"
+#include "tests/controls/DockSupport.h"
+
+namespace {
+
+using curvella::test::DescribeSite;
+using curvella::test::DockFixture;
+using curvella::test::MakePanelForm;
+
+const char* const kKey = "\\Software\\Curvella\\Dock";
+const char* const kWorkspace = "\\Software\\Curvella\\Dock\\Workspace";
+
+std::vector<std::string> StoredValueNames() {
+  TRegistry registry;
+  std::vector<std::string> names;
+  if (!registry.OpenKeyReadOnly(kWorkspace)) return names;
+  TStringList list;
+  registry.GetValueNames(list);
+  for (int i = 0; i < list.Count(); ++i) names.push_back(list.Strings(i));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void WriteValue(const std::string& name, const TDkBytes& bytes) {
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(kWorkspace, true));
+  registry.WriteBinaryData(name, bytes.data(), static_cast<int>(bytes.size()));
+}
+
+std::vector<TDkDockForm*> FloatingHosts() {
+  std::vector<TDkDockForm*> hosts;
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (auto* host = dynamic_cast<TDkDockForm*>(Screen->Forms(i))) hosts.push_back(host);
+  return hosts;
+}
+
+class DkWorkspace : public DockFixture {
+ protected:
+  void SetUp() override {
+    DockFixture::SetUp();
+    C = MakePanelForm("GammaForm", "Gamma");
+    Bottom = new curvella::test::TDockPanel(Main, alBottom);
+    Bottom->SetName("BottomDockPanel");
+    Bottom->SetHeight(80);
+    Bottom->SetParent(Main);
+  }
+  TForm* C = nullptr;
+  TWinControl* Bottom = nullptr;
+};
+
+TEST_F(DkWorkspace, WithoutInitialisationNeitherWayWorks) {
+  DoneDkDockManager();
+  for (int load = 0; load < 2; ++load) {
+    try {
+      if (load) {
+        LoadDkWorkspace(kKey);
+      } else {
+        SaveDkWorkspace(kKey);
+      }
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "Missed InitDkDockManager call!");
+    }
+  }
+  InitDkDockManager();
+}
+
+TEST_F(DkWorkspace, WithoutAStoredWorkspaceNothingChanges) {
+  A->Show();
+  A->ManualDock(Site);
+  const TRect bounds = B->BoundsRect();
+  EXPECT_FALSE(LoadDkWorkspace(kKey));
+  EXPECT_EQ(DescribeSite(Site), "V[AlphaForm]");
+  EXPECT_EQ(B->BoundsRect(), bounds);
+  EXPECT_TRUE(FloatingHosts().empty());
+}
+
+TEST_F(DkWorkspace, AFloatingHostOfTwoFormsAndADockedFormComeBack) {
+  auto* host = CreateForm<TDkDockForm>(Main);
+  host->SetBounds(600, 150, 300, 320);
+  host->Show();
+  for (TForm* form : {A, B, C}) form->Show();
+  A->ManualDock(host);
+  B->ManualDock(host, A, alBottom);
+  C->ManualDock(Site);
+  Driver.ProcessMessages();
+  ASSERT_EQ(DescribeSite(host), "V[AlphaForm BetaForm]");
+  const TRect hostBounds = host->BoundsRect();
+  const float alphaShare = GetDkDockManager(host)->FindControlZone(A)->Size();
+  SaveDkWorkspace(kKey);
+  // The bottom panel holds nothing and is not written; the numbers of the sites are contiguous.
+  EXPECT_EQ(StoredValueNames(),
+            (std::vector<std::string>{"AlphaForm", "BetaForm", "Dock0", "Dock1", "GammaForm", "MainForm"}));
+
+  for (TForm* form : {A, B, C}) form->ManualDock(nullptr);
+  Driver.ProcessMessages();
+  ASSERT_TRUE(FloatingHosts().empty()) << "the emptied host freed itself";
+  A->SetBounds(10, 10, 50, 50);
+
+  EXPECT_TRUE(LoadDkWorkspace(kKey));
+  Driver.ProcessMessages();
+  const std::vector<TDkDockForm*> hosts = FloatingHosts();
+  ASSERT_EQ(hosts.size(), 1u);
+  EXPECT_TRUE(hosts[0]->Restored());
+  EXPECT_EQ(hosts[0]->BoundsRect(), hostBounds);
+  EXPECT_EQ(DescribeSite(hosts[0]), "V[AlphaForm BetaForm]");
+  EXPECT_NEAR(GetDkDockManager(hosts[0])->FindControlZone(A)->Size(), alphaShare, 1e-5);
+  EXPECT_EQ(DescribeSite(Site), "V[GammaForm]");
+  for (TForm* form : {A, B, C}) EXPECT_TRUE(form->Visible()) << form->Name();
+}
+
+TEST_F(DkWorkspace, ValuesOutOfShapeAreIgnoredAndLeadToTheDefaultLayout) {
+  const TRect alphaBounds = A->BoundsRect();
+  auto tree = [](std::vector<std::string> names) {
+    TDkZoneImage root;
+    root.Kind = zkTopToBottom;
+    root.Size = 1;
+    root.Bounds = Rect(0, 0, 200, 300);
+    for (const std::string& name : names) {
+      TDkZoneImage leaf;
+      leaf.Name = name;
+      leaf.Size = 1.0f / static_cast<float>(names.size());
+      root.Children.push_back(leaf);
+    }
+    return root;
+  };
+  auto site = [&](bool floating, const std::string& name, const TDkZoneImage& root) {
+    TDkBytes bytes;
+    EncodeDkSiteHeader(TDkSiteHeader{floating, Rect(600, 100, 800, 400), name}, bytes);
+    WriteDkTree(root, bytes);
+    return bytes;
+  };
+  TDkBytes cut = site(false, "LeftDockPanel", tree({"AlphaForm"}));
+  cut.pop_back();
+  TDkBytes wrongKind = site(false, "LeftDockPanel", tree({"AlphaForm"}));
+  wrongKind[DkSiteHeaderSize + 4 + 4 + 16] = 9;
+  WriteValue("Dock0", TDkBytes{1, 2, 3});
+  WriteValue("Dock1", cut);
+  WriteValue("Dock2", wrongKind);
+  // Names of forms that do not dock, of no form, and of the site's own form find nothing.
+  WriteValue("Dock3", site(true, "", tree({"MainForm", "NoSuchForm", "LeftDockPanel"})));
+  WriteValue("Dock4", site(false, "NoSuchPanel", tree({"AlphaForm"})));
+  TDkBytes shortPlacement = EncodeDkFormPlacement(TDkFormPlacement{Rect(1, 2, 3, 4), 10, 10, true, 0});
+  shortPlacement.pop_back();
+  WriteValue("AlphaForm", shortPlacement);
+  WriteValue("BetaForm", EncodeDkFormPlacement(TDkFormPlacement{Rect(100, 120, 300, 320), 10, 10, true, 0}));
+  TDkBytes badState = EncodeDkFormPlacement(TDkFormPlacement{Rect(5, 5, 60, 60), 10, 10, true, 0});
+  badState[25] = 7;
+  WriteValue("GammaForm", badState);
+
+  EXPECT_FALSE(LoadDkWorkspace(kKey)) << "nothing was placed";
+  Driver.ProcessMessages();
+  EXPECT_EQ(DescribeSite(Site), "V[]");
+  EXPECT_TRUE(FloatingHosts().empty()) << "a floating host that got nothing is freed";
+  EXPECT_EQ(A->BoundsRect(), alphaBounds);
+  EXPECT_EQ(B->BoundsRect(), Rect(100, 120, 300, 320)) << "a sound placement still applies";
+  EXPECT_NE(C->BoundsRect(), Rect(5, 5, 60, 60));
+}
+
+TEST_F(DkWorkspace, AFormNamedTwiceIsPlacedOnce) {
+  TDkZoneImage root;
+  root.Kind = zkTopToBottom;
+  root.Size = 1;
+  for (const char* name : {"AlphaForm", "AlphaForm", "BetaForm"}) {
+    TDkZoneImage leaf;
+    leaf.Name = name;
+    leaf.Size = 1.0f / 3;
+    root.Children.push_back(leaf);
+  }
+  TDkBytes bytes;
+  EncodeDkSiteHeader(TDkSiteHeader{false, Site->BoundsRect(), "LeftDockPanel"}, bytes);
+  WriteDkTree(root, bytes);
+  WriteValue("Dock0", bytes);
+  A->Show();
+  B->Show();
+  EXPECT_TRUE(LoadDkWorkspace(kKey));
+  EXPECT_EQ(DescribeSite(Site), "V[AlphaForm - BetaForm]");
+  // The leaf that found nothing is not stored again.
+  SaveDkWorkspace(kKey);
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKeyReadOnly(kWorkspace));
+  TDkBytes stored(static_cast<std::size_t>(registry.GetDataSize("Dock0")));
+  registry.ReadBinaryData("Dock0", stored.data(), static_cast<int>(stored.size()));
+  const auto value = DecodeDkSiteValue(stored);
+  ASSERT_TRUE(value);
+  ASSERT_EQ(value->Tree.Children.size(), 2u);
+  EXPECT_EQ(value->Tree.Children[0].Name, "AlphaForm");
+  EXPECT_EQ(value->Tree.Children[1].Name, "BetaForm");
+}
+
+TEST_F(DkWorkspace, AMaximisedMainFormComesBackMaximisedWithItsNormalRectangle) {
+  const TRect normal = Main->BoundsRect();
+  Main->SetWindowState(wsMaximized);
+  A->Show();
+  A->ManualDock(Site);
+  SaveDkWorkspace(kKey);
+  Main->SetWindowState(wsNormal);
+  Main->SetBounds(5, 5, 300, 300);
+  EXPECT_TRUE(LoadDkWorkspace(kKey));
+  EXPECT_EQ(Main->WindowState(), wsMaximized);
+  TWindowPlacement placement;
+  ASSERT_TRUE(GetWindowPlacement(Main->Handle(), placement));
+  EXPECT_EQ(placement.rcNormalPosition, normal);
+  Main->SetWindowState(wsNormal);
+  EXPECT_EQ(Main->BoundsRect(), normal);
+}
+
+TEST_F(DkWorkspace, SavingReplacesTheWholeOldWorkspace) {
+  WriteValue("Dock5", TDkBytes{1});
+  WriteValue("FormOfLastYear", TDkBytes(26, 0));
+  A->Show();
+  A->ManualDock(Site);
+  SaveDkWorkspace(kKey);
+  EXPECT_EQ(StoredValueNames(),
+            (std::vector<std::string>{"AlphaForm", "BetaForm", "Dock0", "GammaForm", "MainForm"}));
+}
+
+}  // namespace
