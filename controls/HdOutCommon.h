@@ -30,7 +30,7 @@ enum TArrowAlignment : std::uint8_t { aaCenter, aaBottom };
 
 // Asked when the mouse is pressed somewhere while a drop-down button is down: isClose says whether
 // the button comes up.
-using TTrackMouseEvent = std::function<void(TObject* sender, bool& isClose)>;
+using THdTrackMouseEvent = std::function<void(TObject* sender, bool& isClose)>;
 // Asked where a header's panel drops down (the header's parent's client coordinates).
 using TDropHeaderPanelEvent = std::function<void(TObject* sender, TPoint& headerPanelPosition)>;
 
