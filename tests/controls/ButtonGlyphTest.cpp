@@ -8,6 +8,7 @@
 #include "controls/ButtonGlyph.h"
 #include "platform/Graphics.h"
 #include "tests/common/DrawingSupport.h"
+#include "tests/controls/ControlsSupport.h"
 
 namespace {
 
@@ -153,6 +154,16 @@ TEST(GlyphLists, ButtonsOfOneSizeShareAListAndFreedSlotsAreReused) {
   }
   // The last glyph gone, no list stays.
   EXPECT_EQ(GlyphCache(), nullptr);
+  // An image smaller than the list's size is refused.
+  TGlyphList list(9, 9);
+  TBitmap small(8, 9);
+  try {
+    list.AddMasked(small, clOlive);
+    ADD_FAILURE() << "no error";
+  } catch (const EInvalidOperation& error) {
+    EXPECT_TRUE(curvella::test::HasRussianText(error.Message())) << error.Message();
+  }
+  EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(ButtonGlyph, LayoutPlacesGlyphCaptionAndArrow) {

@@ -10,6 +10,7 @@
 #include "controls/MouseManager.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
+#include "platform/Resources.h"
 #include "platform/TestDriver.h"
 
 #include <cstdlib>
@@ -71,6 +72,13 @@ inline void ExpectReferencePicture(const TPicture& picture, const std::string& f
 struct TMouseManagerReset {
   ~TMouseManagerReset() { TMouseManager::FreeInstance(); }
 };
+
+// Whether the built-in Russian text translates the English text.
+inline bool HasRussianText(const std::string& english) {
+  std::string text;
+  if (!platform::ReadBuiltInResource("RusCVL", text)) return false;
+  return text.find("\n\"" + english + "\" = \"") != std::string::npos;
+}
 
 // A popup menu that records each drop-down and runs WhileOpen as if the user acted while it was open.
 class TRecordingMenu : public TPopupMenu {

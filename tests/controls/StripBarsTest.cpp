@@ -157,6 +157,7 @@ TEST_F(Toolbars, PlacementRulesAreEnforced) {
       ADD_FAILURE() << "no error: " << message;
     } catch (const EInvalidOperation& error) {
       EXPECT_EQ(error.Message(), message);
+      EXPECT_TRUE(curvella::test::HasRussianText(message)) << message;
     }
   }
 }
