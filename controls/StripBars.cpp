@@ -737,7 +737,10 @@ struct TFloatingToolbars {
       const bool formShown = form && form->Visible() && form->WindowState() != wsMinimized;
       const bool show = appActive && formShown;
       ShowWindow(toolbar->Handle(), show ? SW_SHOWNA : SW_HIDE);
-      if (show) SendMessage(toolbar->Handle(), WM_NCACTIVATE, form && form->Active() ? 1 : 0, 0);
+      if (!show) continue;
+      // Above its form again, its caption drawn active while the form is the active window.
+      SetWindowPos(toolbar->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      SendMessage(toolbar->Handle(), WM_NCACTIVATE, form && form->Active() ? 1 : 0, 0);
     }
   }
   void UpdateVisibility() { UpdateVisibility(Application && Application->Active()); }
@@ -1064,7 +1067,14 @@ void TStripToolbar::SetCanDockLeftRight(bool value) {
 void TStripToolbar::SetCloseButton(bool value) {
   if (value == FCloseButton) return;
   FCloseButton = value;
-  if (Floating() && HandleAllocated()) RecreateWnd();
+  if (Floating() && HandleAllocated()) {
+    // The caption window is made again with or without its close button.
+    TGuardedPtr<TStripToolbar> self(this);
+    if (OnRecreating) OnRecreating(this);
+    if (!self) return;
+    RecreateWnd();
+    if (OnRecreated) OnRecreated(this);
+  }
 }
 
 void TStripToolbar::SetDefaultDock(TDockStrip* value) {
@@ -1148,9 +1158,15 @@ void TStripToolbar::MakeFloating(const TRect& screenRect) {
   }
   SetParent(nullptr);
   if (form) SetParentWindow(form->Handle());
-  FFloatingRect = screenRect;
+  // A toolbar that would float outside the work area is moved back onto it.
+  const TRect work = WorkAreaRect();
+  TRect rect = screenRect;
+  const int left = std::clamp(rect.Left, work.Left, std::max(work.Left, work.Right - rect.Width()));
+  const int top = std::clamp(rect.Top, work.Top, std::max(work.Top, work.Bottom - rect.Height()));
+  rect = TRect{left, top, left + rect.Width(), top + rect.Height()};
+  FFloatingRect = rect;
   FFloatingRectSet = true;
-  SetBoundsRect(screenRect);
+  SetBoundsRect(rect);
 }
 
 TStripToolbar::TPlace TStripToolbar::Place() const {

@@ -193,6 +193,11 @@ TEST_F(Toolbars, AToolbarInTheSecondRowFloatsAndDocksAgain) {
   EXPECT_EQ(window.Left, drop.X - 5);
   EXPECT_EQ(window.Top, drop.Y - 10);
   EXPECT_TRUE(IsWindowVisible(third->Handle()));
+  // Floating toolbars hide while another program is active, and come back with the program.
+  Driver.SetApplicationActive(false);
+  EXPECT_FALSE(IsWindowVisible(third->Handle()));
+  Driver.SetApplicationActive(true);
+  EXPECT_TRUE(IsWindowVisible(third->Handle()));
   EXPECT_FALSE(OutlineShown());
 
   // Dragged back to just below the dock's row: it docks in a new second row.
