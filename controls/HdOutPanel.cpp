@@ -113,10 +113,6 @@ THdCustomHeaderButton::THdCustomHeaderButton(TComponent* owner)
   SetColor(clBtnFace);
   FBitmap->OnChange = [this](TObject*) { Changed(); };
   FImageChangeLink->OnChange = [this](TObject*) { Changed(); };
-  Font().OnChange = [this](TObject*) {
-    if (OnChange) OnChange(this);
-    Invalidate();
-  };
 }
 
 THdCustomHeaderButton::~THdCustomHeaderButton() = default;
@@ -127,7 +123,7 @@ void THdCustomHeaderButton::BeforeDestruction() {
   TMouseManager::Instance().Unregister(this);
   FBitmap->OnChange = nullptr;
   SetImageList(nullptr);
-  Font().OnChange = nullptr;
+  OnChange = nullptr;
   TGraphicControl::BeforeDestruction();
 }
 
@@ -524,8 +520,10 @@ void THdCustomHeaderButton::Dispatch(TMessage& message) {
         Invalidate();
       return;
     case CM_TEXTCHANGED:
+    case CM_FONTCHANGED:
       TGraphicControl::Dispatch(message);
       if (OnChange) OnChange(this);
+      Invalidate();
       return;
     default:
       TGraphicControl::Dispatch(message);
@@ -666,8 +664,8 @@ void THdCustomOutHeader::SetRightCaptionFont(const TFont& value) {
 
 void THdCustomOutHeader::FontChanged() {
   TCustomControl::FontChanged();
+  // The caption button follows through its ParentFont; the right caption when ParentRightFont.
   if (FRightButton && FParentRightFont) FRightButton->Font().Assign(&Font());
-  if (FCaptionButton && FCaptionButton->ParentFont()) FCaptionButton->Font().Assign(&Font());
 }
 
 void THdCustomOutHeader::ColorChanged() {
@@ -948,7 +946,8 @@ THdCustomHeaderPanel::THdCustomHeaderPanel(TComponent* owner) : TCustomPanel(own
   FCaptionButton->SetFrameColor(clBtnShadow);
   FCaptionButton->SetColor(Color());
   FCaptionButton->SetParent(this);
-  FCaptionButton->Font().OnChange = [this](TObject*) { TitleFontChanged(); };
+  // The title's height follows the caption button's font.
+  FCaptionButton->OnChange = [this](TObject*) { TitleFontChanged(); };
   CalcTitleHeight();
   PlaceTitleControls();
 }
@@ -957,7 +956,7 @@ THdCustomHeaderPanel::~THdCustomHeaderPanel() = default;
 
 void THdCustomHeaderPanel::BeforeDestruction() {
   Detach();
-  if (FCaptionButton) FCaptionButton->Font().OnChange = nullptr;
+  if (FCaptionButton) FCaptionButton->OnChange = nullptr;
   TCustomPanel::BeforeDestruction();
 }
 
@@ -1001,11 +1000,6 @@ void THdCustomHeaderPanel::TitleFontChanged() {
   Invalidate();
   Realign();
   PlaceTitleControls();
-}
-
-void THdCustomHeaderPanel::FontChanged() {
-  TCustomPanel::FontChanged();
-  if (FCaptionButton) FCaptionButton->Font().Assign(&Font());
 }
 
 void THdCustomHeaderPanel::CalcTitleHeight() {

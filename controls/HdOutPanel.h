@@ -326,7 +326,6 @@ class THdCustomHeaderPanel : public TCustomPanel {
   void Paint() override;
   void Resize() override;
   void Notification(TComponent* component, TOperation operation) override;
-  void FontChanged() override;
 
  private:
   friend class THdCustomOutHeader;

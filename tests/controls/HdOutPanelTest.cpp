@@ -83,6 +83,13 @@ TEST_F(HeaderFamily, TheGradientRunsInBandsUnderTheCaptions) {
   EXPECT_TRUE(white);
   EXPECT_TRUE(black);
 
+  // The caption follows the header's font, the right caption keeps its own.
+  header->Font().SetColor(clYellow);
+  EXPECT_EQ(header->CaptionButton()->Font().Color(), clYellow);
+  EXPECT_TRUE(header->CaptionButton()->ParentFont());
+  EXPECT_NE(header->RightCaptionFont().Color(), clYellow);
+  header->Font().SetColor(clWhite);
+
   // Equal colours: one band over the whole width; no gradient: the header's colour.
   header->SetGradientBeginColor(clTeal);
   header->SetGradientEndColor(clTeal);
@@ -342,6 +349,14 @@ TEST_F(HeaderFamily, AHiddenHeaderPanelFoldsIntoTheHeaderAndDocksBackWhenShown) 
   // The title: the default 8-point font gives 16 - 5 < 15, so the hot button's 15 + 5.
   EXPECT_EQ(panel->TitleHeight(), 20);
   EXPECT_EQ(panel->TitleButton()->Caption(), "Graph list");
+  // A bigger font makes the title higher: its text height and 3.
+  panel->Font().SetSize(16);
+  TBitmap measure(1, 1);
+  measure.Canvas().Font().Assign(&panel->Font());
+  EXPECT_EQ(panel->TitleHeight(), measure.Canvas().TextHeight("Ag") + 3);
+  EXPECT_GT(panel->TitleHeight(), 20);
+  panel->Font().SetSize(8);
+  EXPECT_EQ(panel->TitleHeight(), 20);
   const TRect docked = panel->BoundsRect();
 
   header->SetHeaderPanel(panel);
