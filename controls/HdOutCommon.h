@@ -29,7 +29,7 @@ enum TImageAlignment : std::uint8_t { iaLeft, iaRight };
 enum TArrowAlignment : std::uint8_t { aaCenter, aaBottom };
 
 // Asked when the mouse is pressed somewhere while a drop-down button is down: isClose says whether
-// the button comes up.
+// the button comes up. (The windowing layer's TTrackMouseEvent is the record of mouse-leave requests.)
 using THdTrackMouseEvent = std::function<void(TObject* sender, bool& isClose)>;
 // Asked where a header's panel drops down (the header's parent's client coordinates).
 using TDropHeaderPanelEvent = std::function<void(TObject* sender, TPoint& headerPanelPosition)>;

@@ -264,7 +264,7 @@ class TStripToolbar : public TCustomControl {
   std::vector<TSize> FloatingSizes();
   // Whether a drag or an edge sizing runs.
   bool Dragging() const { return FDragMode != TDragMode::None; }
-  // The lines of the last arrangement of the controls, as (first, last) control indexes.
+  // The number of lines the controls took in the last arrangement.
   int LineCount() const { return static_cast<int>(FLines.size()); }
 
   // Places the controls in lines and computes the docked and floating sizes.
