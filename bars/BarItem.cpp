@@ -10,6 +10,7 @@
 #include "bars/BarPopupMenu.h"
 #include "bars/CustomBarControl.h"
 #include "platform/Forms.h"
+#include "platform/ImgList.h"
 
 namespace {
 
@@ -181,8 +182,8 @@ bool TBarItem::HasControls() const {
 }
 
 bool TBarItem::HasImageInList() const {
-  // Items draw the glyphs they hold; the layer has no image lists to draw from yet.
-  return false;
+  if (!FBarManager || !FBarManager->Images() || FImageIndex < 0) return false;
+  return FImageIndex < FBarManager->Images()->Count();
 }
 
 int TBarItem::Index() const {

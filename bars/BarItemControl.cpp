@@ -11,6 +11,7 @@
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
 #include "bars/CustomBarControl.h"
+#include "platform/ImgList.h"
 #include "platform/WinApi.h"
 
 namespace {
@@ -363,11 +364,24 @@ void TBarItemControl::DrawGlyphByState(TCanvas& canvas, const TRect& rect, bool 
       BarRaisedEdge(canvas, rect);
   }
   if (captionOnly) return;
+  // The glyph: the link's bitmap, else the item's image in the image list for the state.
   const TBitmap* glyph = GetGlyph();
-  if (!glyph || glyph->Empty()) return;
-  int w = glyph->Width();
-  int h = glyph->Height();
-  if (InToolbar() && manager->LargeIcons()) {
+  TCustomImageList* list = nullptr;
+  const int index = GetImageIndex();
+  if (!glyph || glyph->Empty()) {
+    glyph = nullptr;
+    auto has = [index](TCustomImageList* l) { return l && index >= 0 && index < l->Count(); };
+    if (InToolbar() && manager->LargeIcons() && has(manager->LargeImages()))
+      list = manager->LargeImages();
+    else if (selected && has(manager->HotImages()))
+      list = manager->HotImages();
+    else if (has(manager->Images()))
+      list = manager->Images();
+    if (!list) return;
+  }
+  int w = glyph ? glyph->Width() : list->Width();
+  int h = glyph ? glyph->Height() : list->Height();
+  if (InToolbar() && manager->LargeIcons() && list != manager->LargeImages()) {
     w *= 2;
     h *= 2;
   }
@@ -386,8 +400,14 @@ void TBarItemControl::DrawGlyphByState(TCanvas& canvas, const TRect& rect, bool 
     ++y;
   }
   const bool hot = selected && !pressed;
-  DrawBarGlyph(canvas, TRect{x, y, x + w, y + h}, const_cast<TBitmap&>(*glyph), down || pressed, hot, flat,
-               false, enabled);
+  const TRect dest{x, y, x + w, y + h};
+  if (glyph) {
+    DrawBarGlyph(canvas, dest, const_cast<TBitmap&>(*glyph), down || pressed, hot, flat, false, enabled);
+  } else {
+    TBitmap image, mask;
+    if (list->GetImages(index, image, mask))
+      DrawBarGlyphMasked(canvas, dest, image, mask, down || pressed, hot, flat, false, enabled);
+  }
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "bars/DockControl.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
+#include "platform/ImgList.h"
 
 // ---------------------------------------------------------------------------------------------
 // TBarManagerCategories
@@ -253,6 +254,10 @@ TBarManager::TBarManager(TComponent* owner) : TComponent(owner) {
   FFont = std::make_unique<TFont>();
   FMenuFont = std::make_unique<TFont>();
   FBars = std::make_unique<TBars>(this);
+  for (auto* link : {&FImagesLink, &FHotImagesLink, &FLargeImagesLink}) {
+    *link = std::make_unique<TChangeLink>();
+    (*link)->OnChange = [this](TObject* sender) { ImagesChanged(dynamic_cast<TCustomImageList*>(sender)); };
+  }
   FRecentUseStep = 20;
   CalcSizeMetrics();
   SetStyle(bmsEnhanced);
@@ -390,20 +395,42 @@ void TBarManager::SetShowCloseButton(bool value) {
 
 void TBarManager::SetHotImages(TCustomImageList* value) {
   if (value == FHotImages) return;
+  if (FHotImages) FHotImages->UnRegisterChanges(FHotImagesLink.get());
   FHotImages = value;
+  if (value) {
+    value->FreeNotification(this);
+    value->RegisterChanges(FHotImagesLink.get());
+  }
 }
 
 void TBarManager::SetImages(TCustomImageList* value) {
   if (value == FImages) return;
+  if (FImages) FImages->UnRegisterChanges(FImagesLink.get());
   FImages = value;
-  if (IsLoading() || IsDestroying()) return;
-  for (TBarItem* item : std::vector<TBarItem*>(FItems))
-    if (item->ImageIndex() >= 0) item->GlyphModified();
+  if (value) {
+    value->FreeNotification(this);
+    value->RegisterChanges(FImagesLink.get());
+  }
+  ImagesChanged(value);
+}
+
+void TBarManager::ImagesChanged(TCustomImageList* list) {
+  if (IsLoading() || IsDestroying() || !list) return;
+  for (TBarItem* item : std::vector<TBarItem*>(FItems)) {
+    if (list == FImages && item->ImageIndex() >= 0) item->GlyphModified();
+    if (list == FHotImages && item->UsesHotImages()) item->HotGlyphChanged();
+    if (list == FLargeImages && item->UsesLargeImages()) item->LargeGlyphChanged();
+  }
 }
 
 void TBarManager::SetLargeImages(TCustomImageList* value) {
   if (value == FLargeImages) return;
+  if (FLargeImages) FLargeImages->UnRegisterChanges(FLargeImagesLink.get());
   FLargeImages = value;
+  if (value) {
+    value->FreeNotification(this);
+    value->RegisterChanges(FLargeImagesLink.get());
+  }
 }
 
 void TBarManager::SetImageListBkColor(TColor value) {
@@ -844,9 +871,9 @@ void TBarManager::Loaded() {
 void TBarManager::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation != opRemove) return;
-  if (component == reinterpret_cast<TComponent*>(FHotImages)) FHotImages = nullptr;
-  if (component == reinterpret_cast<TComponent*>(FImages)) FImages = nullptr;
-  if (component == reinterpret_cast<TComponent*>(FLargeImages)) FLargeImages = nullptr;
+  if (component == FHotImages) FHotImages = nullptr;
+  if (component == FImages) FImages = nullptr;
+  if (component == FLargeImages) FLargeImages = nullptr;
 }
 
 std::vector<std::function<bool(const TBarItem*)>>& TranslatedItemKinds() {

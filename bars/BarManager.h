@@ -9,6 +9,7 @@
 #include "bars/Bars.h"
 
 class TCustomImageList;
+class TChangeLink;
 
 // The category names of a manager; each category also has its items' visibility and its own
 // visibility in the customizing lists. Deleting, inserting, exchanging and moving categories keep
@@ -345,6 +346,8 @@ class TBarManager : public TComponent {
 
  private:
   void CalcSizeMetrics();
+  // An image list changed: the items that show its images refresh them.
+  void ImagesChanged(TCustomImageList* list);
   void FontChanged();
   void TakeSystemMenuFont();
   void RebuildMenuFont();
@@ -368,6 +371,7 @@ class TBarManager : public TComponent {
   bool FFlatCloseButton = false;
   int FHelpContext = 0;
   TCustomImageList* FHotImages = nullptr;
+  std::unique_ptr<TChangeLink> FImagesLink, FHotImagesLink, FLargeImagesLink;
   TColor FImageListBkColor = 0xFF00FF;
   TCustomImageList* FImages = nullptr;
   std::string FIniFileName;

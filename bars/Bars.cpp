@@ -420,19 +420,18 @@ void MakeGreyGlyph(TBitmap& bitmap, TColor transparentColor) {
     }
 }
 
-void DrawBarGlyph(TCanvas& canvas, const TRect& dest, TBitmap& glyph, bool down, bool hot, bool flat,
-                  bool grey, bool enabled) {
-  const int w = glyph.Width();
-  const int h = glyph.Height();
+namespace {
+
+// Draws an image whose transparent pixels the predicate tells, stretched to the destination.
+void DrawGlyphImage(TCanvas& canvas, const TRect& dest, TBitmap& source,
+                    const std::function<bool(int, int)>& transparent, bool down, bool hot, bool flat,
+                    bool grey, bool enabled) {
+  const int w = source.Width();
+  const int h = source.Height();
   if (w <= 0 || h <= 0 || dest.IsEmpty()) return;
-  TBitmap image(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) image.Canvas().SetPixels(x, y, glyph.Canvas().Pixels(x, y));
-  const TColor transparent = image.Canvas().Pixels(0, h - 1);
-  // Source pixel of a destination pixel when the glyph is stretched to the destination.
   const int dw = dest.Width();
   const int dh = dest.Height();
-  auto source = [&](int dx, int dy, int& sx, int& sy) {
+  auto sourceOf = [&](int dx, int dy, int& sx, int& sy) {
     sx = dx * w / dw;
     sy = dy * h / dh;
   };
@@ -441,13 +440,11 @@ void DrawBarGlyph(TCanvas& canvas, const TRect& dest, TBitmap& glyph, bool down,
     for (int dy = 0; dy < dh; ++dy)
       for (int dx = 0; dx < dw; ++dx) {
         int sx, sy;
-        source(dx, dy, sx, sy);
-        if (image.Canvas().Pixels(sx, sy) != transparent)
-          canvas.SetPixels(dest.Left + dx + offsetX, dest.Top + dy + offsetY, rgb);
+        sourceOf(dx, dy, sx, sy);
+        if (!transparent(sx, sy)) canvas.SetPixels(dest.Left + dx + offsetX, dest.Top + dy + offsetY, rgb);
       }
   };
   if (enabled) {
-    if (grey) MakeGreyGlyph(image, transparent);
     int offset = 0;
     if (flat && hot && !down) {
       paintMask(1, 1, clBtnShadow);
@@ -456,16 +453,40 @@ void DrawBarGlyph(TCanvas& canvas, const TRect& dest, TBitmap& glyph, bool down,
     for (int dy = 0; dy < dh; ++dy)
       for (int dx = 0; dx < dw; ++dx) {
         int sx, sy;
-        source(dx, dy, sx, sy);
-        const TColor c = image.Canvas().Pixels(sx, sy);
-        if (c != transparent) canvas.SetPixels(dest.Left + dx + offset, dest.Top + dy + offset, c);
+        sourceOf(dx, dy, sx, sy);
+        if (transparent(sx, sy)) continue;
+        TColor c = source.Canvas().Pixels(sx, sy);
+        if (grey) {
+          const int g = ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) / 3;
+          c = RGBColor(g, g, g);
+        }
+        canvas.SetPixels(dest.Left + dx + offset, dest.Top + dy + offset, c);
       }
     return;
   }
-  // Embossed: pixels of the transparent colour are white in the mask, the others black; the mask's
-  // black pixels take the highlight colour one pixel down and right (unless flat), then the shadow.
+  // Embossed: the opaque pixels in the highlight colour one pixel down and right (unless flat), then
+  // in the shadow colour.
   if (!flat) paintMask(1, 1, clBtnHighlight);
   paintMask(0, 0, clBtnShadow);
+}
+
+}  // namespace
+
+void DrawBarGlyph(TCanvas& canvas, const TRect& dest, TBitmap& glyph, bool down, bool hot, bool flat,
+                  bool grey, bool enabled) {
+  if (glyph.Width() <= 0 || glyph.Height() <= 0) return;
+  // The bottom-left pixel's colour is transparent.
+  const TColor transparent = glyph.Canvas().Pixels(0, glyph.Height() - 1);
+  DrawGlyphImage(
+      canvas, dest, glyph, [&](int x, int y) { return glyph.Canvas().Pixels(x, y) == transparent; }, down,
+      hot, flat, grey, enabled);
+}
+
+void DrawBarGlyphMasked(TCanvas& canvas, const TRect& dest, TBitmap& image, TBitmap& mask, bool down,
+                        bool hot, bool flat, bool grey, bool enabled) {
+  DrawGlyphImage(
+      canvas, dest, image, [&](int x, int y) { return mask.Canvas().Pixels(x, y) == clWhite; }, down, hot,
+      flat, grey, enabled);
 }
 
 TColor OffsetColor(TColor color, int red, int green, int blue) {

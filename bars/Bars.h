@@ -196,6 +196,9 @@ void MakeGreyGlyph(TBitmap& bitmap, TColor transparentColor);
 // enabled, optionally grey, with a shadow when flat, hot and not down; or embossed when disabled.
 void DrawBarGlyph(TCanvas& canvas, const TRect& dest, TBitmap& glyph, bool down, bool hot, bool flat,
                   bool grey, bool enabled);
+// The same for an image whose transparent pixels are the white pixels of a mask (image lists).
+void DrawBarGlyphMasked(TCanvas& canvas, const TRect& dest, TBitmap& image, TBitmap& mask, bool down,
+                        bool hot, bool flat, bool grey, bool enabled);
 
 // Channel offsets of the flat-style colours, each channel kept within 0..255.
 TColor OffsetColor(TColor color, int red, int green, int blue);

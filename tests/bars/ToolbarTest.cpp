@@ -6,6 +6,7 @@
 #include "bars/BarControl.h"
 #include "bars/BarItemControl.h"
 #include "bars/DockControl.h"
+#include "platform/ImgList.h"
 #include "platform/WinApi.h"
 #include "tests/bars/BarsTestSupport.h"
 
@@ -251,4 +252,33 @@ TEST_F(ToolbarFixture, PaintStylesDrawTheirMetrics) {
     EXPECT_EQ(WindowPixel(control, sepX, 2 + a.Top + a.Height() / 2), ColorToRGB(clBtnShadow)) << c.style;
     bar->SetVisible(false);
   }
+}
+
+TEST_F(ToolbarFixture, ButtonsDrawTheirImageFromTheManagersImageList) {
+  auto* images = new TImageList(Form);
+  images->SetSize(16, 16);
+  TBitmap picture(16, 16);
+  picture.Canvas().Brush().SetColor(clFuchsia);
+  picture.Canvas().FillRect(Rect(0, 0, 16, 16));
+  picture.Canvas().Brush().SetColor(clRed);
+  picture.Canvas().FillRect(Rect(4, 4, 12, 12));
+  images->AddMasked(picture, clFuchsia);
+  Manager->SetImages(images);
+  TBar* bar = AddBar("Images");
+  bar->SetDockingStyle(dsTop);
+  TBarButton* button = Button("Pictured");
+  button->SetImageIndex(0);
+  bar->ItemLinks().AddItem(button);
+  bar->SetVisible(true);
+  Application->ProcessMessages();
+  const TRect r = ItemRect(bar, 0);
+  EXPECT_EQ(r.Width(), 23);  // a glyph button, not a caption one
+  const int ncLeft = 2 + Manager->GripSize();
+  const int x = ncLeft + r.Left + (23 - 16) / 2;
+  const int y = 2 + r.Top + (r.Height() - 16) / 2;
+  EXPECT_EQ(WindowPixel(bar->Control(), x + 8, y + 8), ColorToRGB(clRed));
+  EXPECT_NE(WindowPixel(bar->Control(), x + 1, y + 1), ColorToRGB(clRed));  // masked: the face shows
+  // The list going away leaves the button without an image.
+  images->Free();
+  EXPECT_EQ(Manager->Images(), nullptr);
 }
