@@ -15,9 +15,8 @@
 
 namespace {
 
-// Mark sizes: across a docked bar's end, in the standard style, in a floating 3-D caption.
+// The mark of a bar in the standard style is this high (wide on vertical bars).
 constexpr int kMarkStandard = 9;
-constexpr int kCaptionMark = 13;
 // A floating bar is never sized above this top edge.
 constexpr int kTopLimit = -15;
 
