@@ -7,6 +7,7 @@
 
 #include "bars/BarLayoutStore.h"
 #include "platform/IniFiles.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "tests/bars/BarsTestSupport.h"
 #include "tests/common/TestSupport.h"
@@ -379,4 +380,19 @@ TEST(LayoutStoreKeys, NormalizedKeys) {
                {"\\", ""},
                {"\\\\", ""}};
   for (const auto& c : cases) EXPECT_EQ(TBarLayoutStore::NormalizeKey(c.key), c.normalized) << c.key;
+}
+
+TEST_F(LayoutFixture, AGarbageSettingsFileLeavesTheDesign) {
+  Standard->SetCaption("Saved");
+  Manager->SaveToRegistry(kKey);
+  Standard->SetCaption("Standard");
+  // The settings file is damaged: the store reads as empty, and no layout is found.
+  ASSERT_TRUE(platform::WriteFileAtomically(
+      RegistryFileName(), "CurvellaSettings 1\nK Software\\Curvella\\Toolbars\nI BarCount=x\n"));
+  ResetRegistryStore();
+  Manager->LoadFromRegistry(kKey);
+  EXPECT_EQ(Standard->Caption(), "Standard");
+  EXPECT_TRUE(Standard->Visible());
+  EXPECT_EQ(Names(Standard->ItemLinks()), "New,Open,Save|");
+  EXPECT_EQ(Manager->Bars().Count(), 3);
 }
