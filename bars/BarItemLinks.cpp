@@ -19,7 +19,7 @@ namespace {
 bool gAssignItemsByName = false;
 TMenuWindowFactory gCreateMenuWindow;
 
-constexpr unsigned kShift = 0x2000, kCtrl = 0x4000, kAlt = 0x8000;
+constexpr unsigned kShift = scShift, kAlt = scAlt;
 
 // Decodes the UTF-8 character at position i and returns its length (1 for a stray byte).
 char32_t DecodeAt(std::string_view text, std::size_t i, std::size_t& length) {
