@@ -1646,6 +1646,16 @@ void TWinControl::Dispatch(TMessage& message) {
     case CM_DIALOGCHAR:
       Broadcast(message);
       return;
+    case WM_CAPTURECHANGED: {
+      // A windowless child that had the capture through this window loses it too.
+      TControl* capture = gCaptureControl.Get();
+      if (capture && capture->FParent == this && static_cast<HWND>(message.LParam) != FHandle) {
+        gCaptureControl = nullptr;
+        capture->Perform(WM_CAPTURECHANGED, message.WParam, message.LParam);
+      }
+      TControl::Dispatch(message);
+      return;
+    }
     case CM_ENABLEDCHANGED:
       EnabledChanged();
       return;

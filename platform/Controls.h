@@ -43,6 +43,10 @@ class TBasicActionLink;
 
 enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
+// The frame of a form; controls with a frame (edits, memos, list boxes, panels) use the first two.
+enum TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+
 using TAnchors = std::uint8_t;
 constexpr TAnchors akLeft = 1;
 constexpr TAnchors akTop = 2;
@@ -384,6 +388,8 @@ class TControl : public TComponent {
   virtual const std::string& GetTextValue() const { return FText; }
   // Stores the text and tells the control (CM_TEXTCHANGED).
   void SetTextValue(const std::string& value);
+  // Stores the text only (a window that kept the text hands it back before it goes).
+  void SetTextValueQuiet(const std::string& value) { FText = value; }
 
   virtual void DblClick();
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);

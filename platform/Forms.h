@@ -46,8 +46,6 @@
 class TApplicationEvents;
 class THintWindow;
 
-enum TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-
 using TBorderIcons = std::uint8_t;
 constexpr TBorderIcons biSystemMenu = 1;
 constexpr TBorderIcons biMinimize = 2;

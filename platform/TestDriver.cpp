@@ -2,8 +2,11 @@
 #include "platform/TestDriver.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include "platform/Forms.h"
@@ -11,6 +14,13 @@
 #include "platform/QtKeyCodes.h"
 #include "platform/Theme.h"
 #include "platform/WindowImpl.h"
+
+namespace {
+
+// The widget that got the first press of the buttons held down.
+QPointer<QWidget> gGrab;
+
+}  // namespace
 
 namespace {
 
@@ -66,6 +76,7 @@ TTestDriver::TTestDriver() {
 }
 
 TTestDriver::~TTestDriver() {
+  gGrab = nullptr;
   winlayer::ModalStartHook() = nullptr;
   DoneApplication();
   // Forms owned elsewhere (or by nobody) go too, so that no window stays for the next test.
@@ -104,8 +115,26 @@ TPoint TTestDriver::ScreenPoint(TControl* control, int x, int y) {
 void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShiftState shift) {
   const auto eventType = static_cast<QEvent::Type>(type);
   const Qt::MouseButton qtButton = eventType == QEvent::MouseMove ? Qt::NoButton : QtButton(button);
+  const bool grabbing = FButtons != 0 && gGrab;
   if (eventType == QEvent::MouseButtonPress) FButtons |= qtButton;
   if (eventType == QEvent::MouseButtonRelease) FButtons &= ~static_cast<unsigned>(qtButton);
+  const QPoint global(screen.X, screen.Y);
+  const auto buttons = Qt::MouseButtons::fromInt(static_cast<int>(FButtons));
+  if (grabbing) {
+    // While a button is down the toolkit gives every mouse event to the widget that got the press.
+    QWidget* widget = gGrab;
+    if (FButtons == 0) gGrab = nullptr;
+    const QPointF local = widget->mapFromGlobal(QPointF(global));
+    if (winlayer::State().LoopDepth > 0) {
+      QCoreApplication::postEvent(widget, new QMouseEvent(eventType, local, local, QPointF(global), qtButton,
+                                                          buttons, ModifiersOf(shift)));
+      return;
+    }
+    QMouseEvent event(eventType, local, local, QPointF(global), qtButton, buttons, ModifiersOf(shift));
+    QCoreApplication::sendEvent(widget, &event);
+    winlayer::FlushZombies();
+    return;
+  }
   HWND target = GetCapture();
   if (!target) target = WindowFromPoint(screen);
   QWidget* widget = nullptr;
@@ -116,12 +145,11 @@ void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShift
     return;
   }
   // A native control under the point gets the event, as the toolkit would deliver it.
-  const QPoint global(screen.X, screen.Y);
   if (QWidget* inner = widget->childAt(widget->mapFromGlobal(global)); inner && !GetCapture()) {
     if (winlayer::RecordOfObject(inner) == winlayer::Record(target)) widget = inner;
   }
+  if (eventType == QEvent::MouseButtonPress) gGrab = widget;
   const QPointF local = widget->mapFromGlobal(QPointF(global));
-  const auto buttons = Qt::MouseButtons::fromInt(static_cast<int>(FButtons));
   if (winlayer::State().LoopDepth > 0) {
     // A loop runs: the event arrives through the toolkit's queue, as real input does.
     QCoreApplication::postEvent(widget, new QMouseEvent(eventType, local, local, QPointF(global), qtButton,
@@ -316,6 +344,13 @@ TColor TTestDriver::Pixel(TControl* control, int x, int y) {
   TPoint point{x, y};
   if (!win) point = TPoint{x + control->Left(), y + control->Top()};
   const TRect client = winlayer::ClientInHost(r);
+  if (r->Native && r->Host) {
+    // The toolkit's control draws itself: take the pixel from the widgets as shown.
+    const QImage image = r->Host->grab(QRect(point.X + client.Left, point.Y + client.Top, 1, 1)).toImage();
+    if (image.isNull()) return clInvalidPixel;
+    const QRgb rgb = image.pixel(0, 0);
+    return RGBColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
+  }
   TDrawState state;
   return winlayer::Picture(r).GetPixel(state, point.X + client.Left, point.Y + client.Top);
 }

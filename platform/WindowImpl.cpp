@@ -1044,6 +1044,12 @@ LRESULT Deliver(TWindowRecord* r, TMessage& message, bool catchErrors) {
 
 void DefaultProcessing(TWindowRecord* r, TMessage& m) {
   const HWND handle = r->Handle;
+  // A standard control that a click focuses takes the focus before it sees the press.
+  if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && r->Native &&
+      (r->Native->focusPolicy() & Qt::ClickFocus) && GetFocus() != handle && IsWindowEnabled(handle)) {
+    SetFocus(handle);
+    if (!(r = Record(handle))) return;
+  }
   ReplayNative(r, m);
   if (!(r = Record(handle))) return;
   switch (m.Msg) {

@@ -1,0 +1,478 @@
+// Standard controls: what the user does to them and what the program sees, through the test driver.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/CheckLst.h"
+#include "platform/ComCtrls.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/Mask.h"
+#include "platform/Spin.h"
+#include "platform/StdCtrls.h"
+#include "platform/TestDriver.h"
+
+namespace {
+
+class StdCtrls : public ::testing::Test {
+ protected:
+  TTestDriver Driver;
+
+  // A shown form without a frame at (100, 100), its client area 400 x 300.
+  TForm* MakeForm() {
+    auto* form = CreateForm<TForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(100, 100, 400, 300);
+    form->Show();
+    return form;
+  }
+
+  template <class T>
+  T* Add(TWinControl* parent, int left, int top, int width, int height) {
+    auto* control = new T(parent);
+    control->SetParent(parent);
+    control->SetBounds(left, top, width, height);
+    return control;
+  }
+};
+
+TEST_F(StdCtrls, MaxLengthLimitsTypingButNeverCutsTheProgramsText) {
+  TForm* form = MakeForm();
+  struct Case {
+    int maxLength;
+    std::string set;    // by the program
+    std::string typed;  // by the user afterwards, at the end
+    std::string expected;
+    int changes;  // OnChange calls for the typing
+  };
+  const Case cases[] = {
+      {0, "", "hello", "hello", 5},     {3, "", "abcdef", "abc", 3}, {3, "abcdef", "", "abcdef", 0},
+      {3, "abcdef", "xy", "abcdef", 0}, {1, "x", "y", "x", 0},       {5, "ab", "cdefg", "abcde", 3},
+  };
+  for (const Case& c : cases) {
+    auto* edit = Add<TEdit>(form, 10, 10, 120, 21);
+    edit->SetMaxLength(c.maxLength);
+    edit->SetText(c.set);
+    EXPECT_EQ(edit->Text(), c.set);
+    EXPECT_FALSE(edit->Modified());
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    edit->SetFocus();
+    edit->SetSelStart(static_cast<int>(c.set.size()));
+    Driver.TypeText(c.typed);
+    EXPECT_EQ(edit->Text(), c.expected) << c.maxLength << " " << c.set << " " << c.typed;
+    EXPECT_EQ(changes, c.changes) << c.maxLength << " " << c.set << " " << c.typed;
+    EXPECT_EQ(edit->Modified(), c.changes > 0);
+    edit->Free();
+  }
+}
+
+TEST_F(StdCtrls, ComboBoxTextFollowsItsItemsAndClearingThemKeepsWhatWasTyped) {
+  TForm* form = MakeForm();
+  auto* combo = Add<TComboBox>(form, 10, 10, 150, 21);
+  combo->Items().Add("sin(x)");
+  combo->Items().Add("cos(x)");
+  int selects = 0;
+  combo->OnSelect = [&](TObject*) { ++selects; };
+  combo->SetItemIndex(1);
+  EXPECT_EQ(combo->Text(), "cos(x)");
+  EXPECT_EQ(selects, 0);  // the program's choice raises nothing
+  combo->SetFocus();
+  combo->SetText("");
+  Driver.TypeText("tan(x)");
+  EXPECT_EQ(combo->Text(), "tan(x)");
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  combo->Items().Clear();
+  EXPECT_EQ(combo->Text(), "tan(x)");
+  combo->Items().Add("x^2");
+  EXPECT_EQ(combo->Text(), "tan(x)");
+  // The arrow keys choose items and raise OnSelect.
+  Driver.PressKey(VK_DOWN);
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(combo->Text(), "x^2");
+  EXPECT_EQ(selects, 1);
+
+  // A list-only combo box shows only items.
+  auto* list = Add<TComboBox>(form, 10, 40, 150, 21);
+  list->SetStyle(csDropDownList);
+  list->Items().SetText("one\r\ntwo\r\nthree");
+  list->SetItemIndex(2);
+  EXPECT_EQ(list->Text(), "three");
+  list->Items().Clear();
+  EXPECT_EQ(list->ItemIndex(), -1);
+  EXPECT_EQ(list->Text(), "");
+}
+
+TEST_F(StdCtrls, OwnerDrawnItemsAreDrawnByTheHandlerWithTheirState) {
+  TForm* form = MakeForm();
+  const TColor colors[] = {clRed, clLime, clBlue};
+  auto* list = Add<TListBox>(form, 10, 10, 120, 100);
+  list->SetStyle(lbOwnerDrawFixed);
+  list->SetItemHeight(20);
+  std::vector<std::pair<int, TOwnerDrawState>> drawn;
+  list->OnDrawItem = [&](TWinControl* control, int index, const TRect& rect, TOwnerDrawState state) {
+    drawn.emplace_back(index, state);
+    TCanvas& canvas = static_cast<TListBox*>(control)->Canvas();
+    canvas.Brush().SetColor((state & odSelected) ? clBlack : colors[index]);
+    canvas.FillRect(rect);
+  };
+  for (const char* text : {"a", "b", "c"}) list->Items().Add(text);
+  list->SetItemIndex(1);
+  struct Case {
+    int index;
+    TColor expected;
+  };
+  const Case cases[] = {{0, clRed}, {1, clBlack}, {2, clBlue}};
+  for (const Case& c : cases) {
+    const TRect rect = list->ItemRect(c.index);
+    EXPECT_EQ(rect.Height(), 20);
+    EXPECT_EQ(Driver.Pixel(list, rect.Left + 5, rect.Top + 10), c.expected) << c.index;
+    EXPECT_EQ(list->ItemAtPos(TPoint{rect.Left + 5, rect.Top + 10}, true), c.index);
+  }
+  bool sawSelected = false;
+  for (const auto& [index, state] : drawn)
+    if (index == 1 && (state & odSelected)) sawSelected = true;
+  EXPECT_TRUE(sawSelected);
+  // A click selects an item.
+  const TRect third = list->ItemRect(2);
+  int clicks = 0;
+  list->OnClick = [&](TObject*) { ++clicks; };
+  Driver.Click(list, third.Left + 5, third.Top + 5);
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(Driver.Pixel(list, third.Left + 5, third.Top + 10), clBlack);
+
+  // The owner-drawn combo box draws its chosen item in its field.
+  auto* combo = Add<TComboBox>(form, 150, 10, 120, 22);
+  combo->SetStyle(csOwnerDrawFixed);
+  TOwnerDrawState fieldState = 0;
+  combo->OnDrawItem = [&](TWinControl* control, int index, const TRect& rect, TOwnerDrawState state) {
+    if (state & odComboBoxEdit) fieldState = state;
+    TCanvas& canvas = static_cast<TComboBox*>(control)->Canvas();
+    canvas.Brush().SetColor(colors[index]);
+    canvas.FillRect(rect);
+  };
+  for (const char* text : {"a", "b", "c"}) combo->Items().Add(text);
+  combo->SetItemIndex(2);
+  EXPECT_EQ(Driver.Pixel(combo, 10, 11), clBlue);
+  EXPECT_TRUE(fieldState & odComboBoxEdit);
+}
+
+TEST_F(StdCtrls, ButtonsAnswerEnterAndEscAndSetTheModalResult) {
+  auto* dialog = CreateForm<TForm>(nullptr);
+  dialog->SetBounds(100, 100, 300, 200);
+  auto* edit = Add<TEdit>(dialog, 10, 10, 100, 21);
+  auto* memo = Add<TMemo>(dialog, 10, 40, 100, 60);
+  auto* ok = Add<TButton>(dialog, 10, 150, 75, 25);
+  ok->SetDefault(true);
+  ok->SetModalResult(mrOk);
+  auto* cancel = Add<TButton>(dialog, 100, 150, 75, 25);
+  cancel->SetCancel(true);
+  cancel->SetModalResult(mrCancel);
+  auto* other = Add<TButton>(dialog, 190, 150, 75, 25);
+  int otherClicks = 0;
+  other->OnClick = [&](TObject*) {
+    ++otherClicks;
+    dialog->SetModalResult(mrRetry);
+  };
+  struct Case {
+    TWinControl* focus;
+    std::uint16_t key;
+    TModalResult expected;
+    std::string memoText;
+  };
+  const Case cases[] = {
+      {edit, VK_RETURN, mrOk, ""},        // the default button
+      {edit, VK_ESCAPE, mrCancel, ""},    // the cancel button
+      {other, VK_RETURN, mrRetry, ""},    // the focused button, not the default one
+      {memo, VK_RETURN, mrNone, "\r\n"},  // the memo wants Enter
+      {memo, VK_ESCAPE, mrNone, ""},      // and Esc too, as long as it wants Enter
+  };
+  for (const Case& c : cases) {
+    memo->Clear();
+    TModalResult result = mrNone;
+    Driver.AnswerNextModal([&](TCustomForm* form) {
+      c.focus->SetFocus();
+      Driver.PressKey(c.key);
+      result = form->ModalResult();
+      form->SetModalResult(mrAbort);
+    });
+    dialog->ShowModal();
+    EXPECT_EQ(result, c.expected) << c.key;
+    EXPECT_EQ(memo->Text(), c.memoText);
+  }
+  EXPECT_EQ(otherClicks, 1);
+  // A click on a button with a modal result ends the modal loop with it.
+  Driver.AnswerNextModal([&](TCustomForm*) { Driver.Click(cancel); });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+}
+
+TEST_F(StdCtrls, CheckBoxesAndRadioButtonsToggleAsTheyAreClicked) {
+  TForm* form = MakeForm();
+  auto* box = Add<TCheckBox>(form, 10, 10, 100, 17);
+  box->SetAllowGrayed(true);
+  int boxClicks = 0;
+  box->OnClick = [&](TObject*) { ++boxClicks; };
+  const TCheckBoxState cycle[] = {cbGrayed, cbChecked, cbUnchecked, cbGrayed};
+  for (TCheckBoxState expected : cycle) {
+    Driver.Click(box);
+    EXPECT_EQ(box->State(), expected);
+  }
+  EXPECT_EQ(boxClicks, 4);
+  box->SetChecked(false);  // the program's change raises OnClick too
+  EXPECT_EQ(boxClicks, 5);
+  box->SetAllowGrayed(false);
+  EXPECT_TRUE(box->Focused());
+  Driver.PressKey(VK_SPACE);  // the focus came with the clicks
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(boxClicks, 6);
+
+  // Radio buttons of one parent exclude each other; those of another parent do not care.
+  auto* group = Add<TGroupBox>(form, 10, 40, 200, 100);
+  TRadioButton* radios[4];
+  radios[0] = Add<TRadioButton>(form, 220, 40, 100, 17);
+  radios[1] = Add<TRadioButton>(form, 220, 60, 100, 17);
+  radios[2] = Add<TRadioButton>(group, 10, 20, 100, 17);
+  radios[3] = Add<TRadioButton>(group, 10, 40, 100, 17);
+  struct Case {
+    int clicked;
+    bool expected[4];
+  };
+  const Case cases[] = {
+      {0, {true, false, false, false}}, {2, {true, false, true, false}}, {1, {false, true, true, false}},
+      {3, {false, true, false, true}},  {3, {false, true, false, true}},  // clicking a checked one keeps it
+                                                                          // checked
+  };
+  for (const Case& c : cases) {
+    Driver.Click(radios[c.clicked]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(radios[i]->Checked(), c.expected[i]) << c.clicked << " " << i;
+  }
+
+  // A radio group: one button per item, in columns; ItemIndex is the checked one.
+  auto* radioGroup = Add<TRadioGroup>(form, 10, 150, 200, 100);
+  radioGroup->SetColumns(2);
+  radioGroup->Items().SetText("a\r\nb\r\nc");
+  int groupClicks = 0;
+  radioGroup->OnClick = [&](TObject*) { ++groupClicks; };
+  ASSERT_NE(radioGroup->Buttons(2), nullptr);
+  EXPECT_EQ(radioGroup->Buttons(0)->Left(), radioGroup->Buttons(1)->Left());
+  EXPECT_GT(radioGroup->Buttons(2)->Left(), radioGroup->Buttons(0)->Left());
+  Driver.Click(radioGroup->Buttons(1));
+  EXPECT_EQ(radioGroup->ItemIndex(), 1);
+  EXPECT_EQ(groupClicks, 1);
+  radioGroup->SetItemIndex(2);
+  EXPECT_TRUE(radioGroup->Buttons(2)->Checked());
+  EXPECT_FALSE(radioGroup->Buttons(1)->Checked());
+}
+
+TEST_F(StdCtrls, APageControlAsksBeforeTurningAPage) {
+  TForm* form = MakeForm();
+  auto* pages = Add<TPageControl>(form, 10, 10, 300, 200);
+  TTabSheet* sheets[3];
+  const char* captions[] = {"First", "Second", "Third"};
+  for (int i = 0; i < 3; ++i) {
+    sheets[i] = new TTabSheet(form);
+    sheets[i]->SetPageControl(pages);
+    sheets[i]->SetCaption(captions[i]);
+  }
+  EXPECT_EQ(pages->ActivePage(), sheets[0]);
+  bool allow = true;
+  std::vector<std::string> events;
+  pages->OnChanging = [&](TObject*, bool& allowChange) {
+    events.push_back("changing " + pages->ActivePage()->Caption());
+    allowChange = allow;
+  };
+  pages->OnChange = [&](TObject*) { events.push_back("change " + pages->ActivePage()->Caption()); };
+  struct Case {
+    int tab;
+    bool allow;
+    TTabSheet* expected;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {1, true, sheets[1], {"changing First", "change Second"}},
+      {2, false, sheets[1], {"changing Second"}},
+      {0, true, sheets[0], {"changing Second", "change First"}},
+  };
+  for (const Case& c : cases) {
+    events.clear();
+    allow = c.allow;
+    const TRect tab = pages->TabRect(c.tab);
+    ASSERT_FALSE(tab.IsEmpty());
+    Driver.Click(pages, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    EXPECT_EQ(pages->ActivePage(), c.expected) << c.tab;
+    EXPECT_EQ(events, c.events) << c.tab;
+    for (TTabSheet* sheet : sheets) EXPECT_EQ(sheet->Visible(), sheet == c.expected);
+  }
+  // The program's choice asks nothing; a hidden tab leaves the row of tabs.
+  events.clear();
+  pages->SetActivePage(sheets[2]);
+  EXPECT_TRUE(events.empty());
+  sheets[1]->SetTabVisible(false);
+  EXPECT_EQ(sheets[2]->TabIndex(), 1);
+  EXPECT_EQ(pages->FindNextPage(sheets[0], true, true), sheets[2]);
+  // A sheet's children are laid out inside the page, below the tabs.
+  auto* inner = Add<TEdit>(sheets[2], 0, 0, 50, 21);
+  EXPECT_GT(inner->ClientOrigin().Y, pages->ClientOrigin().Y + pages->TabRect(0).Bottom - 1);
+}
+
+TEST_F(StdCtrls, ASplitterResizesTheControlBeforeIt) {
+  TForm* form = MakeForm();
+  auto* left = Add<TPanel>(form, 0, 0, 100, 300);
+  left->SetAlign(alLeft);
+  auto* splitter = Add<TSplitter>(form, 100, 0, 3, 300);
+  splitter->SetAlign(alLeft);
+  splitter->SetResizeStyle(rsUpdate);
+  splitter->SetMinSize(30);
+  auto* rest = Add<TPanel>(form, 103, 0, 10, 10);
+  rest->SetAlign(alClient);
+  int moved = 0;
+  splitter->OnMoved = [&](TObject*) { ++moved; };
+  EXPECT_EQ(splitter->ResizeControl(), left);
+  struct Case {
+    int dx;
+    int expected;  // width of the left panel
+  };
+  const Case cases[] = {{50, 150}, {-100, 50}, {-200, 30}, {500, 367}};
+  for (const Case& c : cases) {
+    const int x = splitter->Width() / 2;
+    Driver.Drag(splitter, TPoint{x, 100}, TPoint{x + c.dx, 100});
+    EXPECT_EQ(left->Width(), c.expected) << c.dx;
+    EXPECT_EQ(splitter->Left(), c.expected);
+    EXPECT_EQ(rest->Left(), c.expected + 3);
+  }
+  EXPECT_EQ(moved, 4);
+}
+
+TEST_F(StdCtrls, TimersTickOnTheTestClock) {
+  TForm* form = MakeForm();
+  auto* timer = new TTimer(form);
+  timer->SetInterval(50);
+  std::vector<std::uint32_t> ticks;
+  const std::uint32_t start = GetTickCount();
+  timer->OnTimer = [&](TObject*) { ticks.push_back(GetTickCount() - start); };
+  Driver.AdvanceTime(175);
+  EXPECT_EQ(ticks, (std::vector<std::uint32_t>{50, 100, 150}));
+  // Setting the interval starts the period again; a disabled timer is silent.
+  timer->SetInterval(80);
+  Driver.AdvanceTime(100);
+  EXPECT_EQ(ticks.back(), 255u);
+  timer->SetEnabled(false);
+  Driver.AdvanceTime(400);
+  EXPECT_EQ(ticks.size(), 4u);
+  timer->SetEnabled(true);
+  Driver.AdvanceTime(80);
+  EXPECT_EQ(ticks.back(), 755u);
+  timer->Free();
+  Driver.AdvanceTime(400);
+  EXPECT_EQ(ticks.size(), 5u);
+}
+
+TEST_F(StdCtrls, SpinEditsKeepTheirValuesInTheirLimits) {
+  TForm* form = MakeForm();
+  auto* spin = Add<TSpinEdit>(form, 10, 10, 80, 22);
+  spin->SetMinValue(1);
+  spin->SetMaxValue(10);
+  spin->SetIncrement(3);
+  int changes = 0;
+  spin->OnChange = [&](TObject*) { ++changes; };
+  struct Case {
+    int set;
+    std::uint16_t key;  // pressed afterwards (0: none)
+    int expected;
+  };
+  const Case cases[] = {{5, 0, 5}, {50, 0, 10}, {-3, 0, 1}, {4, VK_UP, 7}, {9, VK_UP, 10}, {3, VK_DOWN, 1}};
+  spin->SetFocus();
+  for (const Case& c : cases) {
+    spin->SetValue(c.set);
+    if (c.key) Driver.PressKey(c.key);
+    EXPECT_EQ(spin->Value(), c.expected) << c.set;
+    EXPECT_EQ(spin->Text(), std::to_string(c.expected));
+  }
+  EXPECT_GT(changes, 0);
+}
+
+TEST_F(StdCtrls, EditMasksTranslateAndShapeTheText) {
+  struct Case {
+    std::string mask;
+    std::string toolkit;
+  };
+  const Case cases[] = {
+      {"!99/99/0000;1;_", "00/00/9999;_"},  // the toolkit's required digit is 9, its optional one 0
+      {">LL-000;0;*", ">AA-999;*"},
+      {"\\(999\\) 000;1; ", "(000) 999; "},
+      {"aaa", "nnn;_"},
+      {"cC#", "xX#;_"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MaskToToolkit(c.mask), c.toolkit) << c.mask;
+
+  TForm* form = MakeForm();
+  auto* edit = Add<TMaskEdit>(form, 10, 10, 120, 21);
+  edit->SetEditMask("00-00;1;_");
+  edit->SetFocus();
+  edit->SetSelStart(0);
+  Driver.TypeText("123");
+  EXPECT_EQ(edit->EditText(), "12-3_");
+  EXPECT_EQ(edit->Text(), "12-3");
+  edit->SetEditMask("00-00;0;_");
+  edit->SetText("1234");
+  EXPECT_EQ(edit->Text(), "1234");
+  EXPECT_EQ(edit->EditText(), "12-34");
+}
+
+TEST_F(StdCtrls, LabelsAndMemosLayTheirTextOut) {
+  TForm* form = MakeForm();
+  // An auto-sized label takes its text's size; its accelerator focuses its control.
+  auto* edit = Add<TEdit>(form, 100, 100, 80, 21);
+  auto* label = Add<TLabel>(form, 10, 10, 5, 5);
+  label->SetAutoSize(true);
+  label->SetCaption("&Name:");
+  label->SetFocusControl(edit);
+  TBitmap probe(1, 1);
+  probe.Canvas().Font().Assign(&label->Font());
+  EXPECT_EQ(label->Width(), probe.Canvas().TextWidth("Name:"));
+  EXPECT_EQ(label->Height(), probe.Canvas().TextHeight("Name:"));
+  Driver.PressKey('N', TShiftState{ssAlt});
+  EXPECT_TRUE(edit->Focused());
+
+  // A memo's text joins its lines with CR LF.
+  auto* memo = Add<TMemo>(form, 10, 150, 150, 80);
+  memo->Lines().Add("one");
+  memo->Lines().Add("two");
+  EXPECT_EQ(memo->Text(), "one\r\ntwo");
+  memo->SetText("a\r\nb\r\nc");
+  EXPECT_EQ(memo->Lines().Count(), 3);
+  EXPECT_EQ(memo->Lines().Strings(2), "c");
+}
+
+TEST_F(StdCtrls, CheckListBoxesToggleTheCheckUnderTheMouse) {
+  TForm* form = MakeForm();
+  auto* list = Add<TCheckListBox>(form, 10, 10, 150, 100);
+  list->Items().SetText("x\r\ny\r\nz");
+  list->SetItemEnabled(2, false);
+  std::vector<std::string> events;
+  list->OnClickCheck = [&](TObject*) { events.push_back("check"); };
+  struct Case {
+    int item;
+    bool onBox;  // the click is on the check box, not the text
+    bool expected[3];
+  };
+  const Case cases[] = {
+      {0, true, {true, false, false}}, {1, false, {true, false, false}}, {1, true, {true, true, false}},
+      {0, true, {false, true, false}}, {2, true, {false, true, false}},  // a disabled item keeps its check
+  };
+  for (const Case& c : cases) {
+    const TRect rect = list->ItemRect(c.item);
+    const int x = c.onBox ? rect.Left + 8 : rect.Left + 60;
+    Driver.Click(list, x, (rect.Top + rect.Bottom) / 2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(list->Checked(i), c.expected[i]) << c.item << " " << i;
+  }
+  EXPECT_EQ(events.size(), 3u);
+  list->SetState(1, cbGrayed);
+  EXPECT_EQ(list->State(1), cbGrayed);
+  EXPECT_FALSE(list->Checked(1));
+}
+
+}  // namespace
