@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Two panels docked one above the other: the lower one dragged by its caption onto the upper one's
+# caption joins it as a tab group. Argument: the demo program.
+source "$(dirname "$0")/lib.sh"
+program=$1
+
+# Waits until the report names the tree, then sets CAPTION_<name>_{X,Y,W,H} from it.
+dock_report() {
+  local output=$1 tree=$2 i
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+    grep -qxF "tree $tree" "$output" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -qxF "tree $tree" "$output" 2>/dev/null ||
+    e2e_fail "the tree is not $tree: $(grep '^tree' "$output" 2>/dev/null || echo none)"
+  local kind name x y w h
+  while read -r kind name x y w h; do
+    [ "$kind" = caption ] || continue
+    printf -v "CAPTION_${name}_X" '%s' "$x"
+    printf -v "CAPTION_${name}_Y" '%s' "$y"
+    printf -v "CAPTION_${name}_W" '%s' "$w"
+    printf -v "CAPTION_${name}_H" '%s' "$h"
+  done <"$output"
+}
+
+# Drags with the left button from one screen point to another in steps.
+dock_drag() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 steps=10 i
+  xdotool mousemove "$x0" "$y0"
+  sleep 0.1
+  xdotool mousedown 1
+  for i in $(seq 1 "$steps"); do
+    xdotool mousemove $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.3
+}
+
+e2e_setup
+out="$E2E_TMP/out.txt"
+e2e_start_program "$program" --output "$out"
+wid=$(e2e_wait_window "^Curvella Dock Demo$")
+e2e_activate "$wid"
+dock_report "$out" "V[AlphaForm BetaForm]"
+e2e_screenshot before.png >/dev/null
+
+dock_drag $((CAPTION_BetaForm_X + 30)) $((CAPTION_BetaForm_Y + CAPTION_BetaForm_H / 2)) \
+  $((CAPTION_AlphaForm_X + 40)) $((CAPTION_AlphaForm_Y + CAPTION_AlphaForm_H / 2))
+dock_report "$out" "V[T[BetaForm ~AlphaForm]]"
+
+# The panel shown is Beta's: its colour fills the panel below its caption.
+shot=$(e2e_screenshot after.png)
+e2e_expect_pixel "$shot" $((CAPTION_BetaForm_X + 60)) $((CAPTION_BetaForm_Y + CAPTION_BetaForm_H + 40)) "#A0D2FA"
