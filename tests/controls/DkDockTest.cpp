@@ -515,3 +515,75 @@ TEST_F(DkDock, AFloatingPanelDrawsItsOwnFrameAndItsTitleDragsItIntoASite) {
 }
 
 }  // namespace
+
+namespace {
+
+using curvella::test::DockFixture;
+
+// Drags a floating form by its title bar from its window's top-left corner (+30, +5) to a screen point.
+void DragByTitle(TTestDriver& driver, TWinControl* form, TPoint to) {
+  TRect window;
+  GetWindowRect(form->Handle(), window);
+  const TPoint grab{window.Left + 30, window.Top + 5};
+  driver.AdvanceTime(1000);
+  driver.MouseMoveAt(grab);
+  driver.MouseDownAt(grab, mbLeft);
+  driver.MouseMoveAt(Point(grab.X + 10, grab.Y + 10));
+  driver.MouseMoveAt(to);
+  driver.MouseUpAt(to, mbLeft);
+  driver.ProcessMessages();
+}
+
+TEST_F(DkDock, AFloatingHostDroppedOnADockedSiteHandsOverItsPanels) {
+  TForm* c = curvella::test::MakePanelForm("GammaForm", "Gamma");
+  for (TForm* form : {A, B, c}) form->Show();
+  c->ManualDock(Site);
+  auto* host = CreateForm<TDkDockForm>(Main);
+  host->SetBounds(600, 200, 250, 300);
+  host->Show();
+  A->ManualDock(host);
+  B->ManualDock(host, A, alClient);
+  Driver.ProcessMessages();
+  ASSERT_EQ(DescribeSite(host), "V[T[BetaForm ~AlphaForm]]");
+  TGuardedPtr<TDkDockForm> guard(host);
+  // Onto the bottom edge of Gamma's panel.
+  const TRect gamma = Manager()->FindControlZone(c)->GetClientRect();
+  DragByTitle(Driver, host, Site->ClientToScreen(Point(gamma.Left + 60, gamma.Bottom - 5)));
+  EXPECT_EQ(DescribeSite(Site), "V[GammaForm T[BetaForm ~AlphaForm]]");
+  EXPECT_EQ(A->HostDockSite(), Site);
+  EXPECT_EQ(B->HostDockSite(), Site);
+  EXPECT_FALSE(guard) << "the emptied host is freed";
+  auto* tabs = dynamic_cast<TDkTabZones*>(Manager()->FindControlZone(A)->Parent());
+  ASSERT_TRUE(tabs && tabs->Tabs());
+  EXPECT_EQ(tabs->Tabs()->Parent(), Site);
+  EXPECT_EQ(tabs->Tabs()->HostDockSite(), Site);
+  EXPECT_TRUE(B->Visible());
+  EXPECT_FALSE(A->Visible());
+}
+
+TEST_F(DkDock, AFloatingHostDroppedOnAFloatingPanelTakesThePanelIn) {
+  TForm* c = curvella::test::MakePanelForm("GammaForm", "Gamma");
+  c->SetDockSite(true);
+  c->SetUseDockManager(true);
+  c->OnGetSiteInfo = [c](TObject*, TControl*, TRect&, TPoint pos, bool& canDock) {
+    DkDockGetSiteInfo(c, pos, canDock);
+  };
+  c->SetBounds(300, 420, 200, 150);
+  c->Show();
+  auto* host = CreateForm<TDkDockForm>(Main);
+  host->SetBounds(700, 150, 250, 300);
+  host->Show();
+  A->Show();
+  A->ManualDock(host);
+  Driver.ProcessMessages();
+  TRect window;
+  GetWindowRect(c->Handle(), window);
+  DragByTitle(Driver, host, c->ClientToScreen(Point(50, -4)));
+  EXPECT_EQ(c->HostDockSite(), host);
+  EXPECT_EQ(A->HostDockSite(), host);
+  EXPECT_EQ(host->BoundsRect(), window) << "the host takes the panel's place";
+  // Dropped on the panel's title: the panel joins the host's panels as a tab, on top.
+  EXPECT_EQ(DescribeSite(host), "V[T[GammaForm ~AlphaForm]]");
+}
+
+}  // namespace
