@@ -288,12 +288,8 @@ void TDkControlZone::SyncWithControl() {
 void TDkControlZone::Activate() {
   auto* tabs = dynamic_cast<TDkTabZones*>(FParent);
   if (!tabs || !tabs->Tabs()) return;
-  const std::vector<TDkControlZone*> leaves = tabs->Leaves();
-  for (std::size_t i = 0; i < leaves.size(); ++i) {
-    if (leaves[i] != this) continue;
-    if (tabs->Tabs()->TabIndex() != static_cast<int>(i)) tabs->Tabs()->SetTabIndex(static_cast<int>(i));
-    return;
-  }
+  const int index = tabs->Tabs()->Tabs().IndexOfObject(this);
+  if (index >= 0 && tabs->Tabs()->TabIndex() != index) tabs->Tabs()->SetTabIndex(index);
 }
 
 void TDkControlZone::FloatControl() {
@@ -712,11 +708,9 @@ void TDkTabZones::ChildResized(TDkZone* child, int w, int h) {
     }
     std::vector<TDkControlZone*> leaves;
     CollectLeaves(child, leaves);
-    const std::vector<TDkControlZone*> all = Leaves();
-    for (std::size_t i = 0; i < all.size() && !leaves.empty(); ++i) {
-      if (all[i] != leaves.front()) continue;
-      if (FTabs && FTabs->TabIndex() != static_cast<int>(i)) FTabs->SetTabIndex(static_cast<int>(i));
-      break;
+    if (TDkDockTabs* strip = FTabs.Get(); strip && !leaves.empty()) {
+      const int index = strip->Tabs().IndexOfObject(leaves.front());
+      if (index >= 0 && strip->TabIndex() != index) strip->SetTabIndex(index);
     }
   } else {
     child->SetSize(0);
@@ -742,21 +736,35 @@ void TDkTabZones::InsertZone(std::unique_ptr<TDkZone> zone, TDkZone* after, bool
 }
 
 std::unique_ptr<TDkZone> TDkTabZones::RemoveZone(TDkZone* zone, bool notify) {
-  std::unique_ptr<TDkZone> owned = TDkZones::RemoveZone(zone, notify);
-  if (!owned) return owned;
-  if (FTabs) {
+  if (IndexOf(zone) < 0) return nullptr;
+  // The zone's tabs go first; the strip's new current tab's zone takes its place on view, so that the
+  // group stays shown. The leaving zone's controls keep their state: they are on their way elsewhere.
+  if (TDkDockTabs* strip = FTabs.Get()) {
     std::vector<TDkControlZone*> leaves;
-    CollectLeaves(owned.get(), leaves);
+    CollectLeaves(zone, leaves);
     const bool updating = FUpdating;
     FUpdating = true;
     for (TDkControlZone* leaf : leaves) {
-      const int index = FTabs->Tabs().IndexOfObject(leaf);
-      if (index >= 0) FTabs->Tabs().Delete(index);
+      const int index = strip->Tabs().IndexOfObject(leaf);
+      if (index >= 0) strip->Tabs().Delete(index);
+    }
+    TDkZone* current = nullptr;
+    const int index = strip->TabIndex();
+    if (index >= 0 && index < strip->Tabs().Count())
+      if (auto* leaf = dynamic_cast<TDkControlZone*>(strip->Tabs().Objects(index)))
+        current = ChildOfLeaf(leaf);
+    if (zone->Visible() && current && current != zone) {
+      TGuardedPtr<TDkZone> self(this);
+      zone->SetSize(0);
+      current->SetSize(1);
+      std::vector<TDkControlZone*> shown;
+      CollectLeaves(current, shown);
+      for (TDkControlZone* leaf : shown) SetControlVisible(leaf->Control(), true);
+      if (!self) return nullptr;
     }
     FUpdating = updating;
-    if (!FUpdating && ChildCount() > 0 && Visible()) ShowCurrentTab();
   }
-  return owned;
+  return TDkZones::RemoveZone(zone, notify);
 }
 
 // ---------------------------------------------------------------------------------------------

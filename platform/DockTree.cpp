@@ -138,7 +138,8 @@ void DrawFrame(const TRect& rect, int width) {
   canvas.Pen().SetMode(pmXor);
   canvas.Pen().SetStyle(psSolid);
   canvas.Pen().SetWidth(1);
-  canvas.Pen().SetColor(clWhite);
+  // Grey shows on light and dark windows alike.
+  canvas.Pen().SetColor(clGray);
   canvas.Brush().SetStyle(bsClear);
   for (int i = 0; i < width; ++i) {
     const TRect r{rect.Left + i - origin.X, rect.Top + i - origin.Y, rect.Right - i - origin.X,

@@ -48,8 +48,8 @@ class TDragDockObject : public TObject {
   // The site under the mouse that takes the control, and the mouse position (screen).
   TWinControl* DragTarget() const { return FDragTarget; }
   TPoint DragPos() const { return FDragPos; }
-  // Width of the preview frame: thin over a site, thick while floating.
-  int FrameWidth() const { return FFloating ? 3 : 1; }
+  // Width of the preview frame: thinner over a site than while floating.
+  int FrameWidth() const { return FFloating ? 3 : 2; }
 
  private:
   friend class TDockDragAccess;

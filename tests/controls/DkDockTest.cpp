@@ -587,3 +587,30 @@ TEST_F(DkDock, AFloatingHostDroppedOnAFloatingPanelTakesThePanelIn) {
 }
 
 }  // namespace
+
+namespace {
+
+using curvella::test::DockFixture;
+
+TEST_F(DkDock, DraggingATabOutOfItsStripDragsItsPanel) {
+  for (TForm* form : {A, B}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alClient);
+  Driver.ProcessMessages();
+  ASSERT_EQ(DescribeSite(Site), "V[T[BetaForm ~AlphaForm]]");
+  TDkDockTabs* strip = dynamic_cast<TDkTabZones*>(Manager()->FindControlZone(B)->Parent())->Tabs();
+  const TRect tab = strip->GetTabRect(0);
+  Driver.MouseDown(strip, mbLeft, tab.Left + 4, tab.Top + 4);
+  Driver.MouseMove(strip, tab.Left + 4, -30);
+  ASSERT_TRUE(DragObject());
+  EXPECT_EQ(DragObject()->Control(), B);
+  Driver.MouseMoveAt(Point(850, 500));
+  Driver.MouseUpAt(Point(850, 500), mbLeft);
+  Driver.ProcessMessages();
+  EXPECT_TRUE(B->Floating());
+  EXPECT_TRUE(B->BoundsRect().Contains(850, 500));
+  EXPECT_EQ(DescribeSite(Site), "V[AlphaForm]");
+  EXPECT_TRUE(A->Visible()) << "the remaining panel is shown";
+}
+
+}  // namespace

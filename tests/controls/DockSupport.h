@@ -85,7 +85,11 @@ class DockFixture : public ::testing::Test {
     A = MakePanelForm("AlphaForm", "Alpha");
     B = MakePanelForm("BetaForm", "Beta");
   }
-  void TearDown() override { DoneDkDockManager(); }
+  void TearDown() override {
+    DoneDkDockManager();
+    // An exception escaping a handler would have been shown in a message box.
+    for (const std::string& text : Driver.MessageBoxes()) ADD_FAILURE() << "message box: " << text;
+  }
 
   TDkDockManager* Manager() const { return GetDkDockManager(Site); }
 
