@@ -614,3 +614,27 @@ TEST_F(DkDock, DraggingATabOutOfItsStripDragsItsPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+using curvella::test::DockFixture;
+
+TEST_F(DkDock, PanelsDockedHiddenAndShownAfterwardsStackInTheirOrder) {
+  auto* panel = new curvella::test::TDockPanel(Main, alLeft, true);
+  panel->SetName("AutoPanel");
+  panel->SetWidth(0);
+  panel->SetParent(Main);
+  A->ManualDock(panel);
+  B->ManualDock(panel, nullptr, alBottom);
+  EXPECT_EQ(DescribeSite(panel), "V[~AlphaForm ~BetaForm]");
+  EXPECT_EQ(panel->Width(), 0);
+  A->Show();
+  B->Show();
+  Driver.ProcessMessages();
+  EXPECT_EQ(DescribeSite(panel), "V[AlphaForm BetaForm]");
+  EXPECT_EQ(panel->Width(), A->Width() + DkSplitterWidth);
+  EXPECT_LT(A->Top(), B->Top());
+  EXPECT_EQ(B->BoundsRect().Bottom, panel->ClientHeight());
+}
+
+}  // namespace
