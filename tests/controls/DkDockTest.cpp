@@ -638,3 +638,49 @@ TEST_F(DkDock, PanelsDockedHiddenAndShownAfterwardsStackInTheirOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+using curvella::test::DockFixture;
+
+TEST_F(DkDock, TheInnerEdgeOfAnAutoSizeSiteResizesTheSiteWithinItsParent) {
+  auto* panel = new curvella::test::TDockPanel(Main, alRight, true);
+  panel->SetName("RightDockPanel");
+  panel->SetWidth(0);
+  panel->SetParent(Main);
+  A->Show();
+  A->ManualDock(panel);
+  Driver.ProcessMessages();
+  const int limit = Main->ClientWidth() - 100 - Site->Width();
+  const TPoint edge{1, 50};
+  TDkZone* zone = nullptr;
+  ASSERT_EQ(GetDkDockManager(panel)->HitTest(edge, zone), dhLeft);
+  struct Case {
+    int to;     // mouse x in the panel's coordinates
+    int width;  // the panel's width afterwards
+  };
+  for (const Case& c : {Case{-5000, limit - 16}, Case{5000, 16}}) {
+    const int right = panel->BoundsRect().Right;
+    Driver.AdvanceTime(1000);
+    Driver.MouseDown(panel, mbLeft, edge.X, edge.Y);
+    ASSERT_TRUE(GetDkDockManager(panel)->Resizer());
+    Driver.MouseMove(panel, c.to, edge.Y);
+    Driver.MouseUp(panel, mbLeft, c.to, edge.Y);
+    EXPECT_EQ(panel->Width(), c.width) << c.to;
+    EXPECT_EQ(panel->BoundsRect().Right, right) << "the far edge stays";
+  }
+}
+
+TEST_F(DkDock, TheCursorShowsWhichWayASplitterMoves) {
+  for (TForm* form : {A, B}) form->Show();
+  A->ManualDock(Site);
+  B->ManualDock(Site, A, alRight);
+  Driver.ProcessMessages();
+  const TRect alpha = Manager()->FindControlZone(A)->GetBounds();
+  Driver.MouseMove(Site, alpha.Right - 2, 100);
+  EXPECT_EQ(Site->Cursor(), crHSplit);
+  Driver.MouseMove(Site, alpha.Right - 30, 100);
+  EXPECT_EQ(Site->Cursor(), crDefault);
+}
+
+}  // namespace
