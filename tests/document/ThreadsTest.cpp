@@ -434,10 +434,11 @@ int LiveThreads() {
 }
 
 // The threads listed once those that ended are gone from the list: a joined thread has left its
-// function, but the system may list it for a moment longer. Waits at most a second for `expected`.
+// function, but the system may list it for a moment longer (longer still on a loaded machine). Waits
+// at most ten seconds for `expected`.
 int SettledThreads(int expected) {
   int count = LiveThreads();
-  for (int i = 0; i < 10000 && count != expected; ++i) {
+  for (int i = 0; i < 100000 && count != expected; ++i) {
     std::this_thread::sleep_for(std::chrono::microseconds(100));
     count = LiveThreads();
   }
