@@ -59,12 +59,16 @@ struct TRunState {
   }
 };
 
-// Worker threads carry a name of their own in the system's thread lists, given when they are started.
+// Worker threads carry a name of their own in the system's thread lists, given by their starter and
+// again by the thread itself as its first step, so it never works unnamed, however late its starter
+// gets to run again.
+constexpr const char* kWorkerName = "graph worker";
 void Name(std::thread& thread) {
-  pthread_setname_np(thread.native_handle(), "graph worker");
+  pthread_setname_np(thread.native_handle(), kWorkerName);
 }
 
 void Work(TRunState& state, int count, int worker, const TWorkerTeam::TCompute& compute) {
+  pthread_setname_np(pthread_self(), kWorkerName);
   for (int item = state.Claim(count); item >= 0; item = state.Claim(count)) {
     try {
       compute(worker, item);
