@@ -4,7 +4,8 @@
 //
 //   curvella_e2e_docwin_demo --output <file>
 //
-// F2 switches the zoom mode on and off. F12 writes where things are on the screen:
+// F2 switches the zoom mode on and off; F5 opens the trace dialog on the graph. F12 writes where things are
+// on the screen:
 //   plot <left> <top> <right> <bottom>        the plot rectangle
 //   label <left> <top> <width> <height>       the first label's box
 //   view <min x> <max x> <min y> <max y>
@@ -15,17 +16,26 @@
 #include <fstream>
 #include <string>
 
+#include "calculus/ToolServices.h"
+#include "calculus/Trace.h"
 #include "document/ChildServices.h"
 #include "document/Childwin.h"
 #include "document/NumberText.h"
+#include "document/ShellServices.h"
 #include "platform/Forms.h"
 #include "platform/GuiApplication.h"
 #include "platform/WinApi.h"
 
 namespace {
 
-class TDemoMainWindow : public TChildServices {
+class TDemoMainWindow : public TChildServices, public TToolServices, public TShellServices {
  public:
+  TGraphManager* ActiveManager() override { return Child ? Child->Manager() : nullptr; }
+  int MDIChildCount() const override { return Child ? 1 : 0; }
+  void ClearPaintOnce() override {
+    if (Child) Child->SetPaintOnce(false);
+  }
+  int GraphListIndex() const override { return 0; }
   TZoomBand& ZoomBand() override { return FBand; }
   bool ActionChecked(TChildAction action) const override {
     return action == TChildAction::SelectInterval && ZoomMode;
@@ -70,6 +80,9 @@ class TDemoFrame : public TForm {
     if (key == VK_F2) {
       FMain.ZoomMode = !FMain.ZoomMode;
       key = 0;
+    } else if (key == VK_F5) {
+      key = 0;
+      ExecuteTraceForm(Application);
     } else if (key == VK_F12) {
       Report();
       key = 0;
@@ -120,6 +133,8 @@ int main(int argc, char** argv) {
   SetDefaultDocProps();
   TDemoMainWindow main;
   SetChildServices(&main);
+  SetToolServices(&main);
+  SetShellServices(&main);
   auto* frame = new TDemoFrame(Application, main, output);
   frame->AfterConstruction();
   Application->SetMainForm(frame);
@@ -152,7 +167,9 @@ int main(int argc, char** argv) {
   manager->FinishCalculation();
 
   Application->Run();
-  SetChildServices(nullptr);
   DoneApplication();
+  SetChildServices(nullptr);
+  SetToolServices(nullptr);
+  SetShellServices(nullptr);
   return 0;
 }

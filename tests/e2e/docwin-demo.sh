@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The document window on a real X server: the computed graph is painted in the plot, the cursor
 # coordinates reach the status text, a dragged label moves with one undo step, and a zoom band
-# dragged in the zoom mode becomes the new view. Argument: the demo program.
+# dragged in the zoom mode becomes the new view; the trace dialog opens over it and Esc closes it.
+# Argument: the demo program.
 source "$(dirname "$0")/lib.sh"
 program=$1
 
@@ -81,5 +82,12 @@ read -r minX maxX minY maxY <<<"$VIEW"
 [ "$minX" = -10 ] && [ "$maxY" = 10 ] || e2e_fail "the zoomed view is $VIEW"
 [[ "$maxX" =~ ^-?0(\.[0-9]+)?$ ]] && [[ "$minY" =~ ^-?0(\.[0-9]+)?$ ]] || e2e_fail "the zoomed view is $VIEW"
 
+e2e_key F5
+e2e_wait_window "^Trace$" >/dev/null
+sleep 0.3
+e2e_key Escape
+e2e_wait_window_gone "^Trace$"
+
+e2e_activate "$wid"
 e2e_key Escape
 e2e_wait_exit
