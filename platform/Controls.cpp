@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/ActnList.h"
 #include "platform/DockTree.h"
@@ -256,6 +257,26 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent == this) throw EInvalidOperation("A control cannot have itself as its parent");
   if (FParent) FParent->RemoveControl(this);
   if (parent) parent->InsertControl(this);
+}
+
+namespace {
+
+int Scaled(int value, int multiplier, int divider) {
+  const std::int64_t product = static_cast<std::int64_t>(value) * multiplier;
+  const std::int64_t half = divider / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / divider : -((-product + half) / divider));
+}
+
+}  // namespace
+
+void TControl::ChangeScale(int multiplier, int divider) {
+  if (multiplier == divider || divider <= 0) return;
+  if (!FParentFont) FFont.SetHeight(Scaled(FFont.Height(), multiplier, divider));
+  const int left = Scaled(FLeft, multiplier, divider);
+  const int top = Scaled(FTop, multiplier, divider);
+  // The right and bottom edges are scaled too, so that neighbours stay neighbours.
+  SetBounds(left, top, Scaled(FLeft + FWidth, multiplier, divider) - left,
+            Scaled(FTop + FHeight, multiplier, divider) - top);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -1159,6 +1180,19 @@ void TWinControl::SetFocus() {
   } else if (FParentWindow || !FParent) {
     ::SetFocus(Handle());
   }
+}
+
+void TWinControl::ChangeScale(int multiplier, int divider) {
+  if (multiplier == divider || divider <= 0) return;
+  DisableAlign();
+  try {
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(multiplier, divider);
+    TControl::ChangeScale(multiplier, divider);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
 }
 
 void TWinControl::SetTabStop(bool value) {

@@ -229,6 +229,10 @@ class TControl : public TComponent {
   virtual void SetBounds(int left, int top, int width, int height);
   TRect BoundsRect() const { return TRect{FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
   void SetBoundsRect(const TRect& rect) { SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height()); }
+  // Scales place and size (and an own font's height) by multiplier / divider, as for a screen of
+  // another resolution (multiplier Screen->PixelsPerInch(), divider 96); a window scales its
+  // children too.
+  virtual void ChangeScale(int multiplier, int divider);
 
   // The client area: all of a windowless control; a window's area inside its frame.
   virtual TRect ClientRect() const;
@@ -525,6 +529,10 @@ class TWinControl : public TControl {
   TDockOverEvent OnDockOver;
   TDockDropEvent OnDockDrop;
   TUnDockEvent OnUnDock;
+
+  // Scales the control and its children by multiplier / divider (ChangeScale).
+  void ScaleBy(int multiplier, int divider) { ChangeScale(multiplier, divider); }
+  void ChangeScale(int multiplier, int divider) override;
 
   // ---- Children ----
 

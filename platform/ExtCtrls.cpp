@@ -1,8 +1,13 @@
 // More controls: panel, bevel, image, radio group, splitter, and the timer.
 #include "platform/ExtCtrls.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QStyle>
 #include <algorithm>
 
+#include "platform/GuiApplication.h"
 #include "platform/Paths.h"
 #include "platform/TextDraw.h"
 #include "platform/WinApi.h"
@@ -33,6 +38,44 @@ void FillColor(TCanvas& canvas, const TRect& rect, TColor color) {
 }
 
 }  // namespace
+
+bool LoadSystemIcon(TBitmap& bitmap, int icon, TColor background) {
+  QStyle::StandardPixmap kind;
+  switch (icon) {
+    case IDI_HAND:
+      kind = QStyle::SP_MessageBoxCritical;
+      break;
+    case IDI_QUESTION:
+      kind = QStyle::SP_MessageBoxQuestion;
+      break;
+    case IDI_EXCLAMATION:
+      kind = QStyle::SP_MessageBoxWarning;
+      break;
+    case IDI_ASTERISK:
+      kind = QStyle::SP_MessageBoxInformation;
+      break;
+    default:
+      return false;
+  }
+  EnsureGuiApplication();
+  const QImage image =
+      QApplication::style()->standardIcon(kind).pixmap(32, 32).toImage().scaled(32, 32).convertToFormat(
+          QImage::Format_ARGB32);
+  const TColor back = ColorToRGB(background);
+  const int br = back & 0xFF, bg = (back >> 8) & 0xFF, bb = (back >> 16) & 0xFF;
+  bitmap.SetSize(32, 32);
+  TCanvas& canvas = bitmap.Canvas();
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const QRgb p = image.pixel(x, y);
+      const int a = qAlpha(p);
+      auto mix = [a](int over, int under) { return (over * a + under * (255 - a) + 127) / 255; };
+      canvas.SetPixels(x, y, RGBColor(mix(qRed(p), br), mix(qGreen(p), bg), mix(qBlue(p), bb)));
+    }
+  }
+  bitmap.Changed();
+  return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TCustomPanel

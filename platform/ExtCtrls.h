@@ -102,6 +102,19 @@ class TBevel : public TGraphicControl {
 // ---------------------------------------------------------------------------------------------
 // Image
 
+// The system's icons of messages.
+constexpr int IDI_HAND = 32513;
+constexpr int IDI_QUESTION = 32514;
+constexpr int IDI_EXCLAMATION = 32515;
+constexpr int IDI_ASTERISK = 32516;
+constexpr int IDI_ERROR = IDI_HAND;
+constexpr int IDI_WARNING = IDI_EXCLAMATION;
+constexpr int IDI_INFORMATION = IDI_ASTERISK;
+
+// Makes the bitmap the system icon (32 x 32) drawn over the background colour; false for an
+// unknown icon.
+bool LoadSystemIcon(TBitmap& bitmap, int icon, TColor background = clBtnFace);
+
 // A picture: a bitmap, empty at first; OnChange tells of changes.
 class TPicture : public TPersistent {
  public:

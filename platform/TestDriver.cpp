@@ -71,6 +71,13 @@ TTestDriver::TTestDriver() {
             return MsgDlgButtonResult(static_cast<TMsgDlgBtn>(i));
         return static_cast<int>(mrCancel);
       });
+  SetCommonDialogHook([this](TCommonDialogData& data) {
+    if (FDialogAnswers.empty())
+      throw EInvalidOperation("A common dialog (\"" + data.Title + "\") was shown without an answer");
+    auto answer = std::move(FDialogAnswers.front());
+    FDialogAnswers.erase(FDialogAnswers.begin());
+    return answer(data);
+  });
   SetScreenRects(TRect{0, 0, 1024, 768}, TRect{0, 0, 1024, 740});
   winlayer::ApplicationActivated(true);
 }
@@ -78,6 +85,7 @@ TTestDriver::TTestDriver() {
 TTestDriver::~TTestDriver() {
   gGrab = nullptr;
   winlayer::ModalStartHook() = nullptr;
+  SetCommonDialogHook(nullptr);
   DoneApplication();
   // Forms owned elsewhere (or by nobody) go too, so that no window stays for the next test.
   while (Screen && Screen->FormCount() > 0) Screen->Forms(Screen->FormCount() - 1)->Free();
@@ -315,6 +323,10 @@ void TTestDriver::Idle() {
 
 void TTestDriver::AdvanceTime(std::uint32_t milliseconds) {
   winlayer::AdvanceTestClock(milliseconds);
+}
+
+void TTestDriver::AnswerNextCommonDialog(std::function<bool(TCommonDialogData& data)> answer) {
+  FDialogAnswers.push_back(std::move(answer));
 }
 
 void TTestDriver::AnswerNextModal(std::function<void(TCustomForm* form)> answer) {

@@ -15,6 +15,7 @@
 //   driver.PressKey(VK_RETURN);           // to the control with the focus
 //   driver.AdvanceTime(400);              // timers due in these 400 ms fire in order
 //   driver.AnswerNextModal([](TCustomForm* f) { f->SetModalResult(mrOk); });
+//   driver.AnswerNextCommonDialog([](TCommonDialogData& d) { d.FileName = "a.cvg"; return true; });
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CommonDialogs.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/WinApi.h"
@@ -82,6 +84,12 @@ class TTestDriver {
   // clicks a button, or posts what will. A modal form without an answer fails with an exception.
   void AnswerNextModal(std::function<void(TCustomForm* form)> answer);
   int PendingModalAnswers() const { return static_cast<int>(FModalAnswers.size()); }
+  // The next common dialog (open, save, colour, font) calls answer instead of showing: it fills in
+  // the choice (FileName, Color, Font ...) and returns true for OK. A file dialog checks the answer
+  // as if typed (a refused one asks for the next answer). A common dialog without an answer fails
+  // with an exception.
+  void AnswerNextCommonDialog(std::function<bool(TCommonDialogData& data)> answer);
+  int PendingCommonDialogAnswers() const { return static_cast<int>(FDialogAnswers.size()); }
   // Message boxes are answered by answer (its result is the box's); without one by the default
   // button of the box.
   void AnswerMessageBox(
@@ -104,6 +112,7 @@ class TTestDriver {
   void SendKey(bool press, std::uint16_t key, TShiftState shift, bool post = false);
 
   std::vector<std::function<void(TCustomForm*)>> FModalAnswers;
+  std::vector<std::function<bool(TCommonDialogData&)>> FDialogAnswers;
   std::function<int(const std::string&, TMsgDlgType, TMsgDlgButtons)> FBoxAnswer;
   std::vector<std::string> FMessageBoxes;
   unsigned FButtons = 0;

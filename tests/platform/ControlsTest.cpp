@@ -89,6 +89,37 @@ TEST_F(Controls, AnchorsKeepTheDistancesToTheirEdges) {
   for (TControl* control : controls) EXPECT_EQ(control->BoundsRect(), (TRect{10, 10, 60, 30}));
 }
 
+TEST_F(Controls, ScalingMovesAndSizesAControlAndItsChildrenKeepingNeighboursTogether) {
+  auto* form = CreateForm<TForm>(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 400, 300);
+  auto* group = new TRecorder(form);
+  group->SetParent(form);
+  group->SetBounds(10, 10, 200, 100);
+  auto* first = new TRecorder(form);
+  first->SetParent(group);
+  first->SetBounds(5, 5, 33, 21);
+  auto* second = new TRecorder(form);
+  second->SetParent(group);
+  second->SetBounds(38, 5, 33, 21);  // right after the first
+  second->Font().SetHeight(-12);     // a font of its own scales too
+  group->ScaleBy(120, 96);
+  struct Case {
+    TControl* control;
+    TRect expected;
+  };
+  const Case cases[] = {
+      {group, TRect{13, 13, 263, 138}},  // 12.5 rounds away from zero
+      {first, TRect{6, 6, 48, 33}},
+      {second, TRect{48, 6, 89, 33}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.control->BoundsRect(), c.expected);
+  EXPECT_EQ(second->Font().Height(), -15);
+  EXPECT_EQ(first->Font().Height(), group->Font().Height());
+  group->ScaleBy(96, 96);  // no change
+  EXPECT_EQ(group->BoundsRect(), cases[0].expected);
+}
+
 TEST_F(Controls, AWindowIsMadeShownAndDestroyedWithItsMessagesInOrder) {
   auto* form = CreateForm<TForm>(nullptr);
   auto* recorder = new TRecorder(form);

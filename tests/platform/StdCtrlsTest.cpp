@@ -6,6 +6,7 @@
 
 #include "platform/CheckLst.h"
 #include "platform/ComCtrls.h"
+#include "platform/CommonDialogs.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/Mask.h"
@@ -447,6 +448,31 @@ TEST_F(StdCtrls, LabelsAndMemosLayTheirTextOut) {
   EXPECT_EQ(memo->Lines().Strings(2), "c");
 }
 
+TEST_F(StdCtrls, ImagesShowTheSystemIconsOfMessages) {
+  TForm* form = MakeForm();
+  const int icons[] = {IDI_ERROR, IDI_QUESTION, IDI_WARNING, IDI_INFORMATION};
+  std::vector<std::vector<TColor>> seen;
+  for (int icon : icons) {
+    auto* image = new TImage(form);
+    image->SetParent(form);
+    image->SetBounds(10 + 40 * static_cast<int>(seen.size()), 10, 32, 32);
+    ASSERT_TRUE(LoadSystemIcon(image->Picture().Bitmap(), icon));
+    EXPECT_EQ(image->Picture().Width(), 32);
+    std::vector<TColor> pixels;
+    int drawn = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        pixels.push_back(Driver.Pixel(image, x, y));
+        if (pixels.back() != ColorToRGB(clBtnFace)) ++drawn;
+      }
+    EXPECT_GT(drawn, 100) << icon;  // the image shows the icon
+    for (const auto& other : seen) EXPECT_NE(pixels, other) << icon;
+    seen.push_back(pixels);
+  }
+  TBitmap bitmap;
+  EXPECT_FALSE(LoadSystemIcon(bitmap, 1));
+}
+
 TEST_F(StdCtrls, CheckListBoxesToggleTheCheckUnderTheMouse) {
   TForm* form = MakeForm();
   auto* list = Add<TCheckListBox>(form, 10, 10, 150, 100);
@@ -473,6 +499,52 @@ TEST_F(StdCtrls, CheckListBoxesToggleTheCheckUnderTheMouse) {
   list->SetState(1, cbGrayed);
   EXPECT_EQ(list->State(1), cbGrayed);
   EXPECT_FALSE(list->Checked(1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StdCtrls, TheDriverAnswersCommonDialogsAndAnUnansweredOneIsAnErrorShownByTheLoop) {
+  auto* form = CreateForm<TForm>(nullptr);
+  form->SetBounds(100, 100, 300, 200);
+  form->Show();
+  auto* dialog = new TSaveDialog(form);
+  dialog->SetDefaultExt("txt");
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  button->SetBounds(10, 10, 75, 25);
+  std::vector<std::string> chosen;
+  button->OnClick = [&](TObject*) {
+    if (dialog->Execute()) chosen.push_back(dialog->FileName());
+  };
+  struct Case {
+    bool answered;
+    bool ok;
+    std::vector<std::string> chosen;
+    std::size_t boxes;  // message boxes shown so far
+  };
+  const std::string file = "/tmp/curvella-driver-answer";
+  const Case cases[] = {
+      {true, true, {file + ".txt"}, 0},
+      {true, false, {file + ".txt"}, 0},
+      {false, false, {file + ".txt"}, 1},  // the exception of the click is shown and the loop goes on
+      {true, true, {file + ".txt", file + ".txt"}, 1},
+  };
+  for (const Case& c : cases) {
+    if (c.answered) {
+      Driver.AnswerNextCommonDialog([&, ok = c.ok](TCommonDialogData& data) {
+        EXPECT_EQ(data.Kind, cdSave);
+        data.FileName = file;
+        return ok;
+      });
+    }
+    Driver.Click(button);
+    EXPECT_EQ(chosen, c.chosen);
+    EXPECT_EQ(Driver.MessageBoxes().size(), c.boxes);
+    EXPECT_EQ(Driver.PendingCommonDialogAnswers(), 0);
+  }
+  EXPECT_NE(Driver.MessageBoxes().back().find("common dialog"), std::string::npos);
 }
 
 }  // namespace
