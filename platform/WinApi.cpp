@@ -79,7 +79,12 @@ void PumpToolkit(bool wait) {
   TLayerState& s = State();
   const bool capturing = s.Capturing;
   s.Capturing = true;
+  // A loop run by a handler of a replayed event (a modal form opened by a click on a button of the
+  // toolkit) takes new events as the layer's input again.
+  const QEvent* replaying = s.Replaying;
+  s.Replaying = nullptr;
   QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+  s.Replaying = replaying;
   s.Capturing = capturing;
   FlushZombies();
 }

@@ -207,6 +207,25 @@ TEST_F(StdCtrls, ButtonsAnswerEnterAndEscAndSetTheModalResult) {
   // A click on a button with a modal result ends the modal loop with it.
   Driver.AnswerNextModal([&](TCustomForm*) { Driver.Click(cancel); });
   EXPECT_EQ(dialog->ShowModal(), mrCancel);
+
+  // A dialog opened by a click on a button takes the keys that arrive while its loop runs.
+  TForm* main = MakeForm();
+  auto* opener = Add<TButton>(main, 10, 10, 75, 25);
+  std::vector<int> results;
+  opener->OnClick = [&](TObject*) { results.push_back(dialog->ShowModal()); };
+  for (std::uint16_t key : {VK_RETURN, VK_ESCAPE}) {
+    Driver.AnswerNextModal([&, key](TCustomForm*) {
+      edit->SetFocus();
+      Driver.PostKey('A', true);
+      Driver.PostKey('A', false);
+      Driver.PostKey(key, true);
+      Driver.PostKey(key, false);
+    });
+    edit->Clear();
+    Driver.Click(opener);
+    EXPECT_EQ(edit->Text(), "a");
+  }
+  EXPECT_EQ(results, (std::vector<int>{mrOk, mrCancel}));
 }
 
 TEST_F(StdCtrls, CheckBoxesAndRadioButtonsToggleAsTheyAreClicked) {
