@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "calculus/BoxCalc.h"
 #include "controls/DkDock.h"
+#include "platform/KeyCodes.h"
 #include "tests/controls/DockSupport.h"
 
 namespace {
@@ -681,6 +683,49 @@ TEST_F(DkDock, TheCursorShowsWhichWayASplitterMoves) {
   EXPECT_EQ(Site->Cursor(), crHSplit);
   Driver.MouseMove(Site, alpha.Right - 30, 100);
   EXPECT_EQ(Site->Cursor(), crDefault);
+}
+
+}  // namespace
+
+namespace {
+
+using curvella::test::DockFixture;
+
+TEST_F(DkDock, TheBoxCalculatorEvaluatesItsLinesDockedAndFloating) {
+  BoxCalcSiteInfo() = [](TWinControl* site, TPoint pos, bool& canDock) {
+    DkDockGetSiteInfo(site, pos, canDock);
+  };
+  auto* calc = CreateForm<TBoxCalcForm>(nullptr);
+  calc->Show();
+  calc->ManualDock(Site);
+  Driver.ProcessMessages();
+  ASSERT_EQ(DescribeSite(Site), "V[BoxCalcForm]");
+  auto enter = [&](const std::string& line) {
+    TMemo* memo = calc->CalcMemo;
+    memo->SetFocus();
+    memo->SetSelStart(static_cast<int>(memo->Text().size()));
+    Driver.TypeText(line);
+    Driver.PressKey(VK_RETURN);
+    Driver.ProcessMessages();
+  };
+  enter("2+3");
+  EXPECT_EQ(calc->CalcMemo->Text(), "2+3\r\n= 5\r\n");
+  // Floating, it keeps its lines and goes on evaluating.
+  EXPECT_TRUE(calc->ManualDock(nullptr));
+  Driver.ProcessMessages();
+  EXPECT_TRUE(calc->Floating());
+  EXPECT_EQ(calc->CalcMemo->Text(), "2+3\r\n= 5\r\n");
+  enter("1/0");
+  EXPECT_EQ(calc->CalcMemo->Text(), "2+3\r\n= 5\r\n1/0\r\nError\r\n");
+  // As a floating site it takes a panel on its title, and no panel in its middle.
+  bool canDock = true;
+  TRect influence;
+  calc->GetSiteInfo(A, influence, calc->ClientToScreen(Point(60, 60)), canDock);
+  EXPECT_FALSE(canDock);
+  canDock = false;
+  calc->GetSiteInfo(A, influence, calc->ClientToScreen(Point(60, -4)), canDock);
+  EXPECT_TRUE(canDock);
+  BoxCalcSiteInfo() = nullptr;
 }
 
 }  // namespace
