@@ -729,3 +729,33 @@ TEST_F(DkDock, TheBoxCalculatorEvaluatesItsLinesDockedAndFloating) {
 }
 
 }  // namespace
+
+namespace {
+
+using curvella::test::DockFixture;
+
+TEST_F(DkDock, ClosingAFloatingHostHidesItsPanelsAndShowingOneBringsTheHostBack) {
+  auto* host = CreateForm<TDkDockForm>(Main);
+  host->SetBounds(600, 200, 250, 300);
+  host->Show();
+  for (TForm* form : {A, B}) form->Show();
+  A->ManualDock(host);
+  B->ManualDock(host, A, alBottom);
+  host->SetRestored(true);
+  Driver.ProcessMessages();
+  ASSERT_EQ(host->Caption(), "Alpha, Beta");
+  host->Close();
+  Driver.ProcessMessages();
+  EXPECT_FALSE(host->Visible());
+  EXPECT_FALSE(A->Visible());
+  EXPECT_FALSE(B->Visible());
+  EXPECT_EQ(DescribeSite(host), "V[~AlphaForm ~BetaForm]");
+  A->Show();
+  Driver.ProcessMessages();
+  EXPECT_TRUE(host->Visible());
+  EXPECT_EQ(DescribeSite(host), "V[AlphaForm ~BetaForm]");
+  EXPECT_EQ(host->Caption(), "Alpha");
+  EXPECT_EQ(A->BoundsRect(), host->ClientRect()) << "one panel: no zone caption";
+}
+
+}  // namespace
