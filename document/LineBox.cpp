@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "document/Liner.h"
 
 namespace {
 
@@ -143,4 +146,126 @@ void DrawArrowHead(TCanvas* canvas, bool noArrow, int x, int y, int direction, T
     canvas->Polygon(head);
   }
   canvas->SetBkMode(bkTransparent);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Picker boxes
+
+TScaledComboBox::TScaledComboBox(TComponent* owner) : TCustomComboBox(owner) {
+  SetStyle(csOwnerDrawFixed);
+}
+
+void TScaledComboBox::SetItems(int count) {
+  TStrings& items = Items();
+  items.Clear();
+  for (int i = 0; i < count; ++i) items.Add(std::to_string(i));
+}
+
+void TScaledComboBox::SetClampedIndex(int index) {
+  const int count = Items().Count();
+  SetItemIndex(count == 0 ? -1 : std::clamp(index, 0, count - 1));
+}
+
+void TScaledComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState /*state*/) {
+  TCanvas& canvas = Canvas();
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(clWindow);
+  canvas.FillRect(rect);
+  if (index >= 0) DrawSample(canvas, index, rect);
+  canvas.Brush().SetColor(clBlack);
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.SetBkMode(bkTransparent);
+}
+
+namespace {
+
+int Middle(const TRect& rect) {
+  return (rect.Top + rect.Bottom) / 2;
+}
+
+void SetBlackPenAndBrush(TCanvas& canvas) {
+  canvas.Pen().SetColor(clBlack);
+  canvas.Pen().SetStyle(psSolid);
+  canvas.Pen().SetWidth(1);
+  canvas.Brush().SetColor(clBlack);
+  canvas.Brush().SetStyle(bsSolid);
+}
+
+}  // namespace
+
+TLineComboBox::TLineComboBox(TComponent* owner) : TScaledComboBox(owner) {
+  SetItems(4);
+}
+
+void TLineComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
+  TLiner liner(index, 1, &canvas);
+  liner.SetColor(clBlack);
+  liner.DrawLine(rect.Left + 3, Middle(rect), rect.Right - 3, Middle(rect));
+}
+
+TLineWidthComboBox::TLineWidthComboBox(TComponent* owner) : TScaledComboBox(owner) {
+  SetItems(5);
+}
+
+void TLineWidthComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
+  // The wider lines start and end further in, so that their square ends keep the same margin.
+  static constexpr int Insets[5][2] = {{0, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 3}};
+  const int i = std::clamp(index, 0, 4);
+  TLiner liner(0, index + 1, &canvas);
+  liner.SetColor(clBlack);
+  liner.DrawLine(rect.Left + 3 + Insets[i][0], Middle(rect), rect.Right - 3 - Insets[i][1], Middle(rect));
+}
+
+TPointWidthComboBox::TPointWidthComboBox(TComponent* owner) : TScaledComboBox(owner) {
+  SetItems(6);
+}
+
+void TPointWidthComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
+  SetBlackPenAndBrush(canvas);
+  const int cx = (rect.Left + rect.Right) / 2;
+  const int cy = Middle(rect);
+  if (index == 0)
+    canvas.SetPixels(cx, cy, clBlack);
+  else
+    canvas.Rectangle(cx - index, cy - index, cx + index + 1, cy + index + 1);
+}
+
+TPointStyleComboBox::TPointStyleComboBox(TComponent* owner) : TScaledComboBox(owner) {
+  SetItems(8);
+}
+
+void TPointStyleComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
+  SetBlackPenAndBrush(canvas);
+  DrawPointMarker(&canvas, (rect.Left + rect.Right) / 2, Middle(rect), static_cast<Byte>(index), 9);
+}
+
+TColorComboBox::TColorComboBox(TComponent* owner) : TScaledComboBox(owner) {
+  SetItems(16);
+}
+
+void TColorComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
+  canvas.Brush().SetColor(ColorIndexToColor(index, clWindow));
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Pen().SetColor(clWindow);
+  canvas.Pen().SetStyle(psSolid);
+  canvas.Pen().SetWidth(1);
+  canvas.Rectangle(rect);
+}
+
+TBrushComboBox::TBrushComboBox(TComponent* owner) : TScaledComboBox(owner) {
+  SetItems(7);
+}
+
+void TBrushComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
+  // The hatch lies over the window colour the item was filled with; its pattern starts at the
+  // item's corner, so every item shows the same stripes.
+  const TPoint origin = canvas.BrushOrigin();
+  canvas.SetBrushOrigin(TPoint{rect.Left, rect.Top});
+  canvas.Brush().SetColor(clBlack);
+  canvas.Brush().SetStyle(BrushIndexToStyle(index, bsClear));
+  canvas.Pen().SetColor(clWindow);
+  canvas.Pen().SetStyle(psSolid);
+  canvas.Pen().SetWidth(1);
+  canvas.Rectangle(rect);
+  canvas.SetBrushOrigin(origin);
 }
