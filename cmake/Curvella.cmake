@@ -1,12 +1,16 @@
 # Helpers shared by the folder build files.
 
-# curvella_library(<folder> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...])
-# Builds every source of the folder into the static library curvella_<folder>. DEPENDS are the
-# folders below it; PRIVATE_DEPENDS are used only inside it (Qt, inside platform/).
+# curvella_library(<folder> [EXCLUDE <files>...] [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...])
+# Builds every source of the folder into the static library curvella_<folder>, except the EXCLUDE
+# files (a program entry). DEPENDS are the folders below it; PRIVATE_DEPENDS are used only inside it
+# (Qt, inside platform/).
 function(curvella_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+  endforeach()
   if(NOT sources)
     return()  # a folder without sources yet has no target
   endif()
