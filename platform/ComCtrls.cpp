@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <algorithm>
 
+#include "platform/Forms.h"
 #include "platform/WindowImpl.h"
 
 namespace {
@@ -126,6 +127,11 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   if (page && page->FPageControl != this) return;
   if (page == FActivePage) return;
   TTabSheet* old = FActivePage;
+  // The focus inside the page going away moves to the page coming (or to the page control).
+  TCustomForm* form = GetParentForm(this);
+  TWinControl* focused = form ? form->ActiveControl() : nullptr;
+  const bool hadFocus = old && focused && (focused == old || old->ContainsControl(focused)) && CanFocus();
+  if (hadFocus) SetFocus();
   FActivePage = page;
   if (page) {
     page->BringToFront();
@@ -137,6 +143,7 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     if (old->OnHide) old->OnHide(old);
   }
   UpdateTabs();
+  if (hadFocus && page && page->CanFocus()) page->SetFocus();
 }
 
 int TPageControl::ActivePageIndex() const {

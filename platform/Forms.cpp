@@ -911,7 +911,10 @@ void TCustomForm::CMDialogKey(TMessage& message) {
       if (FFormStyle == fsMDIForm) {
         Next();
         message.Result = 1;
+        return;
       }
+      // Ctrl+Tab is for the controls (a page control turns its pages).
+      Broadcast(message);
       return;
     }
     TWinControl* current = FActiveControl ? FActiveControl : FFocusedControl;

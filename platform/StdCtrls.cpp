@@ -1265,10 +1265,15 @@ class TComboWidget : public QComboBox {
     Safe(FOwner, [this] {
       if (FOwner->OnDropDown) FOwner->OnDropDown(FOwner);
     });
-    if (owner) QComboBox::showPopup();
+    if (!owner) return;
+    FDropped = true;
+    QComboBox::showPopup();
   }
   void hidePopup() override {
     QComboBox::hidePopup();
+    // The toolkit hides the list more than once; the control closes up once.
+    if (!FDropped) return;
+    FDropped = false;
     Safe(FOwner, [this] {
       if (FOwner->OnCloseUp) FOwner->OnCloseUp(FOwner);
     });
@@ -1293,6 +1298,7 @@ class TComboWidget : public QComboBox {
 
  private:
   TCustomComboBox* FOwner;
+  bool FDropped = false;
 };
 
 }  // namespace

@@ -94,6 +94,17 @@ TEST_F(StdCtrls, ComboBoxTextFollowsItsItemsAndClearingThemKeepsWhatWasTyped) {
   EXPECT_EQ(combo->Text(), "x^2");
   EXPECT_EQ(selects, 1);
 
+  // The list drops down and closes up once each.
+  std::vector<std::string> drops;
+  combo->OnDropDown = [&](TObject*) { drops.push_back("down"); };
+  combo->OnCloseUp = [&](TObject*) { drops.push_back("up"); };
+  combo->SetDroppedDown(true);
+  EXPECT_TRUE(combo->DroppedDown());
+  combo->SetDroppedDown(false);
+  combo->SetDroppedDown(false);
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(drops, (std::vector<std::string>{"down", "up"}));
+
   // A list-only combo box shows only items.
   auto* list = Add<TComboBox>(form, 10, 40, 150, 21);
   list->SetStyle(csDropDownList);
@@ -325,6 +336,18 @@ TEST_F(StdCtrls, APageControlAsksBeforeTurningAPage) {
     EXPECT_EQ(events, c.events) << c.tab;
     for (TTabSheet* sheet : sheets) EXPECT_EQ(sheet->Visible(), sheet == c.expected);
   }
+  // Ctrl+Tab turns the pages while the focus is on the page control or inside it.
+  auto* field = Add<TEdit>(sheets[0], 0, 0, 50, 21);
+  field->SetFocus();
+  events.clear();
+  allow = true;
+  Driver.PressKey(VK_TAB, TShiftState{ssCtrl});
+  EXPECT_EQ(pages->ActivePage(), sheets[1]);
+  EXPECT_EQ(FindControl(GetFocus()), sheets[1]);  // the focus left the hidden page for the new one
+  Driver.PressKey(VK_TAB, TShiftState{ssCtrl, ssShift});
+  EXPECT_EQ(pages->ActivePage(), sheets[0]);
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"changing First", "change Second", "changing Second", "change First"}));
   // The program's choice asks nothing; a hidden tab leaves the row of tabs.
   events.clear();
   pages->SetActivePage(sheets[2]);
