@@ -1,4 +1,4 @@
-// Page controls with their tab sheets, and progress bars.
+// Page controls with their tab sheets, progress bars and status bars.
 #include "platform/ComCtrls.h"
 
 #include <QProgressBar>
@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/Forms.h"
+#include "platform/TextDraw.h"
 #include "platform/WindowImpl.h"
 
 namespace {
@@ -339,4 +340,72 @@ void TProgressBar::SetMax(int value) {
 void TProgressBar::SetPosition(int value) {
   FPosition = std::clamp(value, FMin, std::max(FMin, FMax));
   Apply();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TStatusBar
+
+TStatusBar::TStatusBar(TComponent* owner) : TCustomControl(owner) {
+  SetColor(clBtnFace);
+  SetBounds(0, 0, 200, 19);
+  SetAlign(alBottom);
+}
+
+void TStatusBar::SetSimplePanel(bool value) {
+  if (value == FSimplePanel) return;
+  FSimplePanel = value;
+  Invalidate();
+}
+
+void TStatusBar::SetSimpleText(const std::string& value) {
+  if (value == FSimpleText) return;
+  FSimpleText = value;
+  if (FSimplePanel) Invalidate();
+}
+
+void TStatusBar::SetSizeGrip(bool value) {
+  if (value == FSizeGrip) return;
+  FSizeGrip = value;
+  Invalidate();
+}
+
+bool TStatusBar::ShowsGrip() const {
+  if (!FSizeGrip) return false;
+  const TCustomForm* form = GetParentForm(this);
+  return form && (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin);
+}
+
+void TStatusBar::Paint() {
+  TCanvas& canvas = Canvas();
+  const TRect client = ClientRect();
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(Color());
+  canvas.FillRect(client);
+  const bool grip = ShowsGrip();
+  if (FSimplePanel) {
+    TRect panel{client.Left, client.Top + 2, client.Right, client.Bottom};
+    DrawEdge(canvas, panel, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    TRect text{panel.Left + 2, panel.Top, panel.Right - (grip ? client.Height() : 2), panel.Bottom};
+    canvas.Font().Assign(&Font());
+    canvas.Brush().SetStyle(bsClear);
+    DrawText(canvas, FSimpleText, text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+  if (grip) {
+    // Three pairs of diagonal lines in the bottom right corner.
+    const int right = client.Right - 1;
+    const int bottom = client.Bottom - 1;
+    for (int i = 0; i < 3; ++i) {
+      const int offset = 4 * i + 3;
+      canvas.Pen().SetStyle(psSolid);
+      canvas.Pen().SetWidth(1);
+      canvas.Pen().SetColor(clBtnHighlight);
+      canvas.MoveTo(right - offset - 2, bottom + 1);
+      canvas.LineTo(right + 1, bottom - offset - 2);
+      canvas.Pen().SetColor(clBtnShadow);
+      canvas.MoveTo(right - offset - 1, bottom + 1);
+      canvas.LineTo(right + 1, bottom - offset - 1);
+      canvas.MoveTo(right - offset, bottom + 1);
+      canvas.LineTo(right + 1, bottom - offset);
+    }
+  }
 }

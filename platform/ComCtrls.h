@@ -1,8 +1,9 @@
-// Page controls with their tab sheets, and progress bars.
+// Page controls with their tab sheets, progress bars and status bars.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Controls.h"
@@ -115,4 +116,32 @@ class TProgressBar : public TWinControl {
   int FMax = 100;
   int FPosition = 0;
   int FStep = 10;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Status bar
+
+// A bar along the bottom of its parent that shows one text: with SimplePanel, SimpleText in a sunken
+// panel across the bar, cut with "..." when it is too long, and a size grip at the right end when
+// SizeGrip is set and the form can be resized.
+class TStatusBar : public TCustomControl {
+ public:
+  explicit TStatusBar(TComponent* owner);
+
+  bool SimplePanel() const { return FSimplePanel; }
+  void SetSimplePanel(bool value);
+  const std::string& SimpleText() const { return FSimpleText; }
+  void SetSimpleText(const std::string& value);
+  bool SizeGrip() const { return FSizeGrip; }
+  void SetSizeGrip(bool value);
+
+ protected:
+  void Paint() override;
+
+ private:
+  bool ShowsGrip() const;
+
+  bool FSimplePanel = false;
+  std::string FSimpleText;
+  bool FSizeGrip = true;
 };

@@ -170,3 +170,7 @@ int MessageDlgCaptioned(const std::string& msg, const std::string& caption, TMsg
 void SetMessageDlgHook(TMessageDlgHook hook) {
   Hook() = std::move(hook);
 }
+
+const TMessageDlgHook& MessageDlgHook() {
+  return Hook();
+}

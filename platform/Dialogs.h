@@ -88,3 +88,5 @@ int MessageDlgCaptioned(const std::string& msg, const std::string& caption, TMsg
 using TMessageDlgHook =
     std::function<int(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx)>;
 void SetMessageDlgHook(TMessageDlgHook hook);
+// The hook in effect (empty when the real box is shown); message dialogs of the program's own honour it too.
+const TMessageDlgHook& MessageDlgHook();

@@ -291,7 +291,9 @@ void TCustomForm::SetWindowState(TWindowState value) {
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
   if (control == FActiveControl) return;
-  if (control && (control == this || GetParentForm(control) != this || !control->CanFocus()))
+  // While the form loads its controls cannot take the focus yet; the form focuses them when shown.
+  if (control && (control == this || GetParentForm(control) != this ||
+                  (!(ComponentState() & csLoading) && !control->CanFocus())))
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   FActiveControl = control;
   if (control && FActive && HandleAllocated()) control->SetFocus();

@@ -109,6 +109,31 @@ TEST_F(Forms, AModalLoopSurvivesItsFormBeingHiddenAndShownAndActivatesOncePerSho
   EXPECT_EQ(Driver.PendingModalAnswers(), 0);
 }
 
+TEST_F(Forms, TheActiveControlMayBeSetWhileTheFormLoadsAndHasTheFocusWhenShown) {
+  struct TDialog : public TForm {
+    explicit TDialog(TComponent* owner) : TForm(owner) {
+      First = new TRecorder(this);
+      First->SetParent(this);
+      First->SetTabStop(true);
+      Second = new TRecorder(this);
+      Second->SetParent(this);
+      Second->SetTabStop(true);
+      SetActiveControl(Second);
+    }
+    TRecorder* First;
+    TRecorder* Second;
+  };
+  auto* dialog = CreateForm<TDialog>(nullptr);
+  EXPECT_EQ(dialog->ActiveControl(), dialog->Second);
+  dialog->Show();
+  EXPECT_TRUE(dialog->Second->Focused());
+  EXPECT_FALSE(dialog->First->Focused());
+  // Once loaded, a control of a hidden form cannot be made the active one.
+  dialog->Hide();
+  EXPECT_THROW(dialog->SetActiveControl(dialog->First), EInvalidOperation);
+  dialog->Free();
+}
+
 TEST_F(Forms, ModalResultsAreCheckedByCloseQueryAndAVisibleFormCannotBeModal) {
   TForm* dialog = MakeForm("Dialog");
   bool allow = false;
