@@ -8,10 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "localization/LangSetup.h"
+#include "platform/ActnList.h"
+#include "platform/ComCtrls.h"
+#include "platform/CommonDialogs.h"
 #include "platform/Dialogs.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/Resources.h"
+#include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -139,6 +146,78 @@ std::vector<LanguageEntry> ParseLanguages(std::string_view value) {
   return entries;
 }
 
+// The registered rows of the translation walk, in order of registration.
+struct TRegisteredRow {
+  int number;
+  std::function<bool(const TComponent&)> applies;
+  TComponentTranslation translate;
+};
+
+std::vector<TRegisteredRow>& RegisteredRows() {
+  static std::vector<TRegisteredRow> rows;
+  return rows;
+}
+
+// Replaces a text by its translation through the setter; the setter is not called when nothing changes.
+template <class Set>
+void TranslateText(const TTranslator& translator, const std::string& text, Set&& set) {
+  std::string translated = translator.Translate(text);
+  if (translated != text) set(translated);
+}
+
+// A check box fits its width to a translated caption: the caption's width in its font and 20 pixels
+// for the box and the gap.
+void FitCheckBoxWidth(TCheckBox& box) {
+  TBitmap scratch(1, 1);
+  scratch.Canvas().Font().Assign(&box.Font());
+  box.SetWidth(scratch.Canvas().TextWidth(box.Caption()) + 20);
+}
+
+// The built-in rows, in order; then the registered ones.
+void TranslateOwnTexts(TTranslator& translator, TComponent& component) {
+  if (auto* form = dynamic_cast<TCustomForm*>(&component))
+    TranslateText(translator, form->Caption(), [form](const std::string& t) { form->SetCaption(t); });
+  if (auto* button = dynamic_cast<TButton*>(&component)) {
+    TranslateText(translator, button->Caption(), [button](const std::string& t) { button->SetCaption(t); });
+    const std::string hint = translator.TranslateHint(button->Hint());
+    if (hint != button->Hint()) button->SetHint(hint);
+  }
+  if (auto* radio = dynamic_cast<TRadioButton*>(&component))
+    TranslateText(translator, radio->Caption(), [radio](const std::string& t) { radio->SetCaption(t); });
+  if (auto* box = dynamic_cast<TCheckBox*>(&component)) {
+    TranslateText(translator, box->Caption(), [box](const std::string& t) {
+      box->SetCaption(t);
+      FitCheckBoxWidth(*box);
+    });
+  }
+  if (auto* sheet = dynamic_cast<TTabSheet*>(&component))
+    TranslateText(translator, sheet->Caption(), [sheet](const std::string& t) { sheet->SetCaption(t); });
+  if (auto* label = dynamic_cast<TLabel*>(&component))
+    TranslateText(translator, label->Caption(), [label](const std::string& t) { label->SetCaption(t); });
+  if (auto* group = dynamic_cast<TGroupBox*>(&component))
+    TranslateText(translator, group->Caption(), [group](const std::string& t) { group->SetCaption(t); });
+  if (auto* group = dynamic_cast<TRadioGroup*>(&component))
+    TranslateText(translator, group->Caption(), [group](const std::string& t) { group->SetCaption(t); });
+  if (auto* combo = dynamic_cast<TCustomComboBox*>(&component)) {
+    const std::string hint = translator.TranslateHint(combo->Hint());
+    if (hint != combo->Hint()) combo->SetHint(hint);
+  }
+  if (auto* dialog = dynamic_cast<TOpenDialog*>(&component)) {
+    dialog->SetTitle(translator.TranslateHint(dialog->Title()));
+    dialog->SetFilter(translator.TranslateFilter(dialog->Filter()));
+  }
+  if (auto* action = dynamic_cast<TAction*>(&component)) {
+    TranslateText(translator, action->Caption(), [action](const std::string& t) { action->SetCaption(t); });
+    const std::string hint = translator.TranslateHint(action->Hint());
+    if (hint != action->Hint()) action->SetHint(hint);
+  }
+  // A copy: a row may register or unregister rows.
+  const std::vector<TRegisteredRow> rows = RegisteredRows();
+  for (const TRegisteredRow& row : rows) {
+    if (row.applies(component)) row.translate(translator, component);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -243,12 +322,41 @@ std::string TTranslator::Translate(std::string_view text) const {
 }
 
 void TTranslator::TranslateApplication() {
-  if (gServices) {
-    if (TComponent* application = gServices->Application()) TranslateComponent(application);
-  }
+  if (::Application) TranslateComponent(::Application);
 }
 
-void TTranslator::TranslateComponent(TComponent* /*component*/) {}
+void TTranslator::TranslateComponent(TComponent* component) {
+  if (!component) return;
+  const int tag = component->Tag();
+  if (tag != TagOwnTextsKept && tag != TagNotTranslated) TranslateOwnTexts(*this, *component);
+  if (tag == TagNotTranslated) return;
+  // A row may make or free components (a caption change that rebuilds a control): walk what is
+  // there at each step, and stop when the component itself goes.
+  const TGuardedPtr<TComponent> guard(component);
+  for (int i = 0; guard && i < component->ComponentCount(); ++i) TranslateComponent(component->Components(i));
+}
+
+std::string TTranslator::TranslateHint(std::string_view text) const {
+  const std::size_t bar = text.find('|');
+  if (bar == std::string_view::npos) return Translate(text);
+  return Translate(text.substr(0, bar)) + '|' + Translate(text.substr(bar + 1));
+}
+
+std::string TTranslator::TranslateFilter(std::string_view filter) const {
+  std::string result;
+  std::size_t bar;
+  while ((bar = filter.find('|')) != std::string_view::npos) {
+    result += Translate(filter.substr(0, bar));
+    result += '|';
+    filter.remove_prefix(bar + 1);
+    bar = filter.find('|');
+    if (bar == std::string_view::npos) break;
+    result.append(filter.substr(0, bar + 1));
+    filter.remove_prefix(bar + 1);
+  }
+  result.append(filter);
+  return result;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Language texts and the global translator
@@ -315,7 +423,7 @@ void LoadBuiltInLanguage(TTranslator& translator, const std::string& resourceNam
 
 void ApplyLanguageAtStart() {
   if (gTranslator) gTranslator->TranslateApplication();
-  if (gServices) gServices->FillLanguageMenu();
+  FillLanguageMenu();
 }
 
 void FreeTranslator() {
@@ -379,4 +487,19 @@ TTranslatorServices* TranslatorServices() {
 
 void SetTranslatorServices(TTranslatorServices* services) {
   gServices = services;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Rows of the translation walk
+
+int RegisterComponentTranslation(std::function<bool(const TComponent&)> applies,
+                                 TComponentTranslation translate) {
+  static int lastNumber = 0;
+  RegisteredRows().push_back(TRegisteredRow{++lastNumber, std::move(applies), std::move(translate)});
+  return lastNumber;
+}
+
+void UnregisterComponentTranslation(int row) {
+  std::vector<TRegisteredRow>& rows = RegisteredRows();
+  std::erase_if(rows, [row](const TRegisteredRow& r) { return r.number == row; });
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/Classes.h"
 
@@ -26,13 +28,23 @@ class TTranslator : public TObject {
   // Adds the entries of a language file. EInOutError when the file cannot be read; the translator is
   // then unchanged.
   virtual void LoadFromFile(const std::string& fileName);
-  // Translates every form of the application (through the translator services).
+  // Translates the application object, that is every form it owns.
   virtual void TranslateApplication();
   // The translation of the trimmed text; the text unchanged (untrimmed) when there is none.
   virtual std::string Translate(std::string_view text) const;
-  // Replaces the texts of a component and of everything it owns by their translations. The object model
-  // holds no components with displayed texts yet, so there is nothing to replace.
+  // Replaces the displayed texts of a component and of everything it owns by their translations, as
+  // the component's Tag says: TagOwnTextsKept keeps its own texts and walks what it owns,
+  // TagNotTranslated skips it with everything it owns. Which texts a class has is told by the rows
+  // of the walk: the built-in ones for the forms, standard controls, file dialogs and actions, then
+  // the registered ones (RegisterComponentTranslation), each row applied to the components of its
+  // class and the classes derived from it.
   virtual void TranslateComponent(TComponent* component);
+  // A hint "short|long": the text before the first "|" and all the text after it are translated
+  // apart; a text without "|" is translated whole. Also serves dialog titles.
+  std::string TranslateHint(std::string_view text) const;
+  // A file filter "description|masks|description|masks...": the descriptions are translated, the
+  // masks kept. A last description without masks stays as it is, and so does a text without "|".
+  std::string TranslateFilter(std::string_view filter) const;
   // Adds the entries of a built-in resource in the language-file format; nothing when the program has
   // no resource of that name. EInOutError when it cannot be read.
   virtual void LoadFromResource(const std::string& resourceName);
@@ -53,6 +65,32 @@ class TTranslator : public TObject {
   // Keys are the English texts folded to one letter case.
   TTranslationMap FTranslations;
 };
+
+// Tags that steer the translation walk.
+constexpr int TagOwnTextsKept = 9;
+constexpr int TagNotTranslated = 10;
+
+// One row of the translation walk: replaces the texts of a component of the row's class.
+using TComponentTranslation = std::function<void(TTranslator& translator, TComponent& component)>;
+
+// Adds a row to the translation walk for the components that `applies` accepts; it runs after the
+// built-in rows and the rows registered before it, on components whose Tag lets their own texts be
+// translated. Units above this one register the classes they define (the bar manager, strip buttons).
+// Returns the row's number for UnregisterComponentTranslation.
+int RegisterComponentTranslation(std::function<bool(const TComponent&)> applies,
+                                 TComponentTranslation translate);
+// The same for the components of class T and the classes derived from it:
+//   RegisterComponentTranslation<TBarManager>([](TTranslator& t, TBarManager& manager) { ... });
+template <class T>
+int RegisterComponentTranslation(std::function<void(TTranslator& translator, T& component)> translate) {
+  return RegisterComponentTranslation(
+      [](const TComponent& component) { return dynamic_cast<const T*>(&component) != nullptr; },
+      [translate = std::move(translate)](TTranslator& translator, TComponent& component) {
+        translate(translator, dynamic_cast<T&>(component));
+      });
+}
+// Removes a registered row; an unknown number does nothing.
+void UnregisterComponentTranslation(int row);
 
 // "\n" becomes a CR (code 13), then "\'" becomes a double quote; any other backslash stands for itself.
 std::string UnescapeLanguageText(std::string_view text);
@@ -99,10 +137,8 @@ class TTranslatorServices {
   virtual void HideSplashWindow() = 0;
   // Shows and repaints the splash window again when it exists.
   virtual void RedisplaySplashWindow() = 0;
-  // Rebuilds the main window's language menu from the "Languages" value.
-  virtual void FillLanguageMenu() = 0;
-  // The application object, whose forms the translator walks; null when there is none.
-  virtual TComponent* Application() = 0;
+  // Replaces the entries of the main window's language menu and checks the entry at itemIndex.
+  virtual void SetLanguageMenu(const std::vector<std::string>& entries, int itemIndex) = 0;
 };
 
 TTranslatorServices* TranslatorServices();

@@ -10,6 +10,7 @@
 
 #include "localization/TransUnit.h"
 #include "platform/Dialogs.h"
+#include "platform/Forms.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
@@ -25,11 +26,13 @@ class FakeServices : public TTranslatorServices {
  public:
   void HideSplashWindow() override { Events.push_back("hide"); }
   void RedisplaySplashWindow() override { Events.push_back("redisplay"); }
-  void FillLanguageMenu() override { Events.push_back("menu " + Languages()); }
-  TComponent* Application() override { return &App; }
+  void SetLanguageMenu(const std::vector<std::string>& entries, int itemIndex) override {
+    std::string text = "menu";
+    for (const std::string& entry : entries) text += " " + entry;
+    Events.push_back(text + " checked " + std::to_string(itemIndex));
+  }
 
   std::vector<std::string> Events;
-  TComponent App{nullptr};
 };
 
 class LanguageStart : public testing::Test {
@@ -206,10 +209,11 @@ TEST_F(LanguageStart, AValueOfAnotherTypeCountsAsNone) {
 }
 
 TEST_F(LanguageStart, ApplyingTheLanguageFillsTheMenu) {
-  StoreLanguages("?a.cvl?");
+  StoreLanguages("?a.cvl?!?/l/b.cvl?");
   InitTranslator();
+  FServices.Events.clear();  // b.cvl cannot be read
   ApplyLanguageAtStart();
-  EXPECT_EQ(FServices.Events, (std::vector<std::string>{"menu ?a.cvl?"}));
+  EXPECT_EQ(FServices.Events, (std::vector<std::string>{"menu English a b - Setup... checked 0"}));
 }
 
 class RecordingTranslator : public TTranslator {
@@ -224,10 +228,7 @@ class RecordingTranslator : public TTranslator {
 TEST_F(LanguageStart, TranslatingTheApplicationWalksTheApplicationObject) {
   RecordingTranslator translator;
   translator.TranslateApplication();
-  EXPECT_EQ(translator.Walked, (std::vector<TComponent*>{&FServices.App}));
-  SetTranslatorServices(nullptr);
-  translator.TranslateApplication();
-  EXPECT_EQ(translator.Walked.size(), 1u);
+  EXPECT_EQ(translator.Walked, (std::vector<TComponent*>{Application}));
 }
 
 TEST_F(LanguageStart, AFailureOfTheBuiltInTextEndsTheStart) {
