@@ -13,7 +13,7 @@ ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 
 # The sanitizer stage builds only the test programs it runs; each runs whole (its tests do not need a
 # process of their own), all at the same time.
-sanitized=(formula document localization platform calculus controls bars)
+sanitized=(formula document localization platform calculus controls bars shell)
 scripts/configure.sh build/asan Debug -DCURVELLA_ASAN=ON -DCURVELLA_BUILD_BENCH=OFF
 targets=()
 for suite in "${sanitized[@]}"; do targets+=("curvella_${suite}_tests"); done
