@@ -13,7 +13,25 @@ bool EscapeCheckEnabled = true;
 namespace {
 bool gMinMaxAnimation = false;
 TEscapePollHook gEscapePollHook;
+THelpServices gHelpServices;
 }  // namespace
+
+void SetHelpServices(THelpServices services) {
+  gHelpServices = std::move(services);
+}
+
+void ShowHelpTopic(const std::string& topic) {
+  if (!gHelpServices.Open) return;
+  try {
+    gHelpServices.Open(topic);
+    return;
+  } catch (const std::exception&) {
+  }
+  try {
+    if (gHelpServices.ShowError) gHelpServices.ShowError();
+  } catch (const std::exception&) {
+  }
+}
 
 void SetEscapePollHook(TEscapePollHook hook) {
   gEscapePollHook = std::move(hook);

@@ -1,4 +1,5 @@
-// Small shared services: Esc poll, command line, settings keys, logarithmic bounds, animation, characters.
+// Small shared services: Esc poll, help, command line, settings keys, logarithmic bounds, animation,
+// characters.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,20 @@ void SetEscapePollHook(TEscapePollHook hook);
 // stay queued) or when no poll is installed; otherwise the answer of the installed poll, which
 // discards the other keys typed meanwhile.
 bool EscapePressed();
+
+// What help asks of the shell, which installs it at start: Open shows a topic of the help file (the
+// contents for an empty topic) and raises an exception when the help cannot be shown; ShowError
+// shows the window that explains what is missing.
+struct THelpServices {
+  std::function<void(const std::string& topic)> Open;
+  std::function<void()> ShowError;
+};
+void SetHelpServices(THelpServices services);
+
+// Opens a topic of the help file, or its contents for an empty topic. When that fails with an
+// exception, the window that explains what is missing is shown instead; nothing reaches the caller.
+// Without installed services nothing happens.
+void ShowHelpTopic(const std::string& topic);
 
 // The process's command line without the program's path (see ExtractCmdLineArgs).
 std::string GetCmdLineArgs();

@@ -1,7 +1,9 @@
-// Bitmap files: a bounded reader and a 24-bit writer.
+// Bitmap files: a bounded reader and a writer of 24-bit and 16-colour files.
 #include "platform/BmpCodec.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace platform {
 
@@ -130,37 +132,83 @@ bool DecodeBmp(std::string_view bytes, int maxWidth, int maxHeight, TBmpImage& i
   return true;
 }
 
-std::string EncodeBmp(const TBmpImage& image) {
-  const std::size_t stride = ((static_cast<std::size_t>(image.Width) * 24 + 31) / 32) * 4;
+const TColor StandardPalette16[16] = {
+    RGBColor(0, 0, 0),       RGBColor(128, 0, 0),   RGBColor(0, 128, 0),   RGBColor(128, 128, 0),
+    RGBColor(0, 0, 128),     RGBColor(128, 0, 128), RGBColor(0, 128, 128), RGBColor(192, 192, 192),
+    RGBColor(128, 128, 128), RGBColor(255, 0, 0),   RGBColor(0, 255, 0),   RGBColor(255, 255, 0),
+    RGBColor(0, 0, 255),     RGBColor(255, 0, 255), RGBColor(0, 255, 255), RGBColor(255, 255, 255)};
+
+int NearestPaletteIndex16(TColor colour) {
+  const int r = colour & 0xFF;
+  const int g = (colour >> 8) & 0xFF;
+  const int b = (colour >> 16) & 0xFF;
+  int best = 0;
+  int bestDistance = INT32_MAX;
+  for (int i = 0; i < 16; ++i) {
+    const TColor p = StandardPalette16[i];
+    const int dr = r - (p & 0xFF);
+    const int dg = g - ((p >> 8) & 0xFF);
+    const int db = b - ((p >> 16) & 0xFF);
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+std::string EncodeBmp(const TBmpImage& image, int bitsPerPixel) {
+  const bool palette = bitsPerPixel == 4;
+  const std::uint32_t bits = palette ? 4 : 24;
+  const std::uint32_t paletteSize = palette ? 16 * 4 : 0;
+  const std::uint32_t dataOffset = 54 + paletteSize;
+  const std::size_t stride = ((static_cast<std::size_t>(image.Width) * bits + 31) / 32) * 4;
   const std::size_t dataSize = stride * static_cast<std::size_t>(image.Height);
   std::string out;
-  out.reserve(54 + dataSize);
+  out.reserve(dataOffset + dataSize);
   out += "BM";
-  Put32(out, static_cast<std::uint32_t>(54 + dataSize));
+  Put32(out, static_cast<std::uint32_t>(dataOffset + dataSize));
   Put32(out, 0);
-  Put32(out, 54);
+  Put32(out, dataOffset);
   Put32(out, 40);
   Put32(out, static_cast<std::uint32_t>(image.Width));
   Put32(out, static_cast<std::uint32_t>(image.Height));
   Put16(out, 1);
-  Put16(out, 24);
+  Put16(out, bits);
   Put32(out, 0);
   Put32(out, static_cast<std::uint32_t>(dataSize));
   Put32(out, 3780);  // 96 pixels per inch
   Put32(out, 3780);
+  Put32(out, palette ? 16 : 0);
   Put32(out, 0);
-  Put32(out, 0);
-  for (int y = image.Height - 1; y >= 0; --y) {
-    std::size_t written = 0;
-    for (int x = 0; x < image.Width; ++x) {
-      const TColor c = image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) +
-                                    static_cast<std::size_t>(x)];
+  if (palette) {
+    for (TColor c : StandardPalette16) {
       out += static_cast<char>((c >> 16) & 0xFF);
       out += static_cast<char>((c >> 8) & 0xFF);
       out += static_cast<char>(c & 0xFF);
-      written += 3;
+      out += '\0';
     }
-    for (; written < stride; ++written) out += '\0';
+  }
+  std::string row(stride, '\0');
+  for (int y = image.Height - 1; y >= 0; --y) {
+    std::fill(row.begin(), row.end(), '\0');
+    const TColor* pixels =
+        image.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width);
+    for (int x = 0; x < image.Width; ++x) {
+      const TColor c = pixels[x];
+      const auto ux = static_cast<std::size_t>(x);
+      if (palette) {
+        const auto index = static_cast<unsigned>(NearestPaletteIndex16(c));
+        row[ux / 2] =
+            static_cast<char>(static_cast<unsigned char>(row[ux / 2]) | (ux % 2 == 0 ? index << 4 : index));
+      } else {
+        row[ux * 3] = static_cast<char>((c >> 16) & 0xFF);
+        row[ux * 3 + 1] = static_cast<char>((c >> 8) & 0xFF);
+        row[ux * 3 + 2] = static_cast<char>(c & 0xFF);
+      }
+    }
+    out += row;
   }
   return out;
 }

@@ -1,4 +1,5 @@
-// Bitmap files ("BMP"): a bounded reader of the uncompressed formats and a 24-bit writer.
+// Bitmap files ("BMP"): a bounded reader of the uncompressed formats and a writer of 24-bit and
+// 16-colour files.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,15 @@ struct TBmpImage {
 // image larger than maxWidth x maxHeight gives false and leaves image as it was.
 bool DecodeBmp(std::string_view bytes, int maxWidth, int maxHeight, TBmpImage& image);
 
-// A 24-bit bitmap file image of the pixels.
-std::string EncodeBmp(const TBmpImage& image);
+// The 16 colours of a 16-colour bitmap, in the order of the system's standard palette.
+extern const TColor StandardPalette16[16];
+
+// The index of the palette colour nearest to the colour (by the sum of the squared channel
+// differences; the lower index on a tie).
+int NearestPaletteIndex16(TColor colour);
+
+// A bitmap file image of the pixels: 24 bits per pixel, or 4 bits per pixel (bitsPerPixel 4) with
+// the standard 16-colour palette, each pixel taking the nearest palette colour.
+std::string EncodeBmp(const TBmpImage& image, int bitsPerPixel = 24);
 
 }  // namespace platform

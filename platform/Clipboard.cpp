@@ -12,6 +12,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/GuiApplication.h"
+#include "platform/Metafile.h"
 #include "platform/PainterTarget.h"
 
 namespace {
@@ -187,13 +188,31 @@ int TClipboard::GetTextBuf(char* buffer, int bufSize) const {
 }
 
 void TClipboard::Assign(const TPersistent* source) {
+  if (const auto* metafile = dynamic_cast<const TMetafile*>(source)) {
+    Open();
+    Assign(&metafile->Preview());
+    if (!metafile->Empty()) {
+      const std::string& bytes = metafile->Bytes();
+      SetAsBytes(CF_ENHMETAFILE, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+    Close();
+    return;
+  }
   const auto* bitmap = dynamic_cast<const TBitmap*>(source);
   if (!bitmap) {
     TPersistent::Assign(source);
     return;
   }
   // Reading the image only closes the bitmap's painter: the picture does not change.
-  const QImage image = const_cast<TBitmap*>(bitmap)->ImageTarget().Image();
+  QImage image = const_cast<TBitmap*>(bitmap)->ImageTarget().Image();
+  if (bitmap->PixelFormat() != pf24bit) {
+    image = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        line[x] = ToQColor(bitmap->FormatColor(FromQRgb(line[x]))).rgb();
+    }
+  }
   Open();
   QMimeData& data = *Pending().data;
   data.setImageData(image);

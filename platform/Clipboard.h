@@ -48,8 +48,9 @@ class TClipboard : public TPersistent {
   // returns the number of bytes copied before the zero.
   int GetTextBuf(char* buffer, int bufSize) const;
 
-  // Puts a picture on the clipboard: a TBitmap goes out as PNG and as BMP. Any other source raises
-  // EConvertError.
+  // Puts a picture on the clipboard: a TBitmap goes out as PNG and as BMP (in the colours of its pixel
+  // format); a TMetafile as its metafile bytes and its raster picture as PNG and BMP. Any other source
+  // raises EConvertError.
   void Assign(const TPersistent* source) override;
 
   // The raw bytes of a format (a registered MIME type, or CF_ENHMETAFILE); empty when the clipboard

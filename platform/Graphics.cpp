@@ -160,6 +160,35 @@ std::string SubstituteFontName(std::string_view name) {
   return std::string(name);
 }
 
+bool IsSymbolFontName(std::string_view name) {
+  return SameTextAscii(name, "Symbol");
+}
+
+std::string SymbolFontText(std::string_view fontName, std::string_view text) {
+  if (!IsSymbolFontName(fontName)) return std::string(text);
+  // The Greek letter of each Latin letter in the symbol font's layout, UTF-8.
+  static constexpr std::array<std::string_view, 26> kUpper = {
+      "\u0391", "\u0392", "\u03A7", "\u0394", "\u0395", "\u03A6", "\u0393", "\u0397", "\u0399",
+      "\u03D1", "\u039A", "\u039B", "\u039C", "\u039D", "\u039F", "\u03A0", "\u0398", "\u03A1",
+      "\u03A3", "\u03A4", "\u03A5", "\u03C2", "\u03A9", "\u039E", "\u03A8", "\u0396"};
+  static constexpr std::array<std::string_view, 26> kLower = {
+      "\u03B1", "\u03B2", "\u03C7", "\u03B4", "\u03B5", "\u03C6", "\u03B3", "\u03B7", "\u03B9",
+      "\u03D5", "\u03BA", "\u03BB", "\u03BC", "\u03BD", "\u03BF", "\u03C0", "\u03B8", "\u03C1",
+      "\u03C3", "\u03C4", "\u03C5", "\u03D6", "\u03C9", "\u03BE", "\u03C8", "\u03B6"};
+  std::string result;
+  result.reserve(text.size() * 2);
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') {
+      result += kUpper[static_cast<std::size_t>(c - 'A')];
+    } else if (c >= 'a' && c <= 'z') {
+      result += kLower[static_cast<std::size_t>(c - 'a')];
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
 int FontPixelHeight(const TFontData& font) {
   // Height 0 asks for the default height; absurd heights from stored records are limited.
   const std::int64_t height = font.Height == 0  ? 11
@@ -451,6 +480,7 @@ void TBitmap::Assign(const TPersistent* source) {
       FTarget = std::make_unique<TImageTarget>(width, height);
       if (bitmap) FTarget->CopyFrom(*bitmap->FTarget);
       FCanvas.SetTarget(FTarget.get());
+      FPixelFormat = bitmap ? bitmap->FPixelFormat : pf24bit;
     }
     Changed();
     return;
@@ -472,7 +502,12 @@ std::string TBitmap::SaveToBytes() const {
     for (int x = 0; x < image.Width; ++x)
       image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) +
                    static_cast<std::size_t>(x)] = FTarget->GetPixel(state, x, y);
-  return platform::EncodeBmp(image);
+  return platform::EncodeBmp(image, FPixelFormat == pf4bit ? 4 : 24);
+}
+
+TColor TBitmap::FormatColor(TColor color) const {
+  if (FPixelFormat != pf4bit) return color & 0x00FFFFFF;
+  return platform::StandardPalette16[platform::NearestPaletteIndex16(color)];
 }
 
 bool TBitmap::LoadFromBytes(std::string_view bytes, int maxWidth, int maxHeight) {

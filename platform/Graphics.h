@@ -230,6 +230,14 @@ class TFont : public TPersistent {
 // are returned unchanged.
 std::string SubstituteFontName(std::string_view name);
 
+// Whether the font name is the symbol font ("Symbol", compared without regard to case), whose
+// letters stand for Greek letters.
+bool IsSymbolFontName(std::string_view name);
+// The text as the symbol font shows it: for the symbol font each Latin letter becomes the Greek
+// letter it stands for there ("p" is pi); other characters and other fonts' texts stay as they are.
+// The installed font that stands for the symbol font draws Greek letters only by their own codes.
+std::string SymbolFontText(std::string_view fontName, std::string_view text);
+
 // The font's character height in pixels as the drawing surfaces use it (at least 1).
 int FontPixelHeight(const TFontData& font);
 
@@ -428,6 +436,10 @@ void DrawFocusRect(TCanvas& canvas, const TRect& rect);
 
 class TImageTarget;
 
+// The bits per pixel of a bitmap's file and clipboard forms: 24-bit colour, or the 16 colours of the
+// standard palette (each pixel takes the nearest one). Drawing always keeps full colours.
+enum TPixelFormat : std::uint8_t { pf24bit, pf4bit };
+
 // An image of 32-bit pixels with a canvas on it. New pixels are white.
 class TBitmap : public TPersistent {
  public:
@@ -451,7 +463,12 @@ class TBitmap : public TPersistent {
   void Changed();
   std::function<void(TObject* sender)> OnChange;
 
-  // The bitmap as a 24-bit bitmap file image.
+  TPixelFormat PixelFormat() const { return FPixelFormat; }
+  void SetPixelFormat(TPixelFormat value) { FPixelFormat = value; }
+  // The colour a pixel takes in the file and clipboard forms of the pixel format.
+  TColor FormatColor(TColor color) const;
+
+  // The bitmap as a bitmap file image of its pixel format.
   std::string SaveToBytes() const;
   // Reads a bitmap file image (uncompressed, 1 to 32 bits per pixel) of at most maxWidth x maxHeight
   // pixels; false, and the bitmap unchanged, for anything else.
@@ -463,4 +480,5 @@ class TBitmap : public TPersistent {
  private:
   std::unique_ptr<TImageTarget> FTarget;
   TCanvas FCanvas;
+  TPixelFormat FPixelFormat = pf24bit;
 };

@@ -176,7 +176,7 @@ int TPainterTarget::PixelsPerInch() const {
   return FDevice ? FDevice->logicalDpiY() : 96;
 }
 
-QPainter& TPainterTarget::Prepare(const TDrawState& state, TPenMode mode) {
+bool TPainterTarget::BeginPainting() {
   if (!FPainter) {
     FPainter = std::make_unique<QPainter>();
     if (FDevice && FDevice->width() > 0 && FDevice->height() > 0) FPainter->begin(FDevice);
@@ -185,6 +185,11 @@ QPainter& TPainterTarget::Prepare(const TDrawState& state, TPenMode mode) {
       FRasterOps = FPainter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     }
   }
+  return FPainter->isActive();
+}
+
+QPainter& TPainterTarget::Prepare(const TDrawState& state, TPenMode mode) {
+  BeginPainting();
   QPainter& painter = *FPainter;
   if (!painter.isActive()) return painter;
   if (FAppliedClip != state.Clip) {
@@ -293,7 +298,7 @@ void TPainterTarget::FillRect(const TDrawState& state, const TRect& rect) {
 void TPainterTarget::TextOut(const TDrawState& state, int x, int y, std::string_view text) {
   QPainter& painter = Prepare(state, pmCopy);
   if (!painter.isActive()) return;
-  const QString string = ToQString(text);
+  const QString string = ToQString(SymbolFontText(state.Font.Name, text));
   const QFont font = ToQFont(state.Font);
   const QFontMetrics metrics(font, FDevice);
   const int width = metrics.horizontalAdvance(string);
@@ -324,7 +329,7 @@ void TPainterTarget::TextOut(const TDrawState& state, int x, int y, std::string_
 
 TSize TPainterTarget::TextExtent(const TFontData& font, std::string_view text) const {
   const QFontMetrics metrics(ToQFont(font), FDevice);
-  return TSize{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+  return TSize{metrics.horizontalAdvance(ToQString(SymbolFontText(font.Name, text))), metrics.height()};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -24,6 +24,9 @@ class TPainterTarget : public TCanvasTarget {
   explicit TPainterTarget(QPaintDevice* device);
   ~TPainterTarget() override;
 
+  // Opens the painter now (drawing opens it otherwise); false when the device cannot be painted on
+  // (a printer or file that cannot be opened).
+  bool BeginPainting();
   // Closes the painter so that the device can be read, resized or handed on; drawing opens it again.
   void EndPainting();
 

@@ -1,7 +1,8 @@
-// Command line, registry keys, logarithmic bounds and character replacement.
+// Command line, registry keys, logarithmic bounds, character replacement and help.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "document/Utilities.h"
 #include "platform/Registry.h"
@@ -71,3 +72,42 @@ TEST(Utilities, ReplaceCharAndSwitches) {
 }
 
 }  // namespace
+
+TEST(Utilities, HelpShowsTheExplanationWhenItCannotOpen) {
+  struct Case {
+    const char* name;
+    bool installed;
+    bool openFails;
+    bool errorFails;
+    int errors;  // explanations shown
+  };
+  const Case cases[] = {
+      {"opens", true, false, false, 0},
+      {"cannot open", true, true, false, 1},
+      {"the explanation fails too", true, true, true, 1},
+      {"no help services", false, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> topics;
+    int errors = 0;
+    if (c.installed) {
+      SetHelpServices({[&](const std::string& topic) {
+                         topics.push_back(topic);
+                         if (c.openFails) throw EInOutError("no help viewer", 2);
+                       },
+                       [&] {
+                         ++errors;
+                         if (c.errorFails) throw EInOutError("no window", 5);
+                       }});
+    } else {
+      SetHelpServices({});
+    }
+    EXPECT_NO_THROW(ShowHelpTopic("Dialogs/Options.htm")) << c.name;
+    EXPECT_NO_THROW(ShowHelpTopic("")) << c.name;
+    const std::vector<std::string> expected =
+        c.installed ? std::vector<std::string>{"Dialogs/Options.htm", ""} : std::vector<std::string>{};
+    EXPECT_EQ(topics, expected) << c.name;
+    EXPECT_EQ(errors, 2 * c.errors) << c.name;
+  }
+  SetHelpServices({});
+}

@@ -163,3 +163,68 @@ TEST(Bitmap, AssignCopiesSizeAndPixelsAndTellsTheWatcher) {
   EXPECT_TRUE(copy.Empty());
   EXPECT_EQ(changes, 2);
 }
+
+TEST(BmpCodec, SixteenColourFilesTakeTheNearestPaletteColour) {
+  struct Case {
+    TColor colour;
+    int index;  // into the standard palette: 7 silver, 8 grey, 9 red, 15 white
+  };
+  const Case cases[] = {
+      {RGBColor(255, 0, 0), 9},
+      {RGBColor(250, 10, 5), 9},
+      {RGBColor(0, 0, 0), 0},
+      {RGBColor(100, 100, 100), 8},
+      {RGBColor(192, 192, 192), 7},
+      {RGBColor(255, 255, 255), 15},
+      {RGBColor(240, 240, 250), 15},
+      {RGBColor(0, 0, 130), 4},
+      {RGBColor(0, 130, 128), 6},
+      // Half way between silver (192) and grey (128): the lower index wins the tie.
+      {RGBColor(160, 160, 160), 7},
+  };
+  // One row of the cases, an odd count so that the last byte holds a single pixel.
+  platform::TBmpImage image;
+  image.Width = static_cast<int>(std::size(cases)) - 1;
+  image.Height = 2;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < image.Width; ++x)
+      image.Pixels.push_back(cases[static_cast<std::size_t>(x + y)].colour);
+  const std::string bytes = platform::EncodeBmp(image, 4);
+  // 9 pixels take 5 bytes a row, padded to 8; 54 bytes of headers and 64 of palette come first.
+  ASSERT_EQ(bytes.size(), 54u + 64u + 16u);
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  EXPECT_EQ(static_cast<unsigned char>(bytes[10]), 118);  // where the rows start
+  EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 4);    // bits per pixel
+  EXPECT_EQ(static_cast<unsigned char>(bytes[46]), 16);   // colours used
+  // The palette: red at entry 9 as blue, green, red, 0.
+  EXPECT_EQ(bytes.substr(54 + 9 * 4, 4), Bytes({0, 0, 255, 0}));
+  // The bottom row (cases 1..9) comes first, two pixels a byte, the first in the high half.
+  const std::size_t bottom = 118;
+  EXPECT_EQ(static_cast<unsigned char>(bytes[bottom]), (cases[1].index << 4) | cases[2].index);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[bottom + 4]), cases[9].index << 4);
+  EXPECT_EQ(bytes.substr(bottom + 5, 3), Bytes({0, 0, 0}));
+  TBitmap read;
+  ASSERT_TRUE(read.LoadFromBytes(bytes, 16, 16));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < image.Width; ++x) {
+      const Case& c = cases[static_cast<std::size_t>(x + y)];
+      EXPECT_EQ(read.Canvas().Pixels(x, y), platform::StandardPalette16[c.index]) << x << "," << y;
+    }
+}
+
+TEST(Bitmap, SixteenColourBitmapsSaveInTheirFormat) {
+  TBitmap bitmap(4, 3);
+  bitmap.Canvas().SetPixels(1, 1, RGBColor(200, 30, 30));
+  bitmap.SetPixelFormat(pf4bit);
+  const std::string bytes = bitmap.SaveToBytes();
+  EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 4);
+  TBitmap read;
+  ASSERT_TRUE(read.LoadFromBytes(bytes, 8, 8));
+  EXPECT_EQ(read.Canvas().Pixels(1, 1), clRed);
+  EXPECT_EQ(read.Canvas().Pixels(0, 0), clWhite);
+  // Drawing keeps full colours; only the saved form is reduced.
+  EXPECT_EQ(bitmap.Canvas().Pixels(1, 1), RGBColor(200, 30, 30));
+  TBitmap copy;
+  copy.Assign(&bitmap);
+  EXPECT_EQ(copy.PixelFormat(), pf4bit);
+}

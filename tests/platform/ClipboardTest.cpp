@@ -11,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Graphics.h"
 #include "platform/GuiApplication.h"
+#include "platform/Metafile.h"
 
 namespace {
 
@@ -97,6 +98,37 @@ TEST_F(ClipboardTest, PicturesGoOutAsPngAndBmp) {
 
   TFont font;
   EXPECT_THROW(Clipboard()->Assign(&font), EConvertError);
+}
+
+TEST_F(ClipboardTest, SixteenColourPicturesAndMetafiles) {
+  // A 16-colour bitmap goes out in its palette's colours.
+  TBitmap bitmap(2, 1);
+  bitmap.Canvas().SetPixels(0, 0, RGBColor(10, 200, 30));
+  bitmap.SetPixelFormat(pf4bit);
+  Clipboard()->Assign(&bitmap);
+  const QImage reduced = QImage::fromData(System()->mimeData()->data(QStringLiteral("image/png")));
+  EXPECT_EQ(reduced.pixel(0, 0) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_FALSE(Clipboard()->HasFormat(CF_ENHMETAFILE));
+
+  // A metafile goes out as its bytes and as its raster picture.
+  TMetafile metafile;
+  metafile.SetSize(30, 20);
+  {
+    TMetafileCanvas canvas(metafile);
+    canvas.Brush().SetColor(clBlue);
+    canvas.FillRect(Rect(0, 0, 10, 10));
+  }
+  Clipboard()->Assign(&metafile);
+  const std::vector<std::uint8_t> emf = Clipboard()->GetAsBytes(CF_ENHMETAFILE);
+  EXPECT_EQ(std::string(emf.begin(), emf.end()), metafile.Bytes());
+  const QMimeData* data = System()->mimeData();
+  for (const char* format : {"image/png", "image/bmp"}) {
+    SCOPED_TRACE(format);
+    const QImage image = QImage::fromData(data->data(QString::fromLatin1(format)));
+    ASSERT_EQ(image.size(), QSize(30, 20));
+    EXPECT_EQ(image.pixel(5, 5) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(image.pixel(15, 5) & 0xFFFFFF, 0xFFFFFFu);
+  }
 }
 
 // Between Open and Close the formats add up and are published together; outside, each call replaces.

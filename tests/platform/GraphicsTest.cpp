@@ -573,3 +573,28 @@ TEST(Canvas, CopyRectCopiesAndStretchesPixels) {
 }
 
 }  // namespace
+
+TEST(Fonts, TheSymbolFontsLettersAreGreek) {
+  const struct {
+    const char* font;
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"Symbol", "p", "\u03C0"},
+      {"symbol", "2p", "2\u03C0"},
+      {"Symbol", "ABab-1*10^2", "\u0391\u0392\u03B1\u03B2-1*10^2"},
+      {"Symbol", "Ww", "\u03A9\u03C9"},
+      {"Arial", "p", "p"},
+      {"Symbols", "p", "p"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SymbolFontText(c.font, c.text), c.shown) << c.font << " " << c.text;
+  // The installed font draws the Greek letter: "p" in the symbol font measures as pi, not as "p".
+  TBitmap bitmap(10, 10);
+  TCanvas& canvas = bitmap.Canvas();
+  canvas.Font().SetHeight(-40);
+  canvas.Font().SetName("Symbol");
+  const int pi = canvas.TextWidth("p");
+  canvas.Font().SetName(SubstituteFontName("Symbol"));
+  EXPECT_EQ(pi, canvas.TextWidth("\u03C0"));
+  EXPECT_NE(pi, canvas.TextWidth("p"));
+}
