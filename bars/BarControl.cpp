@@ -8,6 +8,7 @@
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
+#include "bars/BarSubMenuControl.h"
 #include "bars/DockControl.h"
 #include "platform/Forms.h"
 #include "platform/Theme.h"
@@ -758,8 +759,25 @@ void TBarControl::SetMenuMode(bool value) {
   TCustomBarControl::SetMenuMode(value);
 }
 
+void TBarControl::SetDropDownMode(bool value) {
+  FDropDownMode = value;
+}
+
 void TBarControl::SelectControl(TBarItemControl* control) {
+  if (control == FSelectedControl) return;
+  TGuardedPtr<TBarControl> self(this);
   TCustomBarControl::SelectControl(control);
+  if (!self || !IsLiveBarControl(this) || !control || !HasControl(control) || IsCustomizing()) return;
+  if (control->DropDownShowing()) return;
+  control->KeyboardReached();
+  // In drop-down mode the keyboard moves from one open menu to the next.
+  if (FDropDownMode && FMenuMode && control->GetEnabled())
+    if (auto* subItem = dynamic_cast<TBarSubItemControl*>(control)) {
+      subItem->Activate(true);
+      if (TBarSubMenuControl* menu = subItem->SubMenuControl(); menu && menu->ItemLinks())
+        if (TBarItemLink* first = menu->ItemLinks()->FirstSelectable())
+          if (first->Control()) menu->SelectControl(first->Control());
+    }
 }
 
 void TBarControl::EnterMenuMode(TBarItemControl* control) {
@@ -1298,6 +1316,40 @@ void TBarControl::WMLButtonDown(TMessage& message) {
   const TPoint point = LParamToPoint(message.LParam);
   TBarItemControl* control = ControlAtPos(point);
   if (control && !(control->GetEnabled() && control->WantsFocusOrDropDown())) control = nullptr;
+  if (control && !IsCustomizing() && (FMenuMode || control->OpensOnHover() || control->HasInPlaceWindow())) {
+    TGuardedPtr<TBarControl> self(this);
+    if (FMenuMode) {
+      if (control != FSelectedControl) {
+        const bool dropDown = FDropDownMode;
+        FDropDownMode = false;
+        SelectControl(control);
+        if (!self || !IsLiveBarControl(this) || !HasControl(control)) return;
+        FDropDownMode = dropDown;
+      } else if (control->HasInPlaceWindow() && !control->IsEditing()) {
+        FDropDownMode = false;
+      } else if (!dynamic_cast<TBarButtonControl*>(control) && FDropDownMode) {
+        // A second click on an open sub-item closes its menu.
+        FIgnoreButtonUp = true;
+        HideAll();
+        return;
+      }
+    } else {
+      EnterMenuMode(control);
+      if (!self || !IsLiveBarControl(this) || !HasControl(control)) return;
+    }
+    if (FMenuMode && !control->HasInPlaceWindow()) FDropDownMode = true;
+    if (control->OpensOnHover()) {
+      FIgnoreButtonUp = true;
+      control->Activate(true);
+      return;
+    }
+    if (control->HasInPlaceWindow()) {
+      control->Click(true);
+      return;
+    }
+    TCustomBarControl::WMLButtonDown(message);
+    return;
+  }
   if (!control) {
     SetMenuMode(false);
     if (FLastHitCode == HTCAPTION) {
@@ -1336,11 +1388,12 @@ void TBarControl::WMMouseLeave(TMessage& message) {
 }
 
 void TBarControl::WMKeyDown(TMessage& message) {
+  TGuardedPtr<TBarControl> self(this);
   TCustomBarControl::WMKeyDown(message);
-  if (!FMenuMode || !IsLiveBarControl(this)) return;
+  if (!self || !FMenuMode || !IsLiveBarControl(this)) return;
   const int key = static_cast<int>(message.WParam);
   TBarItemControl* selected = FSelectedControl;
-  if (selected && selected->Active() && selected->WantsKey(key)) {
+  if (selected && selected->WantsKey(key)) {
     selected->KeyDown(key);
     return;
   }
@@ -1348,7 +1401,22 @@ void TBarControl::WMKeyDown(TMessage& message) {
     HideAll();
     return;
   }
-  if (key == VK_RETURN && selected && selected->GetEnabled()) selected->Click(false);
+  if (!selected || !selected->GetEnabled()) return;
+  const bool subItem = selected->OpensOnHover();
+  if ((key == VK_RETURN || key == VK_UP || key == VK_DOWN) && subItem) FDropDownMode = true;
+  if (subItem && (key == VK_RETURN || key == VK_UP || key == VK_DOWN)) {
+    if (auto* sub = dynamic_cast<TBarSubItemControl*>(selected)) {
+      if (sub->SubMenuControl()) {
+        if (TBarSubMenuControl* menu = sub->SubMenuControl(); menu->ItemLinks())
+          if (TBarItemLink* first = menu->ItemLinks()->FirstSelectable())
+            if (first->Control()) menu->SelectControl(first->Control());
+        return;
+      }
+      sub->Click(false);
+    }
+    return;
+  }
+  if (key == VK_RETURN) selected->Click(false);
 }
 
 void TBarControl::Dispatch(TMessage& message) {

@@ -87,6 +87,9 @@ class TBarControl : public TCustomBarControl {
   void DrawControl(TBarItemControl* control) override;
   void EnterMenuMode(TBarItemControl* control);
   void LeaveMenuMode();
+  // Drop-down mode: a selected sub-item shows its menu (entered by a click or Enter, Up, Down).
+  bool DropDownMode() const { return FDropDownMode; }
+  void SetDropDownMode(bool value);
   void CaptionChanged();
   // The manager's style changed.
   void RebuildBar();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bars/Bar.h"
+#include "bars/BarControl.h"
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
@@ -477,6 +478,22 @@ void TBarButton::SetButtonStyle(TBarButtonStyle value) {
   FDown = false;
   if (!IsLoading()) ButtonStyleChanged();
   if (BarManager()) BarManager()->ItemChanged(this);
+}
+
+void TBarButton::ShowDropDownMenu(int x, int y, bool byMouse, TBarItemControl* opener) {
+  if (!FDropDownMenu) return;
+  int excludeWidth = 0;
+  int excludeHeight = 0;
+  if (opener && opener->ItemLink()) {
+    const TRect rect = opener->ItemLink()->ItemRect();
+    const auto* toolbar = dynamic_cast<const TBarControl*>(opener->Parent());
+    if (!toolbar || toolbar->IsVertical())
+      excludeWidth = rect.Width();
+    else
+      excludeHeight = rect.Height();
+  }
+  FDropDownMenu->SetOpener(opener, !byMouse);
+  FDropDownMenu->PopupEx(x, y, true, excludeWidth, excludeHeight);
 }
 
 void TBarButton::SetDropDownEnabled(bool value) {

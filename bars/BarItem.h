@@ -240,6 +240,9 @@ class TBarButton : public TBarItem {
   void Click() override;
   bool CaptionUsable(const TBarItemLink* link) const override;
   void ActionChange(TObject* sender, bool checkDefaults) override;
+  // Pops the drop-down menu up at the screen point beside the control that opens it (its first item
+  // selected when opened from the keyboard); returns when the menu has closed.
+  void ShowDropDownMenu(int x, int y, bool byMouse, TBarItemControl* opener);
 
   virtual void ButtonStyleChanged();
   virtual void DownChanged();
@@ -403,6 +406,8 @@ class TCustomBarSubItem : public TBarItem {
   TNotifyEvent OnDetaching;
   TNotifyEvent OnCloseUp;
   TNotifyEvent OnPopup;
+  // Paints the side bar of the item's menu (BarSize wide).
+  std::function<void(TObject* sender, TCanvas& canvas, const TRect& rect)> OnPaintBar;
 
  protected:
   bool HintFollowsCaption() const override { return false; }

@@ -10,6 +10,8 @@
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
+#include "bars/BarPopupMenu.h"
+#include "bars/BarSubMenuControl.h"
 #include "bars/CustomBarControl.h"
 #include "platform/ImgList.h"
 #include "platform/WinApi.h"
@@ -490,12 +492,133 @@ void TBarItemControl::DrawItemText(TCanvas& canvas, const std::string& text, boo
   canvas.SetBkMode(bkOpaque);
 }
 
+int TBarItemControl::GetTextIndent() const {
+  if (!FParent || !FParent->IsPopup()) return 0;
+  return FItemLink->ItemRect().Height() + (IsFlat() ? 3 : 1);
+}
+
+void TBarItemControl::DrawCheckMark(TCanvas& canvas, int x, int y, bool enabled) const {
+  const int s = FParent && FParent->GetFont().Size() >= 16 ? 2 : 1;
+  auto stroke = [&](int dy, TColor color, int dx = 0) {
+    const TColor rgb = ColorToRGB(color);
+    auto line = [&](int x0, int y0, int x1, int y1) {
+      // Integer steps along x: the mark's two strokes are diagonals.
+      const int n = std::abs(x1 - x0);
+      for (int k = 0; k <= n; ++k) {
+        const int px = x0 + (x1 > x0 ? k : -k);
+        const int py = y0 + (n == 0 ? 0 : (y1 - y0) * k / n);
+        canvas.SetPixels(px + dx, py + dy, rgb);
+      }
+    };
+    line(x + s, y + 2 * s, x + 3 * s, y + 4 * s);
+    line(x + 3 * s, y + 4 * s, x + 8 * s, y - s);
+  };
+  const bool faceBlack = ColorToRGB(clBtnFace) == 0;
+  if (enabled) {
+    int dy = 0;
+    if (!IsFlat())
+      for (int k = 0; k < s; ++k) stroke(dy++, RGBColor(192, 192, 192));
+    for (int k = 0; k < 2 * s; ++k) stroke(dy++, faceBlack ? clWhite : clBlack);
+  } else {
+    if (!IsFlat())
+      for (int k = 0; k < s; ++k) stroke(1 + k + 2 * s, clBtnHighlight, 1);
+    for (int k = 0; k < 2 * s; ++k) stroke(k, clBtnShadow);
+  }
+}
+
+TRect TBarItemControl::DrawMenuRow(TCanvas& canvas, const TRect& rectIn, bool selected, bool down,
+                                   bool showGlyph) const {
+  TRect rect = rectIn;
+  TBarManager* manager = BarManager();
+  const bool flat = IsFlat();
+  const bool enabled = GetEnabled();
+  const TColor rowColor = FParent->RowColor(this);
+  const bool image = showGlyph && HasImage();
+  const int columnWidth = rect.Height();
+  if (flat) {
+    if (selected) {
+      BarFillRect(canvas, rect, manager->FlatSelColor());
+      BarFrameHighlightRect(canvas, rect);
+    } else {
+      BarFillRect(canvas, TRect{rect.Left, rect.Top, rect.Left + columnWidth + 2, rect.Bottom},
+                  manager->FlatBkColor());
+      BarFillRect(canvas, TRect{rect.Left + columnWidth + 2, rect.Top, rect.Right, rect.Bottom}, rowColor);
+    }
+    rect = TRect{rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1};
+  }
+  const TRect column{rect.Left, rect.Top, rect.Left + rect.Height(), rect.Bottom};
+  if (!flat) {
+    const bool columnSelected = selected && !image && !down;
+    BarFillRect(canvas, column, columnSelected ? clHighlight : rowColor);
+  }
+  if (image) {
+    // The glyph in its column, framed by its state.
+    if (!flat) {
+      if (down)
+        BarSunkenEdge(canvas, column);
+      else if (selected && enabled)
+        BarRaisedEdge(canvas, column);
+    } else if (down) {
+      BarFillRect(canvas, column, selected ? manager->FlatDarkColor() : manager->FlatTintColor());
+      BarFrameHighlightRect(canvas, column);
+    }
+    const TBitmap* glyph = GetGlyph();
+    TCustomImageList* list = nullptr;
+    const int index = GetImageIndex();
+    if (!glyph || glyph->Empty()) {
+      glyph = nullptr;
+      if (selected && manager->HotImages() && index >= 0 && index < manager->HotImages()->Count())
+        list = manager->HotImages();
+      else if (manager->Images() && index >= 0 && index < manager->Images()->Count())
+        list = manager->Images();
+    }
+    int w = glyph ? glyph->Width() : list ? list->Width() : 0;
+    int h = glyph ? glyph->Height() : list ? list->Height() : 0;
+    if (manager->StretchGlyphs() && h > 0 && h > column.Height() - 4) {
+      w = w * (column.Height() - 4) / h;
+      h = column.Height() - 4;
+    }
+    const int x = (column.Left + column.Right - w) / 2 + (!flat && down ? 1 : 0);
+    const int y = (column.Top + column.Bottom - h) / 2 + (!flat && down ? 1 : 0);
+    const TRect dest{x, y, x + w, y + h};
+    const bool hot = selected && flat && !down;
+    if (glyph) {
+      DrawBarGlyph(canvas, dest, const_cast<TBitmap&>(*glyph), down, hot, flat, false, enabled);
+    } else if (list) {
+      TBitmap picture, mask;
+      if (list->GetImages(index, picture, mask))
+        DrawBarGlyphMasked(canvas, dest, picture, mask, down, hot, flat, false, enabled);
+    }
+  } else if (down) {
+    // The check mark box.
+    const TRect box{column.Left + 1, column.Top + 1, column.Right - 1, column.Bottom - 1};
+    if (flat) {
+      BarFillRect(canvas, box, selected ? manager->FlatDarkColor() : manager->FlatTintColor());
+      BarFrameHighlightRect(canvas, box);
+    } else {
+      if (!selected)
+        for (int y = box.Top + 1; y < box.Bottom - 1; ++y)
+          for (int x = box.Left + 1; x < box.Right - 1; ++x) canvas.SetPixels(x, y, CheckerPixel(x, y));
+      BarSunkenEdge(canvas, box);
+    }
+    const int s = FParent->GetFont().Size() >= 16 ? 2 : 1;
+    DrawCheckMark(canvas, (box.Left + box.Right) / 2 - 4 * s - 1, (box.Top + box.Bottom) / 2 - s - 1,
+                  enabled);
+  }
+  TRect text{column.Right + (flat ? 2 : 1), rect.Top, rect.Right, rect.Bottom};
+  if (!flat) BarFillRect(canvas, text, selected ? clHighlight : rowColor);
+  const TRect caption{text.Left + (flat ? 8 : 2), text.Top, text.Right, text.Bottom};
+  DrawItemText(canvas, GetCaption(), false, false, selected, enabled, taLeft, caption);
+  return text;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TBarButtonControl
 
 TBarButtonControl::TBarButtonControl(TBarItemLink* link) : TBarItemControl(link) {}
 
 int TBarButtonControl::GetArrowWidth() const {
+  if (FParent && FParent->IsPopup()) return (FParent->ItemTextHeight() + (IsFlat() ? 1 : 0)) / 4 * 3 + 1;
   return BarManager() ? BarManager()->ArrowWidth() : 9;
 }
 
@@ -600,8 +723,22 @@ int TBarButtonControl::Width() const {
   return result;
 }
 
-void TBarButtonControl::Deactivate() {
-  TBarItemControl::Deactivate();
+void TBarButtonControl::Deactivate(bool immediate) {
+  TBarItemControl::Deactivate(immediate);
+  if (FDroppedDown) {
+    auto* button = dynamic_cast<TBarButton*>(Item());
+    if (button && button->DropDownMenu()) button->DropDownMenu()->CloseMenu();
+  }
+}
+
+bool TBarButtonControl::WantsKey(int key) const {
+  if (ButtonStyle() != bsDropDown) return false;
+  if (InToolbar()) return key == VK_UP || key == VK_DOWN;
+  return key == VK_RIGHT;
+}
+
+void TBarButtonControl::KeyDown(int key) {
+  if (key == VK_UP || key == VK_DOWN || key == VK_RIGHT) DropDown(false);
 }
 
 bool TBarButtonControl::CursorOnArrow() const {
@@ -630,7 +767,7 @@ void TBarButtonControl::ControlClick(bool byMouse) {
   if (auto* button = dynamic_cast<TBarButton*>(Item()); button && button->ButtonStyle() == bsChecked)
     button->SetDown(!button->Down());
   const std::uint64_t serial = SerialOf(this);
-  Deactivate();
+  Deactivate(true);
   if (IsLive(this, serial)) TBarItemControl::ControlClick(byMouse);
 }
 
@@ -645,13 +782,35 @@ bool TBarButtonControl::ClosesMenuOnClick() const {
   return !button || button->CloseSubMenuOnClick();
 }
 
-void TBarButtonControl::DropDown(bool /*byMouse*/) {
-  // A drop-down button opens its popup menu in a menu window; menu windows come with the sub-menu
-  // window, so the arrow part does nothing until then.
+void TBarButtonControl::DropDown(bool byMouse) {
+  auto* button = dynamic_cast<TBarButton*>(Item());
+  if (FDroppedDown || !GetEnabled() || !button || !button->DropDownEnabled() || !button->DropDownMenu())
+    return;
+  FDroppedDown = true;
+  const std::uint64_t serial = SerialOf(this);
+  if (!Active()) Activate(true);
+  Repaint();
+  const TRect rect = FItemLink->ItemRect();
+  const auto* toolbar = dynamic_cast<const TBarControl*>(FParent);
+  TPoint point;
+  if (!toolbar || toolbar->IsVertical())
+    point = Point(rect.Right, rect.Top - (IsFlat() ? 2 : 3));
+  else
+    point = Point(rect.Left, rect.Bottom);
+  point = FParent->ClientToScreen(point);
+  button->ShowDropDownMenu(point.X, point.Y, byMouse, this);
+  if (IsLive(this, serial)) {
+    FDroppedDown = false;
+    Repaint();
+  }
 }
 
 void TBarButtonControl::CloseUp() {
+  if (!FDroppedDown) return;
   FDroppedDown = false;
+  if (auto* toolbar = dynamic_cast<TBarControl*>(FParent); toolbar && IsLiveBarControl(toolbar))
+    toolbar->SetDropDownMode(false);
+  Repaint();
 }
 
 void TBarButtonControl::Draw(TCanvas& canvas, const TRect& rectIn, TBarDrawKind kind) {
@@ -662,10 +821,47 @@ void TBarButtonControl::Draw(TCanvas& canvas, const TRect& rectIn, TBarDrawKind 
   const bool selected = IsSelected();
   const bool flat = IsFlat();
   if (kind == dkMenu) {
-    // Rows of menu windows are drawn by the menu window's controls.
-    BarFillRect(canvas, rect, FParent->GetBkColor());
-    DrawItemText(canvas, GetCaption(), true, false, selected, GetEnabled(), taLeft,
-                 TRect{rect.Left + rect.Height() + 2, rect.Top, rect.Right, rect.Bottom});
+    TRect row = rect;
+    TRect arrowPart;
+    if (ButtonStyle() == bsDropDown) {
+      arrowPart = TRect{row.Right - GetArrowWidth(), row.Top, row.Right, row.Bottom};
+      row.Right = arrowPart.Left;
+    }
+    const TBarPaintStyle style = EffectivePaintStyle();
+    const TRect text =
+        DrawMenuRow(canvas, row, selected, Down(), style == psStandard || style == psCaptionGlyph);
+    if (GetShortCut() != 0) {
+      TRect shortCut = text;
+      shortCut.Right = row.Right - (row.Height() + 5) + (ButtonStyle() == bsDropDown ? GetArrowWidth() : 0);
+      DrawItemText(canvas, ShortCutToText(GetShortCut()), false, false, selected, GetEnabled(), taRight,
+                   shortCut);
+    }
+    if (ButtonStyle() == bsDropDown) {
+      if (flat) {
+        BarFrameRect(canvas, arrowPart, selected ? clHighlight : clBtnShadow);
+        BarFillRect(canvas,
+                    TRect{arrowPart.Left + 1, arrowPart.Top + 1, arrowPart.Right - 1, arrowPart.Bottom - 1},
+                    selected ? manager->FlatSelColor() : FParent->RowColor(this));
+      } else {
+        BarFillRect(canvas, arrowPart, selected && !FDroppedDown ? clHighlight : FParent->RowColor(this));
+        if (FDroppedDown)
+          BarSunkenEdge(canvas, arrowPart);
+        else if (selected)
+          BarRaisedEdge(canvas, arrowPart);
+        BarFillRect(canvas,
+                    TRect{arrowPart.Left, arrowPart.Top + 2, arrowPart.Left + 1, arrowPart.Bottom - 2},
+                    clBtnShadow);
+      }
+      TRect arrowRect = arrowPart;
+      if (FDroppedDown && !flat) {
+        arrowRect.Left += 1;
+        arrowRect.Top += 1;
+        arrowRect.Right += 1;
+        arrowRect.Bottom += 1;
+      }
+      DrawArrow(canvas, arrowRect, false, false, GetEnabled() && DropDownEnabled(), selected && !flat,
+                std::max(FParent->ItemStep(), 1));
+    }
     return;
   }
   TRect arrowPart;
@@ -733,13 +929,14 @@ void TBarButtonControl::Draw(TCanvas& canvas, const TRect& rectIn, TBarDrawKind 
 // ---------------------------------------------------------------------------------------------
 // TBarSubItemControl
 
-TBarSubItemControl::TBarSubItemControl(TBarItemLink* link) : TBarItemControl(link) {}
-
-void TBarSubItemControl::GlyphChanged() {
-  ParentRebuild();
-}
-
 namespace {
+
+// The one sub-item control of the program that waits for its hover timer to open or to close.
+TBarSubItemControl* gPendingControl = nullptr;
+std::uint64_t gPendingSerial = 0;
+UINT_PTR gPendingTimer = 0;
+bool gPendingOpening = false;
+constexpr UINT kHoverDelay = 400;
 
 bool ShowsCaption(const TBarItem* item) {
   const auto* subItem = dynamic_cast<const TCustomBarSubItem*>(item);
@@ -756,6 +953,202 @@ int FontPixels(const TCustomBarControl* parent) {
 }
 
 }  // namespace
+
+TBarSubItemControl::TBarSubItemControl(TBarItemLink* link) : TBarItemControl(link) {}
+
+TBarSubItemControl::~TBarSubItemControl() {
+  if (gPendingControl == this) ClearPending();
+  TBarItem* item = Item();
+  if (TBarSubMenuControl* menu = SubMenuControl(); menu && item && !item->IsDestroying()) {
+    if (menu->OwnerControl() == this) menu->SetOwnerControl(nullptr);
+    menu->DestroyAndFree();
+  }
+}
+
+TBarSubItemControl* TBarSubItemControl::PendingControl() {
+  return gPendingControl && IsLive(gPendingControl, gPendingSerial) ? gPendingControl : nullptr;
+}
+
+void TBarSubItemControl::ClearPending() {
+  if (gPendingTimer) KillTimer(0, gPendingTimer);
+  gPendingTimer = 0;
+  gPendingControl = nullptr;
+  gPendingSerial = 0;
+}
+
+void TBarSubItemControl::StartPending(bool opening) {
+  ClearPending();
+  gPendingControl = this;
+  gPendingSerial = SerialOf(this);
+  gPendingOpening = opening;
+  gPendingTimer = SetTimer(0, 0, kHoverDelay, [](HWND, UINT, UINT_PTR, std::uint32_t) {
+    TBarSubItemControl* control = PendingControl();
+    const bool opening = gPendingOpening;
+    if (gPendingTimer) KillTimer(0, gPendingTimer);
+    gPendingTimer = 0;
+    gPendingControl = nullptr;
+    gPendingSerial = 0;
+    if (!control) return;
+    if (opening)
+      control->Activate(true);
+    else
+      control->Deactivate(true);
+  });
+}
+
+TBarSubMenuControl* TBarSubItemControl::SubMenuControl() const {
+  auto* subItem = dynamic_cast<TCustomBarSubItem*>(Item());
+  if (!subItem) return nullptr;
+  auto* menu = dynamic_cast<TBarSubMenuControl*>(subItem->ItemLinks().BarControl());
+  return menu && IsLiveBarControl(menu) ? menu : nullptr;
+}
+
+TBarSubMenuControl* TBarSubItemControl::CreateSubMenuControl() {
+  auto* subItem = dynamic_cast<TCustomBarSubItem*>(Item());
+  if (!subItem) return nullptr;
+  return dynamic_cast<TBarSubMenuControl*>(subItem->ItemLinks().CreateBarControl());
+}
+
+void TBarSubItemControl::GlyphChanged() {
+  ParentRebuild();
+}
+
+void TBarSubItemControl::Activate(bool immediate) {
+  TBarManager* manager = BarManager();
+  if (!manager || !FParent) return;
+  if (TBarSubMenuControl* menu = SubMenuControl()) {
+    TBarItemControl* owner = menu->OwnerControl();
+    if (owner && owner != this && owner->Active()) {
+      owner->Deactivate(true);
+    } else {
+      if (gPendingControl == this) ClearPending();
+      FActive = true;
+      return;
+    }
+  }
+  TBarItemControl::Activate(immediate);
+  if (!GetEnabled()) return;
+  const bool customizing = manager->IsCustomizing();
+  if (auto* toolbar = dynamic_cast<TBarControl*>(FParent)) {
+    if (!customizing && !toolbar->DropDownMode()) return;
+    immediate = true;
+  }
+  if (!immediate && !customizing) {
+    if (TBarSubItemControl* pending = PendingControl(); pending && pending != this) {
+      TBarSubMenuControl* menu = dynamic_cast<TBarSubMenuControl*>(FParent);
+      const bool opener = menu && menu->OwnerControl() == pending;
+      ClearPending();
+      if (!opener) pending->Deactivate(true);
+    }
+    StartPending(true);
+    return;
+  }
+  if (gPendingControl == this) ClearPending();
+  OpenSubMenu(false);
+}
+
+void TBarSubItemControl::OpenSubMenu(bool selectFirst) {
+  auto* subItem = dynamic_cast<TCustomBarSubItem*>(Item());
+  if (!subItem || SubMenuControl() || !GetEnabled()) return;
+  const std::uint64_t serial = SerialOf(this);
+  TCustomBarControl* parent = FParent;
+  if (subItem->OnPopup) subItem->OnPopup(subItem);
+  if (!IsLive(this, serial)) return;
+  if (subItem->OnClick()) subItem->OnClick()(subItem);
+  if (!IsLive(this, serial) || !IsLiveBarControl(parent) || !parent->HasControl(this)) return;
+  TBarSubMenuControl* menu = CreateSubMenuControl();
+  if (!menu) return;
+  const TRect rect = FItemLink->ItemRect();
+  TPoint point;
+  const auto* toolbar = dynamic_cast<const TBarControl*>(parent);
+  if (!toolbar) {
+    point = Point(rect.Right, rect.Top - (IsFlat() ? 2 : 3));
+    menu->SetExclude(rect.Width(), 0);
+  } else if (toolbar->IsVertical()) {
+    point = Point(rect.Right, rect.Top);
+    menu->SetExclude(rect.Width(), 0);
+  } else {
+    point = Point(rect.Left, rect.Bottom);
+    menu->SetExclude(0, rect.Height());
+  }
+  menu->SetOwnerControl(this);
+  point = parent->ClientToScreen(point);
+  menu->SetPosition(point.X, point.Y);
+  if (auto* parentMenu = dynamic_cast<TBarSubMenuControl*>(parent)) parentMenu->SetChildMenu(menu);
+  menu->SetParentBarControl(parent);
+  if (toolbar) Repaint();
+  menu->SetOpenedByHover(FOpenedByHover);
+  FOpenedByHover = false;
+  menu->SetAnimate(true);
+  TGuardedPtr<TBarSubMenuControl> guard(menu);
+  menu->ShowWindowAnimated();
+  if (selectFirst && guard && IsLiveBarControl(menu) && menu->ItemLinks())
+    if (TBarItemLink* first = menu->ItemLinks()->FirstSelectable())
+      if (first->Control()) menu->SelectControl(first->Control());
+}
+
+void TBarSubItemControl::CloseSubMenu() {
+  if (TBarSubMenuControl* menu = SubMenuControl()) {
+    if (menu->OwnerControl() == this) menu->SetOwnerControl(nullptr);
+    menu->DestroyAndFree();
+  }
+}
+
+void TBarSubItemControl::Deactivate(bool immediate) {
+  TBarManager* manager = BarManager();
+  const bool customizing = manager && manager->IsCustomizing();
+  if (auto* menu = dynamic_cast<TBarSubMenuControl*>(FParent);
+      menu && !immediate && !PendingControl() && !menu->Destroying() && !customizing && SubMenuControl()) {
+    StartPending(false);
+    return;
+  }
+  if (gPendingControl == this) ClearPending();
+  TBarItemControl::Deactivate(immediate);
+  TBarSubMenuControl* menu = SubMenuControl();
+  if (!menu) return;
+  const std::uint64_t serial = SerialOf(this);
+  CloseSubMenu();
+  if (!IsLive(this, serial)) return;
+  if (InToolbar()) Repaint();
+  if (auto* subItem = dynamic_cast<TCustomBarSubItem*>(Item()); subItem && subItem->OnCloseUp)
+    subItem->OnCloseUp(subItem);
+}
+
+void TBarSubItemControl::BeforeClick(bool byMouse) {
+  TBarManager* manager = BarManager();
+  if (SubMenuControl()) {
+    if (!manager->IsCustomizing() && manager->Style() != bmsStandard) return;
+    Deactivate(true);
+    return;
+  }
+  if (gPendingControl == this) ClearPending();
+  FActive = true;
+  OpenSubMenu(!byMouse);
+}
+
+bool TBarSubItemControl::WantsKey(int key) const {
+  return key == VK_RIGHT && FParent && FParent->IsPopup();
+}
+
+void TBarSubItemControl::KeyDown(int key) {
+  if (key == VK_RIGHT && GetEnabled()) {
+    if (gPendingControl == this) ClearPending();
+    FActive = true;
+    if (SubMenuControl()) {
+      TBarSubMenuControl* menu = SubMenuControl();
+      if (menu->ItemLinks())
+        if (TBarItemLink* first = menu->ItemLinks()->FirstSelectable())
+          if (first->Control()) menu->SelectControl(first->Control());
+      return;
+    }
+    OpenSubMenu(true);
+  }
+}
+
+void TBarSubItemControl::DblClick() {
+  TBarSubMenuControl* menu = SubMenuControl();
+  if (menu && menu->MarkVisible()) menu->SetMarkState(2);
+}
 
 int TBarSubItemControl::GetHeight() const {
   TBarManager* manager = BarManager();
@@ -790,18 +1183,38 @@ int TBarSubItemControl::Width() const {
   return InRotatedToolbar() ? GetHeight() : GetWidth();
 }
 
+void TBarSubItemControl::DrawSubMenuArrow(TCanvas& canvas, const TRect& rect, TBarDrawKind kind,
+                                          bool selected) {
+  const int itemHeight = FParent->ItemTextHeight();
+  if (kind == dkMenu) {
+    const int size = std::max(FParent->ItemStep(), 1);
+    TRect arrow{rect.Right - itemHeight + size, rect.Top, rect.Right, rect.Bottom};
+    DrawArrow(canvas, arrow, false, false, GetEnabled(), selected && !IsFlat(), size);
+    return;
+  }
+  const int size = std::max(FParent->ItemStep() - 1, 1);
+  if (kind == dkBar) {
+    const int left = rect.Right - itemHeight / 2 - FontPixels(FParent) / 2;
+    DrawArrow(canvas, TRect{left, rect.Top, rect.Right, rect.Bottom}, true, false, GetEnabled(), false, size);
+  } else {
+    const int top = rect.Bottom - itemHeight / 2 - FontPixels(FParent) / 2;
+    DrawArrow(canvas, TRect{rect.Left, top, rect.Right, rect.Bottom}, false, false, GetEnabled(), false,
+              size);
+  }
+}
+
 void TBarSubItemControl::Draw(TCanvas& canvas, const TRect& rect, TBarDrawKind kind) {
   if (rect.IsEmpty()) return;
   TBarManager* manager = BarManager();
   const bool selected = IsDrawnSelected();
   if (kind == dkMenu) {
-    BarFillRect(canvas, rect, FParent->GetBkColor());
-    DrawItemText(canvas, GetCaption(), true, false, selected, GetEnabled(), taLeft,
-                 TRect{rect.Left + rect.Height() + 2, rect.Top, rect.Right, rect.Bottom});
+    DrawMenuRow(canvas, rect, selected, false, true);
+    DrawSubMenuArrow(canvas, rect, kind, selected);
     return;
   }
+  const bool open = SubMenuControl() != nullptr && !IsFlat();
   const bool showCaption = ShowsCaption(Item());
-  DrawGlyphByState(canvas, rect, false, false, selected, !HasImage());
+  DrawGlyphByState(canvas, rect, false, open, selected && !open, !HasImage());
   TRect text = rect;
   const bool rotated = kind == dkRotated;
   int indent;
@@ -813,20 +1226,14 @@ void TBarSubItemControl::Draw(TCanvas& canvas, const TRect& rect, TBarDrawKind k
     text.Top += indent;
   else
     text.Left += indent;
-  if (showCaption) DrawItemText(canvas, GetCaption(), false, rotated, selected, GetEnabled(), taLeft, text);
-  if (!OnMainMenu(FParent)) {
-    const int size = std::max(FParent->ItemStep() - 1, 1);
-    const int itemHeight = FParent->ItemTextHeight();
-    if (!rotated) {
-      const int left = rect.Right - itemHeight / 2 - FontPixels(FParent) / 2;
-      DrawArrow(canvas, TRect{left, rect.Top, rect.Right, rect.Bottom}, true, false, GetEnabled(), false,
-                size);
-    } else {
-      const int top = rect.Bottom - itemHeight / 2 - FontPixels(FParent) / 2;
-      DrawArrow(canvas, TRect{rect.Left, top, rect.Right, rect.Bottom}, false, false, GetEnabled(), false,
-                size);
-    }
+  if (open) {
+    text.Left += 1;
+    text.Top += 1;
+    text.Right += 1;
+    text.Bottom += 1;
   }
+  if (showCaption) DrawItemText(canvas, GetCaption(), false, rotated, selected, GetEnabled(), taLeft, text);
+  if (!OnMainMenu(FParent)) DrawSubMenuArrow(canvas, rect, kind, selected);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -838,4 +1245,5 @@ void InitBars() {
   done = true;
   RegisterBarItemClass<TBarButton, TBarButtonControl>("TBarButton", true);
   RegisterBarItemClass<TBarSubItem, TBarSubItemControl>("TBarSubItem", true);
+  InitSubMenuWindows();
 }

@@ -59,8 +59,10 @@ class TBarItemControl : public TObject {
   // Runs the item's command: nothing when disabled; BeforeClick, then ControlClick while the window
   // still holds the control.
   void Click(bool byMouse);
-  virtual void Activate() { FActive = true; }
-  virtual void Deactivate() { FActive = false; }
+  // The control takes (or gives up) the keyboard of its window; an immediate request skips the
+  // hover delay of sub-items in menus.
+  virtual void Activate(bool /*immediate*/) { FActive = true; }
+  virtual void Deactivate(bool /*immediate*/) { FActive = false; }
   virtual void BeforeClick(bool /*byMouse*/) {}
   virtual void ControlClick(bool byMouse);
   virtual bool IsSelected() const { return IsDrawnSelected(); }
@@ -71,6 +73,19 @@ class TBarItemControl : public TObject {
   virtual bool WantsKey(int /*key*/) const { return false; }
   virtual void KeyDown(int /*key*/) {}
   virtual bool IsDroppedDown() const { return false; }
+  // The control's drop-down (sub-menu, drop-down menu, list) is showing now.
+  virtual bool DropDownShowing() const { return false; }
+  // Sub-items open their menu when the mouse rests on them.
+  virtual bool OpensOnHover() const { return false; }
+  // The window selected the control from the keyboard.
+  virtual void KeyboardReached() {}
+  // Edits and combos: the control has an in-place editor, which is in edit mode now.
+  virtual bool HasInPlaceWindow() const { return false; }
+  virtual bool IsEditing() const { return false; }
+  // Whether an accelerator reaches the control without its window entering menu mode.
+  virtual bool TakesAcceleratorWithoutMenuMode() const { return false; }
+  // The window the control drops down (a combo's list), 0 when none.
+  virtual HWND DropDownWindow() const { return 0; }
   virtual bool ClosesMenuOnClick() const { return true; }
   virtual bool AcceptsDblClick() const { return false; }
   virtual void DblClick() {}
@@ -83,7 +98,7 @@ class TBarItemControl : public TObject {
   virtual int GetImageIndex() const;
   virtual std::string GetHint() const;
   virtual TShortCut GetShortCut() const;
-  virtual int GetTextIndent() const { return 0; }
+  virtual int GetTextIndent() const;
   bool HasHint() const;
 
   // Sizes: the four size functions of the kinds and the size in the bar they give.
@@ -113,6 +128,11 @@ class TBarItemControl : public TObject {
                         bool captionOnly) const;
   void DrawItemText(TCanvas& canvas, const std::string& text, bool clip, bool vertical, bool selected,
                     bool enabled, unsigned alignment, const TRect& rect) const;
+  // A menu row: the glyph column (a square as wide as the row is high), the check mark of a down item
+  // without image, the text part and the caption; returns the text part.
+  TRect DrawMenuRow(TCanvas& canvas, const TRect& rect, bool selected, bool down, bool showGlyph) const;
+  // The check mark of menus, drawn from (x, y).
+  void DrawCheckMark(TCanvas& canvas, int x, int y, bool enabled) const;
 
  protected:
   TBarItemLink* FItemLink;
@@ -147,18 +167,22 @@ class TBarButtonControl : public TBarItemControl {
   virtual int GetHeight() const;
   virtual int GetWidth() const;
 
-  void Deactivate() override;
+  void Deactivate(bool immediate) override;
   void BeforeClick(bool byMouse) override;
   void ControlClick(bool byMouse) override;
   bool IsSelected() const override;
   bool ClosesMenuOnClick() const override;
+  bool WantsKey(int key) const override;
+  void KeyDown(int key) override;
+  bool DropDownShowing() const override { return FDroppedDown; }
   int Height() const override;
   int Width() const override;
   bool CursorOnArrow() const;
   bool ArrowPressed() const;
   void Draw(TCanvas& canvas, const TRect& rect, TBarDrawKind kind) override;
 
-  // The drop-down menu of a drop-down button opens with the popup menus of the next issue's menus.
+  // Opens the button's drop-down menu beside the control (its first item selected from the keyboard);
+  // CloseUp tells that it closed.
   virtual void DropDown(bool byMouse);
   virtual void CloseUp();
 
@@ -166,18 +190,52 @@ class TBarButtonControl : public TBarItemControl {
   bool FDroppedDown = false;
 };
 
-// The control of sub-items in bars: the caption with an arrow (none on the main menu bar).
+// The control of sub-items in bars and menus: the caption with an arrow (none on the main menu bar);
+// it opens its sub-menu on a click, from the keyboard, or in menus when the mouse rests on it.
+class TBarSubMenuControl;
 class TBarSubItemControl : public TBarItemControl {
  public:
   explicit TBarSubItemControl(TBarItemLink* link);
+  ~TBarSubItemControl() override;
 
   bool CanClickItem() const override { return false; }
   bool ClosesMenuOnClick() const override { return false; }
   bool IsDroppedDown() const override { return true; }
+  bool DropDownShowing() const override { return SubMenuControl() != nullptr; }
+  bool OpensOnHover() const override { return true; }
   void GlyphChanged() override;
+  void Activate(bool immediate) override;
+  void Deactivate(bool immediate) override;
+  void BeforeClick(bool byMouse) override;
+  bool WantsKey(int key) const override;
+  void KeyDown(int key) override;
+  void DblClick() override;
+  bool OpenedByHover() const { return FOpenedByHover; }
+  void SetOpenedByHover(bool value) { FOpenedByHover = value; }
+
+  // The open menu of the item's links, or nullptr.
+  virtual TBarSubMenuControl* SubMenuControl() const;
+  // Makes the menu window of the item's links.
+  virtual TBarSubMenuControl* CreateSubMenuControl();
   virtual int GetHeight() const;
   virtual int GetWidth() const;
   int Height() const override;
   int Width() const override;
   void Draw(TCanvas& canvas, const TRect& rect, TBarDrawKind kind) override;
+
+  // Opens the menu now; with selectFirst its first selectable item is selected.
+  void OpenSubMenu(bool selectFirst);
+  // Closes the open menu now.
+  void CloseSubMenu();
+
+  // The control waiting for its hover timer, if any.
+  static TBarSubItemControl* PendingControl();
+
+ protected:
+  void DrawSubMenuArrow(TCanvas& canvas, const TRect& rect, TBarDrawKind kind, bool selected);
+
+ private:
+  void StartPending(bool opening);
+  void ClearPending();
+  bool FOpenedByHover = false;
 };

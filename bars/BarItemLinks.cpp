@@ -540,6 +540,24 @@ void TBarItemLinks::Delete(int index) {
   Update(nullptr);
 }
 
+std::unique_ptr<TBarItemLink> TBarItemLinks::Extract(int index) {
+  TBarItemLink* link = Items(index);
+  link->DestroyControl();
+  std::unique_ptr<TBarItemLink> owned = std::move(FItems[static_cast<std::size_t>(index)]);
+  FItems.erase(FItems.begin() + index);
+  FRecentOrder.erase(std::remove(FRecentOrder.begin(), FRecentOrder.end(), link), FRecentOrder.end());
+  Update(nullptr);
+  return owned;
+}
+
+void TBarItemLinks::Reinsert(int index, std::unique_ptr<TBarItemLink> link) {
+  index = std::clamp(index, 0, Count());
+  TBarItemLink* raw = link.get();
+  FItems.insert(FItems.begin() + index, std::move(link));
+  FRecentOrder.push_back(raw);
+  Update(nullptr);
+}
+
 void TBarItemLinks::Clear() {
   BeginUpdate();
   while (!FItems.empty()) Delete(Count() - 1);
@@ -828,4 +846,6 @@ void TBarItemLinks::Update(TBarItemLink* /*link*/) {
   if (FBarManager && !FBarManager->IsDestroying()) FBarManager->DesignerModified();
   RebuildVisibleLists();
   if (OnChange) OnChange(this);
+  // An open menu lays itself out again (bars follow their own change handler).
+  if (FBarControl && !dynamic_cast<TBar*>(FOwner) && IsLiveBarControl(FBarControl)) FBarControl->Rebuild();
 }

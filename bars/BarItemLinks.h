@@ -161,6 +161,10 @@ class TBarItemLinks : public TPersistent {
   TBarItemLink* Insert(int index);
   // Frees the link at the index.
   void Delete(int index);
+  // Takes the link at the index out of the collection without freeing it (a menu shows generated
+  // links in its place) and puts it back, at the end of the recent order.
+  std::unique_ptr<TBarItemLink> Extract(int index);
+  void Reinsert(int index, std::unique_ptr<TBarItemLink> link);
   void Clear();
   int IndexOfLink(const TBarItemLink* link) const;
   // Adds a link that shows the item.

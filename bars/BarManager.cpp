@@ -254,6 +254,7 @@ TBarManager::TBarManager(TComponent* owner) : TComponent(owner) {
   FFont = std::make_unique<TFont>();
   FMenuFont = std::make_unique<TFont>();
   FBars = std::make_unique<TBars>(this);
+  FPopupMenuLinks = std::make_unique<TBarPopupMenuLinks>(this);
   for (auto* link : {&FImagesLink, &FHotImagesLink, &FLargeImagesLink}) {
     *link = std::make_unique<TChangeLink>();
     (*link)->OnChange = [this](TObject* sender) { ImagesChanged(dynamic_cast<TCustomImageList*>(sender)); };
@@ -269,6 +270,7 @@ TBarManager::~TBarManager() {
   if (FNotInitialised) return;
   FDestroying = true;
   Customizing(false);
+  FPopupMenuLinks.reset();
   while (!FPopupMenus.empty()) delete FPopupMenus.back();
   while (!FGroups.empty()) delete FGroups.front();
   FBars.reset();
@@ -781,6 +783,10 @@ TBarManager::TCustomizingFormHook gShowCustomizingForm;
 bool gResetInProgress = false;
 
 }  // namespace
+
+bool TBarManager::HasCustomizingForm() {
+  return static_cast<bool>(gShowCustomizingForm);
+}
 
 void TBarManager::SetCustomizingFormHook(TCustomizingFormHook hook) {
   gShowCustomizingForm = std::move(hook);

@@ -10,6 +10,7 @@
 
 class TCustomImageList;
 class TChangeLink;
+class TBarPopupMenuLinks;
 
 // The category names of a manager; each category also has its items' visibility and its own
 // visibility in the customizing lists. Deleting, inserting, exchanging and moving categories keep
@@ -232,6 +233,8 @@ class TBarManager : public TComponent {
   TDockControl* DockControls(int index) const { return FDockControls[static_cast<std::size_t>(index)]; }
   int PopupMenuCount() const { return static_cast<int>(FPopupMenus.size()); }
   TBarPopupMenu* PopupMenus(int index) const { return FPopupMenus[static_cast<std::size_t>(index)]; }
+  // The bindings of popup menus to controls of the form (context menus).
+  TBarPopupMenuLinks& PopupMenuLinks() { return *FPopupMenuLinks; }
 
   // The bar with IsMainMenu, or nullptr.
   TBar* MainMenuBar() const { return FMainMenuBar; }
@@ -302,6 +305,34 @@ class TBarManager : public TComponent {
   void RepaintDockControls();
   void DoBarDockingStyleChange(TBar* bar);
 
+  // ---- hints, toolbars popup, usage data
+  // Shows the hint of the selected item control (or the text) after the hint delay, or at once
+  // while hints follow each other; hides it when show is false.
+  void ActivateHint(bool show, const std::string& text = std::string());
+  // Adds a check button per bar the user may show or hide, then "Customize..." when allowed.
+  void FillToolbarsPopup(TBarItemLinks& links);
+
+  // ---- owner form and MDI
+  // The owner form's messages, seen through the framework's call-window-procedure hook.
+  void OwnerFormMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // An MDI child was activated, created or destroyed (after the message).
+  void MDIChildMessage(UINT msg, HWND child);
+  // The active MDI child of an MDI frame owner (0 when none); whether it is maximised.
+  HWND GetActiveMDIChild(bool* maximized = nullptr) const;
+  // Adds the child's main menu to the main menu bar (or takes it away again).
+  void MergeMDIChild(HWND child, bool adding);
+  // The owner is an MDI frame whose active child is maximised (its buttons show on the main menu).
+  bool HasMaximizedMDIChild() const;
+  // Keeps every floating bar inside the work area.
+  void KeepFloatingBarsInWorkArea();
+  // Floating bars hide while the program is inactive and come back with it.
+  void ShowFloatingBars(bool show);
+  // A sub-menu of this manager is being dragged off as a floating bar.
+  bool Detaching() const { return FDetaching; }
+  void SetDetaching(bool value) { FDetaching = value; }
+  // The close button of a maximised MDI child's menu bar was pressed (ShowCloseButton).
+  virtual void DoCloseButtonClick();
+
   // ---- layout store
   void SaveToRegistry(const std::string& key);
   void LoadFromRegistry(const std::string& key);
@@ -337,6 +368,7 @@ class TBarManager : public TComponent {
   // manager does not enter customizing at run time.
   using TCustomizingFormHook = std::function<void(TBarManager* manager, bool show)>;
   static void SetCustomizingFormHook(TCustomizingFormHook hook);
+  static bool HasCustomizingForm();
   // Set while a copy of the design is read; a manager then loads no stored layout.
   static bool ResetInProgress();
   static void SetResetInProgress(bool value);
@@ -403,6 +435,13 @@ class TBarManager : public TComponent {
   std::vector<TBarGroup*> FGroups;
   std::vector<TDockControl*> FDockControls;
   std::vector<TBarPopupMenu*> FPopupMenus;
+  std::unique_ptr<TBarPopupMenuLinks> FPopupMenuLinks;
+  bool FDetaching = false;
+  bool FActivating = false;
+  HWND FLastActiveMDIChild = 0;
+  bool FLastMDIChildMaximized = false;
+  bool FMergedBarVisible = true;
+  TBarManager* FMergedManager = nullptr;
   std::vector<TBar*> FBarsToRestore;
   TBar* FMainMenuBar = nullptr;
   TBarItemControl* FCurrentControl = nullptr;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+#include "bars/BarHintWindow.h"
+#include "bars/BarHooks.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
@@ -268,11 +270,17 @@ namespace bars_internal {
 void RegisterManager(TBarManager* manager) {
   auto& managers = Globals().Managers;
   if (std::find(managers.begin(), managers.end(), manager) == managers.end()) managers.push_back(manager);
+  InstallBarHooks();
 }
 
 void UnregisterManager(TBarManager* manager) {
   auto& managers = Globals().Managers;
   managers.erase(std::remove(managers.begin(), managers.end(), manager), managers.end());
+  BarHintManagerGone(manager);
+  if (managers.empty()) {
+    RemoveBarHooks();
+    FreeBarHintWindow();
+  }
 }
 
 void AddLiveBarControl(TCustomBarControl* control) {

@@ -15,6 +15,7 @@
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/KeyCodes.h"
+#include "platform/Messages.h"
 #include "platform/Types.h"
 
 class TBarManager;

@@ -9,6 +9,7 @@
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
+#include "bars/BarSubMenuControl.h"
 #include "platform/Forms.h"
 #include "platform/WinApi.h"
 
@@ -180,7 +181,10 @@ void TCustomBarControl::SetDockingStyle(TBarDockingStyle value) {
 
 void TCustomBarControl::SetMenuMode(bool value) {
   if (value == FMenuMode) return;
+  FBarManager->ActivateHint(false);
   if (value) {
+    // A new menu mode shows personalized menus short again.
+    if (!GetActiveBarControl()) SetMenusExpanded(FBarManager->IsCustomizing());
     FPrevActiveControl = GetActiveBarControl();
     SetActiveBarControl(this);
     FMenuMode = true;
@@ -201,14 +205,36 @@ void TCustomBarControl::SetMenuMode(bool value) {
 
 void TCustomBarControl::SelectControl(TBarItemControl* control) {
   if (control == FSelectedControl) return;
-  if (control) control->SetSelectedByMouse(false);
+  TGuardedPtr<TCustomBarControl> self(this);
+  if (TBarItemControl* old = FSelectedControl; old && (old->Active() || old->DropDownShowing())) {
+    old->Deactivate(true);
+    if (!self || !IsLiveBarControl(this)) return;
+    if (control && !HasControl(control)) return;
+  }
+  if (control) {
+    if (auto* subItem = dynamic_cast<TBarSubItemControl*>(control)) subItem->SetOpenedByHover(false);
+    control->SetSelectedByMouse(false);
+  }
   SetSelected(control);
 }
 
 void TCustomBarControl::HotTrackControl(TBarItemControl* control) {
   if (!Showing() || control == FSelectedControl) return;
+  TBarItemControl* old = FSelectedControl;
+  if (old && old->IsEditing()) return;
+  TGuardedPtr<TCustomBarControl> self(this);
+  if (old && (old->Active() || old->DropDownShowing())) {
+    old->Deactivate(false);
+    if (!self || !IsLiveBarControl(this)) return;
+    if (control && !HasControl(control)) return;
+  }
   if (control) control->SetSelectedByMouse(true);
   SetSelected(control);
+  if (!self || !IsLiveBarControl(this) || !control || !HasControl(control)) return;
+  if (auto* subItem = dynamic_cast<TBarSubItemControl*>(control); subItem && subItem->GetEnabled()) {
+    subItem->SetOpenedByHover(true);
+    subItem->Activate(false);
+  }
 }
 
 void TCustomBarControl::SetSelected(TBarItemControl* control) {
@@ -222,6 +248,7 @@ void TCustomBarControl::SetSelected(TBarItemControl* control) {
   }
   RepaintSelection(old);
   GetCursorPos(FLastMousePos);
+  if (control || FMarkState == 0 || IsPopup()) FBarManager->ActivateHint(true);
   std::string hint;
   if (control && (control->GetEnabled() || FBarManager->ShowHintForDisabledItems()))
     hint = GetLongHint(control->GetHint());
@@ -394,9 +421,20 @@ void TCustomBarControl::WMMouseLeave(TMessage& /*message*/) {
 
 void TCustomBarControl::WMKeyDown(TMessage& message) {
   if (!GetActiveBarControl() || !FItemLinks) return;
-  const int key = static_cast<int>(message.WParam);
+  int key = static_cast<int>(message.WParam);
+  if (IsPopup()) {
+    // Menus run vertically: Up and Down step, Left and Right are the menu's own.
+    if (key == VK_UP)
+      key = VK_LEFT;
+    else if (key == VK_DOWN)
+      key = VK_RIGHT;
+    else if (key == VK_LEFT || key == VK_RIGHT)
+      return;
+  }
+  if (key == VK_TAB && (GetKeyState(VK_SHIFT) & 0x8000)) key = VK_LEFT;
   TBarItemLink* selected = FSelectedControl ? FSelectedControl->ItemLink() : nullptr;
   TBarItemLink* next = nullptr;
+  const bool tab = message.WParam == VK_TAB;
   switch (key) {
     case VK_RIGHT:
     case VK_TAB:
@@ -412,8 +450,10 @@ void TCustomBarControl::WMKeyDown(TMessage& message) {
       next = FItemLinks->LastSelectable();
       break;
     case VK_MENU:
-    case VK_F10:
       HideAll();
+      return;
+    case VK_F10:
+      if (FBarManager->UseF10ForMenu()) HideAll();
       return;
     default: {
       if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return;
@@ -425,12 +465,23 @@ void TCustomBarControl::WMKeyDown(TMessage& message) {
       for (TBarItemLink* link = FItemLinks->FindAccelerator(key, shift, first);
            link && link != first && matches < 2; link = FItemLinks->FindAccelerator(key, shift, link))
         ++matches;
+      // A personalized menu shows its hidden items when the match is one of them.
+      if (IsPopup() && first->ShownIndex() < 0 && FBarManager->Style() != bmsStandard) {
+        SetMarkState(2);
+        if (!IsLiveBarControl(this)) return;
+      }
       if (first->Control()) SelectControl(first->Control());
-      if (matches == 1) PostMessage(Handle(), WM_KEYDOWN, VK_RETURN, 0);
+      if (matches == 1 && IsLiveBarControl(this) && HandleAllocated())
+        SendMessage(Handle(), WM_KEYDOWN, VK_RETURN, 0);
       return;
     }
   }
-  if (next && next->Control()) SelectControl(next->Control());
+  if (next && next->Control()) {
+    TBarItemControl* control = next->Control();
+    SelectControl(control);
+    if (tab && IsLiveBarControl(this) && HasControl(control) && control->HasInPlaceWindow())
+      control->Click(false);
+  }
 }
 
 void TCustomBarControl::WMCaptureChanged(TMessage& /*message*/) {
@@ -439,4 +490,13 @@ void TCustomBarControl::WMCaptureChanged(TMessage& /*message*/) {
     FPressedControl = nullptr;
     if (HasControl(pressed)) pressed->SetPressed(false);
   }
+}
+
+TCustomBarControl* GetRootBarControl(TCustomBarControl* control) {
+  for (int depth = 0; control && depth < 64; ++depth) {
+    TCustomBarControl* parent = control->ParentBarControl();
+    if (!parent || !IsLiveBarControl(parent)) return control;
+    control = parent;
+  }
+  return control;
 }

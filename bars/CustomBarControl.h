@@ -55,6 +55,8 @@ class TCustomBarControl : public TCustomControl {
   virtual TColor GetBkColor() const;
   virtual TColor GetFaceColor() const;
   virtual TColor GetSelColor() const;
+  // The background of one control's row (menus mark rows that were not used recently).
+  virtual TColor RowColor(const TBarItemControl* /*control*/) const { return GetBkColor(); }
   virtual bool IsPopup() const { return false; }
   bool IsParentOf(const TCustomBarControl* control) const;
   virtual TBarItemControl* GetDropInfo(TPoint point, bool& outside, bool& vertical, bool& before);
@@ -114,5 +116,6 @@ class TCustomBarControl : public TCustomControl {
   bool FDestroying = false;
 };
 
-// WM_USER + 1: a deferred rebuild of a bar window.
+// WM_USER + 1: a deferred rebuild of a bar window; WM_USER + 2: a closed menu window frees itself.
 constexpr UINT WM_BARREBUILD = WM_USER + 1;
+constexpr UINT WM_BARFREE = WM_USER + 2;
