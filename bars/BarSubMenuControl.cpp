@@ -154,8 +154,10 @@ TBarSubMenuControl::~TBarSubMenuControl() {
     FChildMenu = nullptr;
     if (IsLiveBarControl(child)) child->DestroyAndFree();
   }
-  if (auto* parent = dynamic_cast<TBarSubMenuControl*>(FParentBarControl);
-      parent && IsLiveBarControl(parent) && parent->FChildMenu == this)
+  if (auto* parent = IsLiveBarControl(FParentBarControl)
+                         ? dynamic_cast<TBarSubMenuControl*>(FParentBarControl)
+                         : nullptr;
+      parent && parent->FChildMenu == this)
     parent->FChildMenu = nullptr;
   if (FItemLinks && FLimitedShown) FItemLinks->RefreshVisible(-1);
 }
@@ -211,11 +213,6 @@ void TBarSubMenuControl::CreateParams(TCreateParams& params) {
   params.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
   params.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
   params.WindowClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS;
-  if (FOwnerWindow && IsWindow(FOwnerWindow)) {
-    params.WndParent = FOwnerWindow;
-  } else if (TCustomForm* form = FBarManager->OwnerForm()) {
-    params.WndParent = form->Handle();
-  }
 }
 
 void TBarSubMenuControl::CalcTextMetrics() {
@@ -286,14 +283,19 @@ void TBarSubMenuControl::ShowWindowAnimated() {
   FMenuAnimations = manager->MenuAnimations();
   FAnimate = FAnimate && FMenuAnimations != maNone && FItemLinks && FItemLinks->VisibleItemCount() > 0 &&
              !FBarManager->IsCustomizing();
+  // The menu is an owned window of the opener's form (or of the popup menu's control).
+  if (!ParentWindow()) {
+    if (FOwnerWindow && IsWindow(FOwnerWindow))
+      SetParentWindow(FOwnerWindow);
+    else if (TCustomForm* form = FBarManager->OwnerForm())
+      SetParentWindow(form->Handle());
+  }
   const bool existed = HandleAllocated();
   HandleNeeded();
   if (existed && FAnimate) StartAnimation();
   if (!FAnimating && !FShown) {
     FShown = true;
-    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    TControl::SetVisible(true);
+    SetVisible(true);
   }
   if (HandleAllocated()) UpdateWindow(Handle());
 }
@@ -340,12 +342,14 @@ void TBarSubMenuControl::DestroyAndFree() {
   FDestroyingMenu = true;
   TGuardedPtr<TBarSubMenuControl> self(this);
   if (HandleAllocated()) {
-    ShowWindow(Handle(), SW_HIDE);
+    SetVisible(false);
     DestroyWnd();
     if (!self) return;
   }
-  if (auto* parent = dynamic_cast<TBarSubMenuControl*>(FParentBarControl);
-      parent && IsLiveBarControl(parent) && parent->FChildMenu == this)
+  if (auto* parent = IsLiveBarControl(FParentBarControl)
+                         ? dynamic_cast<TBarSubMenuControl*>(FParentBarControl)
+                         : nullptr;
+      parent && parent->FChildMenu == this)
     parent->FChildMenu = nullptr;
   DestroyControls();
   CloseUpLinks();
@@ -900,8 +904,10 @@ void TBarSubMenuControl::WMKeyDown(TMessage& message) {
       }
       return;
     case VK_LEFT:
-      if (auto* parentMenu = dynamic_cast<TBarSubMenuControl*>(FParentBarControl);
-          parentMenu && IsLiveBarControl(parentMenu)) {
+      if (auto* parentMenu = IsLiveBarControl(FParentBarControl)
+                                 ? dynamic_cast<TBarSubMenuControl*>(FParentBarControl)
+                                 : nullptr;
+          parentMenu) {
         FClosedByKey = true;
         if (TBarItemControl* opener = parentMenu->SelectedControl()) opener->Deactivate(true);
       } else if (root && root != this && dynamic_cast<TBarControl*>(root)) {
@@ -1064,9 +1070,7 @@ void TBarSubMenuControl::AnimationTick() {
   SetBounds(left + (a.FromRight ? 0 : 0), top, a.Shown.cx + a.ExtraWidth, a.Shown.cy + a.ExtraHeight);
   if (!FShown) {
     FShown = true;
-    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    TControl::SetVisible(true);
+    SetVisible(true);
   }
   Invalidate();
 }
@@ -1099,9 +1103,7 @@ void TBarSubMenuControl::FinishAnimation() {
       SetBounds(final.Left, final.Top, final.Width(), final.Height());
       if (!FShown) {
         FShown = true;
-        SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        TControl::SetVisible(true);
+        SetVisible(true);
       }
       Invalidate();
     }

@@ -309,6 +309,10 @@ void TCustomBarControl::Dispatch(TMessage& message) {
     case WM_KEYDOWN:
       WMKeyDown(message);
       return;
+    case WM_KEYUP:
+    case WM_CHAR:
+      // The keys of a bar window are its own: no key events of the form.
+      return;
     case WM_CAPTURECHANGED:
       WMCaptureChanged(message);
       return;

@@ -3,11 +3,12 @@
 //
 //   curvella_e2e_bars_demo --output <file> [--style standard|enhanced|flat]
 //
-// Each command writes "run <name>" to the output file. F12 writes where the bars and their items are
-// on the screen:
+// Each command writes "run <name>" to the output file. F12, and every menu that opens, writes where
+// the bars, the open menus and their items are on the screen:
 //   bar <caption> <docking style 0..4> <left> <top> <width> <height>
 //   item <name> <left> <top> <width> <height>
-// followed by "end"; Esc closes the form.
+//   menu <left> <top> <width> <height>
+// followed by "end"; a popup menu writes "popup" first. Esc closes the form.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -19,7 +20,10 @@
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
+#include "bars/BarPopupMenu.h"
+#include "bars/BarSubMenuControl.h"
 #include "platform/ActnList.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/GuiApplication.h"
 #include "platform/WinApi.h"
@@ -133,10 +137,22 @@ class TBarsDemoForm : public TForm {
       }
       return sub;
     };
+    TBarButton* lines = button("Lines", "&Lines", 0);
+    TBarButton* points = button("Points", "&Points", 0);
+    TBarButton* both = button("Both", "&Both", 0);
+    for (TBarButton* style : {lines, points, both}) {
+      style->SetButtonStyle(bsChecked);
+      style->SetGroupIndex(1);
+    }
+    lines->SetDown(true);
+    TBarSubItem* styleMenu = menu("StyleMenu", "&Style", {lines, points, both});
     TBarSubItem* file = menu("FileMenu", "&File", {newButton, open, save});
     TBarSubItem* edit = menu("EditMenu", "&Edit", {cut, copy, paste});
-    TBarSubItem* graph = menu("GraphMenu", "&Graph", {addGraph, properties});
+    TBarSubItem* graph = menu("GraphMenu", "&Graph", {addGraph, styleMenu, grid, properties});
+    graph->ItemLinks().Items(2)->SetBeginGroup(true);
     TBarSubItem* help = menu("HelpMenu", "&Help", {});
+    for (TBarButton* item : {newButton, open, save, cut, copy, paste, addGraph, grid})
+      item->SetHint(StripCaptionForHint(item->Caption()));
 
     TBar* mainMenu = Manager->Bars().Add();
     mainMenu->SetCaption("Main Menu");
@@ -180,6 +196,29 @@ class TBarsDemoForm : public TForm {
     status->ItemLinks().AddItem(ready, true);
     status->SetVisible(true);
 
+    // A context menu for the form's empty client area.
+    Client = new TPanel(this);
+    Client->SetParent(this);
+    Client->SetAlign(alClient);
+    Client->SetBevelOuter(bvNone);
+    Client->SetCaption("");
+    auto* popup = new TBarPopupMenu(this);
+    popup->SetName("ClientPopup");
+    popup->ItemLinks().AddItem(cut);
+    popup->ItemLinks().AddItem(copy);
+    popup->ItemLinks().AddItem(paste);
+    popup->ItemLinks().AddItem(properties, true);
+    TBarPopupMenuLink* link = Manager->PopupMenuLinks().Add();
+    link->SetControl(Client);
+    link->SetPopupMenu(popup);
+    // Each menu that opens writes the report once it stands on the screen.
+    popup->OnPopup = [this](TObject*) {
+      Write("popup");
+      PostMessage(Handle(), kReportMessage);
+    };
+    for (TBarSubItem* sub : {file, edit, graph, help, styleMenu})
+      sub->OnPopup = [this](TObject*) { PostMessage(Handle(), kReportMessage); };
+
     OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) {
       if (key == VK_F12) {
         Report();
@@ -192,6 +231,17 @@ class TBarsDemoForm : public TForm {
   }
 
   TBarManager* Manager = nullptr;
+  TPanel* Client = nullptr;
+  static constexpr UINT kReportMessage = WM_USER + 100;
+
+ protected:
+  void Dispatch(TMessage& message) override {
+    if (message.Msg == kReportMessage) {
+      Report();
+      return;
+    }
+    TForm::Dispatch(message);
+  }
 
  private:
   void Write(const std::string& line) {
@@ -216,6 +266,26 @@ class TBarsDemoForm : public TForm {
         const TRect item = link->ItemRect();
         if (item.IsEmpty()) continue;
         const TPoint origin = control->ClientToScreen(Point(item.Left, item.Top));
+        text += "item " + link->Item()->Name() + " " + std::to_string(origin.X) + " " +
+                std::to_string(origin.Y) + " " + std::to_string(item.Width()) + " " +
+                std::to_string(item.Height()) + "\n";
+      }
+    }
+    // The open menu windows.
+    for (int i = 0; i < Manager->ComponentCount(); ++i) {
+      auto* menu = dynamic_cast<TBarSubMenuControl*>(Manager->Components(i));
+      if (!menu || !IsLiveBarControl(menu) || !menu->HandleAllocated() || !IsWindowVisible(menu->Handle()))
+        continue;
+      TRect r;
+      GetWindowRect(menu->Handle(), r);
+      text += "menu " + std::to_string(r.Left) + " " + std::to_string(r.Top) + " " +
+              std::to_string(r.Width()) + " " + std::to_string(r.Height()) + "\n";
+      TBarItemLinks* links = menu->ItemLinks();
+      for (int k = 0; links && k < links->CanVisibleItemCount(); ++k) {
+        TBarItemLink* link = links->CanVisibleItems(k);
+        const TRect item = link->ItemRect();
+        if (item.IsEmpty() || !link->Item()) continue;
+        const TPoint origin = menu->ClientToScreen(Point(item.Left, item.Top));
         text += "item " + link->Item()->Name() + " " + std::to_string(origin.X) + " " +
                 std::to_string(origin.Y) + " " + std::to_string(item.Width()) + " " +
                 std::to_string(item.Height()) + "\n";

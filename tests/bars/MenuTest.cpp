@@ -1,0 +1,492 @@
+// Menu windows, popup menus, the keyboard and mouse hooks, hints and the toolbars popup, driven as a
+// person would (mouse and keys through the test driver, timers on its clock).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bars/BarControl.h"
+#include "bars/BarHintWindow.h"
+#include "bars/BarHooks.h"
+#include "bars/BarItemControl.h"
+#include "bars/BarPopupMenu.h"
+#include "bars/BarSubMenuControl.h"
+#include "platform/ExtCtrls.h"
+#include "platform/TestDriver.h"
+#include "platform/WinApi.h"
+#include "tests/bars/BarsTestSupport.h"
+
+using curvella::test::BarsFixture;
+
+namespace {
+
+class MenuFixture : public BarsFixture {
+ protected:
+  void SetUp() override {
+    BarsFixture::SetUp();
+    Driver = std::make_unique<TTestDriver>();
+    Form->SetBounds(100, 100, 600, 400);
+    Manager->SetStyle(bmsStandard);
+    MainMenu = AddBar("Main");
+    MainMenu->SetIsMainMenu(true);
+    MainMenu->SetDockingStyle(dsTop);
+    File = SubItem("FileMenu", "&File", {"New", "Open", "|Exit"});
+    Edit = SubItem("EditMenu", "&Edit", {"Cut", "Copy"});
+    View = SubItem("ViewMenu", "&View", {});
+    Zoom = SubItem("ZoomMenu", "&Zoom", {"In", "Out"});
+    Grid = SubItem("GridMenu", "&Grid", {"Lines", "Dots"});
+    View->ItemLinks().AddItem(Zoom);
+    View->ItemLinks().AddItem(Grid);
+    View->ItemLinks().AddItem(Command("Refresh", "&Refresh"));
+    for (TBarSubItem* sub : {File, Edit, View}) MainMenu->ItemLinks().AddItem(sub);
+    MainMenu->SetVisible(true);
+    Form->Show();
+    Driver->ProcessMessages();
+  }
+  void TearDown() override {
+    // Menus still open go before the form does.
+    if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+    Form->Free();
+    Driver.reset();
+  }
+
+  TBarButton* Command(const std::string& name, const std::string& caption) {
+    TBarButton* button = Button(name, caption);
+    button->SetOnClick([this, name](TObject*) { Ran.push_back(name); });
+    return button;
+  }
+
+  // A sub-item with commands; a name starting with "|" begins a group.
+  TBarSubItem* SubItem(const std::string& name, const std::string& caption,
+                       std::vector<std::string> commands) {
+    auto* sub = new TBarSubItem(Form);
+    sub->SetName(name);
+    sub->SetCaption(caption);
+    for (const std::string& command : commands) {
+      const bool group = command[0] == '|';
+      const std::string plain = group ? command.substr(1) : command;
+      sub->ItemLinks().AddItem(Command(plain, "&" + plain), group);
+    }
+    return sub;
+  }
+
+  TBarSubMenuControl* MenuOf(TBarSubItem* sub) {
+    auto* menu = dynamic_cast<TBarSubMenuControl*>(sub->ItemLinks().BarControl());
+    return menu && IsLiveBarControl(menu) ? menu : nullptr;
+  }
+
+  TBarControl* MenuBar() { return MainMenu->Control(); }
+
+  TBarItemControl* ControlOf(TBarItemLinks& links, int index) { return links.Items(index)->Control(); }
+
+  // The centre of a link's row in its window.
+  void MoveOnto(TBarItemLink* link) {
+    const TRect r = link->ItemRect();
+    Driver->MouseMove(link->GetBarControl(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+
+  void OpenFromMenuBar(TBarSubItem* sub) {
+    for (int i = 0; i < MainMenu->ItemLinks().Count(); ++i)
+      if (MainMenu->ItemLinks().Items(i)->Item() == sub) {
+        const TRect r = MainMenu->ItemLinks().Items(i)->ItemRect();
+        Driver->Click(MenuBar(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+      }
+    Driver->ProcessMessages();
+  }
+
+  std::unique_ptr<TTestDriver> Driver;
+  TBar* MainMenu = nullptr;
+  TBarSubItem *File = nullptr, *Edit = nullptr, *View = nullptr, *Zoom = nullptr, *Grid = nullptr;
+  std::vector<std::string> Ran;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+TEST(MenuPlacement, OpensWhereThereIsRoom) {
+  const TRect work{0, 0, 1280, 800};
+  struct Case {
+    const char* what;
+    int left, top, width, height, excludeWidth, excludeHeight;
+    TRect expected;
+    bool leftward, upward;
+  };
+  const Case cases[] = {
+      {"fits as asked", 100, 100, 120, 200, 80, 0, {100, 100, 220, 300}, false, false},
+      {"beside an item near the right edge: flips left",
+       1250,
+       100,
+       120,
+       200,
+       80,
+       0,
+       {1050, 100, 1170, 300},
+       true,
+       false},
+      {"at a point near the right edge: pulled in",
+       1250,
+       100,
+       120,
+       200,
+       0,
+       0,
+       {1160, 100, 1280, 300},
+       false,
+       false},
+      {"at a point near the bottom: opens upward",
+       300,
+       780,
+       120,
+       200,
+       0,
+       0,
+       {300, 580, 420, 780},
+       false,
+       true},
+      {"below a bar item near the bottom: opens above the item",
+       300,
+       780,
+       120,
+       200,
+       0,
+       22,
+       {300, 558, 420, 758},
+       false,
+       true},
+      {"beside an item near the bottom: pulled up",
+       300,
+       700,
+       120,
+       200,
+       80,
+       0,
+       {300, 600, 420, 800},
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    bool leftward = false, upward = false;
+    const TRect place = MenuPlacement(c.left, c.top, c.width, c.height, c.excludeWidth, c.excludeHeight, 1, 1,
+                                      work, leftward, upward);
+    EXPECT_EQ(place, c.expected) << c.what;
+    EXPECT_EQ(leftward, c.leftward) << c.what;
+    EXPECT_EQ(upward, c.upward) << c.what;
+  }
+  // Below an item with more room below than above: the menu is cut at the bottom and scrolls.
+  bool leftward = false, upward = false;
+  const TRect cut = MenuPlacement(300, 60, 120, 200, 0, 22, 1, 1, TRect{0, 0, 1280, 140}, leftward, upward);
+  EXPECT_EQ(cut, (TRect{300, 60, 420, 140}));
+  EXPECT_FALSE(upward);
+}
+
+TEST(MenuAnimation, FramesGrowByTheirStepAndAShortMenuHasNone) {
+  // Slide: 17 pixels of height per frame; a 340-pixel menu takes 20 frames.
+  const TMenuAnimationFrames slide = MenuAnimationFrames(true, 120, 340);
+  EXPECT_EQ(slide.Count(), 20);
+  EXPECT_EQ(slide.Frame(true, 120, 3), (TSize{120, 51}));
+  // Unfold of a menu higher than wide: both sides grow by 8, the width from 0.
+  const TMenuAnimationFrames unfold = MenuAnimationFrames(false, 100, 180);
+  EXPECT_EQ(unfold.Count(), 100 / 8);
+  EXPECT_EQ(unfold.Frame(false, 100, 2), (TSize{16, 80 + 16}));
+  // A menu lower than one step has no frame.
+  EXPECT_EQ(MenuAnimationFrames(true, 100, 16).Count(), 0);
+}
+
+TEST_F(MenuFixture, AnEmptyMenuIsAHundredPixelsWideAndOneRowHigh) {
+  TBarSubItem* help = SubItem("HelpMenu", "&Help", {});
+  MainMenu->ItemLinks().AddItem(help);
+  for (TBarManagerStyle style : {bmsStandard, bmsFlat}) {
+    Manager->SetStyle(style);
+    Driver->ProcessMessages();
+    OpenFromMenuBar(help);
+    TBarSubMenuControl* menu = MenuOf(help);
+    ASSERT_NE(menu, nullptr) << style;
+    // The frame: one pixel around the window and two inside it (in the flat style one inside and a
+    // two-pixel shadow at the right and bottom).
+    EXPECT_EQ(menu->Width(), 100) << style;
+    EXPECT_EQ(menu->Height(), menu->RowHeight() + 6) << style;
+    MenuBar()->HideAll();
+    Driver->ProcessMessages();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing with the mouse
+
+TEST_F(MenuFixture, AClickOnTheMenuBarOpensTheMenuAndAClickOnACommandRunsIt) {
+  OpenFromMenuBar(File);
+  TBarSubMenuControl* menu = MenuOf(File);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+  EXPECT_EQ(GetActiveBarControl(), menu);
+  // The menu opens below the item, its left edge at the item's.
+  const TRect item = MainMenu->ItemLinks().Items(0)->ItemRect();
+  EXPECT_EQ(menu->Left(), MenuBar()->ClientToScreen(Point(item.Left, item.Bottom)).X);
+  EXPECT_EQ(menu->Top(), MenuBar()->ClientToScreen(Point(item.Left, item.Bottom)).Y);
+  TBarItemLink* open = File->ItemLinks().Items(1);
+  const TRect r = open->ItemRect();
+  Driver->Click(menu, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  Driver->ProcessMessages();
+  EXPECT_EQ(Ran, std::vector<std::string>{"Open"});
+  EXPECT_EQ(MenuOf(File), nullptr);
+  EXPECT_EQ(GetActiveBarControl(), nullptr);
+  EXPECT_FALSE(MenuBar()->MenuMode());
+}
+
+TEST_F(MenuFixture, CrossingSubItemsOpensNoneRestingOpensOne) {
+  OpenFromMenuBar(View);
+  TBarSubMenuControl* view = MenuOf(View);
+  ASSERT_NE(view, nullptr);
+  // Zoom, then Grid, each for less than the hover delay.
+  MoveOnto(View->ItemLinks().Items(0));
+  Driver->AdvanceTime(200);
+  MoveOnto(View->ItemLinks().Items(1));
+  Driver->AdvanceTime(399);
+  EXPECT_EQ(MenuOf(Zoom), nullptr);
+  EXPECT_EQ(MenuOf(Grid), nullptr);
+  Driver->AdvanceTime(1);
+  EXPECT_EQ(MenuOf(Zoom), nullptr);
+  ASSERT_NE(MenuOf(Grid), nullptr);
+  // Back onto Zoom and resting: Grid's menu closes, Zoom's opens.
+  MoveOnto(View->ItemLinks().Items(0));
+  Driver->AdvanceTime(400);
+  EXPECT_EQ(MenuOf(Grid), nullptr);
+  EXPECT_NE(MenuOf(Zoom), nullptr);
+  // Moving from the open sub-item into its own menu keeps it open.
+  TBarSubMenuControl* zoom = MenuOf(Zoom);
+  MoveOnto(Zoom->ItemLinks().Items(0));
+  Driver->AdvanceTime(1000);
+  EXPECT_EQ(MenuOf(Zoom), zoom);
+}
+
+TEST_F(MenuFixture, AClickOutsideClosesBothLevelsAClickInTheOuterOneOnlyTheInner) {
+  OpenFromMenuBar(View);
+  MoveOnto(View->ItemLinks().Items(0));
+  Driver->AdvanceTime(400);
+  TBarSubMenuControl* view = MenuOf(View);
+  ASSERT_NE(MenuOf(Zoom), nullptr);
+  // A click on the outer menu's Refresh row area closes the inner menu only (and runs Refresh).
+  TBarItemLink* grid = View->ItemLinks().Items(1);
+  const TRect r = grid->ItemRect();
+  Driver->MouseDown(view, mbLeft, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  Driver->MouseUp(view, mbLeft, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  Driver->ProcessMessages();
+  EXPECT_EQ(MenuOf(Zoom), nullptr);
+  EXPECT_EQ(MenuOf(View), view);
+  // A click on the form closes every level.
+  Driver->Click(Form, 300, 300);
+  Driver->ProcessMessages();
+  EXPECT_EQ(MenuOf(View), nullptr);
+  EXPECT_EQ(MenuOf(Grid), nullptr);
+  EXPECT_EQ(GetActiveBarControl(), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The keyboard
+
+TEST_F(MenuFixture, AltAloneOpensTheMenuBarAltWithALetterOpensItsMenuOnly) {
+  Driver->PressKey(VK_MENU);
+  Driver->ProcessMessages();
+  EXPECT_TRUE(MenuBar()->MenuMode());
+  EXPECT_EQ(MenuBar()->SelectedControl(), ControlOf(MainMenu->ItemLinks(), 0));
+  Driver->PressKey(VK_ESCAPE);
+  Driver->ProcessMessages();
+  EXPECT_FALSE(MenuBar()->MenuMode());
+  EXPECT_EQ(GetActiveBarControl(), nullptr);
+
+  // Alt+E opens the Edit menu with its first command selected; the release of Alt does nothing more.
+  Driver->PressKey('E', TShiftState{ssAlt});
+  Driver->ProcessMessages();
+  TBarSubMenuControl* edit = MenuOf(Edit);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(GetActiveBarControl(), edit);
+  EXPECT_EQ(edit->SelectedControl(), ControlOf(Edit->ItemLinks(), 0));
+  // Down and Enter run the second command; the menus close.
+  Driver->PressKey(VK_DOWN);
+  Driver->PressKey(VK_RETURN);
+  Driver->ProcessMessages();
+  EXPECT_EQ(Ran, std::vector<std::string>{"Copy"});
+  EXPECT_EQ(GetActiveBarControl(), nullptr);
+  EXPECT_FALSE(MenuBar()->MenuMode());
+}
+
+TEST_F(MenuFixture, F10OpensTheMenuBarOnlyWithoutModifiersShiftF10TheContextMenu) {
+  struct Case {
+    const char* what;
+    TShiftState shift;
+    bool useF10;
+    bool menuMode;
+  };
+  const Case cases[] = {
+      {"F10", {}, true, true},
+      {"F10 switched off", {}, false, false},
+      {"Ctrl+F10", TShiftState{ssCtrl}, true, false},
+  };
+  for (const Case& c : cases) {
+    Manager->SetUseF10ForMenu(c.useF10);
+    Driver->PressKey(VK_F10, c.shift);
+    Driver->ProcessMessages();
+    EXPECT_EQ(MenuBar()->MenuMode(), c.menuMode) << c.what;
+    if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+  }
+  // Shift+F10 on a control with a bound popup menu opens that menu at the control's corner.
+  auto* panel = new TPanel(Form);
+  panel->SetParent(Form);
+  panel->SetBounds(10, 60, 200, 100);
+  auto* popup = new TBarPopupMenu(Form);
+  popup->ItemLinks().AddItem(Command("Paste", "&Paste"));
+  popup->SetNonModal(true);
+  TBarPopupMenuLink* link = Manager->PopupMenuLinks().Add();
+  link->SetControl(panel);
+  link->SetPopupMenu(popup);
+  Driver->ProcessMessages();
+  ::SetFocus(panel->Handle());
+  Manager->SetUseF10ForMenu(true);
+  Driver->PressKey(VK_F10, TShiftState{ssShift});
+  Driver->ProcessMessages();
+  ASSERT_NE(popup->MenuWindow(), nullptr);
+  EXPECT_FALSE(MenuBar()->MenuMode());
+  EXPECT_EQ(popup->MenuWindow()->Left(), panel->ClientOrigin().X);
+  EXPECT_EQ(popup->MenuWindow()->Top(), panel->ClientOrigin().Y);
+  popup->CloseMenu();
+}
+
+TEST_F(MenuFixture, AKeyThatClosesTheMenuLeavesItsReleaseEaten) {
+  std::vector<std::uint16_t> formKeys;
+  Form->SetKeyPreview(true);
+  Form->OnKeyUp = [&](TObject*, std::uint16_t& key, TShiftState) { formKeys.push_back(key); };
+  OpenFromMenuBar(File);
+  ASSERT_NE(MenuOf(File), nullptr);
+  Driver->KeyDown(VK_ESCAPE);
+  Driver->KeyUp(VK_ESCAPE);
+  Driver->ProcessMessages();
+  EXPECT_EQ(MenuOf(File), nullptr);
+  EXPECT_EQ(formKeys.size(), 0u) << (formKeys.empty() ? 0 : formKeys[0]);
+}
+
+TEST_F(MenuFixture, ShortCutsReachTheBarsItems) {
+  TBarButton* save = Command("Save", "&Save");
+  save->SetShortCut(scCtrl | 'S');
+  File->ItemLinks().AddItem(save);
+  Driver->PressKey('S', TShiftState{ssCtrl});
+  Driver->ProcessMessages();
+  EXPECT_EQ(Ran, std::vector<std::string>{"Save"});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Popup menus
+
+TEST_F(MenuFixture, ThePopupsCommandRunsBeforePopupAtPosReturns) {
+  auto* popup = new TBarPopupMenu(Form);
+  popup->ItemLinks().AddItem(Command("PopCut", "Cu&t"));
+  popup->ItemLinks().AddItem(Command("PopPaste", "&Paste"));
+  bool returned = false;
+  std::vector<std::string> ranBeforeReturn;
+  // Keys pressed while the menu's loop runs: the second command is chosen.
+  popup->OnPopup = [&](TObject*) {
+    Driver->PostKey(VK_DOWN);
+    Driver->PostKey(VK_DOWN, false);
+    Driver->PostKey(VK_DOWN);
+    Driver->PostKey(VK_DOWN, false);
+    Driver->PostKey(VK_RETURN);
+    Driver->PostKey(VK_RETURN, false);
+  };
+  popup->PopupAtPos(300, 300);
+  ranBeforeReturn = Ran;
+  returned = true;
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(ranBeforeReturn, std::vector<std::string>{"PopPaste"});
+  EXPECT_FALSE(popup->PoppedUp());
+  EXPECT_EQ(popup->MenuWindow(), nullptr);
+}
+
+TEST_F(MenuFixture, ARightClickOnABoundControlOpensItsMenuAtThePointer) {
+  auto* panel = new TPanel(Form);
+  panel->SetParent(Form);
+  panel->SetBounds(10, 60, 300, 200);
+  auto* popup = new TBarPopupMenu(Form);
+  popup->ItemLinks().AddItem(Command("Paste", "&Paste"));
+  popup->SetNonModal(true);
+  TBarPopupMenuLink* link = Manager->PopupMenuLinks().Add();
+  link->SetControl(panel);
+  link->SetPopupMenu(popup);
+  Driver->ProcessMessages();
+  Driver->Click(panel, 50, 40, mbRight);
+  Driver->ProcessMessages();
+  TBarSubMenuControl* menu = popup->MenuWindow();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->Left(), panel->ClientToScreen(Point(50, 40)).X);
+  EXPECT_EQ(menu->Top(), panel->ClientToScreen(Point(50, 40)).Y);
+  // A control of another form is refused.
+  auto* other = new TForm(Application);
+  auto* foreign = new TPanel(other);
+  foreign->SetParent(other);
+  TBarPopupMenuLink* second = Manager->PopupMenuLinks().Add();
+  second->SetControl(foreign);
+  EXPECT_EQ(second->Control(), nullptr);
+  popup->CloseMenu();
+  other->Free();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hints and the toolbars popup
+
+TEST_F(MenuFixture, TheFirstHintWaitsASecondTheNextComesAtOnce) {
+  TBar* bar = AddBar("Tools");
+  bar->SetDockingStyle(dsTop);
+  bar->SetRow(1);
+  TBarButton* open = Command("OpenTool", "&Open");
+  open->SetHint("Open");
+  open->SetShortCut(scCtrl | 'O');
+  TBarButton* save = Command("SaveTool", "&Save");
+  save->SetHint("Save");
+  for (TBarButton* b : {open, save}) {
+    b->SetPaintStyle(psCaption);
+    bar->ItemLinks().AddItem(b);
+  }
+  bar->SetVisible(true);
+  Manager->SetShowShortCutInHint(true);
+  Driver->ProcessMessages();
+  MoveOnto(bar->ItemLinks().Items(0));
+  Driver->AdvanceTime(999);
+  EXPECT_TRUE(!BarHintWindow() || !BarHintWindow()->HintShowing());
+  Driver->AdvanceTime(1);
+  ASSERT_NE(BarHintWindow(), nullptr);
+  EXPECT_TRUE(BarHintWindow()->HintShowing());
+  EXPECT_EQ(BarHintWindow()->Caption(), "Open (" + ShortCutToText(scCtrl | 'O') + ")");
+  MoveOnto(bar->ItemLinks().Items(1));
+  EXPECT_TRUE(BarHintWindow()->HintShowing());
+  EXPECT_EQ(BarHintWindow()->Caption(), "Save");
+  // A shown hint goes after ten seconds.
+  Driver->AdvanceTime(10000);
+  EXPECT_FALSE(BarHintWindow()->HintShowing());
+}
+
+TEST_F(MenuFixture, TheToolbarsPopupListsTheClosableBarsAndIgnoresAStaleTag) {
+  TBar* tools = AddBar("Tools");
+  tools->SetDockingStyle(dsTop);
+  tools->SetRow(1);
+  tools->ItemLinks().AddItem(Command("T", "T"));
+  tools->SetVisible(true);
+  TBar* hidden = AddBar("Hidden");
+  hidden->SetHidden(true);
+  Driver->ProcessMessages();
+  TBarItemLinks links(Manager, nullptr);
+  Manager->FillToolbarsPopup(links);
+  // The main menu cannot be closed and the hidden bar is not listed.
+  ASSERT_EQ(links.Count(), 1);
+  auto* entry = dynamic_cast<TBarButton*>(links.Items(0)->Item());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Caption(), "Tools");
+  EXPECT_TRUE(entry->Down());
+  entry->Click();
+  EXPECT_FALSE(tools->Visible());
+  // A tag that names no bar any more does nothing.
+  entry->SetTag(7);
+  entry->Click();
+  EXPECT_FALSE(tools->Visible());
+  links.Clear();
+  FreeUnusedTempItems();
+}
