@@ -255,6 +255,9 @@ class TBarToolbarsPopup : public TBarSubMenuControl {
   }
   TBarItemLinks& Links() { return *FLinks; }
 
+ protected:
+  bool OwnsItemLinks() const override { return true; }
+
  private:
   std::unique_ptr<TBarItemLinks> FLinks;
 };

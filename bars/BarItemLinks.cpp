@@ -10,6 +10,7 @@
 #include "bars/BarItemControl.h"
 #include "bars/BarManager.h"
 #include "bars/BarPopupMenu.h"
+#include "bars/BarSubMenuControl.h"
 #include "bars/CustomBarControl.h"
 #include "platform/Controls.h"
 
@@ -500,6 +501,17 @@ TBarItemLinks::TBarItemLinks(TBarManager* manager, TObject* owner) : FBarManager
 
 TBarItemLinks::~TBarItemLinks() {
   FDestroying = true;
+  // An open menu of these links closes first.
+  if (FBarControl && !dynamic_cast<TBar*>(FOwner) && IsLiveBarControl(FBarControl)) {
+    TCustomBarControl* window = FBarControl;
+    FBarControl = nullptr;
+    window->DestroyControls();
+    window->SetItemLinks(nullptr);
+    if (auto* menu = dynamic_cast<TBarSubMenuControl*>(window))
+      menu->DestroyAndFree();
+    else
+      window->HideAll();
+  }
   ++FUpdateCount;
   while (!FItems.empty()) {
     std::unique_ptr<TBarItemLink> link = std::move(FItems.back());

@@ -10,6 +10,7 @@
 #include "bars/BarItemLinks.h"
 #include "bars/BarLayoutStore.h"
 #include "bars/BarPopupMenu.h"
+#include "bars/CustomBarControl.h"
 #include "bars/DockControl.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -270,6 +271,17 @@ TBarManager::~TBarManager() {
   if (FNotInitialised) return;
   FDestroying = true;
   Customizing(false);
+  // Menu windows (owned components) go while the manager is still whole.
+  for (bool found = true; found;) {
+    found = false;
+    for (int i = ComponentCount() - 1; i >= 0; --i)
+      if (auto* window = dynamic_cast<TCustomBarControl*>(Components(i));
+          window && !dynamic_cast<TBarControl*>(window)) {
+        delete window;
+        found = true;
+        break;
+      }
+  }
   FPopupMenuLinks.reset();
   while (!FPopupMenus.empty()) delete FPopupMenus.back();
   while (!FGroups.empty()) delete FGroups.front();

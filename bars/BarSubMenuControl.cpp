@@ -358,6 +358,8 @@ void TBarSubMenuControl::DestroyAndFree() {
     FLimitedShown = false;
   }
   if (FItemLinks && FItemLinks->BarControl() == this) FItemLinks->SetBarControl(nullptr);
+  // The links may go before the object does.
+  if (!OwnsItemLinks()) FItemLinks = nullptr;
   bars_internal::RemoveLiveBarControl(this);
   DoCloseUp();
   if (!self) return;

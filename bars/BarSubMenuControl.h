@@ -118,6 +118,8 @@ class TBarSubMenuControl : public TCustomBarControl {
   virtual void DoCloseUp();
   // The menu sits in place of a closing opener; container menus remove their generated links.
   virtual void CloseUpLinks() {}
+  // Menus that own their links (the toolbars popup) keep them until they are freed.
+  virtual bool OwnsItemLinks() const { return false; }
 
  private:
   struct TAnimation;
