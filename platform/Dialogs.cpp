@@ -1,15 +1,15 @@
 // The class library's standard message box: dialog types, button sets and modal results.
 #include "platform/Dialogs.h"
 
-#include <QAbstractButton>
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <algorithm>
 #include <array>
 #include <utility>
 
-#include "platform/GuiApplication.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+#include "platform/TextDraw.h"
+#include "platform/Theme.h"
 
 namespace {
 
@@ -33,17 +33,6 @@ constexpr std::array<ButtonKind, 11> kButtons = {{
     {"Help", "&Help", mrNone},
 }};
 
-// The box keeps its buttons in the order they were added (all share one role, which the box would
-// otherwise sort by, and which leaves Esc to the cancel button alone); closing the window ends the box
-// with no button pressed.
-class TMessageBox : public QMessageBox {
- protected:
-  void closeEvent(QCloseEvent* event) override {
-    event->accept();
-    reject();
-  }
-};
-
 const ButtonKind& Kind(TMsgDlgBtn button) {
   return kButtons[static_cast<std::size_t>(button)];
 }
@@ -63,12 +52,25 @@ bool FirstOf(TMsgDlgButtons buttons, std::initializer_list<TMsgDlgBtn> candidate
   return false;
 }
 
-// Messages break lines with CR; the box breaks them at LF.
-QString MessageText(const std::string& msg) {
-  QString text = QString::fromUtf8(msg.data(), static_cast<qsizetype>(msg.size()));
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
+int Scale(int value, int units, int divider) {
+  return (value * units + divider / 2) / divider;
+}
+
+// The system icon of a dialog type; 0 for none.
+int IconOf(TMsgDlgType type) {
+  switch (type) {
+    case mtWarning:
+      return IDI_WARNING;
+    case mtError:
+      return IDI_ERROR;
+    case mtInformation:
+      return IDI_INFORMATION;
+    case mtConfirmation:
+      return IDI_QUESTION;
+    case mtCustom:
+      break;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -114,57 +116,101 @@ int MessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons,
   return MessageDlgCaptioned(msg, type == mtCustom ? std::string() : caption, type, buttons, helpCtx);
 }
 
+TForm* CreateMessageDialog(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons) {
+  auto* form = new TForm(Application);
+  form->SetBorderStyle(bsDialog);
+  form->Font().SetData(ThemeFont(TThemeFont::Message));
+  TCanvas& canvas = form->Canvas();
+  canvas.Font().Assign(&form->Font());
+  // Dialog units: the average width of the letters and the height of a line.
+  const TSize letters = canvas.TextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const int unitX = letters.cx / 52;
+  const int unitY = letters.cy;
+  const int horzMargin = Scale(8, unitX, 4);
+  const int vertMargin = Scale(8, unitY, 8);
+  const int horzSpacing = Scale(10, unitX, 4);
+  const int vertSpacing = Scale(10, unitY, 8);
+  const int buttonHeight = Scale(14, unitY, 8);
+  const int buttonSpacing = Scale(4, unitX, 4);
+  int buttonWidth = Scale(50, unitX, 4);
+  int buttonCount = 0;
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    if (!buttons.Contains(static_cast<TMsgDlgBtn>(i))) continue;
+    ++buttonCount;
+    TRect text{0, 0, 0, 0};
+    DrawText(canvas, kButtons[i].caption, text, DT_CALCRECT | DT_LEFT | DT_SINGLELINE);
+    buttonWidth = std::max(buttonWidth, text.Right + 8);
+  }
+  // The text wraps at half the screen's width.
+  TRect textRect{0, 0, Screen->Width() / 2, 0};
+  DrawText(canvas, msg, textRect, DT_CALCRECT | DT_WORDBREAK);
+  const int icon = IconOf(type);
+  int iconTextWidth = textRect.Right;
+  int iconTextHeight = textRect.Bottom;
+  if (icon) {
+    iconTextWidth += 32 + horzSpacing;
+    iconTextHeight = std::max(iconTextHeight, 32);
+  }
+  const int groupWidth = buttonCount > 0 ? buttonWidth * buttonCount + buttonSpacing * (buttonCount - 1) : 0;
+  form->SetClientWidth(std::max(iconTextWidth, groupWidth) + 2 * horzMargin);
+  form->SetClientHeight(iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin);
+  form->SetLeft(Screen->Width() / 2 - form->Width() / 2);
+  form->SetTop(Screen->Height() / 2 - form->Height() / 2);
+  form->SetCaption(type == mtCustom ? Application->Title() : MsgDlgCaption(type));
+  if (icon) {
+    auto* image = new TImage(form);
+    image->SetName("Image");
+    image->SetParent(form);
+    LoadSystemIcon(image->Picture().Bitmap(), icon, form->Color());
+    image->SetBounds(horzMargin, vertMargin, 32, 32);
+  }
+  auto* label = new TLabel(form);
+  label->SetName("Message");
+  label->SetParent(form);
+  label->SetWordWrap(true);
+  label->SetCaption(msg);
+  label->SetBounds(iconTextWidth - textRect.Right + horzMargin, vertMargin, textRect.Right, textRect.Bottom);
+  TMsgDlgBtn defaultButton = mbHelp;
+  TMsgDlgBtn cancelButton = mbHelp;
+  const bool hasDefault = MsgDlgDefaultButton(buttons, defaultButton);
+  const bool hasCancel = MsgDlgCancelButton(buttons, cancelButton);
+  int x = (form->ClientWidth() - groupWidth) / 2;
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    const auto kind = static_cast<TMsgDlgBtn>(i);
+    if (!buttons.Contains(kind)) continue;
+    auto* button = new TButton(form);
+    button->SetName(kButtons[i].name);
+    button->SetParent(form);
+    button->SetCaption(kButtons[i].caption);
+    button->SetModalResult(kButtons[i].result);
+    button->SetDefault(hasDefault && kind == defaultButton);
+    button->SetCancel(hasCancel && kind == cancelButton);
+    button->SetBounds(x, iconTextHeight + vertMargin + vertSpacing, buttonWidth, buttonHeight);
+    x += buttonWidth + buttonSpacing;
+    // The default button has the focus when the box shows.
+    if (button->Default()) form->OnShow = [form, button](TObject*) { form->SetActiveControl(button); };
+    // The Help button shows the form's help topic and leaves the box open.
+    if (kind == mbHelp) button->OnClick = [form](TObject*) { Application->HelpContext(form->HelpContext()); };
+  }
+  return form;
+}
+
 int MessageDlgCaptioned(const std::string& msg, const std::string& caption, TMsgDlgType type,
                         TMsgDlgButtons buttons, int helpCtx) {
   if (const TMessageDlgHook& hook = Hook()) return hook(msg, type, buttons, helpCtx);
-
-  EnsureGuiApplication();
-  TMessageBox box;
-  box.setTextFormat(Qt::PlainText);
-  box.setText(MessageText(msg));
-  switch (type) {
-    case mtWarning:
-      box.setIcon(QMessageBox::Warning);
-      break;
-    case mtError:
-      box.setIcon(QMessageBox::Critical);
-      break;
-    case mtInformation:
-      box.setIcon(QMessageBox::Information);
-      break;
-    case mtConfirmation:
-      box.setIcon(QMessageBox::Question);
-      break;
-    case mtCustom:
-      box.setIcon(QMessageBox::NoIcon);
-      break;
+  TForm* form = CreateMessageDialog(msg, type, buttons);
+  TGuardedPtr<TForm> guard(form);
+  int result = mrCancel;
+  try {
+    if (!caption.empty()) form->SetCaption(caption);
+    form->SetHelpContext(helpCtx);
+    result = form->ShowModal();
+  } catch (...) {
+    if (guard) form->Free();
+    throw;
   }
-  box.setWindowTitle(caption.empty() ? QGuiApplication::applicationDisplayName()
-                                     : QString::fromUtf8(caption.c_str()));
-
-  std::array<QPushButton*, kButtons.size()> created{};
-  for (std::size_t i = 0; i < kButtons.size(); ++i) {
-    const auto button = static_cast<TMsgDlgBtn>(i);
-    if (!buttons.Contains(button)) continue;
-    created[i] = box.addButton(QString::fromUtf8(kButtons[i].caption), QMessageBox::ActionRole);
-  }
-  TMsgDlgBtn special;
-  if (MsgDlgDefaultButton(buttons, special)) box.setDefaultButton(created[special]);
-  if (MsgDlgCancelButton(buttons, special)) box.setEscapeButton(created[special]);
-
-  QAbstractButton* clicked = nullptr;
-  QObject::connect(&box, &QMessageBox::buttonClicked,
-                   [&clicked](QAbstractButton* button) { clicked = button; });
-  // The Help button leaves the box open; no help topic is attached to these boxes.
-  for (;;) {
-    clicked = nullptr;
-    box.exec();
-    if (clicked && clicked == created[mbHelp]) continue;
-    for (std::size_t i = 0; i < kButtons.size(); ++i) {
-      if (created[i] && created[i] == clicked) return kButtons[i].result;
-    }
-    return mrCancel;
-  }
+  if (guard) form->Free();
+  return result;
 }
 
 void SetMessageDlgHook(TMessageDlgHook hook) {

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+class TForm;
+
 // Modal results of buttons and dialogs.
 enum : int {
   mrNone = 0,
@@ -71,11 +73,22 @@ bool MsgDlgCancelButton(TMsgDlgButtons buttons, TMsgDlgBtn& button);
 // mtCustom, which shows the application title.
 std::string MsgDlgCaption(TMsgDlgType type);
 
+// Builds the box of MessageDlg as a form owned by the application (the caller shows and frees it):
+// in the message font, the text wrapped at half the screen's width beside the type's icon (a TImage
+// named "Image"; none for mtCustom) in a TLabel named "Message", below them the buttons of the set
+// in their order, centred, named by MsgDlgButtonName, with their captions and modal results, the
+// default and cancel buttons as MsgDlgDefaultButton and MsgDlgCancelButton say; the Help button
+// shows the form's HelpContext and leaves the box open. Margins, spacings and button sizes are in
+// dialog units (a quarter of the average letter width, an eighth of the line height); the form is
+// centred on the screen, its caption the type's (the application's title for mtCustom).
+TForm* CreateMessageDialog(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons);
+
 // Shows a modal message box with the icon and caption of the type and the buttons of the set in their
 // order, centred on the screen; returns the modal result of the button pressed. Enter presses the
 // default button and Esc the cancel button; closing the window gives mrCancel. Lines of the message are
 // separated by CR (CR LF and LF also break lines). The texts are shown as given: this box serves
-// before or outside the translated interface.
+// before or outside the translated interface. It is the form of CreateMessageDialog, shown on the
+// layer's own modal loop.
 int MessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx);
 
 // The same box with a caption of its own (the application's message box and exception box); the

@@ -2,11 +2,6 @@
 // the test hook.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMessageBox>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -14,40 +9,40 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
-#include "platform/GuiApplication.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+#include "platform/TestDriver.h"
 
 namespace {
 
-// Runs the real box with the buttons and, once it shows, hands it to `act`, which must end it.
-int RunBox(TMsgDlgType type, TMsgDlgButtons buttons, const std::function<void(QMessageBox&)>& act) {
-  EnsureGuiApplication();
-  const std::function<void()> find = [&act, &find] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(widget);
-      if (box && box->isVisible()) {
-        act(*box);
-        return;
-      }
-    }
-    QTimer::singleShot(1, find);  // not shown yet
-  };
-  QTimer::singleShot(0, find);
-  return MessageDlg("Message", type, buttons, 0);
-}
+// The real box, on the layer's modal loop, driven by the test driver.
+class MessageBox : public ::testing::Test {
+ protected:
+  void SetUp() override { SetMessageDlgHook(nullptr); }
 
-// The box's buttons from left to right.
-std::vector<QAbstractButton*> ButtonsLeftToRight(QMessageBox& box) {
-  std::vector<QAbstractButton*> buttons;
-  for (QAbstractButton* button : box.buttons()) buttons.push_back(button);
-  std::sort(buttons.begin(), buttons.end(), [&box](QAbstractButton* a, QAbstractButton* b) {
-    return a->mapTo(&box, QPoint()).x() < b->mapTo(&box, QPoint()).x();
-  });
-  return buttons;
-}
+  // Shows the box and, once it shows, hands it to act, which presses or does what ends it.
+  int RunBox(TMsgDlgType type, TMsgDlgButtons buttons, const std::function<void(TCustomForm&)>& act,
+             const std::string& msg = "Message") {
+    Driver.AnswerNextModal([&act](TCustomForm* form) { act(*form); });
+    return MessageDlg(msg, type, buttons, 0);
+  }
+
+  // The box's buttons from left to right.
+  static std::vector<TButton*> ButtonsLeftToRight(TCustomForm& box) {
+    std::vector<TButton*> buttons;
+    for (int i = 0; i < box.ControlCount(); ++i)
+      if (auto* button = dynamic_cast<TButton*>(box.Controls(i))) buttons.push_back(button);
+    std::sort(buttons.begin(), buttons.end(), [](TButton* a, TButton* b) { return a->Left() < b->Left(); });
+    return buttons;
+  }
+
+  TTestDriver Driver;
+};
 
 // Every kind but Help shows its caption in the order of the kinds, and pressing it ends the box with
 // its result.
-TEST(MessageDlg, ButtonsShowTheirCaptionsInOrderAndGiveTheirResults) {
+TEST_F(MessageBox, ButtonsShowTheirCaptionsInOrderAndGiveTheirResults) {
   const struct {
     TMsgDlgBtn button;
     const char* caption;
@@ -65,20 +60,21 @@ TEST(MessageDlg, ButtonsShowTheirCaptionsInOrderAndGiveTheirResults) {
       {mbYesToAll, "Yes to &All", mrYesToAll},
   };
   TMsgDlgButtons all;
-  QStringList captions;
+  std::vector<std::string> captions;
   for (const auto& kind : kinds) {
     all.Include(kind.button);
-    captions << QString::fromUtf8(kind.caption);
+    captions.push_back(kind.caption);
   }
   for (std::size_t pressed = 0; pressed < std::size(kinds); ++pressed) {
-    QStringList shown;
-    const int result = RunBox(mtInformation, all, [&](QMessageBox& box) {
-      const std::vector<QAbstractButton*> buttons = ButtonsLeftToRight(box);
-      for (QAbstractButton* button : buttons) shown << button->text();
-      if (buttons.size() == std::size(kinds))
-        buttons[pressed]->click();
-      else
-        box.reject();
+    std::vector<std::string> shown;
+    const int result = RunBox(mtInformation, all, [&](TCustomForm& box) {
+      const std::vector<TButton*> buttons = ButtonsLeftToRight(box);
+      for (TButton* button : buttons) shown.push_back(button->Caption());
+      if (buttons.size() == std::size(kinds)) {
+        Driver.Click(buttons[pressed]);
+      } else {
+        box.Close();
+      }
     });
     EXPECT_EQ(shown, captions);
     EXPECT_EQ(result, kinds[pressed].result) << kinds[pressed].caption;
@@ -86,40 +82,99 @@ TEST(MessageDlg, ButtonsShowTheirCaptionsInOrderAndGiveTheirResults) {
 }
 
 // Enter presses the default button, Esc the cancel button, and closing the window gives mrCancel.
-TEST(MessageDlg, KeysAndTheCloseBoxEndTheBox) {
-  const auto pressKey = [](int key) {
-    return [key](QMessageBox& box) {
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-      QApplication::sendEvent(&box, &press);
-      if (box.isVisible()) box.reject();  // the key did nothing: end the box without a button
+TEST_F(MessageBox, KeysAndTheCloseBoxEndTheBox) {
+  constexpr int kNothing = 99;
+  const auto pressKey = [this](std::uint16_t key) {
+    return [this, key](TCustomForm& box) {
+      Driver.PressKey(key);
+      if (box.ModalResult() == mrNone) box.SetModalResult(kNothing);  // the key did nothing
     };
   };
-  EXPECT_EQ(RunBox(mtConfirmation, {mbYes, mbNo, mbCancel}, pressKey(Qt::Key_Return)), mrYes);
-  EXPECT_EQ(RunBox(mtConfirmation, {mbYes, mbNo, mbCancel}, pressKey(Qt::Key_Escape)), mrCancel);
-  EXPECT_EQ(RunBox(mtConfirmation, {mbYes, mbNo}, pressKey(Qt::Key_Escape)), mrNo);
-  EXPECT_EQ(RunBox(mtError, {mbAbort, mbRetry, mbIgnore}, pressKey(Qt::Key_Return)), mrRetry);
-  EXPECT_EQ(RunBox(mtWarning, {mbOK, mbCancel}, [](QMessageBox& box) { box.close(); }), mrCancel);
+  EXPECT_EQ(RunBox(mtConfirmation, {mbYes, mbNo, mbCancel}, pressKey(VK_RETURN)), mrYes);
+  EXPECT_EQ(RunBox(mtConfirmation, {mbYes, mbNo, mbCancel}, pressKey(VK_ESCAPE)), mrCancel);
+  EXPECT_EQ(RunBox(mtConfirmation, {mbYes, mbNo}, pressKey(VK_ESCAPE)), mrNo);
+  EXPECT_EQ(RunBox(mtError, {mbAbort, mbRetry, mbIgnore}, pressKey(VK_RETURN)), mrRetry);
+  EXPECT_EQ(RunBox(mtError, {mbAbort, mbIgnore}, pressKey(VK_ESCAPE)), kNothing);  // no cancel button
+  // Without a default button Enter presses the focused one, the first.
+  EXPECT_EQ(RunBox(mtError, {mbAbort, mbIgnore}, pressKey(VK_RETURN)), mrAbort);
+  EXPECT_EQ(RunBox(mtWarning, {mbOK, mbCancel}, [](TCustomForm& box) { box.Close(); }), mrCancel);
+  // The accelerator of a button presses it.
+  EXPECT_EQ(RunBox(mtConfirmation, {mbYes, mbNo},
+                   [this](TCustomForm&) { Driver.PressKey('N', TShiftState{ssAlt}); }),
+            mrNo);
 }
 
-// The caption of each type.
-TEST(MessageDlg, Captions) {
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Title of the program"));
+// The caption, the icon and the place of each part.
+TEST_F(MessageBox, CaptionsIconsAndLayout) {
+  Application->SetTitle("Title of the program");
   const struct {
     TMsgDlgType type;
     const char* caption;
-  } cases[] = {{mtWarning, "Warning"},
-               {mtError, "Error"},
-               {mtInformation, "Information"},
-               {mtConfirmation, "Confirm"},
-               {mtCustom, "Title of the program"}};
+    bool icon;
+  } cases[] = {{mtWarning, "Warning", true},
+               {mtError, "Error", true},
+               {mtInformation, "Information", true},
+               {mtConfirmation, "Confirm", true},
+               {mtCustom, "Title of the program", false}};
   for (const auto& c : cases) {
-    QString caption;
-    RunBox(c.type, {mbOK}, [&caption](QMessageBox& box) {
-      caption = box.windowTitle();
-      box.reject();
+    std::string caption;
+    TRect image, message, ok;
+    bool centred = false;
+    RunBox(c.type, {mbOK}, [&](TCustomForm& box) {
+      caption = box.Caption();
+      if (auto* i = dynamic_cast<TImage*>(box.FindComponent("Image"))) image = i->BoundsRect();
+      if (auto* m = dynamic_cast<TLabel*>(box.FindComponent("Message"))) message = m->BoundsRect();
+      if (auto* b = dynamic_cast<TButton*>(box.FindComponent("OK"))) ok = b->BoundsRect();
+      centred = std::abs(box.Left() + box.Width() / 2 - Screen->Width() / 2) <= 1 &&
+                std::abs(box.Top() + box.Height() / 2 - Screen->Height() / 2) <= 1;
+      box.SetModalResult(mrOk);
     });
-    EXPECT_EQ(caption.toStdString(), c.caption);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(!image.IsEmpty(), c.icon) << c.caption;
+    EXPECT_TRUE(centred) << c.caption;
+    // The text beside the icon, the button below both.
+    if (c.icon) {
+      EXPECT_EQ(image.Width(), 32);
+      EXPECT_GT(message.Left, image.Right);
+    }
+    EXPECT_GT(ok.Top, std::max(message.Bottom, image.Bottom));
   }
+  Application->SetTitle("");
+  // A long text wraps at half the screen's width.
+  TRect message;
+  RunBox(
+      mtInformation, {mbOK},
+      [&](TCustomForm& box) {
+        message = box.FindComponent("Message")
+                      ? static_cast<TControl*>(box.FindComponent("Message"))->BoundsRect()
+                      : TRect{};
+        box.SetModalResult(mrOk);
+      },
+      [] {
+        std::string text;
+        for (int i = 0; i < 100; ++i) text += "word ";
+        return text;
+      }());
+  EXPECT_LE(message.Width(), Screen->Width() / 2);
+  EXPECT_GT(message.Height(), 2 * 10);
+}
+
+// The Help button shows the help topic and leaves the box open.
+TEST_F(MessageBox, HelpLeavesTheBoxOpen) {
+  std::vector<int> topics;
+  Application->OnHelp = [&](unsigned, std::intptr_t data, bool& callHelp) {
+    topics.push_back(static_cast<int>(data));
+    callHelp = false;
+    return true;
+  };
+  Driver.AnswerNextModal([&](TCustomForm* box) {
+    Driver.Click(static_cast<TControl*>(box->FindComponent("Help")));
+    EXPECT_EQ(box->ModalResult(), mrNone);
+    Driver.Click(static_cast<TControl*>(box->FindComponent("OK")));
+  });
+  EXPECT_EQ(MessageDlg("Message", mtInformation, {mbOK, mbHelp}, 17), mrOk);
+  EXPECT_EQ(topics, (std::vector<int>{17}));
+  Application->OnHelp = nullptr;
 }
 
 TEST(MessageDlg, DefaultAndCancelButtons) {
