@@ -31,3 +31,56 @@ TInputCheck CheckCalcInput(std::string_view formula, std::string_view varName, s
   result = GetResultString(formula, varName, value);
   return std::nullopt;
 }
+
+// ---- The calculator window ----
+
+TCalcForm::TCalcForm(TComponent* owner) : TToolDialog(owner) {
+  SetName("CalcForm");
+  SetCaption("Function Calculator");
+  SetHelpContext(212);
+  SetFormStyle(fsStayOnTop);
+  SetClientSize(329, 129);
+
+  FormulaEdit = Make<TEdit>(this, "FormulaEdit", 64, 8, 257, 21);
+  FormulaEdit->SetMaxLength(250);
+  MakeLabel(this, "FormulaLabel", "Formula", 8, 12, FormulaEdit);
+  VariableNameEdit = Make<TEdit>(this, "VariableNameEdit", 64, 36, 25, 21);
+  VariableNameEdit->SetMaxLength(1);
+  VariableNameEdit->SetText("X");
+  MakeLabel(this, "VariableLabel", "Variable", 8, 40, VariableNameEdit);
+  MakeLabel(this, "EqualLabel", "=", 95, 40);
+  VariableValueEdit = Make<TEdit>(this, "VariableValueEdit", 106, 36, 215, 21);
+  VariableValueEdit->SetText("0");
+  ResultEdit = Make<TEdit>(this, "ResultEdit", 64, 64, 257, 21);
+  ResultEdit->SetReadOnly(true);
+  MakeLabel(this, "ResultLabel", "Result", 8, 68, ResultEdit);
+  CalcButton = MakeButton(this, "CalcButton", "Calculate", 246, 96);
+  CalcButton->SetDefault(true);
+  CalcButton->OnClick = [this](TObject* sender) { CalcButtonClick(sender); };
+}
+
+void TCalcForm::CalcButtonClick(TObject* /*sender*/) {
+  std::string result;
+  if (TInputCheck fault =
+          CheckCalcInput(FormulaEdit->Text(), VariableNameEdit->Text(), VariableValueEdit->Text(), result)) {
+    ResultEdit->SetText(std::string());
+    TWinControl* field = fault->Field == cfVariableName    ? VariableNameEdit
+                         : fault->Field == cfVariableValue ? VariableValueEdit
+                                                           : FormulaEdit;
+    ShowFault(*fault, field);
+    return;
+  }
+  ResultEdit->SetText(result);
+}
+
+void TCalcForm::Activate() {
+  TForm::Activate();
+  FormActivate();
+}
+
+void TCalcForm::FormActivate() {
+  std::string result;
+  if (CheckCalcInput(FormulaEdit->Text(), VariableNameEdit->Text(), VariableValueEdit->Text(), result))
+    result.clear();
+  ResultEdit->SetText(result);
+}

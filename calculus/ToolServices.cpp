@@ -4,10 +4,24 @@
 #include "document/GraphManager.h"
 #include "document/ShellServices.h"
 #include "document/Utilities.h"
+#include "platform/Clipboard.h"
 #include "platform/Paths.h"
 
 namespace {
+
 TToolServices* gToolServices = nullptr;
+TClipboardTextWriter gClipboardWriter;
+
+// The system clipboard: the text is put there and read back.
+bool WriteSystemClipboard(const std::string& text) {
+  try {
+    Clipboard()->SetAsText(text);
+    return Clipboard()->AsText() == text;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 TToolServices* ToolServices() {
@@ -128,4 +142,14 @@ bool WriteToolTextFile(const std::string& fileName, const std::string& text) {
   if (platform::WriteFileAtomically(fileName, text)) return true;
   if (TShellServices* shell = ShellServices()) shell->ShowWarning(FileWriteErrorText);
   return false;
+}
+
+bool CopyTextToClipboard(const std::string& text) {
+  if (gClipboardWriter ? gClipboardWriter(text) : WriteSystemClipboard(text)) return true;
+  if (TShellServices* shell = ShellServices()) shell->ShowWarning(CopyErrorText);
+  return false;
+}
+
+void SetClipboardTextWriter(TClipboardTextWriter writer) {
+  gClipboardWriter = std::move(writer);
 }

@@ -2,6 +2,7 @@
 // helpers their dialogs share around graphs, formula lists and report files.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ class TToolServices {
   virtual void AddGraph(TGraphRecord& record) { (void)record; }
   // Clears the paint-once flag of the active document window.
   virtual void ClearPaintOnce() {}
+  // The caption of the active document window; empty without one.
+  virtual std::string ActiveChildCaption() const { return {}; }
+  // Opens a page of the program's help file ("Dialogs/Regression.htm"), or the window that tells
+  // that help cannot be shown; nothing reaches the caller.
+  virtual void ShowHelpTopic(const std::string& topic) { (void)topic; }
 };
 
 TToolServices* ToolServices();
@@ -99,3 +105,13 @@ inline constexpr const char* FileWriteErrorText = "File write error";
 // Writes a report or table text to the file atomically: the file is the complete text, or as it was.
 // A failure warns "File write error" through the shell services and returns false.
 bool WriteToolTextFile(const std::string& fileName, const std::string& text);
+
+inline constexpr const char* CopyErrorText = "Copy error";
+
+// Puts the text on the clipboard in place of what was there and checks that the clipboard took it. A
+// failure warns "Copy error" through the shell services and returns false.
+bool CopyTextToClipboard(const std::string& text);
+// Replaces how the text reaches the clipboard (true when it took it); an empty function restores the
+// system clipboard. Tests use it to make the clipboard refuse.
+using TClipboardTextWriter = std::function<bool(const std::string& text)>;
+void SetClipboardTextWriter(TClipboardTextWriter writer);

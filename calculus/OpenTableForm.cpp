@@ -1,0 +1,86 @@
+// The "Table File Format" dialog and the open-table command.
+#include "calculus/OpenTableForm.h"
+
+#include <memory>
+
+#include "calculus/TableFile.h"
+#include "document/Records.h"
+#include "platform/CommonDialogs.h"
+
+TOpenTableForm::TOpenTableForm(TComponent* owner) : TToolDialog(owner) {
+  SetName("OpenTableForm");
+  SetCaption("Table File Format");
+  SetHelpContext(220);
+  SetClientSize(361, 145);
+
+  RadioGroup1 = MakeGroupBox(this, "RadioGroup1", "File Format", 8, 8, 161, 65);
+  HorRadioButton = MakeRadioButton(RadioGroup1, "HorRadioButton", "Vertical (columns)", 12, 20, 140);
+  HorRadioButton->SetChecked(true);
+  HorRadioButton->OnClick = [this](TObject* sender) { HorRadioButtonClick(sender); };
+  HorRadioButton->OnDblClick = [this](TObject* sender) { RadioButtonDblClick(sender); };
+  VertRadioButton = MakeRadioButton(RadioGroup1, "VertRadioButton", "Horizontal (rows)", 12, 42, 140);
+  VertRadioButton->OnClick = [this](TObject* sender) { VertRadioButtonClick(sender); };
+  VertRadioButton->OnDblClick = [this](TObject* sender) { RadioButtonDblClick(sender); };
+
+  GroupBox1 = MakeGroupBox(this, "GroupBox1", "File Form", 176, 8, 177, 97);
+  DemoListBox = Make<TListBox>(GroupBox1, "DemoListBox", 12, 20, 153, 65);
+  DemoListBox->OnExit = [this](TObject* sender) { DemoListBoxExit(sender); };
+
+  OKButton = MakeButton(this, "OKButton", "OK", 194, 114, mrOk);
+  OKButton->SetDefault(true);
+  CancelButton = MakeButton(this, "CancelButton", "Cancel", 278, 114, mrCancel);
+  CancelButton->SetCancel(true);
+  HorRadioButtonClick(this);
+}
+
+void TOpenTableForm::HorRadioButtonClick(TObject* /*sender*/) {
+  TStrings& lines = DemoListBox->Items();
+  lines.Clear();
+  for (const char* line : {"      X1          Y1", "      X2          Y2", "      X3          Y3",
+                           " . . . . . . . . . . . . . . . ."})
+    lines.Add(line);
+}
+
+void TOpenTableForm::VertRadioButtonClick(TObject* /*sender*/) {
+  TStrings& lines = DemoListBox->Items();
+  lines.Clear();
+  lines.Add(" X1  X2  X3  X4 . . .");
+  lines.Add(" Y1  Y2  Y3  Y4 . . .");
+}
+
+void TOpenTableForm::RadioButtonDblClick(TObject* /*sender*/) {
+  SetModalResult(mrOk);
+}
+
+void TOpenTableForm::DemoListBoxExit(TObject* /*sender*/) {
+  DemoListBox->SetItemIndex(-1);
+}
+
+void OpenTableCommand() {
+  TToolServices* services = ToolServices();
+  if (!services || !services->ActiveManager()) return;
+  if (GraphLimitReached()) {
+    TGraphRecord blank;
+    services->AddGraph(blank);
+    return;
+  }
+  std::unique_ptr<TOpenDialog> dialog = std::make_unique<TOpenDialog>(nullptr);
+  dialog->SetTitle("Open Table");
+  dialog->SetFilter("Text files (*.txt;*.csv)|*.txt;*.csv|All files (*.*)|*.*");
+  dialog->SetDefaultExt("txt");
+  dialog->SetOptions({ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing});
+  TranslateToolForm(dialog.get());
+  if (!dialog->Execute()) return;
+  TOpenTableForm* form = CreateToolForm<TOpenTableForm>(Application);
+  const bool accepted = form->ShowModal() == mrOk;
+  const bool pointPerLine = form->PointPerLine();
+  form->Free();
+  if (!accepted) return;
+  TGraphRecord record = MakeToolGraphRecord(gkTable, CurrentDocProps);
+  int count = 0;
+  if (!ReadTableFile(dialog->FileName(), pointPerLine, record.TablePoints, count)) {
+    ToolWarning("File read error");
+    return;
+  }
+  AddGraphAndCheck(record);
+}

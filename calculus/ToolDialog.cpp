@@ -1,0 +1,125 @@
+// The common ground of the calculus tool dialogs.
+#include "calculus/ToolDialog.h"
+
+#include "localization/TransUnit.h"
+
+namespace {
+
+std::string CaptionOfType(TMsgDlgType type) {
+  switch (type) {
+    case mtWarning:
+    case mtError:
+      return TranslateString("Error");
+    case mtInformation:
+      return TranslateString("Information");
+    case mtConfirmation:
+      return TranslateString("Confirm");
+    default:
+      return Application ? Application->Title() : std::string();
+  }
+}
+
+}  // namespace
+
+int ToolMessageDlgPos(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int& x, int& y) {
+  (void)x, (void)y;
+  return MessageDlgCaptioned(TranslateString(msg), CaptionOfType(type), type, buttons, 0);
+}
+
+int ToolMessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons) {
+  int x = -1;
+  int y = -1;
+  return ToolMessageDlgPos(msg, type, buttons, x, y);
+}
+
+void ToolWarning(const std::string& msg) {
+  ToolMessageDlg(msg, mtWarning, {mbOK});
+}
+
+void TranslateToolForm(TComponent* form) {
+  if (TTranslator* translator = Translator()) translator->TranslateComponent(form);
+}
+
+TToolDialog::TToolDialog(TComponent* owner) : TForm(owner) {
+  SetBorderStyle(bsDialog);
+  SetBorderIcons(biSystemMenu);
+  SetPosition(poScreenCenter);
+}
+
+void TToolDialog::DoShow() {
+  FActivationDue = !FShowingAgain;
+  FShowingAgain = false;
+  TForm::DoShow();
+}
+
+void TToolDialog::Activate() {
+  TForm::Activate();
+  if (!FActivationDue) return;
+  FActivationDue = false;
+  FormActivate();
+}
+
+TLabel* TToolDialog::MakeLabel(TWinControl* parent, const char* name, const std::string& caption, int left,
+                               int top, TWinControl* focusControl) {
+  auto* label = new TLabel(this);
+  label->SetName(name);
+  label->SetParent(parent);
+  label->SetLeft(left);
+  label->SetTop(top);
+  label->SetCaption(caption);
+  label->SetFocusControl(focusControl);
+  return label;
+}
+
+TButton* TToolDialog::MakeButton(TWinControl* parent, const char* name, const std::string& caption, int left,
+                                 int top, int modalResult, int width, int height) {
+  auto* button = Make<TButton>(parent, name, left, top, width, height);
+  button->SetCaption(caption);
+  button->SetModalResult(modalResult);
+  return button;
+}
+
+TCheckBox* TToolDialog::MakeCheckBox(TWinControl* parent, const char* name, const std::string& caption,
+                                     int left, int top, int width) {
+  auto* box = Make<TCheckBox>(parent, name, left, top, width, 17);
+  box->SetCaption(caption);
+  return box;
+}
+
+TRadioButton* TToolDialog::MakeRadioButton(TWinControl* parent, const char* name, const std::string& caption,
+                                           int left, int top, int width) {
+  auto* button = Make<TRadioButton>(parent, name, left, top, width, 17);
+  button->SetCaption(caption);
+  return button;
+}
+
+TGroupBox* TToolDialog::MakeGroupBox(TWinControl* parent, const char* name, const std::string& caption,
+                                     int left, int top, int width, int height) {
+  auto* box = Make<TGroupBox>(parent, name, left, top, width, height);
+  box->SetCaption(caption);
+  return box;
+}
+
+void TToolDialog::ShowFault(const TInputFault& fault, TWinControl* field) {
+  ToolWarning(fault.Message);
+  if (field && field->CanFocus()) FocusControl(field);
+}
+
+bool TToolDialog::AddGraphFromDialog(TGraphRecord& record) {
+  if (GraphLimitReached()) {
+    TGraphRecord blank;
+    if (TToolServices* services = ToolServices()) services->AddGraph(blank);
+    return false;
+  }
+  TGuardedPtr<TToolDialog> self(this);
+  Hide();
+  const bool added = AddGraphAndCheck(record);
+  if (!self) return added;
+  if (added) {
+    Close();
+  } else {
+    FShowingAgain = true;
+    Show();
+  }
+  return added;
+}

@@ -1,0 +1,81 @@
+// The common ground of the calculus tool dialogs: a fixed dialog frame centred on the screen, the
+// controls placed in code, input faults shown with the focus put back on their field, the work a
+// dialog does when it is shown, and the road through the main window's Add Graph.
+#pragma once
+
+#include <string>
+
+#include "calculus/InputChecks.h"
+#include "calculus/ToolServices.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+
+// The program's message dialog as the tools use it: the message is translated (texts that are
+// translated already pass unchanged), the caption follows the type ("Error" for warnings and errors,
+// "Information", "Confirm"), help context 0. Returns the modal result of the button pressed.
+int ToolMessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons);
+// The same at a screen position (x, y; -1 centres it), which becomes where the dialog was when it
+// closed, so that a question asked in a loop opens where the user moved it.
+int ToolMessageDlgPos(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int& x, int& y);
+// A warning with one OK button.
+void ToolWarning(const std::string& msg);
+
+class TToolDialog : public TForm {
+ public:
+  explicit TToolDialog(TComponent* owner);
+
+ protected:
+  // A control of the dialog: owned by the dialog, named, placed in parent.
+  template <class T>
+  T* Make(TWinControl* parent, const char* name, int left, int top, int width, int height) {
+    T* control = new T(this);
+    control->SetName(name);
+    control->SetParent(parent);
+    control->SetBounds(left, top, width, height);
+    return control;
+  }
+  // A label of its own size; its accelerator focuses focusControl.
+  TLabel* MakeLabel(TWinControl* parent, const char* name, const std::string& caption, int left, int top,
+                    TWinControl* focusControl = nullptr);
+  TButton* MakeButton(TWinControl* parent, const char* name, const std::string& caption, int left, int top,
+                      int modalResult = mrNone, int width = 75, int height = 25);
+  TCheckBox* MakeCheckBox(TWinControl* parent, const char* name, const std::string& caption, int left,
+                          int top, int width);
+  TRadioButton* MakeRadioButton(TWinControl* parent, const char* name, const std::string& caption, int left,
+                                int top, int width);
+  TGroupBox* MakeGroupBox(TWinControl* parent, const char* name, const std::string& caption, int left,
+                          int top, int width, int height);
+
+  // What the dialog does each time it is shown (fills its lists, runs its computation). It runs once
+  // per showing: a message box over the dialog does not run it again, nor does showing the dialog
+  // again after the user cancelled the graph it offered to Add Graph.
+  virtual void FormActivate() {}
+
+  // Shows the fault's message as a warning and gives its field the focus.
+  void ShowFault(const TInputFault& fault, TWinControl* field);
+
+  // The road of a tool that adds a graph: at the graph limit the record goes to Add Graph, which
+  // reports the limit, and the dialog stays. Otherwise the dialog hides itself, Add Graph opens the
+  // graph properties dialog on the record, and the dialog closes when the document gained the graph
+  // or shows itself again, as it was, when the user cancelled. True when the graph was added.
+  bool AddGraphFromDialog(TGraphRecord& record);
+
+  void DoShow() override;
+  void Activate() override;
+
+ private:
+  bool FShowingAgain = false;
+  bool FActivationDue = false;
+};
+
+// Translates the form and what it owns with the program's translator (nothing without one).
+void TranslateToolForm(TComponent* form);
+
+// Creates a tool dialog and translates it (the texts it is built with are English).
+template <class T, class... Args>
+T* CreateToolForm(TComponent* owner, Args&&... args) {
+  T* form = CreateForm<T>(owner, std::forward<Args>(args)...);
+  TranslateToolForm(form);
+  return form;
+}
