@@ -1,7 +1,11 @@
 // The common ground of the calculus tool dialogs.
 #include "calculus/ToolDialog.h"
 
+#include <algorithm>
+
+#include "document/ShellServices.h"
 #include "localization/TransUnit.h"
+#include "platform/Theme.h"
 
 namespace {
 
@@ -122,4 +126,53 @@ bool TToolDialog::AddGraphFromDialog(TGraphRecord& record) {
     Show();
   }
   return added;
+}
+
+void TDialogProgress::Begin() {
+  TMainWindowProgress::Begin();
+  if (FBar) FBar->SetPosition(0);
+  if (FRefresh) FRefresh();
+  if (FDialog) FDialog->Update();
+}
+
+void TDialogProgress::Progress(int percent) {
+  if (FBar) FBar->SetPosition(percent);
+  if (FRefresh) FRefresh();
+  if (FDialog) FDialog->Update();
+  TMainWindowProgress::Progress(percent);
+}
+
+void SetupResultGrid(TStringGrid* grid, int colCount, int rowHeight) {
+  grid->SetColCount(colCount);
+  grid->SetRowCount(2);
+  grid->SetFixedCols(0);
+  grid->SetFixedRows(1);
+  grid->SetDefaultRowHeight(rowHeight);
+  grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine);
+  grid->SetScrollBars(ssVertical);
+}
+
+void ScaleGrid(TStringGrid* grid, int pixelsPerInch, std::initializer_list<int> narrowerColumns) {
+  for (int row = 0; row < grid->RowCount(); ++row)
+    grid->SetRowHeights(row, grid->RowHeights(row) * pixelsPerInch / 96);
+  for (int col = 0; col < grid->ColCount(); ++col)
+    grid->SetColWidths(col, grid->ColWidths(col) * pixelsPerInch / 96);
+  if (pixelsPerInch > 96)
+    for (const int col : narrowerColumns) grid->SetColWidths(col, grid->ColWidths(col) - 1);
+}
+
+int GridClientWidth(TStringGrid* grid) {
+  int rowsHeight = 0;
+  for (int row = 0; row < grid->RowCount(); ++row)
+    rowsHeight += grid->RowHeights(row) + grid->GridLineWidth();
+  const int bar = rowsHeight > grid->ClientHeight() ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  return std::max(0, grid->ClientWidth() - bar);
+}
+
+void SetGridRows(TStringGrid* grid, const std::vector<std::vector<std::string>>& rows) {
+  grid->SetRowCount(std::max<int>(2, static_cast<int>(rows.size()) + 1));
+  for (int col = 0; col < grid->ColCount(); ++col) grid->SetCells(col, 1, std::string());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t col = 0; col < rows[i].size() && static_cast<int>(col) < grid->ColCount(); ++col)
+      grid->SetCells(static_cast<int>(col), static_cast<int>(i) + 1, rows[i][col]);
 }

@@ -3,12 +3,18 @@
 // dialog does when it is shown, and the road through the main window's Add Graph.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "calculus/InputChecks.h"
 #include "calculus/ToolServices.h"
+#include "platform/ComCtrls.h"
+#include "platform/CommonDialogs.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/Grids.h"
 #include "platform/StdCtrls.h"
 
 // The program's message dialog as the tools use it: the message is translated (texts that are
@@ -79,3 +85,31 @@ T* CreateToolForm(TComponent* owner, Args&&... args) {
   TranslateToolForm(form);
   return form;
 }
+
+// The progress of a dialog's long computation: its progress bar moves, what was found so far is shown
+// (refresh), and the dialog and the main window are repainted; the hourglass and Esc as in the main
+// window.
+class TDialogProgress : public TMainWindowProgress {
+ public:
+  TDialogProgress(TCustomForm* dialog, TProgressBar* bar, std::function<void()> refresh = nullptr)
+      : FDialog(dialog), FBar(bar), FRefresh(std::move(refresh)) {}
+  void Begin() override;
+  void Progress(int percent) override;
+
+ private:
+  TCustomForm* FDialog;
+  TProgressBar* FBar;
+  std::function<void()> FRefresh;
+};
+
+// The result grids of the tool dialogs: a header row and no header column, rows of the default
+// height, lines between the cells and a vertical scroll bar.
+void SetupResultGrid(TStringGrid* grid, int colCount, int rowHeight);
+// Every row height and column width of the grid scaled from 96 pixels per inch to pixelsPerInch
+// (integer arithmetic); above 96 the listed columns are then made a pixel narrower.
+void ScaleGrid(TStringGrid* grid, int pixelsPerInch, std::initializer_list<int> narrowerColumns);
+// The width the cells of the grid have: its client width less the vertical scroll bar when the rows
+// need it.
+int GridClientWidth(TStringGrid* grid);
+// The grid's result rows (from row 1): as many as there are, at least one (empty when there are none).
+void SetGridRows(TStringGrid* grid, const std::vector<std::vector<std::string>>& rows);

@@ -11,6 +11,7 @@
 
 #include "platform/Forms.h"
 #include "platform/KeyMap.h"
+#include "platform/PainterTarget.h"
 #include "platform/QtKeyCodes.h"
 #include "platform/Theme.h"
 #include "platform/WindowImpl.h"
@@ -344,6 +345,26 @@ void TTestDriver::SetApplicationActive(bool active) {
 
 void TTestDriver::SetKeyState(std::uint16_t key, bool down) {
   winlayer::SetKeyDown(key, down);
+}
+
+void TTestDriver::WindowPicture(TWinControl* control, TBitmap& bitmap) {
+  bitmap.SetSize(0, 0);
+  winlayer::TWindowRecord* r = winlayer::Record(control->Handle());
+  if (!r || !r->Host) return;
+  ProcessMessages();
+  winlayer::PaintPending(r);
+  const TRect client = winlayer::ClientInHost(r);
+  const QImage image = r->Host->grab(QRect(client.Left, client.Top, client.Width(), client.Height()))
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  bitmap.SetSize(image.width(), image.height());
+  TDrawState state;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      bitmap.ImageTarget().SetPixel(
+          state, x, y, static_cast<TColor>(qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16));
+    }
 }
 
 TColor TTestDriver::Pixel(TControl* control, int x, int y) {

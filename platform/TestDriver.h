@@ -106,6 +106,9 @@ class TTestDriver {
   TColor Pixel(TControl* control, int x, int y);
   // Screen coordinates of a client point of the control.
   TPoint ScreenPoint(TControl* control, int x, int y);
+  // The client area of a window as the screen shows it, its own drawing and the toolkit's controls in
+  // it, after what waits was painted; the bitmap takes its size.
+  void WindowPicture(TWinControl* control, TBitmap& bitmap);
 
  private:
   void SendMouse(int type, TPoint screen, TMouseButton button, TShiftState shift);
