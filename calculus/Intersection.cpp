@@ -167,6 +167,7 @@ void TIntersectionForm::FormActivate() {
   CopyButton->Show();
   SaveToFileButton->Show();
   ProgressBar->Hide();
+  FocusControl(CloseButton);
 }
 
 void TIntersectionForm::SaveToFileButtonClick(TObject* /*sender*/) {

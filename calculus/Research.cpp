@@ -427,6 +427,7 @@ void TResearchForm::FormActivate() {
   CopyButton->Show();
   SaveToFileButton->Show();
   ProgressBar->Hide();
+  FocusControl(CloseButton);
 }
 
 void TResearchForm::SaveToFileButtonClick(TObject* /*sender*/) {

@@ -150,6 +150,7 @@ void SetupResultGrid(TStringGrid* grid, int colCount, int rowHeight) {
   grid->SetDefaultRowHeight(rowHeight);
   grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine);
   grid->SetScrollBars(ssVertical);
+  grid->SetCol(0);
 }
 
 void ScaleGrid(TStringGrid* grid, int pixelsPerInch, std::initializer_list<int> narrowerColumns) {

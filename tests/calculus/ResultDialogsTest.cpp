@@ -2,6 +2,7 @@
 // report, the intersections of two functions, and the value table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "platform/CommonDialogs.h"
 #include "tests/calculus/DialogTestSupport.h"
 #include "tests/common/TestSupport.h"
+#include "tests/document/PngSupport.h"
 
 namespace {
 
@@ -143,7 +145,9 @@ TEST_F(ResultDialogs, AnInterruptedOrUnrequestedScanSaysSoAndAFailedSaveIsRefuse
   results->Formula = "sin(x)";
   int polls = 0;
   SetEscapePollHook([&polls] { return ++polls == 3; });
-  const std::string file = TempFile("missing/report.txt");
+  // A folder in the way of the file: the save dialog asks to replace it, and the writing fails.
+  const std::string file = TempFile("report.txt");
+  std::filesystem::create_directory(file);
   Driver.AnswerNextModal([&](TCustomForm*) {
     EXPECT_EQ(results->NullsLabel->Caption(), "Zeroes of function: not calculated");
     EXPECT_FALSE(results->NullsStringGrid->Enabled());
@@ -157,7 +161,7 @@ TEST_F(ResultDialogs, AnInterruptedOrUnrequestedScanSaysSoAndAFailedSaveIsRefuse
   results->ShowModal();
   EXPECT_EQ(polls, 3);
   EXPECT_EQ(Window.Warnings, std::vector<std::string>{"File write error"});
-  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
 TEST_F(ResultDialogs, IntersectionsOfTwoFunctionsAndTheirTwoReports) {
@@ -269,6 +273,57 @@ TEST_F(ResultDialogs, ValueTableFillsTheGridAndSavesWhatItShows) {
                        "-1                 Error              \r\n"))
       << text;
   EXPECT_EQ(ProgramOptions.ValTableStep, StrToNumber("0.1"));
+}
+
+// The analysis of x*x-1 as the dialog shows it, stored under tests/data (CURVELLA_UPDATE_REFERENCES=1
+// stores it anew). Text drawn by the installed fonts may differ a little, so a small share of pixels
+// may differ; that the results are drawn where their cells are is checked on its own.
+TEST_F(ResultDialogs, AnalysisResultsLookAsStored) {
+  ProgramOptions.MinX = -5;
+  ProgramOptions.MaxX = 5;
+  ProgramOptions.StepsNum = 100;
+  ProgramOptions.DigitsNum = 3;
+  auto* form = CreateToolForm<TResearchForm>(nullptr);
+  form->Formula = "x*x-1";
+  TBitmap bitmap;
+  Driver.AnswerNextModal([&](TCustomForm*) {
+    Driver.WindowPicture(form, bitmap);
+    form->SetModalResult(mrOk);
+  });
+  form->ShowModal();
+  const curvella::test::TPicture picture =
+      curvella::test::CapturePicture(bitmap.Canvas(), bitmap.Width(), bitmap.Height());
+  ASSERT_EQ(picture.Width, form->ClientWidth());
+  // Text in the first result row of each grid, nothing in the empty space below the rows.
+  const auto marked = [&](TStringGrid* grid, const TRect& cells) {
+    const auto at = [&](int x, int y) {
+      const TPoint p = form->ScreenToClient(grid->ClientToScreen(TPoint{x, y}));
+      return picture.At(p.X, p.Y);
+    };
+    const TColor background = at(cells.Right - 2, cells.Bottom - 2);
+    int differing = 0;
+    for (int y = cells.Top; y < cells.Bottom; ++y)
+      for (int x = cells.Left; x < cells.Right; ++x) differing += at(x, y) != background;
+    return differing;
+  };
+  for (TStringGrid* grid : {form->NullsStringGrid, form->ExtremumsStringGrid}) {
+    for (int col = 0; col < grid->ColCount(); ++col)
+      EXPECT_GT(marked(grid, grid->CellRect(col, 1)), 5) << col;
+    const TRect below{2, grid->CellRect(0, grid->RowCount() - 1).Bottom + 3, grid->ClientWidth() - 20,
+                      grid->ClientHeight() - 2};
+    EXPECT_EQ(marked(grid, below), 0) << grid->Name();
+  }
+  const std::string path = curvella::test::DataDir() + "/research-dialog.png";
+  if (const char* update = std::getenv("CURVELLA_UPDATE_REFERENCES"); update && std::string(update) == "1") {
+    ASSERT_TRUE(curvella::test::WritePng(path, picture));
+  }
+  const auto stored = curvella::test::ReadPng(path);
+  ASSERT_TRUE(stored.has_value()) << path;
+  ASSERT_EQ(stored->Width, picture.Width);
+  ASSERT_EQ(stored->Height, picture.Height);
+  int differing = 0;
+  for (std::size_t i = 0; i < picture.Pixels.size(); ++i) differing += stored->Pixels[i] != picture.Pixels[i];
+  EXPECT_LT(differing, static_cast<int>(picture.Pixels.size()) / 50);
 }
 
 TEST_F(ResultDialogs, GridsScaleWithTheResolution) {
