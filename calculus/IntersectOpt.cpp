@@ -1,6 +1,8 @@
 // The "Intersections" parameter dialog.
 #include "calculus/IntersectOpt.h"
 
+#include "document/Utilities.h"
+
 TIntersectionOptionsForm::TIntersectionOptionsForm(TComponent* owner) : TToolDialog(owner) {
   SetName("IntersectionOptionsForm");
   SetCaption("Intersections");
@@ -95,5 +97,5 @@ void TIntersectionOptionsForm::OKButtonClick(TObject* /*sender*/) {
 }
 
 void TIntersectionOptionsForm::HelpButtonClick(TObject* /*sender*/) {
-  if (TToolServices* services = ToolServices()) services->ShowHelpTopic("Dialogs/Intersections.htm");
+  ShowHelpTopic("Dialogs/Intersections.htm");
 }

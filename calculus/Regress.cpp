@@ -3,6 +3,7 @@
 
 #include "document/GraphManager.h"
 #include "document/Options.h"
+#include "document/Utilities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -538,5 +539,5 @@ void TRegressForm::AddGraphButtonClick(TObject* /*sender*/) {
 }
 
 void TRegressForm::HelpButtonClick(TObject* /*sender*/) {
-  if (TToolServices* services = ToolServices()) services->ShowHelpTopic("Dialogs/Regression.htm");
+  ShowHelpTopic("Dialogs/Regression.htm");
 }

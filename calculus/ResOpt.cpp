@@ -2,6 +2,7 @@
 #include "calculus/ResOpt.h"
 
 #include "document/NumberText.h"
+#include "document/Utilities.h"
 #include "formula/ExpTree.h"
 #include "localization/TransUnit.h"
 #include "platform/SysUtils.h"
@@ -219,5 +220,5 @@ void TResearchOptionsForm::OKButtonClick(TObject* /*sender*/) {
 }
 
 void TResearchOptionsForm::HelpButtonClick(TObject* /*sender*/) {
-  if (TToolServices* services = ToolServices()) services->ShowHelpTopic("Dialogs/Analyze_Function.htm");
+  ShowHelpTopic("Dialogs/Analyze_Function.htm");
 }

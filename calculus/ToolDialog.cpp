@@ -4,36 +4,16 @@
 #include <algorithm>
 
 #include "document/ShellServices.h"
+#include "localization/ExtUnit.h"
 #include "localization/TransUnit.h"
 #include "platform/Theme.h"
 
-namespace {
-
-std::string CaptionOfType(TMsgDlgType type) {
-  switch (type) {
-    case mtWarning:
-    case mtError:
-      return TranslateString("Error");
-    case mtInformation:
-      return TranslateString("Information");
-    case mtConfirmation:
-      return TranslateString("Confirm");
-    default:
-      return Application ? Application->Title() : std::string();
-  }
-}
-
-}  // namespace
-
 int ToolMessageDlgPos(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int& x, int& y) {
-  (void)x, (void)y;
-  return MessageDlgCaptioned(TranslateString(msg), CaptionOfType(type), type, buttons, 0);
+  return ExtMessageDlgPosVar(msg, type, buttons, 0, x, y, std::string());
 }
 
 int ToolMessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons) {
-  int x = -1;
-  int y = -1;
-  return ToolMessageDlgPos(msg, type, buttons, x, y);
+  return ExtMessageDlg(msg, type, buttons, 0);
 }
 
 void ToolWarning(const std::string& msg) {

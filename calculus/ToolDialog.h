@@ -17,9 +17,7 @@
 #include "platform/Grids.h"
 #include "platform/StdCtrls.h"
 
-// The program's message dialog as the tools use it: the message is translated (texts that are
-// translated already pass unchanged), the caption follows the type ("Error" for warnings and errors,
-// "Information", "Confirm"), help context 0. Returns the modal result of the button pressed.
+// The program's message dialog as the tools use it: help context 0, the application's help file.
 int ToolMessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons);
 // The same at a screen position (x, y; -1 centres it), which becomes where the dialog was when it
 // closed, so that a question asked in a loop opens where the user moved it.

@@ -34,9 +34,6 @@ class TToolServices {
   virtual void ClearPaintOnce() {}
   // The caption of the active document window; empty without one.
   virtual std::string ActiveChildCaption() const { return {}; }
-  // Opens a page of the program's help file ("Dialogs/Regression.htm"), or the window that tells
-  // that help cannot be shown; nothing reaches the caller.
-  virtual void ShowHelpTopic(const std::string& topic) { (void)topic; }
 };
 
 TToolServices* ToolServices();

@@ -56,11 +56,9 @@ class TFakeMainWindow : public TShellServices, public TToolServices {
   }
 
   std::string ActiveChildCaption() const override { return Caption; }
-  void ShowHelpTopic(const std::string& topic) override { HelpTopics.push_back(topic); }
 
   TDocPropsRecord Settings;
   std::string Caption = "Untitled1.cvg";
-  std::vector<std::string> HelpTopics;
   std::unique_ptr<TGraphManager> Manager;
   std::vector<std::string> Warnings;
   std::vector<TGraphRecord> Added;

@@ -69,10 +69,21 @@ TEST(DialogTexts, EveryCaptionOfEveryDialogIsTranslated) {
       [] { return CreateForm<TIntegralForm>(nullptr); },
       [] { return CreateForm<TRegressForm>(nullptr); },
   };
+  // The translation walk replaces every caption and title of every dialog.
   std::vector<std::string> texts;
   for (const auto& make : makers) {
     TCustomForm* form = make();
-    CollectTexts(form, texts);
+    std::vector<std::string> english;
+    CollectTexts(form, english);
+    translator.TranslateComponent(form);
+    std::vector<std::string> translated;
+    CollectTexts(form, translated);
+    ASSERT_EQ(english.size(), translated.size());
+    for (std::size_t i = 0; i < english.size(); ++i) {
+      if (kSameInEveryLanguage.count(english[i])) continue;
+      EXPECT_NE(translated[i], english[i]) << form->Name();
+    }
+    texts.insert(texts.end(), english.begin(), english.end());
     form->Free();
   }
   // Texts the dialogs set while they run.

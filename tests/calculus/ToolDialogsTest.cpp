@@ -12,6 +12,7 @@
 #include "calculus/Regress.h"
 #include "calculus/ResOpt.h"
 #include "calculus/Tangent.h"
+#include "document/Utilities.h"
 #include "tests/calculus/DialogTestSupport.h"
 
 namespace {
@@ -377,6 +378,26 @@ TEST_F(ToolDialogs, RegressionFollowsTheTypeAndThePowerAndAddsTheCurve) {
   EXPECT_EQ(Window.Added[0].Kind, gkYFromX);
   EXPECT_EQ(Window.Added[0].YFromX.Formula, "1*x+0");
   EXPECT_EQ(Window.Manager->GraphCount(), 4);
+}
+
+TEST_F(ToolDialogs, HelpButtonsOpenTheirPages) {
+  std::vector<std::string> opened;
+  SetHelpServices({[&opened](const std::string& topic) { opened.push_back(topic); }, nullptr});
+  auto* research = CreateToolForm<TResearchOptionsForm>(nullptr);
+  auto* intersection = CreateToolForm<TIntersectionOptionsForm>(nullptr);
+  auto* regress = CreateToolForm<TRegressForm>(nullptr);
+  for (auto [form, help] : {std::pair<TToolDialog*, TButton*>{research, research->HelpButton},
+                            {intersection, intersection->HelpButton},
+                            {regress, regress->HelpButton}}) {
+    form->Show();
+    Driver.Click(help);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(form->ModalResult(), mrNone);
+    form->Hide();
+  }
+  SetHelpServices({});
+  EXPECT_EQ(opened, (std::vector<std::string>{"Dialogs/Analyze_Function.htm", "Dialogs/Intersections.htm",
+                                              "Dialogs/Regression.htm"}));
 }
 
 }  // namespace
