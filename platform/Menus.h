@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/Classes.h"
 
@@ -29,4 +31,57 @@ class TPopupMenu : public TComponent {
  private:
   TPopupAlignment FAlignment = paLeft;
   TComponent* FPopupComponent = nullptr;
+};
+
+// An entry of a TItemPopupMenu: a caption ("&" marks the accelerator; "-" makes a separator line)
+// and what its click does.
+class TMenuItem : public TComponent {
+ public:
+  explicit TMenuItem(TComponent* owner) : TComponent(owner) {}
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& value) { FCaption = value; }
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool value) { FEnabled = value; }
+  bool IsLine() const { return FCaption == "-"; }
+
+  // Runs OnClick.
+  virtual void Click();
+
+  TNotifyEvent OnClick;
+
+ private:
+  std::string FCaption;
+  bool FEnabled = true;
+};
+
+class TPopupMenuWindow;
+
+// A popup menu of plain items. Popup shows them in a window that takes neither the activation nor
+// the focus and runs a local loop until an item is chosen (a click on it, or Enter or its accelerator
+// key) or the menu is dismissed (Esc, a press elsewhere, the capture taken by another window, the
+// program's end). The chosen item's click runs after the window has gone.
+class TItemPopupMenu : public TPopupMenu {
+ public:
+  explicit TItemPopupMenu(TComponent* owner);
+  ~TItemPopupMenu() override;
+
+  // The items in menu order; the menu holds them (they belong to their owner).
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TMenuItem* Items(int index) const { return FItems.at(static_cast<std::size_t>(index)); }
+  void Add(TMenuItem* item);
+
+  void Popup(int x, int y) override;
+  // The index of the item the last Popup chose; -1 when it was dismissed.
+  int ChosenIndex() const { return FChosen; }
+  // The window of a menu being shown; nullptr otherwise.
+  TPopupMenuWindow* Window() const { return FWindow; }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  std::vector<TMenuItem*> FItems;
+  TPopupMenuWindow* FWindow = nullptr;
+  int FChosen = -1;
 };
