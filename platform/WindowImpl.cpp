@@ -618,6 +618,9 @@ HWND CreateWindowRecord(TWinControl* control, const TCreateParams& params, TWind
   }
   auto* host = new THostWidget(r, parentWidget, FlagsFor(r));
   r->Host = host;
+  // A window is made hidden and shown by ShowWindow; a child the toolkit was not told is hidden would
+  // show with its parent, even while its control is not visible.
+  if (kind == TWindowKind::Child) host->hide();
   if (kind == TWindowKind::Popup) {
     host->setAttribute(Qt::WA_ShowWithoutActivating);
     host->setAttribute(Qt::WA_X11DoNotAcceptFocus);

@@ -38,6 +38,32 @@ class StdCtrls : public ::testing::Test {
   }
 };
 
+// A control hidden before its parent is first shown stays hidden then: its window, made early (a
+// group box's size or font makes it), is not shown along with the parent's.
+TEST_F(StdCtrls, AControlHiddenBeforeItsFormIsShownStaysHidden) {
+  auto* form = CreateForm<TForm>(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(100, 100, 300, 200);
+  auto* hidden = Add<TGroupBox>(form, 20, 20, 100, 100);
+  hidden->HandleNeeded();
+  hidden->SetVisible(false);
+  auto* shown = Add<TGroupBox>(form, 150, 20, 100, 100);
+  shown->HandleNeeded();
+  form->Show();
+  TBitmap picture;
+  Driver.WindowPicture(form, picture);
+  const TColor background = picture.Canvas().Pixels(5, 5);
+  int hiddenInk = 0;
+  int shownInk = 0;
+  for (int y = 10; y < 130; ++y) {
+    for (int x = 10; x < 130; ++x) hiddenInk += picture.Canvas().Pixels(x, y) != background;
+    for (int x = 140; x < 260; ++x) shownInk += picture.Canvas().Pixels(x, y) != background;
+  }
+  EXPECT_EQ(hiddenInk, 0);
+  EXPECT_GT(shownInk, 100);
+  EXPECT_FALSE(IsWindowVisible(hidden->Handle()));
+}
+
 TEST_F(StdCtrls, MaxLengthLimitsTypingButNeverCutsTheProgramsText) {
   TForm* form = MakeForm();
   struct Case {
