@@ -1,15 +1,59 @@
-// The program start: the run mode chosen by the command line.
+// The program start: the run mode chosen by the command line, the splash window, the forms in their
+// order, the docking layout, the message loop and the end.
 #include "shell/ProgramStart.h"
 
-#include <cstdio>
 #include <string>
 
 #include "bars/BarManager.h"
+#include "calculus/BoxCalc.h"
+#include "controls/DkDock.h"
 #include "controls/StripBars.h"
+#include "document/Options.h"
 #include "document/Utilities.h"
 #include "localization/SelectLang.h"
 #include "localization/TransUnit.h"
+#include "platform/GuiApplication.h"
+#include "platform/Resources.h"
 #include "platform/SysUtils.h"
+#include "shell/GraphList.h"
+#include "shell/Main.h"
+
+TResearchForm* ResearchForm = nullptr;
+TCalcForm* CalcForm = nullptr;
+TModifyTableForm* ModifyTableForm = nullptr;
+TFindForm* FindForm = nullptr;
+TReplaceForm* ReplaceForm = nullptr;
+TCopyTableForm* CopyTableForm = nullptr;
+TBoxCalcForm* BoxCalcForm = nullptr;
+
+namespace {
+
+// The splash window: the picture drawn once, in a frameless window that stays above the others
+// and never takes the activation.
+class TSplashForm : public TForm {
+ public:
+  explicit TSplashForm(TComponent* owner) : TForm(owner) {
+    SetName("SplashForm");
+    SetBorderStyle(bsNone);
+    SetFormStyle(fsStayOnTop);
+    SetTag(TagNotTranslated);
+    if (platform::LoadBuiltInPicture("StartBMP", FPicture)) {
+      SetClientSize(FPicture.Width(), FPicture.Height());
+      SetBounds((Screen->Width() - FPicture.Width()) / 2, (Screen->Height() - FPicture.Height()) / 2,
+                FPicture.Width(), FPicture.Height());
+    }
+    OnPaint = [this](TObject*) { Canvas().Draw(0, 0, FPicture); };
+  }
+
+  bool HasPicture() const { return !FPicture.Empty(); }
+
+ private:
+  TBitmap FPicture;
+};
+
+TSplashForm* gSplash = nullptr;
+
+}  // namespace
 
 bool IsLanguageSelectionMode(std::string_view arguments) {
   return arguments.substr(0, 15) == "/SelectLanguage";
@@ -29,16 +73,90 @@ void RegisterTranslationRows() {
   });
 }
 
+// ---------------------------------------------------------------------------------------------
+// The splash window
+
+void ShowSplashWindow() {
+  if (gSplash) return;
+  auto* splash = CreateForm<TSplashForm>(nullptr);
+  // Without its picture there is nothing to show.
+  if (!splash->HasPicture()) {
+    splash->Free();
+    return;
+  }
+  gSplash = splash;
+  gSplash->Show();
+  gSplash->Update();
+  Application->ProcessMessages();
+}
+
+void HideSplashWindow() {
+  if (gSplash) gSplash->Hide();
+}
+
+void RedisplaySplashWindow() {
+  if (!gSplash) return;
+  gSplash->Show();
+  gSplash->Update();
+}
+
+void DestroySplashWindow() {
+  if (!gSplash) return;
+  TSplashForm* splash = gSplash;
+  gSplash = nullptr;
+  splash->Free();
+}
+
+bool SplashWindowShown() {
+  return gSplash && gSplash->Visible();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The forms and the end
+
+void CreateProgramForms() {
+  Application->CreateForm(MainForm);
+  Application->CreateForm(BoxCalcForm);
+  ApplyLanguageAtStart();
+  HideSplashWindow();
+  MainForm->SetStatusText(0, TranslateString("Ready"));
+  if (RegistryKeyExists(kDockWorkspaceKey))
+    LoadDkWorkspace(kDockKey);
+  else
+    MainForm->ApplyDefaultDockLayout();
+}
+
+void EndProgram() {
+  if (DkDockManagerInitialized()) SaveDkWorkspace(kDockKey);
+  FreeTranslator();
+  DestroySplashWindow();
+}
+
 int RunProgram(int argc, char** argv) {
   SetCommandLineArgs(argc, argv);
   if (IsLanguageSelectionMode(GetCmdLineArgs())) {
     RunSelectLanguage();
     return 0;
   }
-  // The main window is not part of this build yet.
-  std::fputs(
-      "curvella: this build runs only the language selection: curvella /SelectLanguage <folder of language "
-      "files>\n",
-      stderr);
-  return 2;
+  EnsureGuiApplication();
+  RegisterTranslationRows();
+  Application->SetTitle("Curvella");
+  Application->SetHelpFile("Quadrel.chm");
+  Application->SetTag(TagOwnTextsKept);
+  if (ReadShowSplash()) ShowSplashWindow();
+  try {
+    InitTranslator();
+  } catch (const EInOutError&) {
+    DestroySplashWindow();
+    return 0;
+  }
+  InitDkDockManager();
+  BoxCalcSiteInfo() = [](TWinControl* site, TPoint mousePos, bool& canDock) {
+    DkDockGetSiteInfo(site, mousePos, canDock);
+  };
+  CreateProgramForms();
+  Application->Run();
+  EndProgram();
+  DoneApplication();
+  return 0;
 }

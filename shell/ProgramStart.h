@@ -1,7 +1,31 @@
-// The program start: the run mode chosen by the command line.
+// The program start: the run mode chosen by the command line, the splash window, the long-lived
+// forms in their order, the docking layout, the message loop and the end.
 #pragma once
 
 #include <string_view>
+
+class TBoxCalcForm;
+class TCalcForm;
+class TCopyTableForm;
+class TFindForm;
+class TModifyTableForm;
+class TReplaceForm;
+class TResearchForm;
+class TStdPropsForm;
+
+// The forms the program start creates, owned by the application (null before and after).
+extern TResearchForm* ResearchForm;
+extern TCalcForm* CalcForm;
+extern TModifyTableForm* ModifyTableForm;
+extern TFindForm* FindForm;
+extern TReplaceForm* ReplaceForm;
+extern TCopyTableForm* CopyTableForm;
+extern TBoxCalcForm* BoxCalcForm;
+
+// The settings key of the docking workspace, and its subkey whose existence means that a layout is
+// stored.
+constexpr const char* kDockKey = "\\Software\\Curvella\\Dock";
+constexpr const char* kDockWorkspaceKey = "\\Software\\Curvella\\Dock\\Workspace";
 
 // Whether the command-line arguments (the text after the program's path) ask for the language
 // selection mode: their first 15 characters are exactly "/SelectLanguage", letter case included.
@@ -11,6 +35,21 @@ bool IsLanguageSelectionMode(std::string_view arguments);
 // buttons' captions and hints, and the bar manager's bar captions, menu captions and category names. The
 // program start calls it before it translates any form.
 void RegisterTranslationRows();
+
+// The splash window: the program's picture in a window without a frame, centred on the screen, shown
+// while the forms are made. Hiding or destroying it does nothing when there is none.
+void ShowSplashWindow();
+void HideSplashWindow();
+void RedisplaySplashWindow();
+void DestroySplashWindow();
+bool SplashWindowShown();
+
+// Creates the main window and the tool forms in their order, translates them, places the dock
+// layout and creates the graph dialog: everything the program start does before the message loop.
+void CreateProgramForms();
+// What the program start does after the message loop: the docking layout is stored, the translator
+// freed, the splash window destroyed.
+void EndProgram();
 
 // The program: runs the mode the command line asks for and returns the process's exit code.
 int RunProgram(int argc, char** argv);

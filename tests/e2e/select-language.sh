@@ -56,8 +56,9 @@ e2e_wait_exit
 expected="?$folder/German.cvl?!?$folder/Russian.cvl?"
 [ "$(stored_languages)" = "$expected" ] || e2e_fail "stored \"$(stored_languages)\", expected \"$expected\""
 
-# Another letter case is not the switch: no chooser, the value stays.
+# Another letter case is not the switch: the program starts with its main window (and says that it
+# cannot read a document of that name); no chooser appears and the value stays.
 e2e_start_program "$program" /selectlanguage "$folder"
-e2e_wait_exit 2
+e2e_wait_window "^Curvella" >/dev/null
 [ -z "$(xdotool search --onlyvisible --name "^Language$" 2>/dev/null || true)" ] || e2e_fail "a chooser appeared"
 [ "$(stored_languages)" = "$expected" ] || e2e_fail "the value changed to \"$(stored_languages)\""

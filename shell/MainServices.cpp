@@ -1,0 +1,223 @@
+// The main window's answers to what the lower layers ask of it.
+#include "shell/MainServices.h"
+
+#include "bars/BarItem.h"
+#include "bars/BarManager.h"
+#include "document/Childwin.h"
+#include "document/GraphManager.h"
+#include "localization/ExtUnit.h"
+#include "platform/CommonDialogs.h"
+#include "platform/ListView.h"
+#include "shell/GraphList.h"
+#include "shell/Main.h"
+#include "shell/ProgramStart.h"
+
+void TMainWindowServices::Install() {
+  SetShellServices(this);
+  SetChildServices(this);
+  SetToolServices(this);
+  SetTranslatorServices(this);
+}
+
+void TMainWindowServices::Uninstall() {
+  if (ShellServices() == this) SetShellServices(nullptr);
+  if (&ChildServices() == this) SetChildServices(nullptr);
+  if (ToolServices() == this) SetToolServices(nullptr);
+  if (TranslatorServices() == this) SetTranslatorServices(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The document layer
+
+int TMainWindowServices::RecentFileCount() const {
+  return FForm.MRUFilesListItem->Items().Count();
+}
+
+std::string TMainWindowServices::RecentFile(int index) const {
+  if (index < 0 || index >= RecentFileCount()) return {};
+  return FForm.MRUFilesListItem->Items().Strings(index);
+}
+
+void TMainWindowServices::AppendRecentFile(const std::string& fileName) {
+  TStringList& items = FForm.MRUFilesListItem->Items();
+  if (items.Count() >= MaxRecentFiles) return;
+  for (int i = 0; i < items.Count(); ++i)
+    if (items.Strings(i) == fileName) return;
+  items.Add(fileName);
+}
+
+void TMainWindowServices::ClearRecentFiles() {
+  FForm.MRUFilesListItem->Items().Clear();
+}
+
+void TMainWindowServices::UpdateRecentFilesItem() {
+  FForm.UpdateRecentFilesItem();
+}
+
+void TMainWindowServices::SetStatusText1(const std::string& text) {
+  FForm.SetStatusText(0, text);
+}
+
+void TMainWindowServices::SetStatusText2(const std::string& text) {
+  FForm.SetStatusText(1, text);
+}
+
+void TMainWindowServices::ClearStatusPanel2() {
+  FForm.ClearStatusPanel2();
+}
+
+void TMainWindowServices::Update() {
+  FForm.Update();
+}
+
+void TMainWindowServices::SetHourglassCursor(bool on) {
+  Screen->SetCursor(on ? crHourGlass : crDefault);
+}
+
+void TMainWindowServices::ShowWarning(const std::string& text) {
+  ExtMessageDlg(text, mtWarning, {mbOK}, 0);
+}
+
+bool TMainWindowServices::DrawGraphSample(TCanvas* canvas, int left, const TGraph& graph, int height,
+                                          int width, int centreY) {
+  if (!canvas) return false;
+  TGraphListForm::DrawGraphSample(*canvas, left, false, graph, 3, width, height, centreY);
+  return true;
+}
+
+int TMainWindowServices::GraphListIndex() const {
+  return FForm.CurrentGraphIndex();
+}
+
+void TMainWindowServices::SetGraphListItemIndex(int index) {
+  FForm.SetGraphListItemIndex(index);
+}
+
+void TMainWindowServices::AddGraphListItem(TGraph* graph) {
+  FForm.AddGraphListItem(graph);
+}
+
+void TMainWindowServices::InsertGraphListItem(int index, TGraph* graph) {
+  FForm.InsertGraphListItem(index, graph);
+}
+
+void TMainWindowServices::SetGraphListItem(int index, TGraph* graph) {
+  FForm.SetGraphListItem(index, graph);
+}
+
+void TMainWindowServices::DeleteGraphListItem(int index) {
+  FForm.DeleteGraphListItem(index);
+}
+
+void TMainWindowServices::UpdateGraphList() {
+  if (GraphListForm) {
+    GraphListForm->UpdateVisibility();
+    GraphListForm->Update();
+  }
+  FForm.UpdateAllActions();
+}
+
+void TMainWindowServices::SetActionEnabled(TEditAction action, bool enabled) {
+  (action == TEditAction::Undo ? FForm.UndoAction : FForm.RedoAction)->SetEnabled(enabled);
+}
+
+std::string TMainWindowServices::ActionCaption(TEditAction action) const {
+  return (action == TEditAction::Undo ? FForm.UndoAction : FForm.RedoAction)->Caption();
+}
+
+void TMainWindowServices::SetActionCaption(TEditAction action, const std::string& caption) {
+  (action == TEditAction::Undo ? FForm.UndoAction : FForm.RedoAction)->SetCaption(caption);
+}
+
+bool TMainWindowServices::ExecuteSaveDialog(std::string& fileName) {
+  FForm.SaveDialog->SetFileName(fileName);
+  if (!FForm.SaveDialog->Execute()) return false;
+  fileName = FForm.SaveDialog->FileName();
+  return true;
+}
+
+void TMainWindowServices::AddRecentFile(const std::string& fileName) {
+  FForm.AddRecentFile(fileName);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The document windows
+
+bool TMainWindowServices::OpeningFile() const {
+  return FForm.Opening();
+}
+
+bool TMainWindowServices::ActionChecked(TChildAction action) const {
+  switch (action) {
+    case TChildAction::Annotation:
+      return FForm.AnnotationAction->Checked();
+    case TChildAction::SelectInterval:
+      return FForm.SelectIntervalAction->Checked();
+    case TChildAction::AnnTransparent:
+      return FForm.AnnTransparentAction->Checked();
+  }
+  return false;
+}
+
+void TMainWindowServices::SetActionChecked(TChildAction action, bool checked) {
+  switch (action) {
+    case TChildAction::Annotation:
+      FForm.AnnotationAction->SetChecked(checked);
+      break;
+    case TChildAction::SelectInterval:
+      FForm.SelectIntervalAction->SetChecked(checked);
+      break;
+    case TChildAction::AnnTransparent:
+      FForm.AnnTransparentAction->SetChecked(checked);
+      break;
+  }
+}
+
+void TMainWindowServices::RefreshGraphList() {
+  FForm.RefreshGraphList();
+}
+
+void TMainWindowServices::AddWindowListItem(const std::string& caption, TMDIChild* child) {
+  FForm.AddWindowListItem(caption, child);
+}
+
+void TMainWindowServices::DeleteWindowListItem(TMDIChild* child) {
+  FForm.DeleteWindowListItem(child);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tools
+
+TGraphManager* TMainWindowServices::ActiveManager() {
+  return FForm.ActiveManager();
+}
+
+int TMainWindowServices::MDIChildCount() const {
+  return FForm.ChildCount();
+}
+
+void TMainWindowServices::AddGraph(TGraphRecord& record) {
+  FForm.AddGraph(record);
+}
+
+void TMainWindowServices::ClearPaintOnce() {
+  if (TMDIChild* child = FForm.ActiveChild()) child->SetPaintOnce(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The translator
+
+void TMainWindowServices::HideSplashWindow() {
+  ::HideSplashWindow();
+}
+
+void TMainWindowServices::RedisplaySplashWindow() {
+  ::RedisplaySplashWindow();
+}
+
+void TMainWindowServices::SetLanguageMenu(const std::vector<std::string>& entries, int itemIndex) {
+  TBarListItem* list = FForm.LanguageListItem;
+  list->Items().Clear();
+  for (const std::string& entry : entries) list->Items().Add(entry);
+  list->SetItemIndex(itemIndex);
+}
