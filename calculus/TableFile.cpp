@@ -115,11 +115,12 @@ class TTableCollector {
       FHaveXLine = true;
       return true;
     }
-    std::vector<std::string_view> xs = SplitFields(FXLine);
-    std::vector<std::string_view> ys = SplitFields(line);
-    // Entries are paired by their position: a bad entry drops its own pair and shifts no other.
+    // Each line's numbers in their order, entries that are not numbers skipped on each line by
+    // itself; the pairs are formed from the numbers.
+    const std::vector<Extended> xs = Numbers(SplitFields(FXLine));
+    const std::vector<Extended> ys = Numbers(SplitFields(line));
     for (std::size_t i = 0; i < xs.size() && i < ys.size() && FCount < TablePointCount; ++i)
-      Store(xs[i], ys[i]);
+      FRows[static_cast<std::size_t>(FCount++)] = {xs[i], ys[i]};
     return false;
   }
 
@@ -133,6 +134,18 @@ class TTableCollector {
     const Extended y = StrToTableValue(yText, errorY);
     if (errorX || errorY) return;
     FRows[static_cast<std::size_t>(FCount++)] = {x, y};
+  }
+
+  // The fields that are numbers, as values, at most as many as the table holds.
+  static std::vector<Extended> Numbers(const std::vector<std::string_view>& fields) {
+    std::vector<Extended> values;
+    for (std::string_view field : fields) {
+      if (values.size() >= static_cast<std::size_t>(TablePointCount)) break;
+      bool error = false;
+      const Extended value = StrToTableValue(field, error);
+      if (!error) values.push_back(value);
+    }
+    return values;
   }
 
   bool FPointPerLine;

@@ -23,10 +23,11 @@ Extended StrToTableValue(std::string_view text, bool& error);
 
 // Reads a table from text. pointPerLine: each line holds X and Y as its first two fields (a line
 // whose first two fields are not both numbers is skipped). Otherwise the first line holds the X
-// values and the second the Y values, paired by position: a pair in which either entry is not a number
-// is skipped, and reading ends when either line runs out. Blanks, tabs and ";" separate values, ","
-// is a decimal point; lines end at CR LF, LF or CR; a UTF-8 byte-order mark is skipped. At most the
-// table's 2000 points are read; the rows after them are unused (+infinity). The count of points read.
+// values and the second the Y values: entries that are not numbers are skipped on each line by itself,
+// the numbers of the two lines are paired in their order, and reading ends when either line runs out. Blanks,
+// tabs and ";" separate values, "," is a decimal point; lines end at CR LF, LF or CR; a UTF-8 byte-order mark
+// is skipped. At most the table's 2000 points are read; the rows after them are unused (+infinity). The count
+// of points read.
 int ReadTableText(std::string_view text, bool pointPerLine, TTableRows& rows);
 // The same from a file, read in blocks (only what is needed is read). False when the file cannot be
 // opened or read; the rows are then unchanged.

@@ -327,7 +327,11 @@ void TGraphManager::ApplyOptions(const TDocPropsRecord& newSettings) {
 // ---- Output ----
 
 void TGraphManager::BeginScaledOutput(Extended scale) {
-  SetLineBoxScale(scale, scale, scale);
+  BeginScaledOutput(scale, scale, scale);
+}
+
+void TGraphManager::BeginScaledOutput(Extended pen, Extended x, Extended y) {
+  SetLineBoxScale(pen, x, y);
   FPenScale = std::max(1, RoundHalfEven(std::min<Extended>(LineBoxScale().P, 1000)));
   SetPatternScale(FPenScale);
   PrepareDrawSettings();

@@ -163,6 +163,9 @@ class TGraphManager : public TTracePointerOwner {
   // lengths, font sizes, arrows and margins grow by the scale. The document itself is not changed:
   // the scale applies only to what is drawn. EndScaledOutput goes back to the screen's scale.
   void BeginScaledOutput(Extended scale);
+  // The same with a scale of its own for each direction (a printer whose pixels are not square):
+  // widths across X grow by x, across Y by y, pens, markers and fonts by pen.
+  void BeginScaledOutput(Extended pen, Extended x, Extended y);
   void EndScaledOutput();
   // Graph line widths are multiplied by this integer pen scale (1 on the screen).
   int PenScale() const { return FPenScale; }
@@ -290,6 +293,9 @@ class TScaledOutput {
  public:
   TScaledOutput(TGraphManager& manager, Extended scale) : FManager(manager) {
     manager.BeginScaledOutput(scale);
+  }
+  TScaledOutput(TGraphManager& manager, Extended pen, Extended x, Extended y) : FManager(manager) {
+    manager.BeginScaledOutput(pen, x, y);
   }
   ~TScaledOutput() { FManager.EndScaledOutput(); }
   TScaledOutput(const TScaledOutput&) = delete;

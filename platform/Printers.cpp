@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/GuiApplication.h"
 #include "platform/PainterTarget.h"
@@ -91,6 +92,16 @@ std::vector<std::string> TPrinter::PaperNames() {
   std::vector<std::string> names;
   for (const TPaper& paper : kPapers) names.emplace_back(paper.Name);
   return names;
+}
+
+TSize TPrinter::PaperSize(const std::string& name, TPrinterOrientation orientation) {
+  // The size as the paper is defined (in millimetres or in inches), converted once.
+  const QPageSize page(PaperId(name));
+  const QSizeF defined = page.definitionSize();
+  const double perUnit = page.definitionUnits() == QPageSize::Inch ? 1000.0 : 1000.0 / 25.4;
+  const TSize size{static_cast<int>(std::lround(defined.width() * perUnit)),
+                   static_cast<int>(std::lround(defined.height() * perUnit))};
+  return orientation == poLandscape ? TSize{size.cy, size.cx} : size;
 }
 
 void TPrinter::SetPaperName(const std::string& value) {

@@ -45,6 +45,8 @@ class TPrinter : public TObject {
 
   // The paper sizes offered, by name ("A4", "Letter"...), and the chosen one.
   static std::vector<std::string> PaperNames();
+  // The size of a paper (A4 for names not offered) in thousandths of an inch, turned for landscape.
+  static TSize PaperSize(const std::string& name, TPrinterOrientation orientation);
   const std::string& PaperName() const { return FPaperName; }
   // Names that are not offered are ignored.
   void SetPaperName(const std::string& value);

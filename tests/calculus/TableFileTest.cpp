@@ -124,7 +124,7 @@ TEST(TableFile, PointPerLineLayout) {
   for (const Case& c : cases) EXPECT_TRUE(SamePoints(Read(c.text, true), c.points)) << c.name;
 }
 
-TEST(TableFile, RowLayoutPairsByPosition) {
+TEST(TableFile, RowLayoutPairsTheNumbersOfEachLine) {
   struct Case {
     const char* name;
     std::string text;
@@ -132,9 +132,10 @@ TEST(TableFile, RowLayoutPairsByPosition) {
   };
   const Case cases[] = {
       {"plain", "1 2 3\n4 5 6", {{1, 4}, {2, 5}, {3, 6}}},
-      {"bad first entry of the X line", "x 1 2\n9 3 4", {{1, 3}, {2, 4}}},
-      {"bad entry of the Y line", "1 2 3\n4 y 6", {{1, 4}, {3, 6}}},
-      {"bad entry inside", "1 a 2 3\n4 5 6", {{1, 4}, {2, 6}}},
+      // Entries that are not numbers are skipped on each line by itself.
+      {"bad first entry of the X line", "x 1 2\n9 3 4", {{1, 9}, {2, 3}}},
+      {"bad entry of the Y line", "1 2 3\n4 y 6", {{1, 4}, {2, 6}}},
+      {"bad entry inside", "1 a 2 3\n4 5 6", {{1, 4}, {2, 5}, {3, 6}}},
       {"shorter second line", "1 2 3\n4 5", {{1, 4}, {2, 5}}},
       {"commas and semicolons", "1,5;2,5\r\n3;4", {{1.5L, 3}, {2.5L, 4}}},
       {"CR only", "1 2\r3 4\r5 6", {{1, 3}, {2, 4}}},

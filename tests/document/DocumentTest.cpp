@@ -356,6 +356,31 @@ TEST(ScaledOutput, ScalesWhatIsDrawnAndLeavesTheDocumentAlone) {
   EXPECT_EQ(LineBoxScale().P, 1);
 }
 
+TEST(ScaledOutput, EachDirectionHasItsOwnScale) {
+  TDocPropsRecord settings = DefaultSettings();
+  settings.AxisXWidth = 2;      // across Y
+  settings.VertLinesWidth = 2;  // across X
+  settings.LegendFont.Size = 8;
+  TGraphManager manager(settings);
+  {
+    // A printer of 600 by 300 pixels per inch: X 6.25, Y 3.125, pens and fonts the smaller.
+    TScaledOutput scaled(manager, 3.125L, 6.25L, 3.125L);
+    EXPECT_EQ(manager.DrawSettings().AxisXWidth, 6);
+    EXPECT_EQ(manager.DrawSettings().VertLinesWidth, 12);
+    EXPECT_EQ(manager.DrawSettings().LegendFont.Size, 25);
+    EXPECT_EQ(manager.PenScale(), 3);
+    EXPECT_TRUE(SameDocProps(manager.Settings(), settings));
+  }
+  // Factors below 1 count as 1: nothing drawn can shrink to nothing.
+  {
+    TScaledOutput scaled(manager, 0.5L, 0.75L, 0);
+    EXPECT_EQ(manager.DrawSettings().AxisXWidth, 2);
+    EXPECT_EQ(manager.DrawSettings().VertLinesWidth, 2);
+    EXPECT_EQ(manager.PenScale(), 1);
+  }
+  EXPECT_EQ(LineBoxScale().SX, 1);
+}
+
 TEST(ScaledOutput, TheGuardEndsScaledOutputWhenPaintingFails) {
   TGraphManager manager(DefaultSettings());
   try {

@@ -41,6 +41,10 @@ TEST_F(PrintersTest, ThePdfFileIsAlwaysOfferedLast) {
   EXPECT_TRUE(printer.PrintsToFile());
   printer.SetPaperName("Napkin");
   EXPECT_EQ(printer.PaperName(), "A4");
+  // Paper sizes in thousandths of an inch: A4 is 210 x 297 mm, Letter 8.5 x 11 inches.
+  EXPECT_EQ(TPrinter::PaperSize("A4", poPortrait), (TSize{8268, 11693}));
+  EXPECT_EQ(TPrinter::PaperSize("A4", poLandscape), (TSize{11693, 8268}));
+  EXPECT_EQ(TPrinter::PaperSize("Letter", poPortrait), (TSize{8500, 11000}));
 }
 
 TEST_F(PrintersTest, ThePageIsMeasuredInDevicePixels) {

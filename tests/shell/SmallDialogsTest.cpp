@@ -1,0 +1,237 @@
+// Help through the desktop and its explanation window, the about box, the full-screen view, the
+// options dialog and the window that shows output at work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/GraphManager.h"
+#include "document/Options.h"
+#include "document/Utilities.h"
+#include "localization/TransUnit.h"
+#include "platform/Desktop.h"
+#include "platform/KeyCodes.h"
+#include "platform/Paths.h"
+#include "platform/TestDriver.h"
+#include "shell/About.h"
+#include "shell/CommonOpt.h"
+#include "shell/FullScrn.h"
+#include "shell/HelpError.h"
+#include "shell/ShowBmpSave.h"
+#include "tests/common/TestSupport.h"
+
+namespace {
+
+class SmallDialogsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetDesktopOpenHook([this](const std::string& url) {
+      Opened.push_back(url);
+      return DesktopOpens;
+    });
+    FFolder = platform::JoinPath(curvella::test::ConfigDir(), "program");
+    std::filesystem::create_directories(FFolder);
+    Application->SetHelpFile(platform::JoinPath(FFolder, "Quadrel.chm"));
+    InstallHelp();
+  }
+  void TearDown() override {
+    SetDesktopOpenHook(nullptr);
+    SetHelpServices({});
+    Application->SetHelpFile("");
+    ProgramOptions = TProgramOptions{};
+  }
+
+  // The forms shown modally, by class, while running the work; each is closed with OK.
+  std::vector<std::string> ModalFormsOf(const std::function<void()>& work, int expected) {
+    std::vector<std::string> shown;
+    for (int i = 0; i < expected; ++i)
+      Driver.AnswerNextModal([&](TCustomForm* form) {
+        shown.push_back(form->Name());
+        form->SetModalResult(mrOk);
+      });
+    work();
+    EXPECT_EQ(Driver.PendingModalAnswers(), 0);
+    return shown;
+  }
+
+  std::string Url(const std::string& path) {
+    return "file://" + std::filesystem::weakly_canonical(path).string();
+  }
+
+  TTestDriver Driver;
+  std::vector<std::string> Opened;
+  bool DesktopOpens = true;
+  std::string FFolder;
+};
+
+TEST_F(SmallDialogsTest, HelpOpensThroughTheDesktopOrExplainsWhatIsMissing) {
+  const std::string file = platform::JoinPath(FFolder, "Quadrel.chm");
+  const std::string pages = platform::JoinPath(FFolder, "Quadrel/Dialogs");
+  // No help file: every request shows the explanation and opens nothing.
+  EXPECT_EQ(ModalFormsOf([] { ShowHelpTopic(""); }, 1), std::vector<std::string>{"HelpErrorForm"});
+  EXPECT_EQ(ModalFormsOf([] { ShowHelpTopic("Dialogs/Options.htm"); }, 1),
+            std::vector<std::string>{"HelpErrorForm"});
+  EXPECT_TRUE(Opened.empty());
+
+  // The help file opens for its contents and for a topic without an unpacked page.
+  ASSERT_TRUE(platform::WriteFileAtomically(file, "help"));
+  EXPECT_TRUE(ModalFormsOf([] { ShowHelpTopic(""); }, 0).empty());
+  EXPECT_TRUE(ModalFormsOf([] { ShowHelpTopic("Dialogs/Options.htm"); }, 0).empty());
+  EXPECT_EQ(Opened, (std::vector<std::string>{Url(file), Url(file)}));
+
+  // An unpacked page opens at the topic; a topic that leaves the help's folder does not.
+  std::filesystem::create_directories(pages);
+  ASSERT_TRUE(platform::WriteFileAtomically(platform::JoinPath(pages, "Options.htm"), "<html/>"));
+  ASSERT_TRUE(platform::WriteFileAtomically(platform::JoinPath(FFolder, "secret.htm"), "<html/>"));
+  Opened.clear();
+  EXPECT_TRUE(ModalFormsOf([] { ShowHelpTopic("Dialogs/Options.htm"); }, 0).empty());
+  EXPECT_EQ(Opened, std::vector<std::string>{Url(platform::JoinPath(pages, "Options.htm"))});
+  Opened.clear();
+  EXPECT_EQ(ModalFormsOf([] { ShowHelpTopic("../secret.htm"); }, 1),
+            std::vector<std::string>{"HelpErrorForm"});
+  EXPECT_EQ(ModalFormsOf([] { ShowHelpTopic("/etc/passwd"); }, 1), std::vector<std::string>{"HelpErrorForm"});
+  EXPECT_TRUE(Opened.empty());
+
+  // No program of the desktop opens it: the explanation again.
+  DesktopOpens = false;
+  EXPECT_EQ(ModalFormsOf([] { ShowHelpTopic(""); }, 1), std::vector<std::string>{"HelpErrorForm"});
+}
+
+TEST_F(SmallDialogsTest, TheExplanationsLinkOpensItsFixedAddressOnly) {
+  auto* form = CreateForm<THelpErrorForm>(nullptr);
+  form->Show();
+  EXPECT_EQ(form->HTMLHelpStaticText->Font().Color(), clBlue);
+  EXPECT_EQ(form->HTMLHelpStaticText->Cursor(), HandCursorNumber);
+  EXPECT_EQ(form->HTMLHelpStaticText->Caption(), HelpDownloadAddress);
+  form->HTMLHelpStaticTextMouseDown(form, mbLeft, {}, 1, 1);
+  EXPECT_EQ(form->HTMLHelpStaticText->Font().Color(), clPurple);
+  form->HTMLHelpStaticTextMouseUp(form, mbLeft, {}, 1, 1);
+  EXPECT_EQ(form->HTMLHelpStaticText->Font().Color(), clBlue);
+  // Even a changed caption opens only the fixed address.
+  form->HTMLHelpStaticText->SetCaption("file:///etc/passwd");
+  form->HTMLHelpStaticTextClick(form);
+  EXPECT_EQ(Opened, std::vector<std::string>{HelpDownloadAddress});
+  form->Free();
+}
+
+TEST_F(SmallDialogsTest, TheAboutBox) {
+  TTranslator translator;
+  const std::string language = platform::JoinPath(FFolder, "about.cvl");
+  ASSERT_TRUE(
+      platform::WriteFileAtomically(language, "\"About\" = \"Info\"\n\"Version 2.0\" = \"Fassung 2.0\"\n"));
+  translator.LoadFromFile(language);
+  auto* form = CreateForm<TAboutForm>(nullptr);
+  // Translation leaves the about box alone.
+  translator.TranslateComponent(form);
+  EXPECT_EQ(form->Caption(), "About");
+  EXPECT_EQ(form->Version->Caption(), "Version 2.0");
+  EXPECT_EQ(form->IconImage->Picture().Width(), 32);
+  EXPECT_EQ(form->HomePageStaticText->Cursor(), HandCursorNumber);
+  Driver.AnswerNextModal([&](TCustomForm*) {
+    EXPECT_EQ(form->HomePageStaticText->Font().Color(), clNavy);
+    form->HomePageStaticTextMouseDown(form, mbLeft, {}, 1, 1);
+    EXPECT_EQ(form->HomePageStaticText->Font().Color(), clPurple);
+    form->HomePageStaticTextMouseUp(form, mbLeft, {}, 1, 1);
+    EXPECT_EQ(form->HomePageStaticText->Font().Color(), clNavy);
+    form->HomePageStaticTextClick(form);
+    form->OKButton->Click();
+  });
+  form->ShowModal();
+  EXPECT_EQ(Opened, std::vector<std::string>{HomePageAddress});
+  form->Free();
+}
+
+TEST_F(SmallDialogsTest, TheFullScreenViewPaintsTheDocumentAndGivesItBack) {
+  TDocPropsRecord settings;
+  SetDefaultDocProps(settings);
+  settings.BackgroundColor = clLime;
+  TGraphManager manager(settings);
+  TBitmap window(200, 100);
+  manager.SetCanvas(&window.Canvas());
+  manager.SetPaintToScreen(false);
+  manager.SetOutputRect(Rect(0, 0, 200, 100));
+  manager.CalcLayout();
+  const TRect plot = manager.GetPlotRect();
+  for (std::uint16_t key : std::initializer_list<std::uint16_t>{VK_ESCAPE, VK_F5, 0}) {
+    auto* form = CreateForm<TFullScreenForm>(nullptr);
+    form->Manager = &manager;
+    Driver.AnswerNextModal([&](TCustomForm*) {
+      Driver.ProcessMessages();
+      EXPECT_EQ(form->WindowState(), wsMaximized);
+      EXPECT_EQ(Driver.Pixel(form, 2, 2), clLime);
+      EXPECT_EQ(Driver.Pixel(form, form->ClientWidth() - 3, form->ClientHeight() - 3), clLime);
+      // Between paintings the document belongs to its own window.
+      EXPECT_EQ(manager.Canvas(), &window.Canvas());
+      EXPECT_EQ(manager.GetPlotRect(), plot);
+      if (key != 0) {
+        Driver.PressKey(key);
+      } else {
+        Driver.DoubleClick(form, 50, 50);
+      }
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel) << key;
+    form->Free();
+  }
+  EXPECT_EQ(manager.OutputRect(), Rect(0, 0, 200, 100));
+  EXPECT_EQ(window.Canvas().Pixels(2, 2), clWhite);  // never painted there
+}
+
+TEST_F(SmallDialogsTest, TheOptionsDialog) {
+  for (bool ok : {true, false}) {
+    ProgramOptions = TProgramOptions{};
+    auto* form = CreateForm<TCommonOptionsForm>(nullptr);
+    form->LoadOptions();
+    std::vector<std::string> topics;
+    SetHelpServices({[&](const std::string& topic) { topics.push_back(topic); }, [] {}});
+    Driver.AnswerNextModal([&](TCustomForm*) {
+      EXPECT_TRUE(form->GraphPanelDelCheckBox->Checked());
+      EXPECT_FALSE(form->ShowBackGroundCheckBox->Checked());
+      form->GraphPanelDelCheckBox->SetChecked(false);
+      form->GraphNewColorCheckBox->SetChecked(false);
+      form->ShowBackGroundCheckBox->SetChecked(true);
+      form->ChangeStepsCheckBox->SetChecked(false);
+      form->ShowSplashCheckBox->SetChecked(false);
+      form->HelpButton->Click();
+      (ok ? form->OKButton : form->CancelButton)->Click();
+    });
+    form->ShowModal();
+    EXPECT_EQ(topics, std::vector<std::string>{"Dialogs/Options.htm"});
+    TProgramOptions expected;
+    if (ok) {
+      expected.GraphPanelDelConfirmation = false;
+      expected.GraphNewColor = false;
+      expected.ShowBackGround = true;
+      expected.ChangeSteps = false;
+      expected.ShowSplash = false;
+    }
+    EXPECT_EQ(ProgramOptions, expected) << ok;
+    form->Free();
+  }
+}
+
+TEST_F(SmallDialogsTest, TheOutputWindowShowsThePictureOfItsWork) {
+  auto* form = CreateForm<TShowBitmapSaveForm>(nullptr);
+  const TColor face = ColorToRGB(form->Color());
+  for (TImage* image : {form->BmpSaveImage, form->PrintImage, form->CopyImage}) {
+    // The pictures' background became the window's colour; their drawing stayed.
+    EXPECT_EQ(image->Picture().Bitmap().Canvas().Pixels(0, 0), face);
+    EXPECT_EQ(image->Picture().Bitmap().Canvas().Pixels(31, 31), face);
+    EXPECT_NE(image->Picture().Bitmap().Canvas().Pixels(16, 16), face);
+  }
+  form->ShowWork(TOutputWork::Print, "Printing", "Printing...");
+  EXPECT_TRUE(form->Visible());
+  EXPECT_FALSE(form->BmpSaveImage->Visible());
+  EXPECT_TRUE(form->PrintImage->Visible());
+  EXPECT_EQ(form->Caption(), "Printing");
+  form->SetInfo("Saving picture...");
+  EXPECT_EQ(form->InfoLabel->Caption(), "Saving picture...");
+  form->ShowWork(TOutputWork::CopyPicture, "Copy As Picture", "Creating picture...");
+  EXPECT_TRUE(form->CopyImage->Visible());
+  form->EndWork();
+  EXPECT_FALSE(form->Visible());
+  EXPECT_FALSE(form->CopyImage->Visible());
+  form->Free();
+}
+
+}  // namespace
