@@ -191,6 +191,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
   };
 
   CreateCommands();
+  CreateOutputCommands();
 
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnShow = [this](TObject* sender) { FormShow(sender); };

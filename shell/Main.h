@@ -28,6 +28,7 @@ class TImageList;
 class TMDIChild;
 class TMainWindowServices;
 class TOpenDialog;
+class TPageSetupDialog;
 class TPanel;
 class TSaveDialog;
 class TBarDockControl;
@@ -333,6 +334,53 @@ class TMainForm : public TForm {
 
   void ApplyDefaultDockLayout();
 
+  // ---- View, pictures, printing, table import, help and the small dialogs ----
+  // (MainView.cpp and MainOutput.cpp)
+
+  // The margins and printer of the next print.
+  TPageSetupDialog* PageSetupDialog = nullptr;
+
+  // Zooms (modes 1, 2) or moves (3 to 6) the active document's view; a view that fails its checks
+  // is refused with its warning.
+  void ChangeView(int xMode, int yMode);
+  // The view of a rectangle between two pixel columns and rows of the active document window.
+  void ZoomToRect(int x1, int y1, int x2, int y2);
+  // The steps of newProps follow its changed intervals (when the option "ChangeSteps" is set).
+  void ScaleGridSteps(TDocPropsRecord& newProps, const TDocPropsRecord& oldProps);
+  // The active document as a picture file, respectively on the clipboard; failures are reported.
+  void SavePicture(const std::string& fileName, int width, bool bitmap, int height);
+  void CopyPicture(int width, int height, bool metafile);
+  // Reads the text file into a new table graph, which goes through the Add Graph road.
+  void ImportTable(const std::string& fileName, bool pointPerLine);
+
+  void IncreaseXYActionExecute(TObject* sender);
+  void IncreaseYActionExecute(TObject* sender);
+  void IncreaseXActionExecute(TObject* sender);
+  void DecreaseXYActionExecute(TObject* sender);
+  void DecreaseYActionExecute(TObject* sender);
+  void DecreaseXActionExecute(TObject* sender);
+  void MoveLeftActionExecute(TObject* sender);
+  void MoveRightActionExecute(TObject* sender);
+  void MoveUpActionExecute(TObject* sender);
+  void MoveDownActionExecute(TObject* sender);
+  void SelectIntervalActionExecute(TObject* sender);
+  void CenterIntervalActionExecute(TObject* sender);
+  void StandardOptionsActionExecute(TObject* sender);
+  void StandardIntervalsActionExecute(TObject* sender);
+  void TrigonometricalSetActionExecute(TObject* sender);
+  void HorGridLinesActionExecute(TObject* sender);
+  void VertGridLinesActionExecute(TObject* sender);
+  void LegendActionExecute(TObject* sender);
+  void SaveAsPictureActionExecute(TObject* sender);
+  void CopyAsPictureActionExecute(TObject* sender);
+  void PrintActionExecute(TObject* sender);
+  void PageSetupActionExecute(TObject* sender);
+  void OpenTableActionExecute(TObject* sender);
+  void HelpContentsActionExecute(TObject* sender);
+  void AboutActionExecute(TObject* sender);
+  void FullScreenActionExecute(TObject* sender);
+  void CommonOptionsActionExecute(TObject* sender);
+
   void Dispatch(TMessage& message) override;
 
   // The window list of the Window menu: captions and their windows.
@@ -345,6 +393,9 @@ class TMainForm : public TForm {
 
   // Builds the action list, the bar manager's items, bars and menus (the command table).
   void CreateCommands();
+  // The page setup component and the handlers of the view, output, import, help and small dialog
+  // commands (MainOutput.cpp).
+  void CreateOutputCommands();
   TAction* NewAction(const std::string& name, int category, const std::string& caption, TShortCut shortCut,
                      int imageIndex, TNotifyEvent update, TNotifyEvent execute);
   void CreateBars();

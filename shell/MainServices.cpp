@@ -177,6 +177,10 @@ void TMainWindowServices::RefreshGraphList() {
   FForm.RefreshGraphList();
 }
 
+void TMainWindowServices::ZoomToRect(int x1, int y1, int x2, int y2) {
+  FForm.ZoomToRect(x1, y1, x2, y2);
+}
+
 void TMainWindowServices::AddWindowListItem(const std::string& caption, TMDIChild* child) {
   FForm.AddWindowListItem(caption, child);
 }

@@ -55,6 +55,7 @@ class TMainWindowServices : public TShellServices,
   bool ActionChecked(TChildAction action) const override;
   void SetActionChecked(TChildAction action, bool checked) override;
   void RefreshGraphList() override;
+  void ZoomToRect(int x1, int y1, int x2, int y2) override;
   void AddWindowListItem(const std::string& caption, TMDIChild* child) override;
   void DeleteWindowListItem(TMDIChild* child) override;
 

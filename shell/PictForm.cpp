@@ -24,6 +24,8 @@ bool HasExtension(const std::string& fileName) {
 
 }  // namespace
 
+TBitmapPropsForm* BitmapPropsForm = nullptr;
+
 const char* PictureExtension(bool bitmap) {
   return bitmap ? ".bmp" : ".emf";
 }
@@ -171,6 +173,10 @@ TBitmapPropsForm::TBitmapPropsForm(TComponent* owner) : TPictureOptionsForm(owne
   BMPRadioButton->OnClick = [this](TObject* sender) { BMPRadioButtonClick(sender); };
   EMFRadioButton->OnClick = [this](TObject* sender) { EMFRadioButtonClick(sender); };
   BrowseButton->OnClick = [this](TObject* sender) { BrowseButtonClick(sender); };
+}
+
+TBitmapPropsForm::~TBitmapPropsForm() {
+  if (BitmapPropsForm == this) BitmapPropsForm = nullptr;
 }
 
 void TBitmapPropsForm::FormActivate(TObject* /*sender*/) {

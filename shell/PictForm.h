@@ -67,6 +67,7 @@ class TPictureOptionsForm : public TForm {
 class TBitmapPropsForm : public TPictureOptionsForm {
  public:
   explicit TBitmapPropsForm(TComponent* owner);
+  ~TBitmapPropsForm() override;
 
   TLabel* FileNameLabel = nullptr;
   TEdit* FileNameEdit = nullptr;
@@ -87,6 +88,9 @@ class TBitmapPropsForm : public TPictureOptionsForm {
   bool CheckMore() override;
   void StoreOptions() override;
 };
+
+// The dialog made at start.
+extern TBitmapPropsForm* BitmapPropsForm;
 
 // The extension of a picture format, with its dot.
 const char* PictureExtension(bool bitmap);

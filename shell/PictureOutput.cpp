@@ -104,7 +104,7 @@ void PaintDocumentInto(TGraphManager& manager, TCanvas& canvas, int width, int h
 }
 
 void SavePictureFile(TGraphManager& manager, const std::string& fileName, int width, int height, bool bitmap,
-                     Extended scale) {
+                     Extended scale, const std::function<void()>& painted) {
   std::string bytes;
   try {
     if (bitmap) {
@@ -126,11 +126,13 @@ void SavePictureFile(TGraphManager& manager, const std::string& fileName, int wi
   } catch (const std::bad_alloc&) {
     throw EOutOfResources("Out of system resources");
   }
+  if (painted) painted();
   if (!platform::WriteFileAtomically(fileName, bytes))
     throw EFCreateError("Cannot create file \"" + fileName + "\"");
 }
 
-void CopyPictureToClipboard(TGraphManager& manager, int width, int height, bool metafile, Extended scale) {
+void CopyPictureToClipboard(TGraphManager& manager, int width, int height, bool metafile, Extended scale,
+                            const std::function<void()>& painted) {
   try {
     if (metafile) {
       TMetafile picture;
@@ -140,12 +142,14 @@ void CopyPictureToClipboard(TGraphManager& manager, int width, int height, bool 
         TMetafileCanvas canvas(picture);
         PaintDocumentInto(manager, canvas, width, height, scale);
       }
+      if (painted) painted();
       Clipboard()->Assign(&picture);
     } else {
       TBitmap picture(width, height);
       CheckPictureMade(picture, width, height);
       picture.SetPixelFormat(pf4bit);
       PaintDocumentInto(manager, picture.Canvas(), width, height, scale);
+      if (painted) painted();
       Clipboard()->Assign(&picture);
     }
   } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,12 +67,14 @@ void PaintDocumentInto(TGraphManager& manager, TCanvas& canvas, int width, int h
 // The picture file of the document: a 16-colour bitmap or a metafile of width x height pixels at
 // the scale factor, written through a temporary file renamed over the target. EFCreateError when the
 // file cannot be written (nothing is left then); EOutOfResources when the picture cannot be made.
+// painted runs between painting and writing.
 void SavePictureFile(TGraphManager& manager, const std::string& fileName, int width, int height, bool bitmap,
-                     Extended scale);
+                     Extended scale, const std::function<void()>& painted = {});
 
 // The document as a picture on the clipboard: a metafile (with its raster picture) or a 16-colour
 // bitmap. EOutOfResources when the picture cannot be made.
-void CopyPictureToClipboard(TGraphManager& manager, int width, int height, bool metafile, Extended scale);
+void CopyPictureToClipboard(TGraphManager& manager, int width, int height, bool metafile, Extended scale,
+                            const std::function<void()>& painted = {});
 
 // The scales of a printer's pixels against the screen's 96 pixels per inch: pens, markers and
 // fonts (the smaller of the two), X and Y. None is below 1.

@@ -17,6 +17,8 @@
 #include "platform/SysUtils.h"
 #include "shell/GraphList.h"
 #include "shell/Main.h"
+#include "shell/PictForm.h"
+#include "shell/ShowBmpSave.h"
 
 TResearchForm* ResearchForm = nullptr;
 TCalcForm* CalcForm = nullptr;
@@ -116,6 +118,8 @@ bool SplashWindowShown() {
 
 void CreateProgramForms() {
   Application->CreateForm(MainForm);
+  Application->CreateForm(BitmapPropsForm);
+  Application->CreateForm(ShowBitmapSaveForm);
   Application->CreateForm(BoxCalcForm);
   ApplyLanguageAtStart();
   HideSplashWindow();

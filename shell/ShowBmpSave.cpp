@@ -7,6 +7,8 @@ constexpr TColor kKeyColor = clFuchsia;
 
 }  // namespace
 
+TShowBitmapSaveForm* ShowBitmapSaveForm = nullptr;
+
 void DrawOutputWorkPicture(TBitmap& bitmap, TOutputWork work, TColor key) {
   bitmap.SetSize(32, 32);
   TCanvas& c = bitmap.Canvas();
@@ -95,6 +97,10 @@ TShowBitmapSaveForm::TShowBitmapSaveForm(TComponent* owner) : TForm(owner) {
   InfoLabel->SetTop(21);
 
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
+}
+
+TShowBitmapSaveForm::~TShowBitmapSaveForm() {
+  if (ShowBitmapSaveForm == this) ShowBitmapSaveForm = nullptr;
 }
 
 void TShowBitmapSaveForm::FormCreate(TObject* /*sender*/) {

@@ -14,6 +14,7 @@ enum class TOutputWork { SavePicture, Print, CopyPicture };
 class TShowBitmapSaveForm : public TForm {
  public:
   explicit TShowBitmapSaveForm(TComponent* owner);
+  ~TShowBitmapSaveForm() override;
 
   TImage* BmpSaveImage = nullptr;
   TImage* PrintImage = nullptr;
@@ -31,6 +32,9 @@ class TShowBitmapSaveForm : public TForm {
   // Hides the window; the copy picture is hidden again.
   void EndWork();
 };
+
+// The window made at start.
+extern TShowBitmapSaveForm* ShowBitmapSaveForm;
 
 // Draws the picture of a work (32 x 32) on a background of the key colour.
 void DrawOutputWorkPicture(TBitmap& bitmap, TOutputWork work, TColor key);
