@@ -424,6 +424,7 @@ class TMainForm : public TForm {
   bool FBarsLocked = false;
   bool FWholeLocked = false;
   bool FFirstShow = true;
+  bool FShowingStyle = false;
   std::string FStatusTexts[2] = {"Ready", ""};
   std::vector<std::string> FCommandLine;
   std::vector<std::pair<std::string, TMDIChild*>> FWindowList;

@@ -104,7 +104,8 @@ void TMainForm::CreateCommands() {
   SaveAsFileAction = NewAction("SaveAsFileAction", catFile, "Save &As...", 0, -1, D,
                                on(&TMainForm::SaveAsFileActionExecute));
   SaveAsPictureAction = NewAction("SaveAsPictureAction", catFile, "Save As Pict&ure...", 0, -1, D, none);
-  SaveTableAction = NewAction("SaveTableAction", catFile, "E&xport Table...", 0, -1, D, none);
+  SaveTableAction = NewAction("SaveTableAction", catFile, "E&xport Table...", 0, -1, D,
+                              on(&TMainForm::SaveTableActionExecute));
   PageSetupAction = NewAction("PageSetupAction", catFile, "Pa&ge Setup...", 0, -1, none, none);
   PrintAction = NewAction("PrintAction", catFile, "&Print...", Ctrl('P'), 3, D, none);
   ExitAction = NewAction("ExitAction", catFile, "&Exit", 0, -1, none, on(&TMainForm::ExitActionExecute));
@@ -147,15 +148,23 @@ void TMainForm::CreateCommands() {
   BoxCalcAction = NewAction("BoxCalcAction", catCalculus, "Calc&ulator", 0, 47,
                             on(&TMainForm::BoxCalcActionUpdate), on(&TMainForm::BoxCalcActionExecute));
   BoxCalcAction->SetHint("Calculator");
-  CalcAction = NewAction("CalcAction", catCalculus, "&Function Calculator...", 0, 9, none, none);
-  ValueTableAction = NewAction("ValueTableAction", catCalculus, "&Value Table...", 0, 10, none, none);
-  AnalyzeFuncAction = NewAction("AnalyzeFuncAction", catCalculus, "&Analyze function...", 0, 11, none, none);
+  CalcAction = NewAction("CalcAction", catCalculus, "&Function Calculator...", 0, 9,
+                         on(&TMainForm::CalcActionUpdate), on(&TMainForm::CalcActionExecute));
+  ValueTableAction = NewAction("ValueTableAction", catCalculus, "&Value Table...", 0, 10, none,
+                               on(&TMainForm::ValueTableActionExecute));
+  AnalyzeFuncAction = NewAction("AnalyzeFuncAction", catCalculus, "&Analyze function...", 0, 11, none,
+                                on(&TMainForm::AnalyzeFuncActionExecute));
   AnalyzeFuncAction->SetHint("Analyze Function");
-  IntersectionAction = NewAction("IntersectionAction", catCalculus, "Inter&sections...", 0, 12, none, none);
-  DerivativeAction = NewAction("DerivativeAction", catCalculus, "&Derivative...", 0, 13, G, none);
-  TangentAction = NewAction("TangentAction", catCalculus, "&Tangent or Normal...", 0, 14, G, none);
-  IntegrationAction = NewAction("IntegrationAction", catCalculus, "&Integration...", 0, 15, none, none);
-  RegressionAction = NewAction("RegressionAction", catCalculus, "&Regression...", 0, 16, G, none);
+  IntersectionAction = NewAction("IntersectionAction", catCalculus, "Inter&sections...", 0, 12, none,
+                                 on(&TMainForm::IntersectionActionExecute));
+  DerivativeAction = NewAction("DerivativeAction", catCalculus, "&Derivative...", 0, 13, G,
+                               on(&TMainForm::DerivativeActionExecute));
+  TangentAction = NewAction("TangentAction", catCalculus, "&Tangent or Normal...", 0, 14, G,
+                            on(&TMainForm::TangentActionExecute));
+  IntegrationAction = NewAction("IntegrationAction", catCalculus, "&Integration...", 0, 15, none,
+                                on(&TMainForm::IntegrationActionExecute));
+  RegressionAction = NewAction("RegressionAction", catCalculus, "&Regression...", 0, 16, G,
+                               on(&TMainForm::RegressionActionExecute));
   // Window
   CascadeAction =
       NewAction("CascadeAction", catWindow, "&Cascade", 0, 27, W, on(&TMainForm::CascadeActionExecute));
@@ -189,7 +198,8 @@ void TMainForm::CreateCommands() {
   GraphPropsAction = NewAction("GraphPropsAction", catProperties, "Properties", 0, 22, G,
                                on(&TMainForm::GraphPropsActionExecute));
   GraphPropsAction->SetHint("Graph Properties");
-  TraceAction = NewAction("TraceAction", catProperties, "Trace", 0, 43, G, none);
+  TraceAction =
+      NewAction("TraceAction", catProperties, "Trace", 0, 43, G, on(&TMainForm::TraceActionExecute));
   GraphComboAction = NewAction("GraphComboAction", catProperties, "Graph List", 0, -1, G, none);
   GraphVisibleAction = NewAction("GraphVisibleAction", catProperties, "Draw Graph", 0, 44, S,
                                  on(&TMainForm::GraphVisibleActionExecute));

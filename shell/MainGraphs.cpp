@@ -351,6 +351,8 @@ void TMainForm::GraphPointsVisibleActionExecute(TObject* /*sender*/) {
 }
 
 void TMainForm::GraphStyleComboItemChange(TStylePicker picker, int index) {
+  // The pickers follow the current graph at idle time: that is no choice of the user.
+  if (FShowingStyle) return;
   TGraph* graph = CurrentGraph();
   if (!graph || index < 0 || index >= StylePickerCount(picker)) return;
   TGraphStyle changed = graph->Record().Style();
@@ -395,7 +397,12 @@ void TMainForm::StyleActionsUpdate(TObject* /*sender*/) {
                               TStylePicker::PointWidth, TStylePicker::PointStyle, TStylePicker::Color}) {
     const int index = graph ? StylePickerIndex(picker, graph->Record().Style()) : StylePickerDefault(picker);
     TBarCombo* combo = StyleCombo(picker);
-    if (combo->ItemIndex() != index) combo->SetItemIndex(index);
+    if (combo->ItemIndex() != index) {
+      const bool showing = FShowingStyle;
+      FShowingStyle = true;
+      combo->SetItemIndex(index);
+      FShowingStyle = showing;
+    }
   }
   GraphVisibleAction->SetChecked(graph && graph->Record().Visible);
   GraphLinesVisibleAction->SetChecked(graph && graph->Record().LinesVisible);
@@ -572,7 +579,10 @@ void TMainForm::DeleteGraphListItem(int index) {
 }
 
 void TMainForm::UpdateGraphImages() {
-  if (GraphListForm) GraphListForm->RebuildImages();
+  if (GraphListForm) {
+    GraphListForm->RebuildImages();
+    GraphListForm->UpdateVisibility();
+  }
   TGraphManager* manager = ActiveManager();
   if (!manager) return;
   const int count = std::min(GraphComboCount(), manager->GraphCount());

@@ -6,6 +6,12 @@
 
 #include "bars/BarManager.h"
 #include "calculus/BoxCalc.h"
+#include "calculus/Calc.h"
+#include "calculus/CopyTableForm.h"
+#include "calculus/FindForm.h"
+#include "calculus/ModifyTableForm.h"
+#include "calculus/ReplaceForm.h"
+#include "calculus/Research.h"
 #include "controls/DkDock.h"
 #include "controls/StripBars.h"
 #include "document/Options.h"
@@ -120,6 +126,12 @@ void CreateProgramForms() {
   Application->CreateForm(MainForm);
   Application->CreateForm(BitmapPropsForm);
   Application->CreateForm(ShowBitmapSaveForm);
+  Application->CreateForm(ResearchForm);
+  Application->CreateForm(CalcForm);
+  Application->CreateForm(ModifyTableForm);
+  Application->CreateForm(FindForm);
+  Application->CreateForm(ReplaceForm);
+  Application->CreateForm(CopyTableForm);
   Application->CreateForm(BoxCalcForm);
   ApplyLanguageAtStart();
   HideSplashWindow();

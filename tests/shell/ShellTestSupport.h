@@ -17,6 +17,7 @@
 #include "platform/TestDriver.h"
 #include "shell/GraphList.h"
 #include "shell/Main.h"
+#include "shell/MainServices.h"
 #include "tests/common/TestSupport.h"
 
 namespace curvella::test {
@@ -71,6 +72,8 @@ class MainWindowTest : public ::testing::Test {
     for (int i = 0; i < Form->ChildCount(); ++i)
       if (TGraphManager* manager = Form->MDIChild(i)->Manager()) manager->SetModified(false);
   }
+
+  TMainWindowServices& Services() { return Form->Services(); }
 
   // The active document (fails the test when there is none).
   TGraphManager& Document() {
