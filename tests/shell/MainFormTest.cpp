@@ -232,3 +232,52 @@ TEST_F(MainWindow, TheStatusHintShowsOnlyTextsWithAColonInside) {
 
 }  // namespace
 }  // namespace curvella::test
+
+namespace curvella::test {
+namespace {
+
+TEST_F(MainWindow, TheViewCommandsChangeTheActiveDocumentWithOneStepEach) {
+  const struct {
+    TAction* action;
+    Extended minX, maxX, minY, maxY;
+  } steps[] = {
+      {Form->DecreaseXYAction, -5, 5, -5, 5},
+      {Form->IncreaseXAction, -10, 10, -5, 5},
+      {Form->MoveRightAction, -20, 0, -5, 5},
+      {Form->MoveDownAction, -20, 0, 0, 10},  // the picture moves
+      {Form->CenterIntervalAction, -10, 10, -5, 5},
+      {Form->StandardIntervalsAction, -10, 10, -10, 10},
+  };
+  int undo = Document().UndoManager().UndoCount();
+  for (const auto& step : steps) {
+    step.action->Execute();
+    const TDocPropsRecord& settings = Document().Settings();
+    EXPECT_EQ(settings.MinX, step.minX) << step.action->Name();
+    EXPECT_EQ(settings.MaxX, step.maxX) << step.action->Name();
+    EXPECT_EQ(settings.MinY, step.minY) << step.action->Name();
+    EXPECT_EQ(settings.MaxY, step.maxY) << step.action->Name();
+    EXPECT_TRUE(SameDocProps(settings, CurrentDocProps));
+    EXPECT_EQ(Document().UndoManager().UndoCount(), ++undo) << step.action->Name();
+  }
+  // A view beyond the bounds is refused with its warning and changes nothing.
+  Document().UndoManager().ClearRedo();
+  TDocPropsRecord settings = Document().Settings();
+  settings.MinX = -1E100L;
+  settings.MaxX = 1E100L;
+  Document().ApplyOptions(settings);
+  CurrentDocProps = settings;
+  undo = Document().UndoManager().UndoCount();
+  Form->IncreaseXYAction->Execute();
+  EXPECT_EQ(Driver.MessageBoxes().back(), "Too large absolute value of the boundary of X interval");
+  EXPECT_EQ(Document().Settings().MaxX, 1E100L);
+  EXPECT_EQ(Document().UndoManager().UndoCount(), undo);
+  // The grid and legend toggles show the document's flags.
+  const bool legend = Document().Settings().LegendShown != 0;
+  Form->LegendAction->Execute();
+  Form->UpdateAllActions();
+  EXPECT_EQ(Document().Settings().LegendShown != 0, !legend);
+  EXPECT_EQ(Form->LegendAction->Checked(), !legend);
+}
+
+}  // namespace
+}  // namespace curvella::test
