@@ -1269,6 +1269,21 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
 // ---------------------------------------------------------------------------------------------
 // The event filter
 
+namespace {
+
+// The form shown modally last that is visible and takes input, or 0.
+HWND ShownModalForm() {
+  const std::vector<HWND>& tops = State().TopLevels;
+  for (HWND top : tops) {
+    TWindowRecord* r = Record(top);
+    auto* form = r ? dynamic_cast<TCustomForm*>(r->Control) : nullptr;
+    if (form && r->Visible && IsWindowEnabled(top) && (form->FormState() & fsModal)) return top;
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
   TLayerState& state = State();
   // The toolkit's own processing of an event the layer replays (and its propagation to parents).
@@ -1293,10 +1308,20 @@ bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
       if (OffscreenPlatform() || !object->isWidgetType()) return false;
       TWindowRecord* r = RecordOfObject(object);
       if (!r || !static_cast<QWidget*>(object)->isWindow()) return false;
-      if (event->type() == QEvent::WindowActivate && r->Kind == TWindowKind::Form &&
-          state.Active != r->Handle) {
+      if (event->type() == QEvent::WindowActivate && r->Kind == TWindowKind::Form) {
         TDeliveryScope scope;
-        SetActiveWindow(r->Handle);
+        if (!IsWindowEnabled(r->Handle)) {
+          // A window a modal form disabled passes the activation the window manager gave it on to
+          // that form, as the system does: the manager activates the next window when the modal
+          // form's predecessor goes, and may do so after the modal form was shown.
+          if (const HWND modal = ShownModalForm()) {
+            if (state.Active != modal) SetActiveWindow(modal);
+            RaiseTopLevel(modal);
+            if (TWindowRecord* m = Record(modal); m && m->Host) m->Host->activateWindow();
+          }
+        } else if (state.Active != r->Handle) {
+          SetActiveWindow(r->Handle);
+        }
       }
       return false;
     }
