@@ -869,12 +869,7 @@ void TBarButtonControl::Draw(TCanvas& canvas, const TRect& rectIn, TBarDrawKind 
     arrowPart = TRect{rect.Right - GetArrowWidth(), rect.Top, rect.Right, rect.Bottom};
     rect.Right = arrowPart.Left;
   }
-  bool pressedLook;
-  if (selected && FParent->MenuMode() && IsPressedUnderCursor() && !CursorOnArrow() && !FDroppedDown)
-    pressedLook = true;
-  else
-    pressedLook =
-        (Pressed() && (!FParent->PressedControl() || FParent->PressedInside())) && ButtonStyle() != bsChecked;
+  const bool pressedLook = PressedLook(selected);
   const TBarPaintStyle style = EffectivePaintStyle();
   DrawGlyphByState(canvas, rect, pressedLook, Down(), selected, style == psCaption);
   if (style == psCaption || style == psCaptionGlyph) {
@@ -901,29 +896,39 @@ void TBarButtonControl::Draw(TCanvas& canvas, const TRect& rectIn, TBarDrawKind 
     }
     DrawItemText(canvas, GetCaption(), false, rotated, selected, GetEnabled(), taLeft, text);
   }
-  if (ButtonStyle() == bsDropDown) {
-    TRect part = arrowPart;
-    if (flat) {
-      part.Left -= 1;
-      BarFrameRect(canvas, part, selected ? clHighlight : FParent->GetBkColor());
-      BarFillRect(canvas, TRect{part.Left + 1, part.Top + 1, part.Right - 1, part.Bottom - 1},
-                  selected ? manager->FlatSelColor() : FParent->GetBkColor());
-    } else {
-      BarFillRect(canvas, part, FParent->GetBkColor());
-      if (FDroppedDown)
-        BarSunkenEdge(canvas, part);
-      else if (selected)
-        BarRaisedEdge(canvas, part);
-    }
-    TRect arrowRect{part.Left - 2, part.Top, part.Right + 2, part.Bottom};
-    if (FDroppedDown && !flat && part.Width() > 9) {
-      arrowRect.Left += 1;
-      arrowRect.Right += 1;
-      arrowRect.Top += 1;
-      arrowRect.Bottom += 1;
-    }
-    DrawArrowInRect(canvas, arrowRect, true, false, false, GetEnabled() && DropDownEnabled());
+  if (ButtonStyle() == bsDropDown) DrawArrowPart(canvas, arrowPart, selected);
+}
+
+bool TBarButtonControl::PressedLook(bool selected) const {
+  if (selected && FParent->MenuMode() && IsPressedUnderCursor() && !CursorOnArrow() && !FDroppedDown)
+    return true;
+  return Pressed() && (!FParent->PressedControl() || FParent->PressedInside()) && ButtonStyle() != bsChecked;
+}
+
+void TBarButtonControl::DrawArrowPart(TCanvas& canvas, const TRect& arrowPart, bool selected) {
+  TBarManager* manager = BarManager();
+  const bool flat = IsFlat();
+  TRect part = arrowPart;
+  if (flat) {
+    part.Left -= 1;
+    BarFrameRect(canvas, part, selected ? clHighlight : FParent->GetBkColor());
+    BarFillRect(canvas, TRect{part.Left + 1, part.Top + 1, part.Right - 1, part.Bottom - 1},
+                selected ? manager->FlatSelColor() : FParent->GetBkColor());
+  } else {
+    BarFillRect(canvas, part, FParent->GetBkColor());
+    if (FDroppedDown)
+      BarSunkenEdge(canvas, part);
+    else if (selected)
+      BarRaisedEdge(canvas, part);
   }
+  TRect arrowRect{part.Left - 2, part.Top, part.Right + 2, part.Bottom};
+  if (FDroppedDown && !flat && part.Width() > 9) {
+    arrowRect.Left += 1;
+    arrowRect.Right += 1;
+    arrowRect.Top += 1;
+    arrowRect.Bottom += 1;
+  }
+  DrawArrowInRect(canvas, arrowRect, true, false, false, GetEnabled() && DropDownEnabled());
 }
 
 // ---------------------------------------------------------------------------------------------

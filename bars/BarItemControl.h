@@ -186,6 +186,13 @@ class TBarButtonControl : public TBarItemControl {
   virtual void DropDown(bool byMouse);
   virtual void CloseUp();
 
+ protected:
+  // The face of a bar button is drawn pressed: pressed under the cursor in menu mode (not on the
+  // arrow part), or pressed by a click (not for checked buttons).
+  bool PressedLook(bool selected) const;
+  // The drop-down arrow part of a bar button.
+  void DrawArrowPart(TCanvas& canvas, const TRect& part, bool selected);
+
  private:
   bool FDroppedDown = false;
 };
