@@ -359,8 +359,8 @@ void TBarDateNavigator::CalcMetrics() {
   FRowHeight = zero.cy + 2;
   FHeaderHeight = FRowHeight + 2 + (CurrentLook() != 0 ? 1 : 0);
   FDayNamesHeight = FRowHeight + 1;
-  FTodayWidth = canvas.TextWidth(LoadBarString(39450)) + FCellWidth;
-  FClearWidth = canvas.TextWidth(LoadBarString(39451)) + FCellWidth;
+  FTodayWidth = canvas.TextWidth(LoadBarString(sBarToday)) + FCellWidth;
+  FClearWidth = canvas.TextWidth(LoadBarString(sBarClear)) + FCellWidth;
   const int size = std::max(Font().Size(), 1);
   FButtonGap = size / 2;
   FButtonHeight = MulDiv(size, 5, 2);
@@ -793,9 +793,9 @@ void TBarDateNavigator::Paint() {
   if (ButtonsShown()) {
     const TRect panels = PanelRect(FColCount - 1, FRowCount - 1);
     FillRectColour(canvas, TRect{0, panels.Bottom, ClientWidth(), ClientHeight()}, clBtnFace);
-    PaintButton(canvas, TodayButtonRect(), LoadBarString(39450), FPressedButton == nbToday,
+    PaintButton(canvas, TodayButtonRect(), LoadBarString(sBarToday), FPressedButton == nbToday,
                 FHotButton == nbToday);
-    PaintButton(canvas, ClearButtonRect(), LoadBarString(39451), FPressedButton == nbClear,
+    PaintButton(canvas, ClearButtonRect(), LoadBarString(sBarClear), FPressedButton == nbClear,
                 FHotButton == nbClear);
   }
 }

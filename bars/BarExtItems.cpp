@@ -1,6 +1,7 @@
 // The start of the extra item kinds.
 #include "bars/BarExtItems.h"
 
+#include "bars/BarControlContainerItem.h"
 #include "bars/BarDateNavigator.h"
 #include "bars/BarLargeButton.h"
 
@@ -18,4 +19,6 @@ void InitBarExtItems() {
   InitBars();
   SetBarFirstDayOfWeek(ReadLocaleFirstDayOfWeek());
   RegisterBarItemClass<TBarLargeButton, TBarLargeButtonControl>("TBarLargeButton", true);
+  RegisterBarItemClass<TBarControlContainerItem, TBarControlContainerControl>("TBarControlContainerItem",
+                                                                              true);
 }

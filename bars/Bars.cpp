@@ -97,6 +97,8 @@ const std::map<int, std::string_view>& BarStrings() {
       {39350, "Random"},
       {39351, "Unfold"},
       {39352, "Slide"},
+      {39400, "You cannot assign the same control to more than one TBarControlContainerItem."},
+      {39401, "The place for the "},
       {39450, "Today"},
       {39451, "Clear"},
       {39452, "Select the date"},

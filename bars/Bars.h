@@ -121,6 +121,14 @@ enum : int {
   sBarResetToolbar = 39303,
   sBarExpandMenu = 39304,
   sBarDragToFloat = 39305,
+  sBarSameControlTwice = 39400,
+  sBarControlPlace = 39401,
+  sBarToday = 39450,
+  sBarClear = 39451,
+  sBarSelectDate = 39452,
+  sBarOK = 39453,
+  sBarCancel = 39454,
+  sBarSelectItem = 39455,
 };
 
 // Misuse of the framework; the message is a bar string.

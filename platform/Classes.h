@@ -118,7 +118,7 @@ class TComponent : public TPersistent {
   const std::string& Name() const { return FName; }
   // Raises EComponentError for a name that is not an identifier or that another component of the
   // same owner already has (compared without regard to case). An empty name is allowed.
-  void SetName(const std::string& name);
+  virtual void SetName(const std::string& name);
   int Tag() const { return FTag; }
   void SetTag(int tag) { FTag = tag; }
   unsigned ComponentState() const { return FComponentState; }
