@@ -122,7 +122,7 @@ void TBarControlContainerControl::ReleaseWindows() {
 std::string TBarControlContainerControl::PlaceholderText() const {
   const TBarControlContainerItem* item = ContainerItem();
   if (!item) return std::string();
-  return LoadBarString(sBarControlPlace) + (item->Control() ? item->Control()->Name() : item->Name());
+  return Format(LoadBarString(sBarControlPlace), {item->Control() ? item->Control()->Name() : item->Name()});
 }
 
 namespace {

@@ -98,7 +98,7 @@ const std::map<int, std::string_view>& BarStrings() {
       {39351, "Unfold"},
       {39352, "Slide"},
       {39400, "You cannot assign the same control to more than one TBarControlContainerItem."},
-      {39401, "The place for the "},
+      {39401, "The place for the %s"},
       {39450, "Today"},
       {39451, "Clear"},
       {39452, "Select the date"},
