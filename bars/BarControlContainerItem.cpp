@@ -77,7 +77,13 @@ void TBarControlContainerItem::ControlWndProc(TMessage& message) {
 
 void TBarControlContainerItem::Notification(TComponent* component, TOperation operation) {
   TBarItem::Notification(component, operation);
-  if (operation == opRemove && component == FControl) SetControl(nullptr);
+  if (operation != opRemove || component != FControl) return;
+  // The control is in the middle of its destruction: it is forgotten, never called.
+  for (int i = 0; i < LinkCount(); ++i)
+    if (TBarItemControl* control = GetLink(i)->Control()) control->Changed();
+  FControl = nullptr;
+  FSavedWndProc = nullptr;
+  if (!IsLoading() && !IsDestroying()) RebuildControls();
 }
 
 void TBarControlContainerItem::SetName(const std::string& name) {
