@@ -1135,7 +1135,7 @@ void TCustomGroupBox::Dispatch(TMessage& message) {
 // Items of list controls
 
 // The items of a combo or list box with what each carries; the control shows them.
-class TListItems : public TStrings {
+class TItemStrings : public TStrings {
  public:
   struct TItem {
     std::string Text;
@@ -1145,7 +1145,7 @@ class TListItems : public TStrings {
     bool Enabled = true;
   };
 
-  TListItems(std::function<void()> changed, std::function<bool()> sorted)
+  TItemStrings(std::function<void()> changed, std::function<bool()> sorted)
       : FChanged(std::move(changed)), FSorted(std::move(sorted)) {}
 
   std::vector<TItem> List;
@@ -1308,7 +1308,7 @@ class TComboWidget : public QComboBox {
 
 TCustomComboBox::TCustomComboBox(TComponent* owner)
     : TWinControl(owner),
-      FItems(std::make_unique<TListItems>([this] { ItemsChanged(); }, [this] { return FSorted; })) {
+      FItems(std::make_unique<TItemStrings>([this] { ItemsChanged(); }, [this] { return FSorted; })) {
   SetBounds(0, 0, 145, 21);
   TControl::SetColor(clWindow);
   SetTabStop(true);
@@ -1407,7 +1407,7 @@ void TCustomComboBox::ApplyItems() {
   {
     QSignalBlocker block(combo);
     combo->clear();
-    for (const TListItems::TItem& item : FItems->List) combo->addItem(Q(item.Text));
+    for (const TItemStrings::TItem& item : FItems->List) combo->addItem(Q(item.Text));
     combo->setCurrentIndex(FItemIndex);
     // Clearing or refilling the list keeps the text typed in the field.
     if (editable && FItemIndex < 0) combo->setEditText(text);
@@ -1584,7 +1584,7 @@ void TCustomComboBox::Dispatch(TMessage& message) {
 
 TCustomListBox::TCustomListBox(TComponent* owner)
     : TWinControl(owner),
-      FItems(std::make_unique<TListItems>([this] { ItemsChanged(); }, [this] { return FSorted; })) {
+      FItems(std::make_unique<TItemStrings>([this] { ItemsChanged(); }, [this] { return FSorted; })) {
   SetControlStyle(ControlStyle() & ~csClickEvents);
   SetBounds(0, 0, 121, 97);
   TControl::SetColor(clWindow);
@@ -1686,7 +1686,7 @@ void TCustomListBox::ApplyItems() {
   {
     QSignalBlocker block(list);
     list->clear();
-    for (const TListItems::TItem& entry : FItems->List) {
+    for (const TItemStrings::TItem& entry : FItems->List) {
       auto* item = new QListWidgetItem(FStyle == lbStandard ? Q(entry.Text) : QString(), list);
       Qt::ItemFlags flags = Qt::ItemIsSelectable;
       if (entry.Enabled) flags |= Qt::ItemIsEnabled;

@@ -330,7 +330,7 @@ class TGroupBox : public TCustomGroupBox {
 // Combo box and list box
 
 // Items kept by a list control, shown by its window.
-class TListItems;
+class TItemStrings;
 
 enum TComboBoxStyle : std::uint8_t {
   csDropDown,
@@ -388,12 +388,12 @@ class TCustomComboBox : public TWinControl {
   virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
 
  private:
-  friend class TListItems;
+  friend class TItemStrings;
   friend class TComboAccess;
   void ItemsChanged();
   void ApplyItems();
 
-  std::unique_ptr<TListItems> FItems;
+  std::unique_ptr<TItemStrings> FItems;
   TComboBoxStyle FStyle = csDropDown;
   int FItemIndex = -1;
   int FMaxLength = 0;
@@ -468,12 +468,12 @@ class TCustomListBox : public TWinControl {
   void SetItemEnabledAt(int index, bool value);
 
  private:
-  friend class TListItems;
+  friend class TItemStrings;
   friend class TListAccess;
   void ItemsChanged();
   void ApplyItems();
 
-  std::unique_ptr<TListItems> FItems;
+  std::unique_ptr<TItemStrings> FItems;
   TListBoxStyle FStyle = lbStandard;
   int FItemIndex = -1;
   bool FMultiSelect = false;
