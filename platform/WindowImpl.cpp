@@ -1590,6 +1590,18 @@ void TLayerFilter::Focus(QObject* object, QFocusEvent* event) {
   TWindowRecord* r = RecordOfObject(object);
   if (!r) return;
   if (event->type() == QEvent::FocusIn && s.Focus != r->Handle) {
+    // A window that takes no activation (a drop-down list) never takes the focus by itself: the
+    // toolkit's focus goes back to the window that has it.
+    TWindowRecord* root = Record(GetRootWindow(r->Handle));
+    if (root && root->Kind == TWindowKind::Popup && (root->ExStyle & WS_EX_NOACTIVATE)) {
+      if (TWindowRecord* focus = Record(s.Focus)) {
+        QWidget* widget = focus->Native ? focus->Native.data() : focus->Host.data();
+        s.SyncingFocus = true;
+        if (widget) widget->setFocus(Qt::OtherFocusReason);
+        s.SyncingFocus = false;
+      }
+      return;
+    }
     TDeliveryScope scope;
     ChangeFocus(r->Handle, false);
   }
