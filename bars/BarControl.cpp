@@ -1325,7 +1325,10 @@ void TBarControl::WMLButtonDown(TMessage& message) {
         SelectControl(control);
         if (!self || !IsLiveBarControl(this) || !HasControl(control)) return;
         FDropDownMode = dropDown;
-      } else if (control->HasInPlaceWindow() && !control->IsEditing()) {
+      } else if (control->HasInPlaceWindow() && control->IsEditing()) {
+        control->ForwardMouse(WM_LBUTTONDOWN, point);
+        return;
+      } else if (control->HasInPlaceWindow()) {
         FDropDownMode = false;
       } else if (!dynamic_cast<TBarButtonControl*>(control) && FDropDownMode) {
         // A second click on an open sub-item closes its menu.
@@ -1345,6 +1348,7 @@ void TBarControl::WMLButtonDown(TMessage& message) {
     }
     if (control->HasInPlaceWindow()) {
       control->Click(true);
+      if (self && IsLiveBarControl(this) && HasControl(control)) control->ForwardMouse(WM_LBUTTONDOWN, point);
       return;
     }
     TCustomBarControl::WMLButtonDown(message);
@@ -1368,6 +1372,10 @@ void TBarControl::WMLButtonDown(TMessage& message) {
 }
 
 void TBarControl::WMLButtonUp(TMessage& message) {
+  if (FSelectedControl && FSelectedControl->IsEditing() && !FIgnoreButtonUp) {
+    FSelectedControl->ForwardMouse(WM_LBUTTONUP, LParamToPoint(message.LParam));
+    return;
+  }
   TCustomBarControl::WMLButtonUp(message);
 }
 

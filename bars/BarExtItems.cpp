@@ -1,9 +1,13 @@
 // The start of the extra item kinds.
 #include "bars/BarExtItems.h"
 
+#include "bars/BarContainerItems.h"
 #include "bars/BarControlContainerItem.h"
 #include "bars/BarDateNavigator.h"
+#include "bars/BarImageCombo.h"
 #include "bars/BarLargeButton.h"
+#include "bars/BarManager.h"
+#include "bars/BarStatic.h"
 
 int ReadLocaleFirstDayOfWeek() {
   // The system counts from Monday (0) to Sunday (6).
@@ -18,7 +22,14 @@ void InitBarExtItems() {
   done = true;
   InitBars();
   SetBarFirstDayOfWeek(ReadLocaleFirstDayOfWeek());
+  RegisterBarItemClass<TBarStatic, TBarStaticControl>("TBarStatic", true);
   RegisterBarItemClass<TBarLargeButton, TBarLargeButtonControl>("TBarLargeButton", true);
+  RegisterBarItemClass<TBarImageCombo, TBarImageComboControl>("TBarImageCombo", true);
+  RegisterBarItemClass<TBarToolbarsListItem, TBarToolbarsListItemControl>("TBarToolbarsListItem", true);
   RegisterBarItemClass<TBarControlContainerItem, TBarControlContainerControl>("TBarControlContainerItem",
                                                                               true);
+  RegisterBarItemClass<TBarMRUListItem, TBarContainerItemControl>("TBarMRUListItem", true);
+  // The toolbars list's caption ("Toolbars") is translated with the form.
+  TranslatedItemKinds().push_back(
+      [](const TBarItem* item) { return dynamic_cast<const TBarToolbarsListItem*>(item) != nullptr; });
 }

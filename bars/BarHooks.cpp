@@ -249,6 +249,10 @@ void SetBarNoChaining(bool value) {
   gNoChaining = value;
 }
 
+void SetBarAltPressed(bool value) {
+  gAltAlone = value;
+}
+
 void SetMenuAnimationRunning(bool value) {
   gAnimationRunning = value;
 }

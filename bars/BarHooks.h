@@ -37,5 +37,8 @@ class TBarFlagGuard {
 // allows calls from another form).
 TBarManager* BarManagerForKeys();
 
+// An in-place editor hands on an Alt key: its release alone opens the menu bar.
+void SetBarAltPressed(bool value);
+
 // The menu animation of a menu is running (the mouse hook does not close menus on a release then).
 void SetMenuAnimationRunning(bool value);

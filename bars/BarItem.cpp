@@ -9,9 +9,12 @@
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
 #include "bars/BarPopupMenu.h"
+#include "bars/BarWinControl.h"
 #include "bars/CustomBarControl.h"
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
+#include "platform/Theme.h"
+#include "platform/WinApi.h"
 
 namespace {
 
@@ -620,6 +623,18 @@ void TBarWindowItem::DoCurChange() {
   if (OnCurChange) OnCurChange(this);
 }
 
+TBarItemLink* TBarWindowItem::EditingLink() const {
+  for (int i = 0; i < LinkCount(); ++i)
+    if (TBarItemControl* control = GetLink(i)->Control(); control && control->IsEditing()) return GetLink(i);
+  return nullptr;
+}
+
+std::string TBarWindowItem::CurText() const {
+  if (TBarItemLink* link = EditingLink())
+    if (auto* control = dynamic_cast<TBarWinControl*>(link->Control())) return control->GetText();
+  return Text();
+}
+
 TBarEdit::TBarEdit(TComponent* owner) : TBarWindowItem(owner) {}
 
 void TBarEdit::SetMaxLength(int value) {
@@ -645,7 +660,7 @@ bool TBarEdit::CaptionUsable(const TBarItemLink* link) const {
   return !link || !link->Collection() || !dynamic_cast<TBar*>(link->Collection()->Owner());
 }
 
-void TBarEdit::DrawInterior(TCanvas& canvas, const TRect& rect, TBarItemLink* /*link*/) {
+void TBarEdit::DrawInterior(TCanvas& canvas, const TRect& rect, TBarItemLink* link) {
   canvas.FillRect(rect);
   TRect inner = rect;
   inner.Left += 2;
@@ -656,7 +671,8 @@ void TBarEdit::DrawInterior(TCanvas& canvas, const TRect& rect, TBarItemLink* /*
   canvas.SetBkMode(bkTransparent);
   canvas.SetTextAlign(taLeft | taTop);
   const int textHeight = canvas.TextHeight("0");
-  canvas.TextOut(inner.Left, inner.Top + (inner.Height() - textHeight) / 2, Text());
+  const std::string text = link && link == EditingLink() ? CurText() : Text();
+  canvas.TextOut(inner.Left, inner.Top + (inner.Height() - textHeight) / 2, text);
   canvas.SetClipRegion(clip);
 }
 
@@ -683,6 +699,50 @@ bool TCustomBarCombo::CheckKeyForDropDownWindow(int key, unsigned shift) {
   return allow;
 }
 
+HWND TCustomBarCombo::GetDropDownWindow() {
+  HWND window = 0;
+  if (OnGetDropDownWindow) OnGetDropDownWindow(this, window);
+  return window;
+}
+
+void TCustomBarCombo::DropDown(int x, int y) {
+  if (OnDropDown) OnDropDown(this);
+  const HWND window = GetDropDownWindow();
+  if (!window) return;
+  InitDropDownWindow();
+  TBarItemLink* link = FocusedLink();
+  TBarItemControl* control = link ? link->Control() : nullptr;
+  TRect rect;
+  GetWindowRect(window, rect);
+  const TRect item = link ? link->ItemRect() : TRect{};
+  bool side = false;
+  if (control) {
+    const auto* toolbar = dynamic_cast<const TBarControl*>(control->Parent());
+    side = !toolbar || toolbar->IsVertical();
+  }
+  const TPoint place = DropDownPosition(x, y, rect.Width(), rect.Height(), item.Width(), item.Height(),
+                                        MonitorWorkArea(Point(x, y)), side);
+  SetWindowPos(window, HWND_TOPMOST, place.X, place.Y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  if (TWinControl* list = FindControl(window)) {
+    list->SetBounds(place.X, place.Y, rect.Width(), rect.Height());
+    list->SetVisible(true);
+  } else {
+    ShowWindow(window, SW_SHOWNA);
+  }
+  DroppedDownHook();
+}
+
+void TCustomBarCombo::CloseUp() {
+  const HWND window = GetDropDownWindow();
+  if (window) {
+    if (TWinControl* list = FindControl(window))
+      list->SetVisible(false);
+    else
+      ShowWindow(window, SW_HIDE);
+  }
+  if (OnCloseUp) OnCloseUp(this);
+}
+
 TPoint DropDownPosition(int x, int y, int w, int h, int controlWidth, int controlHeight, const TRect& work,
                         bool inMenuOrVertical) {
   if (!inMenuOrVertical) {
@@ -696,6 +756,84 @@ TPoint DropDownPosition(int x, int y, int w, int h, int controlWidth, int contro
 }
 
 TBarCustomCombo::TBarCustomCombo(TComponent* owner) : TCustomBarCombo(owner) {}
+
+TBarCustomCombo::~TBarCustomCombo() {
+  delete FListBox;
+}
+
+TBarDropDownListBox* TBarCustomCombo::ListBox() {
+  if (!FListBox) FListBox = new TBarDropDownListBox(nullptr, this);
+  return FListBox;
+}
+
+HWND TBarCustomCombo::GetDropDownWindow() {
+  HWND window = TCustomBarCombo::GetDropDownWindow();
+  if (!window) window = ListBox()->Handle();
+  return window;
+}
+
+void TBarCustomCombo::CloseUp() {
+  TCustomBarCombo::CloseUp();
+  if (FListBox) FListBox->SetParentWindow(0);
+}
+
+TCanvas* TBarCustomCombo::GetCanvas() {
+  return FOverrideCanvas ? FOverrideCanvas : &ListBox()->Canvas();
+}
+
+void TBarCustomCombo::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+  if (OnDrawItem) {
+    OnDrawItem(this, index, rect, state);
+    return;
+  }
+  TCanvas& canvas = *GetCanvas();
+  canvas.FillRect(rect);
+  const std::string text = index >= 0 && index < EntryCount() ? EntryText(index) : Text();
+  const bool flat = BarManager() && BarManager()->IsFlat();
+  canvas.SetBkMode(bkTransparent);
+  canvas.TextOut(rect.Left + 2, rect.Top + (FDrawingInEdit && flat ? 2 : 0), text);
+  canvas.SetBkMode(bkOpaque);
+  if (state & odFocused) DrawFocusRect(canvas, rect);
+}
+
+void TBarCustomCombo::MeasureItem(int index, int& height) {
+  height = GetCanvas()->TextHeight("Qq");
+  if (OnMeasureItem) OnMeasureItem(this, index, height);
+}
+
+void TBarCustomCombo::MeasureItemWidth(int index, int& width) {
+  width = GetCanvas()->TextWidth(EntryText(index)) + 2;
+}
+
+int TBarCustomCombo::GetDropDownWidth() {
+  if (FDropDownWidth >= 1) return FDropDownWidth;
+  const int scroll = EntryCount() > FDropDownCount ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  int width = 0;
+  if (TBarItemLink* link = FocusedLink(); link && link->Control()) {
+    width = link->ItemRect().Width() - 4 - scroll;
+    if (auto* edit = dynamic_cast<TBarEditControl*>(link->Control())) width -= edit->CaptionPartWidth();
+  }
+  for (int i = 0; i < EntryCount(); ++i) {
+    int w = 0;
+    MeasureItemWidth(i, w);
+    width = std::max(width, w);
+  }
+  return width + 4 + scroll;
+}
+
+void TBarCustomCombo::DrawInterior(TCanvas& canvas, const TRect& rect, TBarItemLink* /*link*/) {
+  FDrawingInEdit = true;
+  FOverrideCanvas = &canvas;
+  try {
+    DrawItem(CurItemIndex(), rect, 0);
+  } catch (...) {
+    FDrawingInEdit = false;
+    FOverrideCanvas = nullptr;
+    throw;
+  }
+  FDrawingInEdit = false;
+  FOverrideCanvas = nullptr;
+}
 
 TBarCombo::TBarCombo(TComponent* owner) : TBarCustomCombo(owner) {
   FItems.OnChange = [this](TObject*) { ItemsChanged(); };
@@ -733,6 +871,110 @@ void TBarCombo::SetSorted(bool value) {
   FSorted = value;
   if (value) FItems.Sort();
   FItemIndex = FItems.IndexOf(Text());
+}
+
+bool TBarCombo::CheckKeyForDropDownWindow(int key, unsigned shift) {
+  return shift == 0 && (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT);
+}
+
+int TBarCombo::CurItemIndex() const {
+  if (TBarItemLink* link = EditingLink())
+    if (auto* control = dynamic_cast<TBarComboControl*>(link->Control())) return control->LocalItemIndex();
+  return FItemIndex;
+}
+
+void TBarCombo::MeasureItem(int index, int& height) {
+  if (FItemHeight >= 1)
+    height = FItemHeight;
+  else
+    height = GetCanvas()->TextHeight("Qq");
+  if (OnMeasureItem) OnMeasureItem(this, index, height);
+}
+
+void TBarCombo::InitDropDownWindow() {
+  TBarDropDownListBox* list = ListBox();
+  list->Items().Assign(&FItems);
+  int height = 0;
+  MeasureItem(0, height);
+  list->SetItemHeight(std::max(height, 1));
+  const int rows = std::min(FItems.Count(), DropDownCount());
+  list->SetBounds(list->Left(), list->Top(), GetDropDownWidth(), 4 + std::max(rows, 1) * std::max(height, 1));
+}
+
+void TBarCombo::DropDown(int x, int y) {
+  TBarDropDownListBox* list = ListBox();
+  if (BarManager() && BarManager()->OwnerForm()) list->SetParentWindow(BarManager()->OwnerForm()->Handle());
+  TBarCustomCombo::DropDown(x, y);
+  SyncListWithText();
+}
+
+void TBarCombo::DroppedDownHook() {
+  TBarDropDownListBox* list = ListBox();
+  const bool down = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+  list->SetCapturing(down);
+  if (down) SetCapture(list->Handle());
+}
+
+void TBarCombo::CloseUp() {
+  if (ListBox()->Capturing() && GetCapture() == ListBox()->Handle()) ReleaseCapture();
+  ListBox()->SetCapturing(false);
+  TBarCustomCombo::CloseUp();
+}
+
+void TBarCombo::DoCurChange() {
+  TBarCustomCombo::DoCurChange();
+  SyncListWithText();
+}
+
+void TBarCombo::SyncListWithText() {
+  TBarItemLink* link = EditingLink();
+  auto* control = link ? dynamic_cast<TBarComboControl*>(link->Control()) : nullptr;
+  if (!control) return;
+  const std::string text = control->GetText();
+  int index = control->LocalItemIndex();
+  if (!(index > -1 && FItems.Count() > 0 && index < FItems.Count() && FItems.Strings(index) == text))
+    index = FindComboItem(FItems, text);
+  control->SetLocalItemIndex(index);
+  if (!control->DroppedDown()) return;
+  TBarDropDownListBox* list = ListBox();
+  if (index > -1 && AnsiUpperCase(text) == AnsiUpperCase(FItems.Strings(index))) {
+    list->SetItemIndex(index);
+  } else {
+    list->SetItemIndex(-1);
+    if (index > -1) list->SetTopIndex(index);
+  }
+}
+
+void TBarCombo::DropDownKey(int key) {
+  TBarDropDownListBox* list = ListBox();
+  const int count = FItems.Count();
+  if (count == 0) return;
+  int index = list->ItemIndex();
+  const int page = std::max(DropDownCount() - 1, 1);
+  switch (key) {
+    case VK_UP:
+      index = index < 0 ? 0 : std::max(index - 1, 0);
+      break;
+    case VK_DOWN:
+      index = index < 0 ? 0 : std::min(index + 1, count - 1);
+      break;
+    case VK_PRIOR:
+      index = std::max((index < 0 ? 0 : index) - page, 0);
+      break;
+    case VK_NEXT:
+      index = std::min((index < 0 ? 0 : index) + page, count - 1);
+      break;
+    default:
+      return;
+  }
+  list->SetItemIndex(index);
+  // Browsing changes the edit text at once.
+  if (TBarItemLink* link = EditingLink())
+    if (auto* control = dynamic_cast<TBarComboControl*>(link->Control())) control->SetLocalItemIndex(index);
+}
+
+void TBarCombo::ListChosen(int index) {
+  SetItemIndex(index);
 }
 
 int FindComboItem(const TStrings& items, const std::string& text) {

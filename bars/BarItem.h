@@ -8,6 +8,8 @@
 
 #include "bars/Bars.h"
 #include "platform/ActnList.h"
+#include "platform/Controls.h"
+#include "platform/StdCtrls.h"
 
 // Every item of a manager is shown through item links (one per placement); each link that is on
 // screen owns one item control. A change of the item goes down to its links' controls; a click goes
@@ -279,9 +281,16 @@ class TBarWindowItem : public TBarItem {
   TNotifyEvent OnCurChange;
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
 
   void DoChange();
-  void DoCurChange();
+  virtual void DoCurChange();
+  // The link whose control edits now (its in-place window is shown), or nullptr.
+  TBarItemLink* EditingLink() const;
+  // The text being edited in that window, else Text.
+  std::string CurText() const;
 
  private:
   std::string FText;
@@ -324,7 +333,21 @@ class TCustomBarCombo : public TBarEdit {
   std::function<void(TObject* sender, int key, unsigned shift, bool& allow)> OnCheckKeyForDropDownWindow;
   TNotifyEvent OnCloseUp;
   TNotifyEvent OnDropDown;
+  // Supplies the window that drops down (combos without a list of their own).
+  std::function<void(TObject* sender, HWND& window)> OnGetDropDownWindow;
 
+  // Opens the drop-down window under the screen point of the control (X, Y); closes it again.
+  virtual void DropDown(int x, int y);
+  virtual void CloseUp();
+  virtual HWND GetDropDownWindow();
+  virtual void InitDropDownWindow() {}
+  // The drop-down window handles a key while it is open (list combos move their selection).
+  virtual void DropDownKey(int /*key*/) {}
+
+ protected:
+  virtual void DroppedDownHook() {}
+
+ public:
  private:
   bool FShowEditor = true;
 };
@@ -335,18 +358,46 @@ class TCustomBarCombo : public TBarEdit {
 TPoint DropDownPosition(int x, int y, int w, int h, int controlWidth, int controlHeight, const TRect& work,
                         bool inMenuOrVertical);
 
+class TBarDropDownListBox;
 class TBarCustomCombo : public TCustomBarCombo {
  public:
   explicit TBarCustomCombo(TComponent* owner);
+  ~TBarCustomCombo() override;
 
   int DropDownCount() const { return FDropDownCount; }
   void SetDropDownCount(int value) { FDropDownCount = value; }
   int DropDownWidth() const { return FDropDownWidth; }
   void SetDropDownWidth(int value) { FDropDownWidth = value; }
 
+  // The entries of the list (empty here; list combos have strings).
+  virtual int EntryCount() const { return 0; }
+  virtual std::string EntryText(int /*index*/) const { return std::string(); }
+  virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
+  virtual void MeasureItem(int index, int& height);
+  virtual void MeasureItemWidth(int index, int& width);
+  virtual int GetDropDownWidth();
+  // The canvas the entries are drawn on: the list's, or the control's while drawing its box.
+  TCanvas* GetCanvas();
+  TBarDropDownListBox* ListBox();
+  // The list's selection was chosen with the mouse.
+  virtual void ListChosen(int /*index*/) {}
+  HWND GetDropDownWindow() override;
+  void CloseUp() override;
+  void DrawInterior(TCanvas& canvas, const TRect& rect, TBarItemLink* link) override;
+
+  std::function<void(TObject* sender, int index, const TRect& rect, TOwnerDrawState state)> OnDrawItem;
+  std::function<void(TObject* sender, int index, int& height)> OnMeasureItem;
+
+ protected:
+  bool FDrawingInEdit = false;
+  TCanvas* FOverrideCanvas = nullptr;
+  // The index drawn in the box.
+  virtual int CurItemIndex() const { return -1; }
+
  private:
   int FDropDownCount = 8;
   int FDropDownWidth = 0;
+  TBarDropDownListBox* FListBox = nullptr;
 };
 
 class TBarCombo : public TBarCustomCombo {
@@ -362,6 +413,23 @@ class TBarCombo : public TBarCustomCombo {
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int value) { FItemHeight = value; }
   void SetText(const std::string& value) override;
+
+  int EntryCount() const override { return const_cast<TStringList&>(FItems).Count(); }
+  std::string EntryText(int index) const override { return const_cast<TStringList&>(FItems).Strings(index); }
+  bool CheckKeyForDropDownWindow(int key, unsigned shift) override;
+  void InitDropDownWindow() override;
+  void DropDown(int x, int y) override;
+  void CloseUp() override;
+  void DropDownKey(int key) override;
+  void DoCurChange() override;
+  void ListChosen(int index) override;
+  void MeasureItem(int index, int& height) override;
+  // The list box follows the text being edited.
+  void SyncListWithText();
+
+ protected:
+  void DroppedDownHook() override;
+  int CurItemIndex() const override;
 
  private:
   void ItemsChanged();

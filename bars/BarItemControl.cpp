@@ -6,12 +6,14 @@
 #include <map>
 
 #include "bars/Bar.h"
+#include "bars/BarContainerItems.h"
 #include "bars/BarControl.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
 #include "bars/BarPopupMenu.h"
 #include "bars/BarSubMenuControl.h"
+#include "bars/BarWinControl.h"
 #include "bars/CustomBarControl.h"
 #include "platform/ImgList.h"
 #include "platform/WinApi.h"
@@ -1251,4 +1253,7 @@ void InitBars() {
   RegisterBarItemClass<TBarButton, TBarButtonControl>("TBarButton", true);
   RegisterBarItemClass<TBarSubItem, TBarSubItemControl>("TBarSubItem", true);
   InitSubMenuWindows();
+  InitBarWinControls();
+  RegisterBarItemClass<TBarListItem, TBarContainerItemControl>("TBarListItem", true);
+  RegisterBarItemClass<TBarContainerItem, TBarContainerItemControl>("TBarContainerItem", true);
 }

@@ -84,6 +84,8 @@ class TBarItemControl : public TObject {
   virtual bool IsEditing() const { return false; }
   // Whether an accelerator reaches the control without its window entering menu mode.
   virtual bool TakesAcceleratorWithoutMenuMode() const { return false; }
+  // A mouse message of the bar window (its client point) that belongs to the control's editor.
+  virtual void ForwardMouse(UINT /*msg*/, TPoint /*point*/) {}
   // The window the control drops down (a combo's list), 0 when none.
   virtual HWND DropDownWindow() const { return 0; }
   virtual bool ClosesMenuOnClick() const { return true; }

@@ -23,8 +23,12 @@ class BarsFixture : public ::testing::Test {
     Manager = new TBarManager(Form);
     Manager->SetName("BarManager1");
     Form->AfterConstruction();
+    FormGuard = Form;
   }
-  void TearDown() override { Form->Free(); }
+  // A test driver frees the forms it saw when it goes: the form may be gone already.
+  void TearDown() override {
+    if (TForm* form = FormGuard) form->Free();
+  }
 
   TBarButton* Button(const std::string& name, const std::string& caption = std::string()) {
     auto* button = new TBarButton(Form);
@@ -40,6 +44,7 @@ class BarsFixture : public ::testing::Test {
   }
 
   TForm* Form = nullptr;
+  TGuardedPtr<TForm> FormGuard;
   TBarManager* Manager = nullptr;
 };
 
