@@ -1744,6 +1744,8 @@ void ApplyMDIState(TWindowRecord* r) {
     r->Host->setVisible(!minimize && r->Visible);
     r->Applying = false;
   }
+  // A child that changed its state tells so, as one that was moved or sized does.
+  if (Record(handle)) SendMessage(handle, WM_CHILDACTIVATE);
 }
 
 // ---------------------------------------------------------------------------------------------
