@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bars/Bar.h"
+#include "bars/BarHintWindow.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
@@ -872,6 +873,7 @@ void TBarControl::Paint() {
       if (TBarItemControl* control = FItemLinks->CanVisibleItems(i)->Control()) DrawControl(control);
   PaintSeparators(canvas);
   if (FDockingStyle != dsNone && MarkVisible()) PaintMark(canvas);
+  if (HasMDIButtons()) PaintMDIButtons(canvas);
 }
 
 void TBarControl::PaintSeparators(TCanvas& canvas) {
@@ -1008,6 +1010,76 @@ void TBarControl::PaintMark(TCanvas& canvas) {
         if (FBarManager->Style() == bmsStandard) chevron(x + 1, y + 1, true, clBtnShadow);
         chevron(x, y, true, colour);
       }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The MDI buttons
+
+bool TBarControl::HasMDISystemMenu() const {
+  return FBar->IsMainMenu() && FBarManager->HasMaximizedMDIChild();
+}
+
+bool TBarControl::HasMDIButtons() const {
+  return HasMDISystemMenu() || (FBar->IsMainMenu() && FBarManager->ShowCloseButton());
+}
+
+int TBarControl::MDIButtonsWidth() const {
+  const int width = GetSystemMetrics(SM_CXMENUSIZE) - 2;
+  return HasMDISystemMenu() && !IsVertical() ? 3 * width + 2 : width;
+}
+
+TRect TBarControl::MDIButtonRect(int index) const {
+  if (!HasMDIButtons() || index < 0 || index > 2) return TRect{};
+  const bool three = HasMDISystemMenu();
+  if (!three && index != 2) return TRect{};
+  const int w = GetSystemMetrics(SM_CXMENUSIZE) - 2;
+  const int h = GetSystemMetrics(SM_CYMENUSIZE) - 4;
+  const TRect client = ClientRect();
+  const int top = (client.Height() - h) / 2;
+  // The close button last, 2 pixels apart from the other two.
+  int left = client.Right - 2 - w;
+  if (index < 2) left -= 2 + (2 - index) * w;
+  return TRect{left, top, left + w, top + h};
+}
+
+int TBarControl::MDIButtonAt(TPoint point) const {
+  for (int i = 0; i < 3; ++i)
+    if (MDIButtonRect(i).Contains(point.X, point.Y)) return i;
+  return -1;
+}
+
+void TBarControl::PaintMDIButtons(TCanvas& canvas) {
+  for (int i = 0; i < 3; ++i) {
+    TRect r = MDIButtonRect(i);
+    if (r.IsEmpty()) continue;
+    const bool pressed = FMDIPressed == i && FMDIHot;
+    BarFillRect(canvas, r, clBtnFace);
+    if (pressed)
+      BarSunkenEdge(canvas, r);
+    else
+      BarRaisedEdge(canvas, r);
+    const int offset = pressed ? 1 : 0;
+    const int cx = (r.Left + r.Right) / 2 + offset;
+    const int cy = (r.Top + r.Bottom) / 2 + offset;
+    switch (i) {
+      case 0:  // minimise: a bar at the bottom
+        BarFillRect(canvas, TRect{cx - 4, cy + 2, cx + 3, cy + 4}, clBtnText);
+        break;
+      case 1:  // restore: two windows
+        BarFrameRect(canvas, TRect{cx - 2, cy - 5, cx + 5, cy + 1}, clBtnText);
+        BarFillRect(canvas, TRect{cx - 2, cy - 4, cx + 5, cy - 3}, clBtnText);
+        BarFillRect(canvas, TRect{cx - 5, cy - 2, cx + 2, cy + 4}, clBtnFace);
+        BarFrameRect(canvas, TRect{cx - 5, cy - 2, cx + 2, cy + 4}, clBtnText);
+        BarFillRect(canvas, TRect{cx - 5, cy - 1, cx + 2, cy}, clBtnText);
+        break;
+      default:  // close: a cross
+        for (int k = 0; k < 7; ++k) {
+          BarFillRect(canvas, TRect{cx - 4 + k, cy - 3 + k, cx - 2 + k, cy - 2 + k}, clBtnText);
+          BarFillRect(canvas, TRect{cx + 2 - k, cy - 3 + k, cx + 4 - k, cy - 2 + k}, clBtnText);
+        }
+        break;
     }
   }
 }
@@ -1188,6 +1260,11 @@ void TBarControl::NCHitTest(TMessage& message) {
         return;
       }
     }
+    if (inClient && MDIButtonAt(client) >= 0) {
+      FLastHitCode = 0;
+      message.Result = HTCLIENT;
+      return;
+    }
     if (inClient && FBarManager->Style() != bmsStandard && MarkVisible() &&
         GetMarkRect().Contains(client.X, client.Y)) {
       FLastHitCode = 0;
@@ -1354,6 +1431,16 @@ void TBarControl::WMLButtonDown(TMessage& message) {
     TCustomBarControl::WMLButtonDown(message);
     return;
   }
+  if (!control && !IsCustomizing()) {
+    const int button = MDIButtonAt(point);
+    if (button >= 0) {
+      FMDIPressed = button;
+      FMDIHot = true;
+      SetCapture(Handle());
+      InvalidateRect(MDIButtonRect(button));
+      return;
+    }
+  }
   if (!control) {
     SetMenuMode(false);
     if (FLastHitCode == HTCAPTION) {
@@ -1372,6 +1459,24 @@ void TBarControl::WMLButtonDown(TMessage& message) {
 }
 
 void TBarControl::WMLButtonUp(TMessage& message) {
+  if (FMDIPressed >= 0) {
+    const int button = FMDIPressed;
+    const bool over = MDIButtonAt(LParamToPoint(message.LParam)) == button;
+    FMDIPressed = -1;
+    FMDIHot = false;
+    if (GetCapture() == Handle()) ReleaseCapture();
+    Invalidate();
+    if (!over) return;
+    if (HasMDISystemMenu()) {
+      if (const HWND child = FBarManager->GetActiveMDIChild()) {
+        static constexpr WPARAM kCommands[] = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};
+        PostMessage(child, WM_SYSCOMMAND, kCommands[button]);
+      }
+    } else if (button == 2) {
+      FBarManager->DoCloseButtonClick();
+    }
+    return;
+  }
   if (FSelectedControl && FSelectedControl->IsEditing() && !FIgnoreButtonUp) {
     FSelectedControl->ForwardMouse(WM_LBUTTONUP, LParamToPoint(message.LParam));
     return;
@@ -1381,6 +1486,14 @@ void TBarControl::WMLButtonUp(TMessage& message) {
 
 void TBarControl::WMMouseMove(TMessage& message) {
   const TPoint point = LParamToPoint(message.LParam);
+  if (FMDIPressed >= 0) {
+    const bool hot = MDIButtonAt(point) == FMDIPressed;
+    if (hot != FMDIHot) {
+      FMDIHot = hot;
+      InvalidateRect(MDIButtonRect(FMDIPressed));
+    }
+    return;
+  }
   if (!GetActiveBarControl() && FDockingStyle != dsNone && FBarManager->Style() != bmsStandard &&
       MarkVisible() && FMarkState != 2)
     SetMarkState(GetMarkRect().Contains(point.X, point.Y) ? 1 : 0);
@@ -1516,6 +1629,26 @@ void TBarControl::Dispatch(TMessage& message) {
       break;
     case WM_SETFOCUS:
       return;
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
+      if (FMDIPressed >= 0) {
+        FMDIPressed = -1;
+        FMDIHot = false;
+        if (message.Msg == WM_CANCELMODE && GetCapture() == Handle()) ReleaseCapture();
+        Rebuild();
+      }
+      break;
+    case WM_RBUTTONDOWN:
+      // The toolbars popup (the customizing popup while customizing).
+      if (GetCapture() == Handle()) ReleaseCapture();
+      if (!IsCustomizing()) {
+        TPoint cursor;
+        GetCursorPos(cursor);
+        ShowToolbarsPopup(FBarManager, cursor);
+        return;
+      }
+      HideAll();
+      break;
     case CM_FONTCHANGED:
       if (!FFontChanging) {
         FFontChanging = true;

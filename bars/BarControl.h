@@ -36,7 +36,14 @@ class TBarControl : public TCustomBarControl {
   const TFont& GetFont() const override;
   TColor GetBkColor() const override;
 
-  bool HasMDIButtons() const { return false; }
+  // The minimise, restore and close buttons of a maximised MDI child at the main menu's right end
+  // (or the close button alone with the manager's ShowCloseButton).
+  bool HasMDISystemMenu() const;
+  bool HasMDIButtons() const;
+  int MDIButtonsWidth() const;
+  // Button 0 minimise, 1 restore, 2 close (client coordinates; empty when not shown).
+  TRect MDIButtonRect(int index) const;
+  int MDIButtonAt(TPoint point) const;
   int GetMinWidth(TBarDockingStyle style);
   int GetMinHeight(TBarDockingStyle style);
   int GetMaxWidth(TBarDockingStyle style);
@@ -122,6 +129,7 @@ class TBarControl : public TCustomBarControl {
   void PaintSeparators(TCanvas& canvas);
   void PaintMark(TCanvas& canvas);
   void CloseButtonLoop();
+  void PaintMDIButtons(TCanvas& canvas);
   void DoSizing(TMessage& message);
 
   TBar* FBar;
@@ -140,4 +148,6 @@ class TBarControl : public TCustomBarControl {
   TPoint FGrabOffset;
   TSize FGrabSize;
   HWND FFocusedWindow = 0;
+  int FMDIPressed = -1;
+  bool FMDIHot = false;
 };

@@ -5,6 +5,7 @@
 
 #include "bars/Bar.h"
 #include "bars/BarControl.h"
+#include "bars/BarHintWindow.h"
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
@@ -570,6 +571,15 @@ void TDockControl::Notification(TComponent* component, TOperation operation) {
 
 void TDockControl::Dispatch(TMessage& message) {
   switch (message.Msg) {
+    case WM_RBUTTONDOWN:
+      // The list of bars to show or hide.
+      if (FBarManager && !FBarManager->IsCustomizing()) {
+        TPoint cursor;
+        GetCursorPos(cursor);
+        ShowToolbarsPopup(FBarManager, cursor);
+        return;
+      }
+      break;
     case WM_ERASEBKGND: {
       TCanvas& canvas = Canvas();
       canvas.Brush().SetColor(Color());

@@ -490,3 +490,92 @@ TEST_F(MenuFixture, TheToolbarsPopupListsTheClosableBarsAndIgnoresAStaleTag) {
   links.Clear();
   FreeUnusedTempItems();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The owner form
+
+TEST_F(MenuFixture, FloatingBarsHideWhileAnotherProgramIsActiveAndStayInTheWorkArea) {
+  TBar* floating = AddBar("Floating");
+  floating->ItemLinks().AddItem(Command("F", "F"));
+  floating->SetDockingStyle(dsNone);
+  floating->SetFloatLeft(200);
+  floating->SetFloatTop(200);
+  floating->SetVisible(true);
+  Driver->ProcessMessages();
+  TBarControl* window = floating->Control();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(IsWindowVisible(window->Handle()));
+  Driver->SetApplicationActive(false);
+  Driver->ProcessMessages();
+  EXPECT_FALSE(IsWindowVisible(window->Handle()));
+  Driver->SetApplicationActive(true);
+  Driver->ProcessMessages();
+  EXPECT_TRUE(IsWindowVisible(window->Handle()));
+  // Left below the work area (a smaller screen): moved up into it.
+  const TRect work = MonitorWorkArea(Point(0, 0));
+  window->SetBounds(200, work.Bottom - 5, window->Width(), window->Height());
+  SendMessage(Form->Handle(), WM_DISPLAYCHANGE);
+  EXPECT_EQ(window->Top() + window->Height(), work.Bottom);
+  EXPECT_EQ(window->Left(), 200);
+}
+
+TEST(BarsMDI, AMaximisedChildMergesItsMenuAndAddsTheButtonsARestoredOneTakesThemAway) {
+  InitBars();
+  TTestDriver driver;
+  auto* frame = new TForm(Application);
+  frame->SetFormStyle(fsMDIForm);
+  frame->SetBounds(50, 50, 700, 500);
+  auto* frameManager = new TBarManager(frame);
+  frameManager->SetName("FrameBars");
+  frame->AfterConstruction();
+  TBar* frameMenu = frameManager->Bars().Add();
+  frameMenu->SetCaption("Main");
+  frameMenu->SetIsMainMenu(true);
+  frameMenu->SetDockingStyle(dsTop);
+  auto* file = new TBarSubItem(frame);
+  file->SetCaption("&File");
+  frameMenu->ItemLinks().AddItem(file);
+  frameMenu->SetVisible(true);
+  Application->SetMainForm(frame);
+  frame->Show();
+  driver.ProcessMessages();
+
+  auto* child = new TForm(Application);
+  child->SetFormStyle(fsMDIChild);
+  child->SetBounds(0, 0, 300, 200);
+  auto* childManager = new TBarManager(child);
+  childManager->SetName("ChildBars");
+  child->AfterConstruction();
+  TBar* childMenu = childManager->Bars().Add();
+  childMenu->SetCaption("Child");
+  childMenu->SetIsMainMenu(true);
+  childMenu->SetDockingStyle(dsTop);
+  auto* graph = new TBarSubItem(child);
+  graph->SetCaption("&Graph");
+  childMenu->ItemLinks().AddItem(graph);
+  childMenu->SetVisible(true);
+  child->Show();
+  driver.ProcessMessages();
+  TBarControl* bar = frameMenu->Control();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->HasMDIButtons());
+  EXPECT_EQ(frameMenu->ItemLinks().Count(), 1);
+
+  child->SetWindowState(wsMaximized);
+  driver.ProcessMessages();
+  EXPECT_TRUE(bar->HasMDIButtons());
+  EXPECT_FALSE(bar->MDIButtonRect(0).IsEmpty());
+  ASSERT_EQ(frameMenu->ItemLinks().Count(), 2);
+  EXPECT_EQ(frameMenu->ItemLinks().Items(1)->Item(), graph);
+  EXPECT_FALSE(childMenu->Visible());
+
+  // The close button of the merged menu closes the child.
+  child->SetWindowState(wsNormal);
+  driver.ProcessMessages();
+  EXPECT_FALSE(bar->HasMDIButtons());
+  EXPECT_EQ(frameMenu->ItemLinks().Count(), 1);
+  EXPECT_TRUE(childMenu->Visible());
+  child->Free();
+  Application->SetMainForm(nullptr);
+  frame->Free();
+}
