@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bars/BarControl.h"
+#include "bars/BarExtItems.h"
 #include "bars/BarHintWindow.h"
 #include "bars/BarHooks.h"
 #include "bars/BarItemControl.h"
@@ -578,4 +579,42 @@ TEST(BarsMDI, AMaximisedChildMergesItsMenuAndAddsTheButtonsARestoredOneTakesThem
   child->Free();
   Application->SetMainForm(nullptr);
   frame->Free();
+}
+
+TEST_F(MenuFixture, AnimatedMenusGrowOnTheTimerAndAShortOneStandsAtOnce) {
+  InitBarExtItems();
+  Manager->SetMenuAnimations(maSlide);
+  TBarSubItem* tall = SubItem("TallMenu", "&Tall", {"A", "B", "C", "D", "E", "F", "G", "H"});
+  MainMenu->ItemLinks().AddItem(tall);
+  Driver->ProcessMessages();
+  // A menu lower than a step of 17 pixels: no frame, the final place at once.
+  auto* popup = new TBarPopupMenu(Form);
+  auto* strip = new TBarStatic(Form);
+  strip->SetHeight(6);
+  popup->ItemLinks().AddItem(strip);
+  popup->SetNonModal(true);
+  popup->PopupAtPos(200, 200);
+  TBarSubMenuControl* menu = popup->MenuWindow();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_LT(menu->ClientHeight(), 17);
+  EXPECT_FALSE(menu->Animating());
+  EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+  EXPECT_EQ(menu->Left(), 200);
+  EXPECT_EQ(menu->Top(), 200);
+  popup->CloseMenu();
+  Driver->ProcessMessages();
+  // A taller menu starts with one step of its height and grows from the timer.
+  OpenFromMenuBar(tall);
+  menu = MenuOf(tall);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Animating());
+  const TSize final = menu->MeasuredSize();
+  EXPECT_EQ(menu->ClientHeight(), 17);
+  Driver->AdvanceTime(10);
+  EXPECT_EQ(menu->ClientHeight(), 34);
+  // A key during the animation shows the whole menu at once, and is handled.
+  Driver->PressKey(VK_DOWN);
+  EXPECT_FALSE(menu->Animating());
+  EXPECT_EQ(menu->Height(), final.cy);
+  EXPECT_EQ(menu->SelectedControl(), tall->ItemLinks().Items(0)->Control());
 }

@@ -7,7 +7,9 @@
 // the bars, the open menus and their items are on the screen:
 //   bar <caption> <docking style 0..4> <left> <top> <width> <height>
 //   item <name> <left> <top> <width> <height>
-//   menu <left> <top> <width> <height>
+//   menu <left> <top> <width> <height>      (an open menu, followed by its rows)
+//   mitem <name> <left> <top> <width> <height>
+//   hint <left> <top> <width> <height> <text>
 // followed by "end"; a popup menu writes "popup" first. Esc closes the form.
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +18,7 @@
 
 #include "bars/Bar.h"
 #include "bars/BarControl.h"
+#include "bars/BarHintWindow.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
@@ -286,10 +289,17 @@ class TBarsDemoForm : public TForm {
         const TRect item = link->ItemRect();
         if (item.IsEmpty() || !link->Item()) continue;
         const TPoint origin = menu->ClientToScreen(Point(item.Left, item.Top));
-        text += "item " + link->Item()->Name() + " " + std::to_string(origin.X) + " " +
+        text += "mitem " + link->Item()->Name() + " " + std::to_string(origin.X) + " " +
                 std::to_string(origin.Y) + " " + std::to_string(item.Width()) + " " +
                 std::to_string(item.Height()) + "\n";
       }
+    }
+    // The hint window while it shows.
+    if (TBarHintWindow* hint = BarHintWindow(); hint && hint->HintShowing()) {
+      TRect r;
+      GetWindowRect(hint->Handle(), r);
+      text += "hint " + std::to_string(r.Left) + " " + std::to_string(r.Top) + " " +
+              std::to_string(r.Width()) + " " + std::to_string(r.Height()) + " " + hint->Caption() + "\n";
     }
     Write(text + "end");
   }

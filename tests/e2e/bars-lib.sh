@@ -2,11 +2,26 @@
 # are on the screen (F12), read into shell variables.
 
 # Asks the demo form for its report and waits for it: sets BAR_<caption>_{STYLE,X,Y,W,H} and
-# ITEM_<name>_{X,Y,W,H} (captions without blanks).
+# ITEM_<name>_{X,Y,W,H} (captions without blanks); the open menu's MENU_{X,Y,W,H} and its rows'
+# MITEM_<name>_{X,Y,W,H} (MENU_X empty when no menu is open); HINT_{X,Y,W,H,TEXT} of a shown hint.
 bars_report() {
-  local output=$1 lines before
+  local output=$1 before
   before=$(grep -c '^end$' "$output" 2>/dev/null || true)
   e2e_key F12
+  bars_read_report "$output" "$before"
+}
+
+# Waits for the report the demo writes by itself (a menu opened) after the given count of reports.
+bars_wait_report() {
+  bars_read_report "$1" "$2"
+}
+
+bars_report_count() {
+  grep -c '^end$' "$1" 2>/dev/null || true
+}
+
+bars_read_report() {
+  local output=$1 before=$2 lines
   local i
   for i in $(seq 1 50); do
     [ "$(grep -c '^end$' "$output" 2>/dev/null || true)" -gt "${before:-0}" ] && break
@@ -16,6 +31,7 @@ bars_report() {
   # The last report only.
   lines=$(tac "$output" | awk 'NR==1 && /^end$/{next} /^end$/{exit} {print}' | tac)
   local kind name x y w h rest
+  MENU_X="" MENU_Y="" MENU_W="" MENU_H="" HINT_X="" HINT_Y="" HINT_W="" HINT_H="" HINT_TEXT=""
   while read -r kind rest; do
     case $kind in
       bar)
@@ -41,6 +57,19 @@ bars_report() {
         printf -v "ITEM_${name}_Y" '%s' "$y"
         printf -v "ITEM_${name}_W" '%s' "$w"
         printf -v "ITEM_${name}_H" '%s' "$h"
+        ;;
+      mitem)
+        read -r name x y w h <<<"$rest"
+        printf -v "MITEM_${name}_X" '%s' "$x"
+        printf -v "MITEM_${name}_Y" '%s' "$y"
+        printf -v "MITEM_${name}_W" '%s' "$w"
+        printf -v "MITEM_${name}_H" '%s' "$h"
+        ;;
+      menu)
+        read -r MENU_X MENU_Y MENU_W MENU_H <<<"$rest"
+        ;;
+      hint)
+        read -r HINT_X HINT_Y HINT_W HINT_H HINT_TEXT <<<"$rest"
         ;;
     esac
   done <<<"$lines"
