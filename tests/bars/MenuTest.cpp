@@ -11,6 +11,7 @@
 #include "bars/BarHooks.h"
 #include "bars/BarItemControl.h"
 #include "bars/BarPopupMenu.h"
+#include "bars/BarStatic.h"
 #include "bars/BarSubMenuControl.h"
 #include "platform/ExtCtrls.h"
 #include "platform/TestDriver.h"
