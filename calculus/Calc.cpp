@@ -41,17 +41,17 @@ TCalcForm::TCalcForm(TComponent* owner) : TToolDialog(owner) {
   SetFormStyle(fsStayOnTop);
   SetClientSize(329, 129);
 
-  FormulaEdit = Make<TEdit>(this, "FormulaEdit", 64, 8, 257, 21);
+  FormulaEdit = Make<TEdit>(this, "FormulaEdit", 80, 8, 241, 21);
   FormulaEdit->SetMaxLength(250);
   MakeLabel(this, "FormulaLabel", "Formula", 8, 12, FormulaEdit);
-  VariableNameEdit = Make<TEdit>(this, "VariableNameEdit", 64, 36, 25, 21);
+  VariableNameEdit = Make<TEdit>(this, "VariableNameEdit", 80, 36, 25, 21);
   VariableNameEdit->SetMaxLength(1);
   VariableNameEdit->SetText("X");
   MakeLabel(this, "VariableLabel", "Variable", 8, 40, VariableNameEdit);
-  MakeLabel(this, "EqualLabel", "=", 95, 40);
-  VariableValueEdit = Make<TEdit>(this, "VariableValueEdit", 106, 36, 215, 21);
+  MakeLabel(this, "EqualLabel", "=", 111, 40);
+  VariableValueEdit = Make<TEdit>(this, "VariableValueEdit", 122, 36, 199, 21);
   VariableValueEdit->SetText("0");
-  ResultEdit = Make<TEdit>(this, "ResultEdit", 64, 64, 257, 21);
+  ResultEdit = Make<TEdit>(this, "ResultEdit", 80, 64, 241, 21);
   ResultEdit->SetReadOnly(true);
   MakeLabel(this, "ResultLabel", "Result", 8, 68, ResultEdit);
   CalcButton = MakeButton(this, "CalcButton", "Calculate", 246, 96);

@@ -155,10 +155,10 @@ TIntegralForm::TIntegralForm(TComponent* owner) : TToolDialog(owner) {
   ResultEdit->SetReadOnly(true);
   MakeLabel(this, "ResultLabel", "Result", 8, 206, ResultEdit);
 
-  OKButton = MakeButton(this, "OKButton", "Calculate", 160, 234);
+  OKButton = MakeButton(this, "OKButton", "Calculate", 130, 234);
   OKButton->SetDefault(true);
   OKButton->OnClick = [this](TObject* sender) { OKButtonClick(sender); };
-  AddGraphButton = MakeButton(this, "AddGraphButton", "Add Graph", 243, 234);
+  AddGraphButton = MakeButton(this, "AddGraphButton", "Add Graph", 213, 234, mrNone, 105);
   AddGraphButton->OnClick = [this](TObject* sender) { AddGraphButtonClick(sender); };
   CancelButton = MakeButton(this, "CancelButton", "Cancel", 326, 234, mrCancel);
   CancelButton->SetCancel(true);

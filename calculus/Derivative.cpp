@@ -146,7 +146,7 @@ TDerivativeForm::TDerivativeForm(TComponent* owner) : TToolDialog(owner) {
   ErrorEdit->SetParentColor(true);
   ErrorEdit->SetTabStop(false);
 
-  AddGraphButton = MakeButton(this, "AddGraphButton", "Add graph", 226, 128);
+  AddGraphButton = MakeButton(this, "AddGraphButton", "Add graph", 197, 128, mrNone, 105);
   AddGraphButton->SetDefault(true);
   AddGraphButton->OnClick = [this](TObject* sender) { AddGraphButtonClick(sender); };
   CancelButton = MakeButton(this, "CancelButton", "Cancel", 310, 128, mrCancel);

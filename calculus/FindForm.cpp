@@ -11,7 +11,7 @@ TFindForm::TFindForm(TComponent* owner) : TToolDialog(owner) {
   SetKeyPreview(true);
   SetClientSize(313, 105);
 
-  ValueEdit = Make<TEdit>(this, "ValueEdit", 88, 8, 217, 21);
+  ValueEdit = Make<TEdit>(this, "ValueEdit", 120, 8, 185, 21);
   MakeLabel(this, "ValueLabel", "Value to find", 8, 12, ValueEdit);
   GroupBox1 = MakeGroupBox(this, "GroupBox1", "Direction", 8, 36, 185, 61);
   ForwardRadioButton = MakeRadioButton(GroupBox1, "ForwardRadioButton", "Forward", 12, 18, 160);

@@ -426,7 +426,7 @@ TRegressForm::TRegressForm(TComponent* owner) : TToolDialog(owner) {
   SquareLabel = MakeLabel(FitGroupBox, "SquareLabel", "Root-mean-square deviation", 12, 18);
   RSquaredLabel = MakeLabel(FitGroupBox, "RSquaredLabel", "", 260, 18);
 
-  AddGraphButton = MakeButton(this, "AddGraphButton", "Add Graph", 168, 318);
+  AddGraphButton = MakeButton(this, "AddGraphButton", "Add Graph", 138, 318, mrNone, 105);
   AddGraphButton->OnClick = [this](TObject* sender) { AddGraphButtonClick(sender); };
   CancelButton = MakeButton(this, "CancelButton", "Cancel", 251, 318, mrCancel);
   CancelButton->SetCancel(true);

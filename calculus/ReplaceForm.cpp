@@ -10,18 +10,18 @@ TReplaceForm::TReplaceForm(TComponent* owner) : TToolDialog(owner) {
   SetHelpContext(1580);
   SetClientSize(313, 167);
 
-  ValueEdit = Make<TEdit>(this, "ValueEdit", 88, 8, 217, 21);
+  ValueEdit = Make<TEdit>(this, "ValueEdit", 120, 8, 185, 21);
   MakeLabel(this, "ValueLabel", "Value to find", 8, 12, ValueEdit);
-  ReplaceEdit = Make<TEdit>(this, "ReplaceEdit", 88, 36, 217, 21);
+  ReplaceEdit = Make<TEdit>(this, "ReplaceEdit", 120, 36, 185, 21);
   MakeLabel(this, "ReplaceLabel", "Replace with", 8, 40, ReplaceEdit);
-  GroupBox1 = MakeGroupBox(this, "GroupBox1", "Direction", 8, 64, 145, 61);
-  ForwardRadioButton = MakeRadioButton(GroupBox1, "ForwardRadioButton", "Forward", 12, 18, 125);
+  GroupBox1 = MakeGroupBox(this, "GroupBox1", "Direction", 8, 64, 137, 61);
+  ForwardRadioButton = MakeRadioButton(GroupBox1, "ForwardRadioButton", "Forward", 12, 18, 117);
   ForwardRadioButton->SetChecked(true);
-  BackwardRadioButton = MakeRadioButton(GroupBox1, "BackwardRadioButton", "Backward", 12, 38, 125);
-  GroupBox2 = MakeGroupBox(this, "GroupBox2", "Options", 160, 64, 145, 61);
-  PromptCheckBox = MakeCheckBox(GroupBox2, "PromptCheckBox", "Prompt on replace", 12, 18, 125);
+  BackwardRadioButton = MakeRadioButton(GroupBox1, "BackwardRadioButton", "Backward", 12, 38, 117);
+  GroupBox2 = MakeGroupBox(this, "GroupBox2", "Options", 152, 64, 153, 61);
+  PromptCheckBox = MakeCheckBox(GroupBox2, "PromptCheckBox", "Prompt on replace", 10, 18, 139);
   PromptCheckBox->SetChecked(true);
-  AllCheckBox = MakeCheckBox(GroupBox2, "AllCheckBox", "Replace all", 12, 38, 125);
+  AllCheckBox = MakeCheckBox(GroupBox2, "AllCheckBox", "Replace all", 10, 38, 139);
   OKButton = MakeButton(this, "OKButton", "OK", 146, 134);
   OKButton->SetDefault(true);
   OKButton->OnClick = [this](TObject* sender) { OKButtonClick(sender); };

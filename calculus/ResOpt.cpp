@@ -129,7 +129,7 @@ TResearchOptionsForm::TResearchOptionsForm(TComponent* owner) : TToolDialog(owne
   NullsCheckBox = MakeCheckBox(CalculationsGroupBox, "NullsCheckBox", "Zeroes of function", 12, 18, 156);
   ExtremumsCheckBox = MakeCheckBox(CalculationsGroupBox, "ExtremumsCheckBox", "Extrema", 12, 40, 156);
   UseDerivativeCheckBox =
-      MakeCheckBox(CalculationsGroupBox, "UseDerivativeCheckBox", "Use derivative", 176, 40, 150);
+      MakeCheckBox(CalculationsGroupBox, "UseDerivativeCheckBox", "Use derivative", 140, 40, 190);
 
   ParametersGroupBox = MakeGroupBox(this, "ParametersGroupBox", "Analysis Parameters", 8, 112, 337, 129);
   const struct {

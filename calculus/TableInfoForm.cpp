@@ -4,10 +4,10 @@
 TTableInfoForm::TTableInfoForm(TComponent* owner) : TToolDialog(owner) {
   SetName("TableInfoForm");
   SetCaption("Table Info");
-  SetClientSize(297, 169);
+  SetClientSize(325, 169);
 
-  MakeLabel(this, "XLabel", "X", 144, 8);
-  MakeLabel(this, "YLabel", "Y", 228, 8);
+  MakeLabel(this, "XLabel", "X", 164, 8);
+  MakeLabel(this, "YLabel", "Y", 248, 8);
   const struct {
     const char* LabelName;
     const char* Caption;
@@ -25,7 +25,7 @@ TTableInfoForm::TTableInfoForm(TComponent* owner) : TToolDialog(owner) {
   int top = 28;
   for (const auto& row : rows) {
     MakeLabel(this, row.LabelName, row.Caption, 8, top + 2);
-    for (auto [edit, name, left] : {std::tuple{row.X, row.XName, 140}, std::tuple{row.Y, row.YName, 224}}) {
+    for (auto [edit, name, left] : {std::tuple{row.X, row.XName, 160}, std::tuple{row.Y, row.YName, 244}}) {
       *edit = Make<TEdit>(this, name, left, top, 73, 21);
       (*edit)->SetReadOnly(true);
       (*edit)->SetBorderStyle(bsNone);
@@ -33,7 +33,7 @@ TTableInfoForm::TTableInfoForm(TComponent* owner) : TToolDialog(owner) {
     }
     top += 22;
   }
-  OKButton = MakeButton(this, "OKButton", "OK", 111, 140, mrOk);
+  OKButton = MakeButton(this, "OKButton", "OK", 125, 140, mrOk);
   OKButton->SetDefault(true);
   OKButton->SetCancel(true);
 }

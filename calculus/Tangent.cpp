@@ -177,7 +177,7 @@ TTangentForm::TTangentForm(TComponent* owner) : TToolDialog(owner) {
   TangentRadioButton->SetChecked(true);
   NormalRadioButton = MakeRadioButton(FindGroupBox, "NormalRadioButton", "Normal", 12, 34, 115);
 
-  AddGraphButton = MakeButton(this, "AddGraphButton", "Add Graph", 226, 100);
+  AddGraphButton = MakeButton(this, "AddGraphButton", "Add Graph", 197, 100, mrNone, 105);
   AddGraphButton->SetDefault(true);
   AddGraphButton->OnClick = [this](TObject* sender) { AddGraphButtonClick(sender); };
   AddGraphButton->SetEnabled(false);

@@ -158,17 +158,17 @@ TValTableForm::TValTableForm(TComponent* owner) : TToolDialog(owner) {
   StepEdit = Make<TEdit>(this, "StepEdit", 328, 38, 121, 21);
   MakeLabel(this, "StepLabel", "Step", 292, 42, StepEdit);
 
-  ValuesStringGrid = Make<TStringGrid>(this, "ValuesStringGrid", 8, 68, 321, 277);
+  ValuesStringGrid = Make<TStringGrid>(this, "ValuesStringGrid", 8, 68, 281, 277);
   SetupResultGrid(ValuesStringGrid, 2, 17);
 
-  CalcButton = MakeButton(this, "CalcButton", "Calculate", 340, 68, mrNone, 109);
+  CalcButton = MakeButton(this, "CalcButton", "Calculate", 296, 68, mrNone, 153);
   CalcButton->SetDefault(true);
   CalcButton->OnClick = [this](TObject* sender) { CalcButtonClick(sender); };
-  SaveToFileButton = MakeButton(this, "SaveToFileButton", "Save...", 340, 100, mrNone, 109);
+  SaveToFileButton = MakeButton(this, "SaveToFileButton", "Save...", 296, 100, mrNone, 153);
   SaveToFileButton->OnClick = [this](TObject* sender) { SaveToFileButtonClick(sender); };
-  CopyButton = MakeButton(this, "CopyButton", "Copy to Clipboard", 340, 132, mrNone, 109);
+  CopyButton = MakeButton(this, "CopyButton", "Copy to Clipboard", 296, 132, mrNone, 153);
   CopyButton->OnClick = [this](TObject* sender) { CopyButtonClick(sender); };
-  CancelButton = MakeButton(this, "CancelButton", "Cancel", 340, 320, mrCancel, 109);
+  CancelButton = MakeButton(this, "CancelButton", "Cancel", 296, 320, mrCancel, 153);
   CancelButton->SetCancel(true);
 
   ResultsSaveDialog = new TSaveDialog(this);
@@ -181,6 +181,13 @@ TValTableForm::TValTableForm(TComponent* owner) : TToolDialog(owner) {
   ValuesStringGrid->SetCells(0, 0, FTable.ArgumentHeader());
   ValuesStringGrid->SetCells(1, 0, FTable.ValueHeader());
   ScaleGrid(ValuesStringGrid, Screen->PixelsPerInch(), {0});
+  FitColumns();
+}
+
+void TValTableForm::FitColumns() {
+  const int width = GridClientWidth(ValuesStringGrid) / 2 - 1;
+  ValuesStringGrid->SetColWidths(0, width);
+  ValuesStringGrid->SetColWidths(1, width);
 }
 
 void TValTableForm::FormActivate() {
@@ -203,9 +210,7 @@ void TValTableForm::ShowNewRows() {
     ValuesStringGrid->SetCells(1, static_cast<int>(i) + 1, rows[i].YText);
   }
   FRowsShown = rows.size();
-  const int width = GridClientWidth(ValuesStringGrid) / 2 - 1;
-  ValuesStringGrid->SetColWidths(0, width);
-  ValuesStringGrid->SetColWidths(1, width);
+  FitColumns();
 }
 
 void TValTableForm::CalcButtonClick(TObject* /*sender*/) {

@@ -109,6 +109,8 @@ class TValTableForm : public TToolDialog {
  private:
   // Shows the rows calculated since the last call.
   void ShowNewRows();
+  // The two columns share the grid.
+  void FitColumns();
 
   TValueTable FTable;
   std::size_t FRowsShown = 0;
