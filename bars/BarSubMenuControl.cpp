@@ -480,7 +480,8 @@ TSize TBarSubMenuControl::CalcLayout(bool measuring) {
     const bool firstRow = i == FTopIndex;
     if (link->BeginGroup() && !firstRow && !(CanScrollUp() && i == FTopIndex + 1)) top += GetSeparatorSize();
     const int height = control->Height();
-    if (top + height > limit) break;
+    // A work area too short for one row still shows one row.
+    if (top + height > limit && i > FTopIndex) break;
     link->SetItemRect(TRect{area.Left, top, area.Right, top + height});
     link->SetRowHeight(height);
     y = top + height;
@@ -960,6 +961,7 @@ void TBarSubMenuControl::DetachDrag() {
       control->SetBounds(cursor.X - control->Width() / 2, cursor.Y - smallCaption / 2, control->Width(),
                          control->Height());
   };
+  FInDetachLoop = true;
   TMsg msg;
   // The loop ends when the capture goes: the menu window may close meanwhile, the capture then with it.
   while (GetCapture() == handle || (detached && GetCapture() == 0)) {
@@ -1009,6 +1011,10 @@ void TBarSubMenuControl::DetachDrag() {
     TranslateMessage(msg);
     DispatchMessage(msg);
     if (!detached && !self) break;
+  }
+  if (self) {
+    FInDetachLoop = false;
+    if (FFreeAfterLoop) PostMessage(handle, WM_BARFREE);
   }
   if (GetCapture()) ReleaseCapture();
   if (detached && !dropped && !reopen) bar->SetVisible(false);
@@ -1368,6 +1374,11 @@ void TBarSubMenuControl::Dispatch(TMessage& message) {
       }
       break;
     case WM_BARFREE:
+      // Never while the menu's own detach loop runs: the loop frees it when it ends.
+      if (FInDetachLoop) {
+        FFreeAfterLoop = true;
+        return;
+      }
       Free();
       return;
     case WM_RBUTTONDOWN:

@@ -186,6 +186,8 @@ class TBarSubMenuControl : public TCustomBarControl {
   bool FExpandTimer = false;
   bool FLimitedShown = false;
   bool FInContainerUpdate = false;
+  bool FInDetachLoop = false;
+  bool FFreeAfterLoop = false;
   struct TContainerLink {
     int Index;
     TBarItemLink* Link;

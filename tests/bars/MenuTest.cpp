@@ -619,3 +619,35 @@ TEST_F(MenuFixture, AnimatedMenusGrowOnTheTimerAndAShortOneStandsAtOnce) {
   EXPECT_EQ(menu->Height(), final.cy);
   EXPECT_EQ(menu->SelectedControl(), tall->ItemLinks().Items(0)->Control());
 }
+
+TEST_F(MenuFixture, AMenuTallerThanTheWorkAreaScrollsRowByRowToItsEnd) {
+  std::vector<std::string> commands;
+  for (int i = 0; i < 80; ++i) commands.push_back("Row" + std::to_string(i));
+  TBarSubItem* tall = SubItem("LongMenu", "&Long", commands);
+  MainMenu->ItemLinks().AddItem(tall);
+  Driver->ProcessMessages();
+  OpenFromMenuBar(tall);
+  TBarSubMenuControl* menu = MenuOf(tall);
+  ASSERT_NE(menu, nullptr);
+  const TRect work = MonitorWorkArea(Point(menu->Left(), menu->Top()));
+  EXPECT_LE(menu->Top() + menu->Height(), work.Bottom);
+  ASSERT_TRUE(menu->CanScrollDown());
+  EXPECT_FALSE(menu->CanScrollUp());
+  // The last row that fits is the scroll-down zone: resting there scrolls one row every 80 ms.
+  int last = 0;
+  while (!tall->ItemLinks().Items(last + 1)->ItemRect().IsEmpty()) ++last;
+  MoveOnto(tall->ItemLinks().Items(last));
+  EXPECT_EQ(menu->TopIndex(), 0);
+  Driver->AdvanceTime(80);
+  EXPECT_EQ(menu->TopIndex(), 1);
+  Driver->AdvanceTime(80);
+  EXPECT_EQ(menu->TopIndex(), 2);
+  // ... until the last row shows; then the scrolling stops.
+  Driver->AdvanceTime(80 * 100);
+  EXPECT_FALSE(menu->CanScrollDown());
+  EXPECT_TRUE(menu->CanScrollUp());
+  EXPECT_FALSE(tall->ItemLinks().Items(79)->ItemRect().IsEmpty());
+  const int top = menu->TopIndex();
+  Driver->AdvanceTime(800);
+  EXPECT_EQ(menu->TopIndex(), top);
+}
