@@ -149,7 +149,11 @@ void TItemPopupMenu::Add(TMenuItem* item) {
 
 void TItemPopupMenu::Notification(TComponent* component, TOperation operation) {
   TPopupMenu::Notification(component, operation);
-  if (operation == opRemove) std::erase(FItems, static_cast<TMenuItem*>(component));
+  // The item is already being destroyed: compare addresses, never cast it.
+  if (operation == opRemove)
+    std::erase_if(FItems, [component](TMenuItem* item) {
+      return static_cast<TComponent*>(item) == component;
+    });
 }
 
 void TItemPopupMenu::Popup(int x, int y) {
