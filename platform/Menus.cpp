@@ -151,9 +151,8 @@ void TItemPopupMenu::Notification(TComponent* component, TOperation operation) {
   TPopupMenu::Notification(component, operation);
   // The item is already being destroyed: compare addresses, never cast it.
   if (operation == opRemove)
-    std::erase_if(FItems, [component](TMenuItem* item) {
-      return static_cast<TComponent*>(item) == component;
-    });
+    std::erase_if(FItems,
+                  [component](TMenuItem* item) { return static_cast<TComponent*>(item) == component; });
 }
 
 void TItemPopupMenu::Popup(int x, int y) {
