@@ -651,3 +651,36 @@ TEST_F(MenuFixture, AMenuTallerThanTheWorkAreaScrollsRowByRowToItsEnd) {
   Driver->AdvanceTime(800);
   EXPECT_EQ(menu->TopIndex(), top);
 }
+
+TEST_F(MenuFixture, APersonalizedMenuShowsItsRecentItemsAndCtrlDownExpandsIt) {
+  Manager->SetStyle(bmsEnhanced);
+  Manager->SetShowFullMenusAfterDelay(false);
+  TBarSubItem* tools = SubItem("ToolsMenu", "&Tools", {"Often", "Rarely", "Sometimes"});
+  tools->ItemLinks().Items(1)->SetMostRecentlyUsed(false);
+  tools->ItemLinks().Items(1)->ApplyMostRecentState();
+  MainMenu->ItemLinks().AddItem(tools);
+  Driver->ProcessMessages();
+  OpenFromMenuBar(tools);
+  TBarSubMenuControl* menu = MenuOf(tools);
+  ASSERT_NE(menu, nullptr);
+  // The item not used recently is left out; the show-all button stands for it.
+  EXPECT_EQ(tools->ItemLinks().CanVisibleItemCount(), 2);
+  EXPECT_TRUE(menu->MarkVisible());
+  const int shortHeight = menu->Height();
+  const TPoint place{menu->Left(), menu->Top()};
+  Driver->PressKey(VK_DOWN, TShiftState{ssCtrl});
+  Driver->ProcessMessages();
+  EXPECT_EQ(tools->ItemLinks().CanVisibleItemCount(), 3);
+  EXPECT_EQ(menu->Left(), place.X);
+  EXPECT_EQ(menu->Top(), place.Y);
+  EXPECT_FALSE(menu->MarkVisible());
+  EXPECT_GT(menu->Height(), shortHeight);
+  // The expanded menu marks the row that was hidden with the lighter colour.
+  EXPECT_EQ(menu->RowColor(tools->ItemLinks().Items(1)->Control()), OffsetColor(clBtnFace, 20, 20, 20));
+  EXPECT_NE(menu->RowColor(tools->ItemLinks().Items(0)->Control()), OffsetColor(clBtnFace, 20, 20, 20));
+  // Closed, the next menu mode shows the short menu again.
+  MenuBar()->HideAll();
+  Driver->ProcessMessages();
+  OpenFromMenuBar(tools);
+  EXPECT_EQ(tools->ItemLinks().CanVisibleItemCount(), 2);
+}
