@@ -1,6 +1,8 @@
 // Colours, pens, brushes, fonts, the canvas and bitmaps: the drawing layer the program paints with.
 #include "platform/Graphics.h"
 
+#include <QFontDatabase>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -187,6 +189,16 @@ std::string SymbolFontText(std::string_view fontName, std::string_view text) {
     }
   }
   return result;
+}
+
+std::vector<TFontFamily> EnumFontFamilies() {
+  EnsureGuiApplication();
+  std::vector<TFontFamily> families;
+  for (const QString& family : QFontDatabase::families()) {
+    if (QFontDatabase::isPrivateFamily(family)) continue;
+    families.push_back(TFontFamily{family.toUtf8().toStdString(), QFontDatabase::isSmoothlyScalable(family)});
+  }
+  return families;
 }
 
 int FontPixelHeight(const TFontData& font) {

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Classes.h"
 #include "platform/Types.h"
@@ -240,6 +241,16 @@ std::string SymbolFontText(std::string_view fontName, std::string_view text);
 
 // The font's character height in pixels as the drawing surfaces use it (at least 1).
 int FontPixelHeight(const TFontData& font);
+
+// An installed font family: its name and whether it is an outline font that scales to every size
+// (the kind the font lists mark as scalable).
+struct TFontFamily {
+  std::string Name;
+  bool Scalable = false;
+};
+// Every installed font family of every writing system, each once, in the font database's order. The
+// printer's fonts are the screen's here.
+std::vector<TFontFamily> EnumFontFamilies();
 
 // ---------------------------------------------------------------------------------------------
 // Canvas

@@ -2,6 +2,8 @@
 // pixels, colours and fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -597,4 +599,22 @@ TEST(Fonts, TheSymbolFontsLettersAreGreek) {
   canvas.Font().SetName(SubstituteFontName("Symbol"));
   EXPECT_EQ(pi, canvas.TextWidth("\u03C0"));
   EXPECT_NE(pi, canvas.TextWidth("p"));
+}
+
+TEST(FontFamilies, EveryInstalledFamilyOnceWithTheFontsTheProgramUses) {
+  const std::vector<TFontFamily> families = EnumFontFamilies();
+  ASSERT_FALSE(families.empty());
+  std::set<std::string> names;
+  for (const TFontFamily& family : families) {
+    EXPECT_FALSE(family.Name.empty());
+    EXPECT_TRUE(names.insert(family.Name).second) << family.Name;
+  }
+  // The fonts that stored names stand for are installed outline fonts.
+  for (const char* stored : {"Arial", "Times New Roman", "Courier New"}) {
+    const std::string installed = SubstituteFontName(stored);
+    const auto found = std::find_if(families.begin(), families.end(),
+                                    [&](const TFontFamily& f) { return f.Name == installed; });
+    ASSERT_NE(found, families.end()) << installed;
+    EXPECT_TRUE(found->Scalable) << installed;
+  }
 }
