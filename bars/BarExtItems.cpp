@@ -7,6 +7,7 @@
 #include "bars/BarImageCombo.h"
 #include "bars/BarLargeButton.h"
 #include "bars/BarManager.h"
+#include "bars/BarSpinEdit.h"
 #include "bars/BarStatic.h"
 
 int ReadLocaleFirstDayOfWeek() {
@@ -26,6 +27,7 @@ void InitBarExtItems() {
   RegisterBarItemClass<TBarLargeButton, TBarLargeButtonControl>("TBarLargeButton", true);
   RegisterBarItemClass<TBarImageCombo, TBarImageComboControl>("TBarImageCombo", true);
   RegisterBarItemClass<TBarToolbarsListItem, TBarToolbarsListItemControl>("TBarToolbarsListItem", true);
+  RegisterBarItemClass<TBarSpinEdit, TBarSpinEditControl>("TBarSpinEdit", true);
   RegisterBarItemClass<TBarControlContainerItem, TBarControlContainerControl>("TBarControlContainerItem",
                                                                               true);
   RegisterBarItemClass<TBarMRUListItem, TBarContainerItemControl>("TBarMRUListItem", true);

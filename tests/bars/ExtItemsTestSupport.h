@@ -9,6 +9,7 @@
 #include "bars/BarDateNavigator.h"
 #include "bars/BarExtItems.h"
 #include "bars/BarItemControl.h"
+#include "bars/CustomBarControl.h"
 #include "platform/TestDriver.h"
 #include "tests/bars/BarsTestSupport.h"
 
@@ -22,6 +23,18 @@ class ExtItemsFixture : public BarsFixture {
     BarsFixture::SetUp();
     Form->SetBounds(0, 0, 640, 400);
     Form->Show();
+    Driver.ProcessMessages();
+  }
+  void TearDown() override {
+    if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+    BarsFixture::TearDown();
+  }
+
+  // A click at the middle of a link's item (or dx pixels left of its right edge).
+  void ClickItem(TBar* bar, int index, int dx = -1) {
+    const TRect r = ItemRect(bar, index);
+    const int x = dx < 0 ? (r.Left + r.Right) / 2 : r.Right - dx;
+    Driver.Click(bar->Control(), x, (r.Top + r.Bottom) / 2);
     Driver.ProcessMessages();
   }
 
