@@ -7,6 +7,7 @@
 #include "bars/BarImageCombo.h"
 #include "bars/BarLargeButton.h"
 #include "bars/BarManager.h"
+#include "bars/BarProgressItem.h"
 #include "bars/BarSpinEdit.h"
 #include "bars/BarStatic.h"
 
@@ -30,6 +31,7 @@ void InitBarExtItems() {
   RegisterBarItemClass<TBarSpinEdit, TBarSpinEditControl>("TBarSpinEdit", true);
   RegisterBarItemClass<TBarControlContainerItem, TBarControlContainerControl>("TBarControlContainerItem",
                                                                               true);
+  RegisterBarItemClass<TBarProgressItem, TBarProgressControl>("TBarProgressItem", true);
   RegisterBarItemClass<TBarMRUListItem, TBarContainerItemControl>("TBarMRUListItem", true);
   // The toolbars list's caption ("Toolbars") is translated with the form.
   TranslatedItemKinds().push_back(

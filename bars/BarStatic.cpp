@@ -57,6 +57,11 @@ int TBarStatic::BorderWidth() const {
 
 TBarStaticControl::TBarStaticControl(TBarItemLink* link) : TBarItemControl(link) {}
 
+TAlignment TBarStaticControl::GetAlignment() const {
+  const auto* item = dynamic_cast<const TBarStatic*>(Item());
+  return item ? item->Alignment() : taCenter;
+}
+
 bool TBarStaticControl::CanClickItem() const {
   const auto* item = dynamic_cast<const TBarStatic*>(Item());
   return item && item->AllowClick();
@@ -208,10 +213,10 @@ void TBarStaticControl::DrawContent(TCanvas& canvas, const TRect& rectIn, TBarDr
   }
   if (!item->ShowCaption()) return;
   unsigned alignment = taCenter;
-  if (item->Alignment() == taLeftJustify) {
+  if (GetAlignment() == taLeftJustify) {
     alignment = taLeft;
     (rotated ? rect.Top : rect.Left) += indent;
-  } else if (item->Alignment() == taRightJustify) {
+  } else if (GetAlignment() == taRightJustify) {
     alignment = taRight;
     (rotated ? rect.Bottom : rect.Right) -= indent;
   }

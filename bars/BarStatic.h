@@ -54,6 +54,8 @@ class TBarStaticControl : public TBarItemControl {
   void CaptionChanged() override;
   void GlyphChanged() override { ParentRebuild(); }
   virtual int ExtraExtent() const { return 0; }
+  // How the caption is aligned (the item's alignment here).
+  virtual TAlignment GetAlignment() const;
   virtual int GetHeight() const;
   virtual int GetWidth() const;
   int Height() const override;
