@@ -33,6 +33,8 @@ bool IsMouseMessage(UINT msg) {
 TBarWinControl::TBarWinControl(TBarItemLink* link) : TBarItemControl(link) {}
 
 TBarWinControl::~TBarWinControl() {
+  // The control is no longer of its own kind here: leaving the editor must not draw it.
+  FDestroying = true;
   DestroyEditWindow();
 }
 
@@ -137,7 +139,7 @@ void TBarWinControl::SetFocused(bool value) {
   const bool escape = (GetAsyncKeyState(VK_ESCAPE) & 0x8000) && !(GetAsyncKeyState(VK_CONTROL) & 0x8000) &&
                       !(GetAsyncKeyState(VK_MENU) & 0x8000);
   if (manager && manager->AlwaysSaveText() && item && !escape) item->SetText(text);
-  Repaint();
+  if (!FDestroying) Repaint();
 }
 
 void TBarWinControl::WndProc(TMessage& message) {

@@ -50,6 +50,7 @@ class TBarWinControl : public TBarItemControl {
   HWND FPrevFocus = 0;
   TRect FEditRect;
   int FSysKeyDepth = 0;
+  bool FDestroying = false;
 
  private:
   TWndMethod FOldProc;
