@@ -285,7 +285,7 @@ class TBarWindowItem : public TBarItem {
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
 
-  void DoChange();
+  virtual void DoChange();
   virtual void DoCurChange();
   // The link whose control edits now (its in-place window is shown), or nullptr.
   TBarItemLink* EditingLink() const;

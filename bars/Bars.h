@@ -123,6 +123,10 @@ enum : int {
   sBarDragToFloat = 39305,
   sBarSameControlTwice = 39400,
   sBarControlPlace = 39401,
+  // The sixteen colour names of the colour combos (black .. white), then its two entry texts.
+  sBarColorBlack = 39410,
+  sBarAutoColor = 39426,
+  sBarCustomColor = 39427,
   sBarToday = 39450,
   sBarClear = 39451,
   sBarSelectDate = 39452,
