@@ -1,10 +1,13 @@
 // The start of the extra item kinds.
 #include "bars/BarExtItems.h"
 
+#include "bars/BarColorCombo.h"
 #include "bars/BarContainerItems.h"
 #include "bars/BarControlContainerItem.h"
 #include "bars/BarDateNavigator.h"
+#include "bars/BarFontNameCombo.h"
 #include "bars/BarImageCombo.h"
+#include "bars/BarInPlaceSubItem.h"
 #include "bars/BarLargeButton.h"
 #include "bars/BarManager.h"
 #include "bars/BarProgressItem.h"
@@ -26,6 +29,8 @@ void InitBarExtItems() {
   SetBarFirstDayOfWeek(ReadLocaleFirstDayOfWeek());
   RegisterBarItemClass<TBarStatic, TBarStaticControl>("TBarStatic", true);
   RegisterBarItemClass<TBarLargeButton, TBarLargeButtonControl>("TBarLargeButton", true);
+  RegisterBarItemClass<TBarColorCombo, TBarColorComboControl>("TBarColorCombo", true);
+  RegisterBarItemClass<TBarFontNameCombo, TBarComboControl>("TBarFontNameCombo", true);
   RegisterBarItemClass<TBarImageCombo, TBarImageComboControl>("TBarImageCombo", true);
   RegisterBarItemClass<TBarToolbarsListItem, TBarToolbarsListItemControl>("TBarToolbarsListItem", true);
   RegisterBarItemClass<TBarSpinEdit, TBarSpinEditControl>("TBarSpinEdit", true);
@@ -33,6 +38,7 @@ void InitBarExtItems() {
                                                                               true);
   RegisterBarItemClass<TBarProgressItem, TBarProgressControl>("TBarProgressItem", true);
   RegisterBarItemClass<TBarMRUListItem, TBarContainerItemControl>("TBarMRUListItem", true);
+  RegisterBarItemClass<TBarInPlaceSubItem, TBarInPlaceSubItemControl>("TBarInPlaceSubItem", true);
   // The toolbars list's caption ("Toolbars") is translated with the form.
   TranslatedItemKinds().push_back(
       [](const TBarItem* item) { return dynamic_cast<const TBarToolbarsListItem*>(item) != nullptr; });
