@@ -175,6 +175,11 @@ Extended StrToTableValue(std::string_view text, bool& error) {
   return RoundToShown(value);
 }
 
+void ForEachTableLine(std::string_view text, const std::function<bool(std::string_view line)>& sink) {
+  TLineSplitter splitter(sink);
+  if (splitter.Feed(text)) splitter.Finish();
+}
+
 int ReadTableText(std::string_view text, bool pointPerLine, TTableRows& rows) {
   TTableCollector collector(pointPerLine, rows);
   TLineSplitter splitter([&](std::string_view line) { return collector.Line(line); });

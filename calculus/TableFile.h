@@ -3,6 +3,7 @@
 // Text files and clipboard text come from outside: every limit below holds whatever they contain.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ constexpr Extended MaxTableValue = 1.001E100L;
 // mark is always "."), else the program's "*10^" notation. Anything else, a partial number, or a magnitude
 // above MaxTableValue sets error. The value is rounded to what is shown (RoundToShown).
 Extended StrToTableValue(std::string_view text, bool& error);
+
+// Gives each line of the text to sink, in order, until sink returns false: lines end at CR LF, LF or
+// CR; a UTF-8 byte-order mark at the start is skipped; a line longer than MaxTableLineLength is cut
+// after its last separator (blank, tab or ";") within the limit. A last line without a line end counts.
+void ForEachTableLine(std::string_view text, const std::function<bool(std::string_view line)>& sink);
 
 // Reads a table from text. pointPerLine: each line holds X and Y as its first two fields (a line
 // whose first two fields are not both numbers is skipped). Otherwise the first line holds the X
