@@ -319,6 +319,11 @@ void ReplayNative(TWindowRecord* r, TMessage& m) {
   ctx.Replayed = true;
   QObject* target = ctx.NativeTarget;
   if (!target || RecordOfObject(target) != r) target = r->Native;
+  // While the window holds the capture the pointer is grabbed by its host widget, so the client-area
+  // mouse input of a standard control (the release of its click) arrives there: the toolkit's control
+  // inside gets it, as it would without the grab.
+  const bool clientMouse = m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST && m.Msg != WM_MOUSEWHEEL;
+  if (clientMouse && r->Native && target == r->Host.data()) target = r->Native;
   if (!target) return;
   const QEvent* original = ctx.Native.get();
   std::vector<std::unique_ptr<QEvent>> events;

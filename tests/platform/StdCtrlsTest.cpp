@@ -1,6 +1,10 @@
 // Standard controls: what the user does to them and what the program sees, through the test driver.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "platform/Spin.h"
 #include "platform/StdCtrls.h"
 #include "platform/TestDriver.h"
+#include "platform/WindowImpl.h"
 
 namespace {
 
@@ -263,6 +268,26 @@ TEST_F(StdCtrls, ButtonsAnswerEnterAndEscAndSetTheModalResult) {
     EXPECT_EQ(edit->Text(), "a");
   }
   EXPECT_EQ(results, (std::vector<int>{mrOk, mrCancel}));
+}
+
+// On a display the window that takes the capture on a press grabs the pointer with its host widget: the
+// release then arrives at the host, not at the toolkit's button inside, and must still click it.
+TEST_F(StdCtrls, AButtonsReleaseArrivingAtItsHostStillClicksIt) {
+  TForm* form = MakeForm();
+  auto* button = Add<TButton>(form, 10, 10, 75, 25);
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  Driver.MouseDown(button, mbLeft, 30, 12);
+  ASSERT_EQ(GetCapture(), button->Handle());
+  QWidget* host = winlayer::Record(button->Handle())->Host;
+  ASSERT_NE(host, nullptr);
+  const QPointF local(30, 12);
+  const QPointF global = host->mapToGlobal(local);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(host, &release);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(GetCapture(), 0);
 }
 
 TEST_F(StdCtrls, CheckBoxesAndRadioButtonsToggleAsTheyAreClicked) {
