@@ -394,7 +394,10 @@ void TListView::Paint() {
       if (focused) textColor = clHighlightText;
     }
     canvas.Font().SetColor(textColor);
+    // The text goes over what is below it: a solid brush would fill its box.
+    canvas.Brush().SetStyle(bsClear);
     canvas.TextOut(CaptionLeft(), row.Top + (height - textHeight) / 2, item->Caption());
+    canvas.Brush().SetStyle(bsSolid);
     if (item == FFocused && focused) DrawFocusRect(canvas, label);
   }
   canvas.SetBkMode(bkOpaque);

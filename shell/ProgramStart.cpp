@@ -41,7 +41,6 @@ namespace {
 class TSplashForm : public TForm {
  public:
   explicit TSplashForm(TComponent* owner) : TForm(owner) {
-    SetName("SplashForm");
     SetBorderStyle(bsNone);
     SetFormStyle(fsStayOnTop);
     SetTag(TagNotTranslated);

@@ -173,6 +173,8 @@ TEST_F(ListViews, TheSelectedRowIsPaintedAndStaysVisibleWithoutFocus) {
   const int x = 63;
   EXPECT_EQ(Driver.Pixel(view, x, y), ColorToRGB(clHighlight));
   EXPECT_EQ(Driver.Pixel(view, x, RowMiddle(view, 0)), ColorToRGB(clWindow));
+  // The rows after the selected one keep the window colour behind their text too.
+  for (int dx = 0; dx < 30; ++dx) EXPECT_NE(Driver.Pixel(view, x + 2 + dx, RowMiddle(view, 2)), ColorToRGB(clHighlight));
   other->SetFocus();
   EXPECT_EQ(Driver.Pixel(view, x, y), ColorToRGB(clBtnFace));
 }

@@ -346,6 +346,7 @@ TEST_F(Graphs, DraggingInTheGraphListReordersBothListsWithOneStep) {
   GraphListForm->Show();
   GraphListForm->SetBounds(0, 0, 300, 200);
   Driver.ProcessMessages();
+
   auto rowMiddle = [view](int row) { return row * view->RowHeight() + view->RowHeight() / 2; };
   const int undo = Document().UndoManager().UndoCount();
   DialogAnswer = [](TGraphRecord&) { return false; };
@@ -365,6 +366,11 @@ TEST_F(Graphs, DraggingInTheGraphListReordersBothListsWithOneStep) {
   EXPECT_EQ(ListCaptions(), ComboCaptions());
   EXPECT_EQ(Form->CurrentGraphIndex(), 1);
   EXPECT_EQ(view->Selected()->Index(), 1);
+  // Only the moved graph's row is drawn selected.
+  for (int row = 0; row < 3; ++row) {
+    const TColor colour = Driver.Pixel(view, 105, rowMiddle(row) - 6);
+    EXPECT_EQ(colour == ColorToRGB(clHighlight) || colour == ColorToRGB(clBtnFace), row == 1) << row;
+  }
   ASSERT_EQ(Document().UndoManager().UndoCount(), undo + 1);
   EXPECT_EQ(Document().UndoManager().UndoRecord(undo).Kind, ukGraphsOrder);
   // The last onto the first.

@@ -1,0 +1,49 @@
+# Helpers of the tests that run the program itself; source after lib.sh and e2e_setup.
+#
+#   curvella_start [arguments...]      starts the program and waits for its main window (MAIN)
+#   curvella_caption                   the main window's caption
+#   curvella_wait_caption <pattern>    waits until the caption matches the regular expression
+#   curvella_exit                      closes the main window with Alt+F4 and waits for the end
+#   stored_recent_files                the recent files in the settings store, one per line
+#   document_info <file>               what the document library reads from a document file
+
+CURVELLA_STORE="$CURVELLA_CONFIG_DIR/registry.txt"
+MAIN=""
+
+curvella_start() {
+  e2e_start_program "$CURVELLA_PROGRAM" "$@"
+  MAIN=$(e2e_wait_window "^Curvella")
+  e2e_activate "$MAIN"
+}
+
+curvella_caption() {
+  xdotool getwindowname "$MAIN" 2>/dev/null || true
+}
+
+curvella_wait_caption() {
+  local pattern=$1 i
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+    [[ "$(curvella_caption)" =~ $pattern ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the main window's caption is \"$(curvella_caption)\", expected \"$pattern\""
+}
+
+curvella_exit() {
+  e2e_activate "$MAIN"
+  e2e_key alt+F4
+  e2e_wait_exit
+}
+
+stored_recent_files() {
+  [ -f "$CURVELLA_STORE" ] || return 0
+  awk '/^K / { key = $0; next } key == "K Software\\Curvella\\RecentFiles" && /^S [0-9]+=/ { sub(/^S [0-9]+=/, ""); print }' \
+    "$CURVELLA_STORE"
+}
+
+document_info() {
+  "$CURVELLA_DOCUMENT_INFO" "$1" || e2e_fail "the document library cannot read $1"
+}
+
+# The fixture documents.
+CURVELLA_DOCUMENTS="$(cd "$(dirname "${BASH_SOURCE[0]}")/../data/documents" && pwd)"
