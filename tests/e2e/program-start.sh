@@ -21,12 +21,14 @@ curvella_exit
 [ "$(stored_recent_files)" = "$folder/Three graphs.cvg" ] ||
   e2e_fail "recent files: \"$(stored_recent_files)\""
 
-curvella_start "$folder/damaged.cvg"
+# The warning is modal and may come before the main window could take the focus: wait for it first.
+e2e_start_program "$CURVELLA_PROGRAM" "$folder/damaged.cvg"
 warning=$(e2e_wait_window "^Error$")
 e2e_activate "$warning"
 e2e_screenshot damaged.png >/dev/null
 e2e_key Return
 e2e_wait_window_gone "^Error$"
+MAIN=$(e2e_wait_window "^Curvella")
 curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
 [ -z "$(xdotool search --name 'damaged' 2>/dev/null || true)" ] || e2e_fail "a window of the damaged file stayed"
 curvella_exit
