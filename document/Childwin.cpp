@@ -6,6 +6,7 @@
 
 #include "document/ChildServices.h"
 #include "document/NumberText.h"
+#include "localization/ExtUnit.h"
 #include "localization/TransUnit.h"
 #include "platform/SysUtils.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 // The question before a modified document's window closes: mrYes, mrNo or mrCancel.
 int AskSaveChanges(const std::string& caption) {
-  return MessageDlg(Format(TranslateString("Save changes to %s?"), {caption}), mtConfirmation,
-                    {mbYes, mbNo, mbCancel}, 0);
+  return ExtMessageDlg(Format(TranslateString("Save changes to %s?"), {caption}), mtConfirmation,
+                       {mbYes, mbNo, mbCancel}, 0);
 }
 
 // The cursor coordinate of an axis: to a thousandth of the view's width with a constant number of
