@@ -1,11 +1,5 @@
-// The "Table File Format" dialog and the open-table command.
+// The "Table File Format" dialog.
 #include "calculus/OpenTableForm.h"
-
-#include <memory>
-
-#include "calculus/TableFile.h"
-#include "document/Records.h"
-#include "platform/CommonDialogs.h"
 
 TOpenTableForm::TOpenTableForm(TComponent* owner) : TToolDialog(owner) {
   SetName("OpenTableForm");
@@ -54,33 +48,4 @@ void TOpenTableForm::RadioButtonDblClick(TObject* /*sender*/) {
 
 void TOpenTableForm::DemoListBoxExit(TObject* /*sender*/) {
   DemoListBox->SetItemIndex(-1);
-}
-
-void OpenTableCommand() {
-  TToolServices* services = ToolServices();
-  if (!services || !services->ActiveManager()) return;
-  if (GraphLimitReached()) {
-    TGraphRecord blank;
-    services->AddGraph(blank);
-    return;
-  }
-  std::unique_ptr<TOpenDialog> dialog = std::make_unique<TOpenDialog>(nullptr);
-  dialog->SetTitle("Open Table");
-  dialog->SetFilter("Text files (*.txt;*.csv)|*.txt;*.csv|All files (*.*)|*.*");
-  dialog->SetDefaultExt("txt");
-  dialog->SetOptions({ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing});
-  TranslateToolForm(dialog.get());
-  if (!dialog->Execute()) return;
-  TOpenTableForm* form = CreateToolForm<TOpenTableForm>(Application);
-  const bool accepted = form->ShowModal() == mrOk;
-  const bool pointPerLine = form->PointPerLine();
-  form->Free();
-  if (!accepted) return;
-  TGraphRecord record = MakeToolGraphRecord(gkTable, CurrentDocProps);
-  int count = 0;
-  if (!ReadTableFile(dialog->FileName(), pointPerLine, record.TablePoints, count)) {
-    ToolWarning("File read error");
-    return;
-  }
-  AddGraphAndCheck(record);
 }

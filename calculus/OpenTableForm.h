@@ -1,5 +1,5 @@
 // The "Table File Format" dialog: how the numbers of a table text file are laid out, with a sample
-// of each layout; and the command that reads a table file into a new table graph.
+// of each layout. The main window's table import shows it.
 #pragma once
 
 #include "calculus/ToolDialog.h"
@@ -27,8 +27,3 @@ class TOpenTableForm : public TToolDialog {
   TButton* OKButton;
   TButton* CancelButton;
 };
-
-// The open-table command: at the graph limit Add Graph reports it; otherwise the file is chosen, its
-// layout asked, and its points become a new table graph through Add Graph. A file that cannot be read
-// gets "File read error".
-void OpenTableCommand();

@@ -16,6 +16,7 @@
 #include "calculus/OpenTableForm.h"
 #include "calculus/ReplaceForm.h"
 #include "calculus/SaveTableForm.h"
+#include "calculus/TableFile.h"
 #include "platform/Clipboard.h"
 #include "platform/CommonDialogs.h"
 #include "tests/calculus/DialogTestSupport.h"
@@ -320,12 +321,7 @@ TEST_F(TableDialogs, ExportWithoutATableGraphRefusesOK) {
   }
 }
 
-TEST_F(TableDialogs, OpeningATableFileAddsItsPointsAsATableGraph) {
-  std::string chosen;
-  SetCommonDialogHook([&](TCommonDialogData& data) {
-    data.FileName = chosen;
-    return true;
-  });
+TEST_F(TableDialogs, TheTableFileFormatDialogChoosesTheLayoutTheFileIsReadIn) {
   struct TCase {
     const char* File;
     bool Columns;
@@ -336,38 +332,30 @@ TEST_F(TableDialogs, OpeningATableFileAddsItsPointsAsATableGraph) {
       {"rows.txt", false, {{1, 4}, {2, 5}, {3, 6}}},
   };
   for (const TCase& c : cases) {
-    chosen = curvella::test::DataDir() + "/tables/" + c.File;
+    auto* form = CreateToolForm<TOpenTableForm>(nullptr);
     Driver.AnswerNextModal([&](TCustomForm* f) {
-      auto* form = static_cast<TOpenTableForm*>(f);
-      EXPECT_EQ(form->DemoListBox->Items().Count(), 4);
+      auto* shown = static_cast<TOpenTableForm*>(f);
+      EXPECT_EQ(shown->DemoListBox->Items().Count(), 4);
       if (!c.Columns) {
-        Driver.Click(form->VertRadioButton);
-        EXPECT_EQ(form->DemoListBox->Items().Strings(0), " X1  X2  X3  X4 . . .");
+        Driver.Click(shown->VertRadioButton);
+        EXPECT_EQ(shown->DemoListBox->Items().Strings(0), " X1  X2  X3  X4 . . .");
       }
-      Driver.Click(form->OKButton);
+      Driver.Click(shown->OKButton);
     });
-    Driver.AnswerNextModal([](TCustomForm* props) { props->SetModalResult(mrOk); });
-    OpenTableCommand();
-    const TGraphRecord& added = Window.Added.back();
-    EXPECT_EQ(added.Kind, gkTable) << c.File;
+    EXPECT_EQ(form->ShowModal(), mrOk) << c.File;
+    EXPECT_EQ(form->PointPerLine(), c.Columns) << c.File;
+    TTableRows rows{};
+    int count = 0;
+    ASSERT_TRUE(
+        ReadTableFile(curvella::test::DataDir() + "/tables/" + c.File, form->PointPerLine(), rows, count))
+        << c.File;
+    form->Free();
     for (std::size_t i = 0; i < c.Points.size(); ++i) {
-      EXPECT_EQ(added.TablePoints[i].X, c.Points[i].first) << c.File << " " << i;
-      EXPECT_EQ(added.TablePoints[i].Y, c.Points[i].second) << c.File << " " << i;
+      EXPECT_EQ(rows[i].X, c.Points[i].first) << c.File << " " << i;
+      EXPECT_EQ(rows[i].Y, c.Points[i].second) << c.File << " " << i;
     }
-    EXPECT_EQ(added.TablePoints[c.Points.size()].X, EmptyCell) << c.File;
+    EXPECT_EQ(rows[c.Points.size()].X, EmptyCell) << c.File;
   }
-  EXPECT_EQ(Window.Manager->GraphCount(), 2);
-  // A file that cannot be read.
-  chosen = curvella::test::ConfigDir();
-  SetCommonDialogHook([&](TCommonDialogData& data) {
-    data.FileName = (std::filesystem::path(chosen) / "gone.txt").string();
-    std::filesystem::create_directory(data.FileName);  // a folder in the file's place
-    return true;
-  });
-  Driver.AnswerNextModal([](TCustomForm* form) { form->SetModalResult(mrOk); });
-  OpenTableCommand();
-  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"File read error"});
-  EXPECT_EQ(Window.Added.size(), 2u);
 }
 
 }  // namespace
