@@ -208,6 +208,11 @@ void TMainWindowServices::ClearPaintOnce() {
   if (TMDIChild* child = FForm.ActiveChild()) child->SetPaintOnce(false);
 }
 
+std::string TMainWindowServices::ActiveChildCaption() const {
+  TMDIChild* child = FForm.ActiveChild();
+  return child ? child->Caption() : std::string();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The translator
 

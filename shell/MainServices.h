@@ -64,6 +64,7 @@ class TMainWindowServices : public TShellServices,
   int MDIChildCount() const override;
   void AddGraph(TGraphRecord& record) override;
   void ClearPaintOnce() override;
+  std::string ActiveChildCaption() const override;
 
   // ---- The translator ----
   void HideSplashWindow() override;

@@ -18,6 +18,7 @@
 #include "document/Utilities.h"
 #include "localization/SelectLang.h"
 #include "localization/TransUnit.h"
+#include "platform/CommonDialogs.h"
 #include "platform/GuiApplication.h"
 #include "platform/Resources.h"
 #include "platform/SysUtils.h"
@@ -135,10 +136,9 @@ void CreateProgramForms() {
   ApplyLanguageAtStart();
   HideSplashWindow();
   MainForm->SetStatusText(0, TranslateString("Ready"));
-  if (RegistryKeyExists(kDockWorkspaceKey))
-    LoadDkWorkspace(kDockKey);
-  else
-    MainForm->ApplyDefaultDockLayout();
+  // A stored layout that places nothing (damaged, or from forms that no longer exist) gives way to
+  // the default one.
+  if (!RegistryKeyExists(kDockWorkspaceKey) || !LoadDkWorkspace(kDockKey)) MainForm->ApplyDefaultDockLayout();
 }
 
 void EndProgram() {
@@ -155,6 +155,7 @@ int RunProgram(int argc, char** argv) {
   }
   EnsureGuiApplication();
   RegisterTranslationRows();
+  SetCommonDialogTranslator([](const std::string& text) { return TranslateString(text); });
   Application->SetTitle("Curvella");
   Application->SetHelpFile("Quadrel.chm");
   Application->SetTag(TagOwnTextsKept);

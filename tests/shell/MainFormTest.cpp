@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bars/BarItem.h"
+#include "calculus/ToolServices.h"
 #include "document/Childwin.h"
 #include "document/Options.h"
 #include "localization/ExtUnit.h"
@@ -64,6 +65,8 @@ TEST_F(MainWindow, TheFirstShowOpensAnEmptyUntitledDocument) {
   Form->NewFileAction->Execute();
   ASSERT_EQ(Form->ChildCount(), 2);
   EXPECT_EQ(Form->ActiveChild()->Caption(), "Untitled2.cvg");
+  // The tools name the document they work on by its window's caption.
+  EXPECT_EQ(ToolServices()->ActiveChildCaption(), "Untitled2.cvg");
 }
 
 TEST_F(MainWindow, OpeningReadsTheFileAndOnlyAReadFileJoinsTheRecentFiles) {
@@ -200,6 +203,7 @@ TEST_F(MainWindow, WithoutDocumentsTheDocumentCommandsAreDisabled) {
   Form->ActiveChild()->Close();
   Driver.ProcessMessages();
   ASSERT_EQ(Form->ChildCount(), 0);
+  EXPECT_EQ(ToolServices()->ActiveChildCaption(), "");
   for (const auto& c : cases) {
     const bool always = c.action == Form->NewFileAction || c.action == Form->ExitAction;
     EXPECT_EQ(enabledNow(c.action), always) << c.action->Name();
