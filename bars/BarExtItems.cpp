@@ -4,6 +4,7 @@
 #include "bars/BarColorCombo.h"
 #include "bars/BarContainerItems.h"
 #include "bars/BarControlContainerItem.h"
+#include "bars/BarDateCombo.h"
 #include "bars/BarDateNavigator.h"
 #include "bars/BarFontNameCombo.h"
 #include "bars/BarImageCombo.h"
@@ -13,6 +14,7 @@
 #include "bars/BarProgressItem.h"
 #include "bars/BarSpinEdit.h"
 #include "bars/BarStatic.h"
+#include "bars/BarTreeViewCombo.h"
 
 int ReadLocaleFirstDayOfWeek() {
   // The system counts from Monday (0) to Sunday (6).
@@ -31,6 +33,8 @@ void InitBarExtItems() {
   RegisterBarItemClass<TBarLargeButton, TBarLargeButtonControl>("TBarLargeButton", true);
   RegisterBarItemClass<TBarColorCombo, TBarColorComboControl>("TBarColorCombo", true);
   RegisterBarItemClass<TBarFontNameCombo, TBarComboControl>("TBarFontNameCombo", true);
+  RegisterBarItemClass<TBarDateCombo, TBarDateComboControl>("TBarDateCombo", true);
+  RegisterBarItemClass<TBarTreeViewCombo, TBarTreeViewComboControl>("TBarTreeViewCombo", true);
   RegisterBarItemClass<TBarImageCombo, TBarImageComboControl>("TBarImageCombo", true);
   RegisterBarItemClass<TBarToolbarsListItem, TBarToolbarsListItemControl>("TBarToolbarsListItem", true);
   RegisterBarItemClass<TBarSpinEdit, TBarSpinEditControl>("TBarSpinEdit", true);
