@@ -2,13 +2,17 @@
 // damaged or hostile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "bars/BarExtItems.h"
+#include "bars/BarInPlaceSubItem.h"
 #include "bars/BarLayoutStore.h"
 #include "platform/IniFiles.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/TestDriver.h"
 #include "tests/bars/BarsTestSupport.h"
 #include "tests/common/TestSupport.h"
 
@@ -395,4 +399,49 @@ TEST_F(LayoutFixture, AGarbageSettingsFileLeavesTheDesign) {
   EXPECT_TRUE(Standard->Visible());
   EXPECT_EQ(Names(Standard->ItemLinks()), "New,Open,Save|");
   EXPECT_EQ(Manager->Bars().Count(), 3);
+}
+
+TEST_F(LayoutFixture, EveryItemKindIsRegisteredAndItsLinksAreStored) {
+  InitBarExtItems();
+  const std::vector<std::string> extra{
+      "TBarStatic",        "TBarLargeButton",          "TBarColorCombo",   "TBarFontNameCombo",
+      "TBarDateCombo",     "TBarTreeViewCombo",        "TBarImageCombo",   "TBarToolbarsListItem",
+      "TBarSpinEdit",      "TBarControlContainerItem", "TBarProgressItem", "TBarMRUListItem",
+      "TBarInPlaceSubItem"};
+  std::vector<std::string> registered;
+  for (int i = 0; i < RegisteredBarItemClassCount(); ++i)
+    registered.push_back(GetRegisteredBarItemClass(i)->Name);
+  for (const std::string& name : extra)
+    EXPECT_NE(std::find(registered.begin(), registered.end(), name), registered.end()) << name;
+  // One item of every kind on a bar of its own, each link with a caption of the user's.
+  TBar* all = AddBar("All kinds");
+  all->SetDockingStyle(dsBottom);
+  std::string names;
+  for (int i = 0; i < RegisteredBarItemClassCount(); ++i) {
+    const TBarItemClass* kind = GetRegisteredBarItemClass(i);
+    TBarItem* item = kind->Create(Form);
+    item->SetName("Kind" + std::to_string(i));
+    item->SetCaption(kind->Name);
+    // Every control is made and drawn once.
+    TBarItemLink* link = all->ItemLinks().AddItem(item);
+    link->SetUserCaption("K" + std::to_string(i));
+    names += (names.empty() ? "" : ",") + item->Name();
+    if (auto* inPlace = dynamic_cast<TBarInPlaceSubItem*>(item)) inPlace->ItemLinks().AddItem(Item("Cut"));
+  }
+  all->SetVisible(true);
+  Form->Show();
+  TTestDriver driver;
+  driver.ProcessMessages();
+  Manager->SaveToRegistry(kKey);
+  all->ItemLinks().Clear();
+  TBarInPlaceSubItem* inPlace = nullptr;
+  for (int i = 0; i < Form->ComponentCount() && !inPlace; ++i)
+    inPlace = dynamic_cast<TBarInPlaceSubItem*>(Form->Components(i));
+  ASSERT_NE(inPlace, nullptr);
+  inPlace->ItemLinks().Clear();
+  Manager->LoadFromRegistry(kKey);
+  EXPECT_EQ(Names(all->ItemLinks()), names);
+  for (int i = 0; i < all->ItemLinks().Count(); ++i)
+    EXPECT_EQ(all->ItemLinks().Items(i)->UserCaption(), "K" + std::to_string(i));
+  EXPECT_EQ(Names(inPlace->ItemLinks()), "Cut");
 }
