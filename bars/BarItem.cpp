@@ -916,7 +916,9 @@ void TBarCombo::DroppedDownHook() {
 }
 
 void TBarCombo::CloseUp() {
-  if (ListBox()->Capturing() && GetCapture() == ListBox()->Handle()) ReleaseCapture();
+  // The list keeps the capture of the press that opened it also after the pointer came into it: a
+  // hidden list must not keep it, or the bars would never see a click again.
+  if (ListBox()->HandleAllocated() && GetCapture() == ListBox()->Handle()) ReleaseCapture();
   ListBox()->SetCapturing(false);
   TBarCustomCombo::CloseUp();
 }

@@ -1047,8 +1047,11 @@ LRESULT Deliver(TWindowRecord* r, TMessage& message, bool catchErrors) {
 
 void DefaultProcessing(TWindowRecord* r, TMessage& m) {
   const HWND handle = r->Handle;
-  // A standard control that a click focuses takes the focus before it sees the press.
-  if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && r->Native &&
+  // A standard control that a click focuses takes the focus before it sees the press, unless it
+  // stands in a window that takes no activation (a drop-down list): the focus stays where it is.
+  const TWindowRecord* root = Record(GetRootWindow(handle));
+  const bool noActivate = root && root->Kind == TWindowKind::Popup && (root->ExStyle & WS_EX_NOACTIVATE);
+  if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && r->Native && !noActivate &&
       (r->Native->focusPolicy() & Qt::ClickFocus) && GetFocus() != handle && IsWindowEnabled(handle)) {
     SetFocus(handle);
     if (!(r = Record(handle))) return;

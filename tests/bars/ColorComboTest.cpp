@@ -7,6 +7,7 @@
 
 #include "bars/BarColorCombo.h"
 #include "bars/BarFontNameCombo.h"
+#include "bars/BarSpinEdit.h"
 #include "platform/CommonDialogs.h"
 #include "tests/bars/ExtItemsTestSupport.h"
 
@@ -215,4 +216,29 @@ TEST_F(ExtItemsFixture, ATypedFontPrefixBecomesTheFullNameAndOtherTextIsRefused)
   control->SetText("\x01no family starts so");
   Driver.PressKey(VK_RETURN);
   EXPECT_EQ(fonts->Text(), fonts->Items().Strings(expected));
+}
+
+TEST_F(ExtItemsFixture, AfterAColourIsPickedTheBarTakesClicksAgain) {
+  // The list held the capture of the press that dropped it down; once closed it gives it up.
+  auto* combo = Item<TBarColorCombo>("Colour");
+  combo->SetWidth(150);
+  auto* spin = Item<TBarSpinEdit>("Spin");
+  spin->SetWidth(70);
+  std::string steps;
+  spin->OnButtonClick = [&](TObject*, int button) { steps += std::to_string(button); };
+  TBar* bar = Toolbar("Tools", {combo, spin});
+  ClickItem(bar, 0);
+  TBarDropDownListBox* list = combo->ListBox();
+  ASSERT_TRUE(list->Visible());
+  const int row = list->ItemHeight();
+  Driver.Click(list, 40, row * 9 + row / 2);
+  Driver.ProcessMessages();
+  EXPECT_EQ(combo->Color(), clRed);
+  EXPECT_NE(GetCapture(), list->Handle());
+  auto* control = dynamic_cast<TBarSpinEditControl*>(Link(bar, 1)->Control());
+  ASSERT_NE(control, nullptr);
+  const TRect r = control->ButtonsRect();
+  Driver.Click(bar->Control(), (r.Left + r.Right) / 2, r.Top + 3);
+  Driver.ProcessMessages();
+  EXPECT_EQ(steps, "1");
 }
