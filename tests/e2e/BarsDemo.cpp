@@ -3,13 +3,16 @@
 //
 //   curvella_e2e_bars_demo --output <file> [--style standard|enhanced|flat]
 //
-// Each command writes "run <name>" to the output file. F12, and every menu that opens, writes where
-// the bars, the open menus and their items are on the screen:
+// Each command writes "run <name>" to the output file; the colour combo writes "color <RRGGBB>" and
+// the spin edit "spin <text>" after each step of its buttons and "spinvalue <text>" when it changes. F12, and
+// every menu that opens, writes where the bars, the open menus and their items are on the screen:
 //   bar <caption> <docking style 0..4> <left> <top> <width> <height>
 //   item <name> <left> <top> <width> <height>
 //   menu <left> <top> <width> <height>      (an open menu, followed by its rows)
 //   mitem <name> <left> <top> <width> <height>
 //   hint <left> <top> <width> <height> <text>
+//   list <left> <top> <width> <height> <row height>   (the colour combo's open list)
+//   spinbuttons <left> <top> <width> <height>         (the spin edit's buttons)
 // followed by "end"; a popup menu writes "popup" first. Esc closes the form.
 #include <algorithm>
 #include <cstdio>
@@ -17,18 +20,33 @@
 #include <string>
 
 #include "bars/Bar.h"
+#include "bars/BarColorCombo.h"
+#include "bars/BarContainerItems.h"
 #include "bars/BarControl.h"
+#include "bars/BarControlContainerItem.h"
+#include "bars/BarDateCombo.h"
+#include "bars/BarExtItems.h"
+#include "bars/BarFontNameCombo.h"
 #include "bars/BarHintWindow.h"
+#include "bars/BarImageCombo.h"
+#include "bars/BarInPlaceSubItem.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
+#include "bars/BarLargeButton.h"
 #include "bars/BarManager.h"
 #include "bars/BarPopupMenu.h"
+#include "bars/BarProgressItem.h"
+#include "bars/BarSpinEdit.h"
+#include "bars/BarStatic.h"
 #include "bars/BarSubMenuControl.h"
+#include "bars/BarTreeViewCombo.h"
 #include "platform/ActnList.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/GuiApplication.h"
+#include "platform/ImgList.h"
+#include "platform/StdCtrls.h"
 #include "platform/WinApi.h"
 
 namespace {
@@ -85,15 +103,28 @@ void DrawGlyph(TBitmap& glyph, const std::string& name) {
   }
 }
 
+// A 32 x 32 picture of our own for the large button: a red square on a green one.
+void DrawLargeGlyph(TBitmap& glyph) {
+  glyph.SetSize(32, 32);
+  TCanvas& c = glyph.Canvas();
+  c.Brush().SetColor(clFuchsia);
+  c.FillRect(Rect(0, 0, 32, 32));
+  c.Brush().SetColor(RGBColor(0, 150, 0));
+  c.FillRect(Rect(2, 2, 30, 30));
+  c.Brush().SetColor(RGBColor(220, 0, 0));
+  c.FillRect(Rect(10, 10, 22, 22));
+}
+
 class TBarsDemoForm : public TForm {
  public:
   TBarsDemoForm(TComponent* owner, TBarManagerStyle style, std::string output)
       : TForm(owner), FOutput(std::move(output)) {
     SetName("BarsDemoForm");
     SetCaption("Curvella Bars Demo");
-    SetBounds(100, 100, 640, 360);
+    SetBounds(100, 100, 900, 480);
     SetKeyPreview(true);
     InitBars();
+    InitBarExtItems();
     Manager = new TBarManager(this);
     Manager->SetName("BarManager");
     Manager->SetStyle(style);
@@ -188,6 +219,113 @@ class TBarsDemoForm : public TForm {
     graphBar->ItemLinks().AddItem(properties);
     graphBar->SetVisible(true);
 
+    // Every further kind of item: a toolbar of large buttons, colour and spin edits and a hosted
+    // control, a toolbar of pickers, a progress panel and an in-place sub-menu.
+    auto* large = new TBarLargeButton(this);
+    large->SetName("Large");
+    large->SetCaption("Large");
+    large->SetOnClick([this](TObject*) { Write("run Large"); });
+    DrawLargeGlyph(large->LargeGlyph());
+    large->LargeGlyph().Changed();
+    Colour = new TBarColorCombo(this);
+    Colour->SetName("Colour");
+    Colour->SetWidth(150);
+    Colour->SetShowCustomColorButton(true);
+    Colour->OnChange = [this](TObject*) {
+      char text[16];
+      const TColor rgb = ColorToRGB(Colour->Color());
+      std::snprintf(text, sizeof text, "%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+      Write(std::string("color ") + text);
+    };
+    Colour->OnDropDown = [this](TObject*) { PostMessage(Handle(), kReportMessage); };
+    Spin = new TBarSpinEdit(this);
+    Spin->SetName("Spin");
+    Spin->SetWidth(70);
+    Spin->SetMaxValue(10);
+    Spin->OnButtonClick = [this](TObject*, int) { Write("spin " + Spin->CurText()); };
+    Spin->OnChange = [this](TObject*) { Write("spinvalue " + Spin->Text()); };
+    auto* check = new TCheckBox(this);
+    check->SetName("Hosted");
+    check->SetCaption("Hosted");
+    check->SetBounds(0, 0, 80, 20);
+    auto* container = new TBarControlContainerItem(this);
+    container->SetName("Container");
+    container->SetControl(check);
+    auto* font = new TBarFontNameCombo(this);
+    font->SetName("Font");
+    if (font->Items().Count() > 0) font->SetText(font->Items().Strings(0));
+    auto* when = new TBarDateCombo(this);
+    when->SetName("When");
+    when->SetWidth(130);
+    auto* tree = new TBarTreeViewCombo(this);
+    tree->SetName("Tree");
+    tree->SetWidth(130);
+    TTreeNode* graphs = tree->Items().Add(nullptr, "Graphs");
+    tree->Items().AddChild(graphs, "Sine");
+    tree->Items().AddChild(graphs, "Cosine");
+    tree->Items().Add(nullptr, "Tables");
+    tree->SetText("Sine");
+    auto* progress = new TBarProgressItem(this);
+    progress->SetName("Progress");
+    progress->SetCaption("Work");
+    progress->SetPosition(40);
+    auto* views = new TBarInPlaceSubItem(this);
+    views->SetName("Views");
+    views->SetCaption("&Views");
+    views->ItemLinks().AddItem(lines);
+    views->ItemLinks().AddItem(points);
+    help->ItemLinks().AddItem(views);
+    help->ItemLinks().AddItem(properties, true);
+    auto* toolbars = new TBarToolbarsListItem(this);
+    toolbars->SetName("Toolbars");
+    toolbars->SetCaption("&Toolbars");
+    help->ItemLinks().AddItem(toolbars, true);
+    auto* recent = new TBarMRUListItem(this);
+    recent->SetName("Recent");
+    recent->AddItem("/home/user/sine.cvg");
+    recent->AddItem("/home/user/parabola.cvg");
+    file->ItemLinks().AddItem(recent, true);
+    // Three coloured squares for the image combo.
+    auto* images = new TImageList(this);
+    images->SetSize(12, 12);
+    for (TColor colour : {clRed, clGreen, clBlue}) {
+      TBitmap square(12, 12);
+      square.Canvas().Brush().SetColor(clFuchsia);
+      square.Canvas().FillRect(Rect(0, 0, 12, 12));
+      square.Canvas().Brush().SetColor(colour);
+      square.Canvas().FillRect(Rect(1, 1, 11, 11));
+      images->AddMasked(square, clFuchsia);
+    }
+    auto* styles = new TBarImageCombo(this);
+    styles->SetName("Styles");
+    styles->SetWidth(100);
+    styles->SetImages(images);
+    for (const char* name : {"Red", "Green", "Blue"}) styles->Items().Add(name);
+    for (int k = 0; k < 3; ++k) styles->SetImageIndexes(k, k);
+    styles->SetItemIndex(1);
+    auto* label = new TBarStatic(this);
+    label->SetName("Label");
+    label->SetCaption("Static");
+    label->SetBorderStyle(sbsLowered);
+
+    TBar* extras = Manager->Bars().Add();
+    extras->SetCaption("Extras");
+    extras->SetDockingStyle(dsTop);
+    extras->SetRow(2);
+    for (TBarItem* item : {static_cast<TBarItem*>(large), static_cast<TBarItem*>(Colour),
+                           static_cast<TBarItem*>(Spin), static_cast<TBarItem*>(container)})
+      extras->ItemLinks().AddItem(item);
+    extras->SetVisible(true);
+
+    TBar* pickers = Manager->Bars().Add();
+    pickers->SetCaption("Pickers");
+    pickers->SetDockingStyle(dsTop);
+    pickers->SetRow(3);
+    for (TBarItem* item : {static_cast<TBarItem*>(font), static_cast<TBarItem*>(when),
+                           static_cast<TBarItem*>(tree), static_cast<TBarItem*>(styles)})
+      pickers->ItemLinks().AddItem(item);
+    pickers->SetVisible(true);
+
     TBar* status = Manager->Bars().Add();
     status->SetCaption("Status bar");
     status->SetDockingStyle(dsBottom);
@@ -196,6 +334,8 @@ class TBarsDemoForm : public TForm {
     status->SetAllowClose(false);
     status->SetShowMark(false);
     status->ItemLinks().AddItem(zoom);
+    status->ItemLinks().AddItem(progress, true);
+    status->ItemLinks().AddItem(label, true);
     status->ItemLinks().AddItem(ready, true);
     status->SetVisible(true);
 
@@ -235,6 +375,8 @@ class TBarsDemoForm : public TForm {
 
   TBarManager* Manager = nullptr;
   TPanel* Client = nullptr;
+  TBarColorCombo* Colour = nullptr;
+  TBarSpinEdit* Spin = nullptr;
   static constexpr UINT kReportMessage = WM_USER + 100;
 
  protected:
@@ -301,6 +443,23 @@ class TBarsDemoForm : public TForm {
       text += "hint " + std::to_string(r.Left) + " " + std::to_string(r.Top) + " " +
               std::to_string(r.Width()) + " " + std::to_string(r.Height()) + " " + hint->Caption() + "\n";
     }
+    // The colour combo's open list and the spin edit's buttons.
+    if (TBarDropDownListBox* list = Colour->ListBox();
+        list->HandleAllocated() && IsWindowVisible(list->Handle())) {
+      TRect r;
+      GetWindowRect(list->Handle(), r);
+      text += "list " + std::to_string(r.Left) + " " + std::to_string(r.Top) + " " +
+              std::to_string(r.Width()) + " " + std::to_string(r.Height()) + " " +
+              std::to_string(list->ItemHeight()) + "\n";
+    }
+    for (int i = 0; i < Spin->LinkCount(); ++i)
+      if (auto* control = dynamic_cast<TBarSpinEditControl*>(Spin->GetLink(i)->Control());
+          control && !control->ButtonsRect().IsEmpty()) {
+        const TRect r = control->ButtonsRect();
+        const TPoint origin = control->Parent()->ClientToScreen(Point(r.Left, r.Top));
+        text += "spinbuttons " + std::to_string(origin.X) + " " + std::to_string(origin.Y) + " " +
+                std::to_string(r.Width()) + " " + std::to_string(r.Height()) + "\n";
+      }
     Write(text + "end");
   }
 

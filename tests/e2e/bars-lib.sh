@@ -3,7 +3,8 @@
 
 # Asks the demo form for its report and waits for it: sets BAR_<caption>_{STYLE,X,Y,W,H} and
 # ITEM_<name>_{X,Y,W,H} (captions without blanks); the open menu's MENU_{X,Y,W,H} and its rows'
-# MITEM_<name>_{X,Y,W,H} (MENU_X empty when no menu is open); HINT_{X,Y,W,H,TEXT} of a shown hint.
+# MITEM_<name>_{X,Y,W,H} (MENU_X empty when no menu is open); HINT_{X,Y,W,H,TEXT} of a shown hint;
+# LIST_{X,Y,W,H,ROW} of the colour combo's open list; SPIN_{X,Y,W,H} of the spin edit's buttons.
 bars_report() {
   local output=$1 before
   before=$(grep -c '^end$' "$output" 2>/dev/null || true)
@@ -32,6 +33,7 @@ bars_read_report() {
   lines=$(tac "$output" | awk 'NR==1 && /^end$/{next} /^end$/{exit} {print}' | tac)
   local kind name x y w h rest
   MENU_X="" MENU_Y="" MENU_W="" MENU_H="" HINT_X="" HINT_Y="" HINT_W="" HINT_H="" HINT_TEXT=""
+  LIST_X="" LIST_Y="" LIST_W="" LIST_H="" LIST_ROW="" SPIN_X="" SPIN_Y="" SPIN_W="" SPIN_H=""
   while read -r kind rest; do
     case $kind in
       bar)
@@ -70,6 +72,12 @@ bars_read_report() {
         ;;
       hint)
         read -r HINT_X HINT_Y HINT_W HINT_H HINT_TEXT <<<"$rest"
+        ;;
+      list)
+        read -r LIST_X LIST_Y LIST_W LIST_H LIST_ROW <<<"$rest"
+        ;;
+      spinbuttons)
+        read -r SPIN_X SPIN_Y SPIN_W SPIN_H <<<"$rest"
         ;;
     esac
   done <<<"$lines"
