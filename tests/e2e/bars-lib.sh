@@ -29,8 +29,8 @@ bars_read_report() {
     sleep 0.1
   done
   [ "$(grep -c '^end$' "$output" 2>/dev/null || true)" -gt "${before:-0}" ] || e2e_fail "the demo form wrote no report"
-  # The last report only.
-  lines=$(tac "$output" | awk 'NR==1 && /^end$/{next} /^end$/{exit} {print}' | tac)
+  # The last report only. awk reads to the end: leaving early would break tac's pipe (SIGPIPE).
+  lines=$(tac "$output" | awk 'NR==1 && /^end$/{next} /^end$/{stop=1} !stop{print}' | tac)
   local kind name x y w h rest
   MENU_X="" MENU_Y="" MENU_W="" MENU_H="" HINT_X="" HINT_Y="" HINT_W="" HINT_H="" HINT_TEXT=""
   LIST_X="" LIST_Y="" LIST_W="" LIST_H="" LIST_ROW="" SPIN_X="" SPIN_Y="" SPIN_W="" SPIN_H=""
