@@ -103,8 +103,7 @@ void TBarDateCombo::DoClick() {
   try {
     dialog->SetBorderStyle(bsDialog);
     dialog->SetPosition(poScreenCenter);
-    // The dialog's title is the framework's own text, not passed through the translation.
-    dialog->SetCaption(BarStringSource(sBarSelectDate));
+    dialog->SetCaption(LoadBarString(sBarSelectDate));
     auto* navigator = new TBarDateNavigator(dialog);
     navigator->SetParent(dialog);
     navigator->SetLeft(8);
