@@ -1,6 +1,8 @@
 // Drives the windowing layer from tests, without a display.
 #include "platform/TestDriver.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -20,6 +22,36 @@ namespace {
 
 // The widget that got the first press of the buttons held down.
 QPointer<QWidget> gGrab;
+
+// A mouse event that waits in the toolkit's queue is made only when its turn comes: the toolkit keeps
+// the positions of its pointing device in the events it has not delivered yet, so that events made
+// ahead would all report the position of the last one.
+class TDeferredInput : public QEvent {
+ public:
+  explicit TDeferredInput(std::function<void()> send) : QEvent(QEvent::User), Send(std::move(send)) {}
+  std::function<void()> Send;
+};
+
+class TDeferredReceiver : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QObject::event(event);
+    static_cast<TDeferredInput*>(event)->Send();
+    return true;
+  }
+};
+
+void PostMouse(QWidget* widget, QEvent::Type type, QPointF global, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  static auto* receiver = new TDeferredReceiver;
+  QPointer<QWidget> target(widget);
+  QCoreApplication::postEvent(receiver, new TDeferredInput([=] {
+                                if (!target) return;
+                                const QPointF local = target->mapFromGlobal(global);
+                                QMouseEvent event(type, local, local, global, button, buttons, modifiers);
+                                QCoreApplication::sendEvent(target, &event);
+                              }));
+}
 
 }  // namespace
 
@@ -135,8 +167,7 @@ void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShift
     if (FButtons == 0) gGrab = nullptr;
     const QPointF local = widget->mapFromGlobal(QPointF(global));
     if (winlayer::State().LoopDepth > 0) {
-      QCoreApplication::postEvent(widget, new QMouseEvent(eventType, local, local, QPointF(global), qtButton,
-                                                          buttons, ModifiersOf(shift)));
+      PostMouse(widget, eventType, QPointF(global), qtButton, buttons, ModifiersOf(shift));
       return;
     }
     QMouseEvent event(eventType, local, local, QPointF(global), qtButton, buttons, ModifiersOf(shift));
@@ -161,8 +192,7 @@ void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShift
   const QPointF local = widget->mapFromGlobal(QPointF(global));
   if (winlayer::State().LoopDepth > 0) {
     // A loop runs: the event arrives through the toolkit's queue, as real input does.
-    QCoreApplication::postEvent(widget, new QMouseEvent(eventType, local, local, QPointF(global), qtButton,
-                                                        buttons, ModifiersOf(shift)));
+    PostMouse(widget, eventType, QPointF(global), qtButton, buttons, ModifiersOf(shift));
     return;
   }
   QMouseEvent event(eventType, local, local, QPointF(global), qtButton, buttons, ModifiersOf(shift));
