@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bars/BarControl.h"
+#include "bars/BarCustForm.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
@@ -53,6 +54,7 @@ void TBar::SetAllowClose(bool value) {
   if (value == FAllowClose) return;
   FAllowClose = value;
   if (FControl && FControl->DockingStyle() == dsNone) FControl->Rebuild();
+  CustFormRefreshBar(this);
 }
 
 void TBar::SetAllowQuickCustomizing(bool value) {
@@ -81,6 +83,7 @@ void TBar::SetCaption(const std::string& value) {
   FCaption = value;
   if (FControl) FControl->CaptionChanged();
   if (FName.empty() && !manager->IsLoading()) FName = FCollection->UniqueName(value);
+  CustFormRefreshBar(this);
   manager->DesignerModified();
 }
 
@@ -198,6 +201,7 @@ void TBar::SetIsMainMenu(bool value) {
   }
   manager->SetLockUpdate(lock);
   if (FControl && FControl->DockingStyle() != dsNone) FControl->Rebuild();
+  CustFormRefreshBar(this);
 }
 
 void TBar::SetItemLinks(const TBarItemLinks& value) {
@@ -271,6 +275,7 @@ void TBar::SetVisible(bool value) {
     FVisible = true;
     ShowWindow();
   }
+  CustFormRefreshBar(this);
   if (manager->OnBarVisibleChange) manager->OnBarVisibleChange(manager, this);
   if (!FCollection->Loading()) manager->DesignerModified();
 }

@@ -109,6 +109,16 @@ class TBar : public TPersistent {
   void ChangeDocking(TBarDockingStyle style, TDockControl* dockControl);
   bool CanClose() const;
   bool CanReset() const { return FLoadedFromDesign && FAllowReset; }
+  // Asks (39001) and, on OK, resets the bar to its design.
+  void Reset();
+  // The bar's links (with UseFullReset the whole bar) and the links of the sub-menus reached from
+  // them become as designed; nothing happens without a designed layout.
+  void ResetToDesign();
+  // The docking style and visibility of a copy of the design, without side effects.
+  void SetStoredState(TBarDockingStyle dockingStyle, bool visible) {
+    FDockingStyle = dockingStyle;
+    FVisible = visible;
+  }
   // The frame around the item area of the bar's window for a docking style.
   int NCWidth(TBarDockingStyle style) const;
   int NCHeight(TBarDockingStyle style) const;

@@ -781,6 +781,10 @@ void TBarControl::SelectControl(TBarItemControl* control) {
     }
 }
 
+bool TBarControl::CanCustomize() const {
+  return FBarManager->IsDesigning() || FBar->AllowCustomizing();
+}
+
 void TBarControl::EnterMenuMode(TBarItemControl* control) {
   if (TCustomForm* form = FBarManager->OwnerForm(); form && form->HandleAllocated())
     SendMessage(form->Handle(), WM_CANCELMODE);
@@ -858,6 +862,7 @@ void TBarControl::DrawControl(TBarItemControl* control) {
   const TClipRegion clip = canvas.ClipRegion();
   canvas.IntersectClipRect(rect);
   control->Draw(canvas, rect, IsRotated() ? dkRotated : dkBar);
+  DrawCustomizeFrame(canvas, control, rect);
   canvas.SetClipRegion(clip);
 }
 
@@ -1392,7 +1397,14 @@ void TBarControl::WMLButtonDown(TMessage& message) {
   if (FIgnoreButtonUp) return;
   const TPoint point = LParamToPoint(message.LParam);
   TBarItemControl* control = ControlAtPos(point);
-  if (control && !(control->GetEnabled() && control->WantsFocusOrDropDown())) control = nullptr;
+  // While customizing every control can be selected and dragged.
+  if (control && !IsCustomizing() && !(control->GetEnabled() && control->WantsFocusOrDropDown()))
+    control = nullptr;
+  if (control && IsCustomizing() && !FMenuMode && control->IsItemOfManager()) {
+    TGuardedPtr<TBarControl> self(this);
+    EnterMenuMode(control);
+    if (!self || !IsLiveBarControl(this) || !HasControl(control)) return;
+  }
   if (control && !IsCustomizing() && (FMenuMode || control->OpensOnHover() || control->HasInPlaceWindow())) {
     TGuardedPtr<TBarControl> self(this);
     if (FMenuMode) {

@@ -29,6 +29,8 @@ class TBarControl : public TCustomBarControl {
   // ---- layout and sizing
   bool CanAlignItems() const override { return !IsMultiLine(); }
   bool HasFrame() const override { return FDockingStyle != dsNone || !IsFlat(); }
+  // A bar's links can be customized unless the bar forbids it.
+  bool CanCustomize() const override;
   int GetSeparatorSize() const override { return IsFlat() ? 5 : 6; }
   bool MarkVisible() const override;
   TRect GetControlRect(const TBarItemControl* control) const override;

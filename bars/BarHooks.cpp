@@ -3,6 +3,7 @@
 
 #include "bars/Bar.h"
 #include "bars/BarControl.h"
+#include "bars/BarCustForm.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
@@ -183,8 +184,49 @@ bool OnItemControl(HWND window, TPoint screen) {
   return bar->ControlAtPos(bar->ScreenToClient(screen)) != nullptr;
 }
 
+// While the customizing form disables the forms with bars, the mouse over those bars still works on
+// them: a message the system refuses to a disabled form goes to the bar window under the mouse.
+bool RedirectToBarWindow(UINT msg, const TMouseHookStruct& data) {
+  TBarCustomizingForm* customizing = GetCustomizingForm();
+  if (!customizing || data.wHitTestCode != HTERROR) return false;
+  TBarManager* manager = FindBarManager(FindControl(GetRootWindow(data.hwnd)));
+  if (!manager || !manager->RunTimeCustomizing()) {
+    manager = nullptr;
+    for (int i = 0; i < BarManagerCount() && !manager; ++i)
+      if (GetBarManager(i)->RunTimeCustomizing()) manager = GetBarManager(i);
+  }
+  if (!manager) return false;
+  TCustomBarControl* target = nullptr;
+  for (int i = 0; i < manager->Bars().Count() && !target; ++i) {
+    TBarControl* window = manager->Bars().Items(i)->Control();
+    if (!window || !window->HandleAllocated() || !IsWindowVisible(window->Handle())) continue;
+    TRect rect;
+    GetWindowRect(window->Handle(), rect);
+    if (rect.Contains(data.pt.X, data.pt.Y)) target = window;
+  }
+  if (!target) return false;
+  TGuardedPtr<TCustomBarControl> guard(target);
+  const HWND window = target->Handle();
+  const auto hit = static_cast<int>(SendMessage(window, WM_NCHITTEST, 0, PointToLParam(data.pt)));
+  SendMessage(window, WM_SETCURSOR, static_cast<WPARAM>(window), MakeLParam(hit, static_cast<int>(msg)));
+  if (!guard) return true;
+  if (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK) msg += WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+  if (msg != WM_MOUSEMOVE && customizing->HandleAllocated()) BringWindowToTop(customizing->Handle());
+  WPARAM keys = 0;
+  if (GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
+  if (GetKeyState(VK_LBUTTON) < 0) keys |= MK_LBUTTON;
+  if (GetKeyState(VK_MBUTTON) < 0) keys |= MK_MBUTTON;
+  if (GetKeyState(VK_RBUTTON) < 0) keys |= MK_RBUTTON;
+  if (GetKeyState(VK_SHIFT) < 0) keys |= MK_SHIFT;
+  TPoint point = data.pt;
+  ScreenToClient(window, point);
+  SendMessage(window, msg, keys, PointToLParam(point));
+  return true;
+}
+
 LRESULT MouseHook(int code, WPARAM msg, LPARAM lParam) {
   TMouseHookStruct* data = MouseHookStructOf(lParam);
+  if (code >= 0 && RedirectToBarWindow(static_cast<UINT>(msg), *data)) return 1;
   if (!gMouseGuard && code >= 0 && GetActiveBarControl()) {
     TBarFlagGuard guard([](bool value) { gMouseGuard = value; }, true);
     const bool rightOrMiddleUp =

@@ -8,6 +8,7 @@
 #include "bars/Bar.h"
 #include "bars/BarContainerItems.h"
 #include "bars/BarControl.h"
+#include "bars/BarCustForm.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
@@ -1256,4 +1257,5 @@ void InitBars() {
   InitBarWinControls();
   RegisterBarItemClass<TBarListItem, TBarContainerItemControl>("TBarListItem", true);
   RegisterBarItemClass<TBarContainerItem, TBarContainerItemControl>("TBarContainerItem", true);
+  InstallCustomizingForm();
 }

@@ -41,6 +41,11 @@ class TBarItemLink : public TPersistent {
   void SetUserPaintStyleStored(TBarPaintStyle value) { FUserPaintStyle = value; }
   // Clamped to 20..600 like any width.
   void SetUserWidthStored(int value);
+  // The visibility of a copy of the design, without notifications (the lists are rebuilt apart).
+  void SetVisibleStored(bool value) {
+    FVisible = value;
+    PendingVisible = value;
+  }
   TBitmap& UserGlyph() { return *FUserGlyph; }
   const TBitmap& UserGlyph() const { return *FUserGlyph; }
   void SetUserGlyph(const TBitmap* value);

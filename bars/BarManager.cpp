@@ -5,11 +5,13 @@
 
 #include "bars/Bar.h"
 #include "bars/BarControl.h"
+#include "bars/BarCustForm.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarLayoutStore.h"
 #include "bars/BarPopupMenu.h"
+#include "bars/BarTempForm.h"
 #include "bars/CustomBarControl.h"
 #include "bars/DockControl.h"
 #include "platform/Controls.h"
@@ -265,6 +267,8 @@ TBarManager::TBarManager(TComponent* owner) : TComponent(owner) {
   SetStyle(bmsEnhanced);
   SetUseSystemFont(true);
   UpdateFlatColors();
+  // A manager made while its form is built is read with the form.
+  if (IsLoading()) BeginReadState();
 }
 
 TBarManager::~TBarManager() {
@@ -458,15 +462,18 @@ void TBarManager::SetLargeIcons(bool value) {
   FLargeIcons = value;
   CalcSizeMetrics();
   RebuildAllBars();
+  CustFormRefreshOptions();
 }
 
 void TBarManager::SetMenuAnimations(TBarMenuAnimations value) {
   if (value > maSlide) value = maNone;
   FMenuAnimations = value;
+  CustFormRefreshOptions();
 }
 
 void TBarManager::SetMenusShowRecentItemsFirst(bool value) {
   FMenusShowRecentItemsFirst = value;
+  CustFormRefreshOptions();
 }
 
 void TBarManager::SetMostRecentItemsPercents(int value) {
@@ -483,14 +490,17 @@ void TBarManager::SetMostRecentItemsPercents(int value) {
 
 void TBarManager::SetShowFullMenusAfterDelay(bool value) {
   FShowFullMenusAfterDelay = value;
+  CustFormRefreshOptions();
 }
 
 void TBarManager::SetShowHint(bool value) {
   FShowHint = value;
+  CustFormRefreshOptions();
 }
 
 void TBarManager::SetShowShortCutInHint(bool value) {
   FShowShortCutInHint = value;
+  CustFormRefreshOptions();
 }
 
 void TBarManager::SetSunkenBorder(bool value) {
@@ -530,6 +540,7 @@ void TBarManager::SetStyle(TBarManagerStyle value) {
       if (TBarControl* control = FBars->Items(i)->Control()) control->RebuildBar();
   for (TDockControl* dock : FDockControls) dock->RecreateBars();
   FChangingStyle = false;
+  CustFormRefreshStyle();
 }
 
 void TBarManager::CalcSizeMetrics() {
@@ -638,6 +649,8 @@ void TBarManager::AddItem(TBarItem* item) {
 void TBarManager::RemoveItem(TBarItem* item) {
   FItems.erase(std::remove(FItems.begin(), FItems.end(), item), FItems.end());
   if (FCurrentControl && FCurrentControl->Item() == item) FCurrentControl = nullptr;
+  if (FDragItem == item) FDragItem = nullptr;
+  CustFormRefreshCommands();
 }
 
 void TBarManager::RegisterGroup(TBarGroup* group) {
@@ -680,7 +693,7 @@ void TBarManager::SetSelectedItem(TBarItemControl* control) {
 }
 
 void TBarManager::ItemChanged(TBarItem* /*item*/) {
-  // Only the customizing form's command list at design time follows item changes.
+  CustFormRefreshItems();
 }
 
 int TBarManager::VisibleCategoryIndex(int n) const {
@@ -817,6 +830,8 @@ void TBarManager::Customizing(bool value) {
   // The customizing form comes with the customizing subsystem; until then run-time customizing is
   // not entered.
   if (value && !gShowCustomizingForm) return;
+  // One customizing form at a time, whichever manager it serves.
+  if (value && GetCustomizingForm()) return;
   for (int i = 0; i < FBars->Count(); ++i)
     if (TBarControl* control = FBars->Items(i)->Control()) control->HideAll();
   FCustomizing = value;
@@ -827,7 +842,15 @@ void TBarManager::Customizing(bool value) {
   }
   for (TBarItem* item : FItems)
     if (auto* subItem = dynamic_cast<TCustomBarSubItem*>(item)) subItem->ItemLinks().RefreshVisible(-1);
-  if (gShowCustomizingForm) gShowCustomizingForm(this, value);
+  if (gShowCustomizingForm) {
+    try {
+      gShowCustomizingForm(this, value);
+    } catch (...) {
+      // Without its form the manager does not stay in customize mode.
+      if (value) Customizing(false);
+      throw;
+    }
+  }
   if (value && OnShowCustomizingForm) OnShowCustomizingForm(this);
   if (!value && OnHideCustomizingForm && !IsDestroying()) OnHideCustomizingForm(this);
   for (int i = 0; i < FBars->Count(); ++i)
@@ -874,6 +897,8 @@ void TBarManager::Loaded() {
     bar->ItemLinks().AfterLoad(true);
     bar->ApplyLoadedValues();
   }
+  // The layout as designed, before the user's layout replaces it.
+  if (!FDesigning && !gResetInProgress && FReadStateCount == 1) FDesign = TBarDesign::Take(*this);
   if (!FDesigning && !gResetInProgress) {
     if (FStoreInRegistry) LoadFromRegistry(FRegistryPath);
     if (FStoreInIniFile) LoadFromIniFile(FIniFileName);

@@ -11,6 +11,7 @@
 class TCustomImageList;
 class TChangeLink;
 class TBarPopupMenuLinks;
+struct TBarDesign;
 
 // The category names of a manager; each category also has its items' visibility and its own
 // visibility in the customizing lists. Deleting, inserting, exchanging and moving categories keep
@@ -129,6 +130,8 @@ class TBarManager : public TComponent {
   void SetFont(const TFont& value);
   TBars& Bars() { return *FBars; }
   const TBars& Bars() const { return *FBars; }
+  // False while the bars are being made (their dock controls already align on the form).
+  bool HasBars() const { return FBars != nullptr; }
   int ButtonArrowWidth() const { return FButtonArrowWidth; }
   void SetButtonArrowWidth(int value);
   bool CanCustomize() const { return FCanCustomize; }
@@ -251,6 +254,9 @@ class TBarManager : public TComponent {
   bool Arranging() const { return FArranging; }
   int ReadStateCount() const { return FReadStateCount; }
   bool IsResetPossible() const { return FReadStateCount == 1 && FAllowReset; }
+  // The layout as built with the form, before a stored layout was loaded; nullptr for a manager
+  // made after its form was built.
+  const TBarDesign* Design() const { return FDesign.get(); }
 
   bool IsFlat() const { return FStyle == bmsFlat; }
   bool UseRecentItemsFirst() const { return FStyle != bmsStandard && FMenusShowRecentItemsFirst; }
@@ -311,6 +317,9 @@ class TBarManager : public TComponent {
   void ActivateHint(bool show, const std::string& text = std::string());
   // Adds a check button per bar the user may show or hide, then "Customize..." when allowed.
   void FillToolbarsPopup(TBarItemLinks& links);
+  // Asks (39002) and, on Yes, gives every link of the bars and sub-menus its designed most-recently-
+  // used flag back.
+  void ResetUsageData();
 
   // ---- owner form and MDI
   // The owner form's messages, seen through the framework's call-window-procedure hook.
@@ -354,6 +363,20 @@ class TBarManager : public TComponent {
   void SetCurrentControl(TBarItemControl* control) { FCurrentControl = control; }
   TBarItemControl* SelectedItem() const { return FSelectedItem; }
   void SetSelectedItem(TBarItemControl* control);
+
+  // ---- customize-mode drag and drop of links
+  // Drags a command (item, a new link) or a link (moved, or copied with Ctrl) over the bars and
+  // menus of the manager until the button is released (drop), Esc is pressed or the capture is
+  // lost (cancel). A drop outside every bar deletes a moved link.
+  void DragItemLink(TBarItem* item, TBarItemLink* link);
+  bool Dragging() const { return FDragging; }
+  TBarItem* DragItem() const { return FDragItem; }
+  TBarItemLink* DragLink() const { return FDragLink; }
+  // A bar window records what a press may start to drag.
+  void SetDragSource(TBarItem* item, TBarItemLink* link) {
+    FDragItem = item;
+    FDragLink = link;
+  }
   // The toolbar window in keyboard menu mode, or nullptr.
   TBarControl* BarInMenuMode() const { return FBarInMenuMode; }
   void SetBarInMenuMode(TBarControl* control) { FBarInMenuMode = control; }
@@ -446,6 +469,9 @@ class TBarManager : public TComponent {
   TBar* FMainMenuBar = nullptr;
   TBarItemControl* FCurrentControl = nullptr;
   TBarItemControl* FSelectedItem = nullptr;
+  bool FDragging = false;
+  TBarItem* FDragItem = nullptr;
+  TBarItemLink* FDragLink = nullptr;
   TBarControl* FBarInMenuMode = nullptr;
 
   bool FCustomizing = false;
@@ -457,6 +483,7 @@ class TBarManager : public TComponent {
   bool FFontChanging = false;
   bool FDestroying = false;
   int FReadStateCount = 0;
+  std::unique_ptr<TBarDesign> FDesign;
 
   int FGlyphSize = 16;
   int FButtonWidth = 23;

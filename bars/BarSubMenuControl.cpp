@@ -1247,6 +1247,7 @@ void TBarSubMenuControl::DrawControl(TBarItemControl* control) {
   const TClipRegion clip = canvas.ClipRegion();
   canvas.IntersectClipRect(rect);
   control->Draw(canvas, rect, dkMenu);
+  DrawCustomizeFrame(canvas, control, rect);
   canvas.SetClipRegion(clip);
 }
 

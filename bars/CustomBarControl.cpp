@@ -2,6 +2,7 @@
 #include "bars/CustomBarControl.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "bars/Bar.h"
 #include "bars/BarControl.h"
@@ -218,6 +219,16 @@ void TCustomBarControl::SelectControl(TBarItemControl* control) {
   SetSelected(control);
 }
 
+namespace {
+
+// The item a drag would drop: the command, or the item of the dragged link.
+const TBarItem* DraggedItem(const TBarManager* manager) {
+  if (manager->DragItem()) return manager->DragItem();
+  return manager->DragLink() ? manager->DragLink()->Item() : nullptr;
+}
+
+}  // namespace
+
 void TCustomBarControl::HotTrackControl(TBarItemControl* control) {
   if (!Showing() || control == FSelectedControl) return;
   TBarItemControl* old = FSelectedControl;
@@ -232,6 +243,11 @@ void TCustomBarControl::HotTrackControl(TBarItemControl* control) {
   SetSelected(control);
   if (!self || !IsLiveBarControl(this) || !control || !HasControl(control)) return;
   if (auto* subItem = dynamic_cast<TBarSubItemControl*>(control); subItem && subItem->GetEnabled()) {
+    // A drag does not open a menu that may not take the dragged item.
+    if (FBarManager->Dragging())
+      if (auto* item = dynamic_cast<TCustomBarSubItem*>(subItem->Item());
+          item && !item->CanContain(DraggedItem(FBarManager)))
+        return;
     subItem->SetOpenedByHover(true);
     subItem->Activate(false);
   }
@@ -349,6 +365,10 @@ void TCustomBarControl::WMLButtonDown(TMessage& message) {
   TBarItemControl* control = ControlAtPos(point);
   if (control && !IsCustomizing() && !(control->GetEnabled() && control->WantsFocusOrDropDown()))
     control = nullptr;
+  if (IsCustomizing()) {
+    CustomizePress(control, point);
+    return;
+  }
   if (!control) return;
   SelectControl(control);
   control->SetPressed(true);
@@ -365,6 +385,12 @@ void TCustomBarControl::WMLButtonUp(TMessage& message) {
     FIgnoreButtonUp = false;
     return;
   }
+  if (FPendingDrag) {
+    FPendingDrag = false;
+    FBarManager->SetDragSource(nullptr, nullptr);
+    if (GetCapture() == Handle()) ReleaseCapture();
+    return;
+  }
   TBarItemControl* pressed = FPressedControl;
   FPressedControl = nullptr;
   if (GetCapture() == Handle()) ReleaseCapture();
@@ -375,6 +401,49 @@ void TCustomBarControl::WMLButtonUp(TMessage& message) {
         pressed == FSelectedControl && pressed->GetEnabled())
       pressed->Click(true);
   }
+}
+
+void TCustomBarControl::CustomizePress(TBarItemControl* control, TPoint point) {
+  if (control && !control->IsItemOfManager()) return;
+  TGuardedPtr<TCustomBarControl> self(this);
+  if (control && control == FSelectedControl) {
+    // A second press on a selected sub-item opens or closes its menu.
+    if (auto* sub = dynamic_cast<TBarSubItemControl*>(control)) {
+      if (sub->SubMenuControl())
+        sub->CloseSubMenu();
+      else
+        sub->OpenSubMenu(false);
+      if (!self || !IsLiveBarControl(this) || !HasControl(control)) return;
+    }
+    FBarManager->SetSelectedItem(nullptr);
+    FBarManager->SetSelectedItem(control);
+  }
+  HotTrackControl(control);
+  if (!self || !IsLiveBarControl(this) || !control || !HasControl(control)) return;
+  FMouseDownPoint = point;
+  FBarManager->SetDragSource(nullptr, control->ItemLink());
+  FPendingDrag = true;
+  SetCapture(Handle());
+}
+
+void TCustomBarControl::DrawCustomizeFrame(TCanvas& canvas, TBarItemControl* control, const TRect& rect) {
+  if (!IsCustomizing() || !control) return;
+  const bool dragged = FBarManager->Dragging() && control->ItemLink() == FBarManager->DragLink();
+  const bool selected =
+      !FBarManager->Dragging() && control == FSelectedControl && FBarManager->SelectedItem() == control;
+  if (!dragged && !selected) return;
+  if (IsPopup() && dynamic_cast<TBarSubItemControl*>(control)) {
+    canvas.Pen().SetMode(pmNot);
+    canvas.Pen().SetWidth(1);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Rectangle(rect);
+    canvas.Rectangle(TRect{rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1});
+    canvas.Pen().SetMode(pmCopy);
+    canvas.Brush().SetStyle(bsSolid);
+    return;
+  }
+  FrameRect(canvas, rect, clWindowText);
+  FrameRect(canvas, TRect{rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1}, clWindowText);
 }
 
 void TCustomBarControl::WMLButtonDblClk(TMessage& message) {
@@ -395,6 +464,20 @@ void TCustomBarControl::DoControlDblClick(TBarItemControl* control) {
 void TCustomBarControl::WMMouseMove(TMessage& message) {
   if (FControlsLocked) return;
   const TPoint point = LParamToPoint(message.LParam);
+  if (FPendingDrag) {
+    // The press becomes a drag once the mouse leaves the drag rectangle around it.
+    const int dx = BarMetric(bmDragWidth), dy = BarMetric(bmDragHeight);
+    if (std::abs(point.X - FMouseDownPoint.X) <= dx && std::abs(point.Y - FMouseDownPoint.Y) <= dy) return;
+    FPendingDrag = false;
+    TBarItem* item = FBarManager->DragItem();
+    TBarItemLink* link = FBarManager->DragLink();
+    if (GetCapture() == Handle()) ReleaseCapture();
+    if (link && link->Control())
+      if (auto* sub = dynamic_cast<TBarSubItemControl*>(link->Control()); sub && sub->SubMenuControl())
+        sub->CloseSubMenu();
+    FBarManager->DragItemLink(item, link);
+    return;
+  }
   TBarItemControl* under = ControlAtPos(point);
   if (FPressedControl) {
     const bool inside = under == FPressedControl;
@@ -489,6 +572,10 @@ void TCustomBarControl::WMKeyDown(TMessage& message) {
 }
 
 void TCustomBarControl::WMCaptureChanged(TMessage& /*message*/) {
+  if (FPendingDrag) {
+    FPendingDrag = false;
+    FBarManager->SetDragSource(nullptr, nullptr);
+  }
   if (FPressedControl) {
     TBarItemControl* pressed = FPressedControl;
     FPressedControl = nullptr;

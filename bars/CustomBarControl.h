@@ -58,6 +58,11 @@ class TCustomBarControl : public TCustomControl {
   // The background of one control's row (menus mark rows that were not used recently).
   virtual TColor RowColor(const TBarItemControl* /*control*/) const { return GetBkColor(); }
   virtual bool IsPopup() const { return false; }
+  // Whether links can be dropped here while customizing (of the dragged item, nullptr for a link).
+  virtual bool AcceptsDrop(const TBarItem* /*item*/) const { return true; }
+  // The frame of the customize selection (or of the dragged link) on the control.
+  void DrawCustomizeFrame(TCanvas& canvas, TBarItemControl* control, const TRect& rect);
+  bool PendingDrag() const { return FPendingDrag; }
   bool IsParentOf(const TCustomBarControl* control) const;
   virtual TBarItemControl* GetDropInfo(TPoint point, bool& outside, bool& vertical, bool& before);
   virtual bool MarkVisible() const { return false; }
@@ -93,6 +98,8 @@ class TCustomBarControl : public TCustomControl {
   virtual void WMKeyDown(TMessage& message);
   virtual void WMCaptureChanged(TMessage& message);
   virtual void DoControlDblClick(TBarItemControl* control);
+  // A press while customizing: selects the control and arms a drag of its link.
+  void CustomizePress(TBarItemControl* control, TPoint point);
 
   TBarManager* FBarManager;
   TBarItemLinks* FItemLinks = nullptr;
@@ -114,6 +121,9 @@ class TCustomBarControl : public TCustomControl {
   int FDigitWidth = 0;
   TPoint FLastMousePos{-1, -1};
   bool FDestroying = false;
+  // A customize-mode press that becomes a drag once the mouse leaves the drag rectangle.
+  bool FPendingDrag = false;
+  TPoint FMouseDownPoint;
 };
 
 // WM_USER + 1: a deferred rebuild of a bar window; WM_USER + 2: a closed menu window frees itself.

@@ -384,7 +384,7 @@ void TDockControl::UpdateLayout() {
 }
 
 void TDockControl::ArrangeBars() {
-  if (!FBarManager || FBarManager->Bars().Loading()) return;
+  if (!FBarManager || !FBarManager->HasBars() || FBarManager->Bars().Loading()) return;
   FArranging = true;
   const bool horizontal = IsHorizontal();
   const TBarDockingStyle style = DockingStyle();

@@ -477,8 +477,10 @@ TEST_F(MenuFixture, TheToolbarsPopupListsTheClosableBarsAndIgnoresAStaleTag) {
   Driver->ProcessMessages();
   TBarItemLinks links(Manager, nullptr);
   Manager->FillToolbarsPopup(links);
-  // The main menu cannot be closed and the hidden bar is not listed.
-  ASSERT_EQ(links.Count(), 1);
+  // The main menu cannot be closed and the hidden bar is not listed; "Customize..." ends the list.
+  ASSERT_EQ(links.Count(), 2);
+  EXPECT_EQ(links.Items(1)->Item()->Caption(), "&Customize...");
+  EXPECT_TRUE(links.Items(1)->OwnBeginGroup());
   auto* entry = dynamic_cast<TBarButton*>(links.Items(0)->Item());
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->Caption(), "Tools");
