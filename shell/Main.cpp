@@ -27,6 +27,7 @@
 #include "shell/GraphList.h"
 #include "shell/MainServices.h"
 #include "shell/ProgramStart.h"
+#include "shell/StdProps.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -192,6 +193,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
 
   CreateCommands();
   CreateOutputCommands();
+  GraphDialog = ExecuteGraphDialog;
 
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnShow = [this](TObject* sender) { FormShow(sender); };

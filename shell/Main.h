@@ -251,7 +251,7 @@ class TMainForm : public TForm {
   std::string GraphComboText(int index) const;
 
   // Runs the graph properties dialog on the record under the caption: true on OK with the record
-  // edited. Tests may set it to answer in place of the dialog.
+  // edited. The program's dialog (ExecuteGraphDialog) unless a test answers in its place.
   std::function<bool(TGraphRecord& record, const std::string& caption, bool focusFormula)> GraphDialog;
 
   // ---- Handlers ----

@@ -26,6 +26,7 @@
 #include "shell/Main.h"
 #include "shell/PictForm.h"
 #include "shell/ShowBmpSave.h"
+#include "shell/StdProps.h"
 
 TResearchForm* ResearchForm = nullptr;
 TCalcForm* CalcForm = nullptr;
@@ -139,6 +140,8 @@ void CreateProgramForms() {
   // A stored layout that places nothing (damaged, or from forms that no longer exist) gives way to
   // the default one.
   if (!RegistryKeyExists(kDockWorkspaceKey) || !LoadDkWorkspace(kDockKey)) MainForm->ApplyDefaultDockLayout();
+  // The graph dialog comes last: nothing before needs it, and it is made with the language in place.
+  Application->CreateForm(StdPropsForm);
 }
 
 void EndProgram() {

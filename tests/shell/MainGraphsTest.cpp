@@ -11,6 +11,7 @@
 #include "document/UndoMan.h"
 #include "platform/ImgList.h"
 #include "platform/ListView.h"
+#include "shell/StdProps.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace curvella::test {
@@ -154,6 +155,54 @@ TEST_F(Graphs, AddGraphAppendsListsComputesAndRecordsOneStep) {
   EXPECT_EQ(offered, PickNewGraphColor(
                          {Document().GetGraph(0)->Record().Color, Document().GetGraph(1)->Record().Color},
                          CurrentDocProps.NewGraphStyle.Color, CurrentDocProps.BackgroundColor));
+}
+
+TEST_F(Graphs, TheCommandsRunTheProgramsGraphDialog) {
+  Form->GraphDialog = ProgramGraphDialog;
+  // Add Graph: the dialog under its caption with the formula focused; what is typed becomes the graph.
+  Driver.AnswerNextModal([](TCustomForm* shown) {
+    auto* dialog = dynamic_cast<TStdPropsForm*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Caption(), "Add Graph");
+    EXPECT_EQ(dialog->ActiveControl(), dialog->FormulaYFromXEdit);
+    dialog->FormulaYFromXEdit->SetText("sin(x)");
+    dialog->OKButtonClick(dialog->OKButton);
+  });
+  Form->AddGraphAction->Execute();
+  Driver.ProcessMessages();
+  EXPECT_EQ(Formulas(), std::vector<std::string>{"sin(x)"});
+  // Properties: the current graph in the dialog; Cancel changes nothing, OK stores the edit.
+  Driver.AnswerNextModal([](TCustomForm* shown) {
+    auto* dialog = dynamic_cast<TStdPropsForm*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Caption(), "Graph Properties");
+    EXPECT_EQ(dialog->FormulaYFromXEdit->Text(), "sin(x)");
+    dialog->FormulaYFromXEdit->SetText("x^2");
+    dialog->SetModalResult(mrCancel);
+  });
+  Form->GraphPropsAction->Execute();
+  EXPECT_EQ(Formulas(), std::vector<std::string>{"sin(x)"});
+  Driver.AnswerNextModal([](TCustomForm* shown) {
+    auto* dialog = dynamic_cast<TStdPropsForm*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->FormulaYFromXEdit->Text(), "sin(x)");  // the graph's, not what was cancelled
+    dialog->FormulaYFromXEdit->SetText("cos(x)");
+    dialog->OKButtonClick(dialog->OKButton);
+  });
+  Form->GraphPropsAction->Execute();
+  EXPECT_EQ(Formulas(), std::vector<std::string>{"cos(x)"});
+  EXPECT_EQ(Document().UndoManager().UndoCount(), 2);
+  // A formula the dialog refuses keeps it open; Cancel then adds nothing.
+  Driver.AnswerNextModal([](TCustomForm* shown) {
+    auto* dialog = dynamic_cast<TStdPropsForm*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    dialog->FormulaYFromXEdit->SetText("sin(");
+    dialog->OKButtonClick(dialog->OKButton);
+    EXPECT_EQ(dialog->ModalResult(), 0);
+    dialog->SetModalResult(mrCancel);
+  });
+  Form->AddGraphAction->Execute();
+  EXPECT_EQ(Formulas(), std::vector<std::string>{"cos(x)"});
 }
 
 TEST_F(Graphs, AtTheLimitAndWithoutADocumentNothingOpens) {

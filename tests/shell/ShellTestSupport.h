@@ -56,6 +56,7 @@ class MainWindowTest : public ::testing::Test {
     ProgramOptions = TProgramOptions{};
     Application->CreateForm(Form);
     Application->SetMainForm(Form);
+    ProgramGraphDialog = Form->GraphDialog;
     // The graph dialog answers with what the test says: OK (with the record as edited) or Cancel.
     Form->GraphDialog = [this](TGraphRecord& record, const std::string& caption, bool) {
       DialogCaptions.push_back(caption);
@@ -109,6 +110,8 @@ class MainWindowTest : public ::testing::Test {
   TMainForm* Form = nullptr;
   std::function<bool(TGraphRecord&)> DialogAnswer;
   std::vector<std::string> DialogCaptions;
+  // The graph dialog the main window runs by itself.
+  std::function<bool(TGraphRecord& record, const std::string& caption, bool focusFormula)> ProgramGraphDialog;
 };
 
 }  // namespace curvella::test
