@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# A graph added through the graph dialog: Add Graph, sin(x) typed into the focused formula field and
+# Return. The graph's colour (its sample in the graph list) then appears in the plot along the sine
+# and nowhere else; Ctrl+Z takes it away and Ctrl+Y brings it back; the saved file, read with the
+# document library, holds the one graph. Arguments: the program, the document reader.
+source "$(dirname "$0")/lib.sh"
+CURVELLA_PROGRAM=$1
+CURVELLA_DOCUMENT_INFO=$2
+e2e_setup
+source "$(dirname "$0")/program-lib.sh"
+
+curvella_start
+curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
+e2e_window_geometry "$MAIN"
+# The document's area: right of the graph list and the calculator, below the toolbars, above the
+# status bar.
+area_x=$((X + 240))
+area_y=$((Y + 100))
+area_w=$((WIDTH - 240))
+area_h=$((HEIGHT - 130))
+
+# The pixels of a colour in the document's area, one "x y" line each (area coordinates).
+pixels_of() {
+  convert "$1" -crop "${area_w}x${area_h}+${area_x}+${area_y}" +repage -alpha set -channel RGBA \
+    -fill "#00000000" +opaque "${2}FF" sparse-color:- | tr ' ' '\n' | awk -F, 'NF >= 2 { print $1, $2 }'
+}
+
+# The axes: the row and the column of the empty document with the most black pixels.
+shot=$(e2e_screenshot empty.png)
+read -r axis_row axis_col < <(pixels_of "$shot" "#000000" | awk '
+  { rows[$2]++; cols[$1]++ }
+  END {
+    for (r in rows) if (rows[r] > rows[best_r]) best_r = r
+    for (c in cols) if (cols[c] > cols[best_c]) best_c = c
+    print best_r, best_c
+  }')
+e2e_log "axes: row $axis_row, column $axis_col"
+
+e2e_key alt+g
+e2e_key Return  # the first command of the Graphs menu: Add Graph
+dialog=$(e2e_wait_window "^Add Graph$")
+e2e_activate "$dialog"
+e2e_type "sin(x)"
+e2e_key Return
+e2e_wait_window_gone "^Add Graph$"
+sleep 0.5
+
+# The graph's colour, as its sample in the first row of the graph list shows it.
+shot=$(e2e_screenshot added.png)
+colour=$(e2e_pixel "$shot" $((X + 36)) $((Y + 98)))
+[ "$colour" != "#FFFFFF" ] || e2e_fail "the graph list shows no graph"
+e2e_log "graph colour $colour"
+
+# Every pixel of the colour lies on y = sin(x) over the view -10..10: the curve's extent gives the
+# columns of x = -10 and x = 10 and the height of y = 1; its middle is the x axis, it crosses zero at
+# the y axis and at every multiple of pi between.
+check_sine() {
+  pixels_of "$1" "$colour" | awk -v row="$axis_row" -v col="$axis_col" '
+    { x[NR] = $1; y[NR] = $2; if (NR == 1 || $1 < l) l = $1; if (NR == 1 || $1 > r) r = $1
+      if (NR == 1 || $2 < t) t = $2; if (NR == 1 || $2 > b) b = $2; seen[$1] = 1 }
+    END {
+      if (NR < 500) { print "only " NR " pixels of the colour"; exit 1 }
+      mid = (t + b) / 2; amp = (b - t) / 2
+      if (mid < row - 2 || mid > row + 2) { print "the curve is centred on row " mid ", the x axis is " row; exit 1 }
+      if (amp < 15 || amp > 60) { print "the curve reaches " amp " pixels from the axis"; exit 1 }
+      zero = l + (r - l) / 2
+      if (zero < col - 3 || zero > col + 3) { print "x = 0 is at column " zero ", the y axis at " col; exit 1 }
+      columns = 0; for (c in seen) columns++
+      if (columns < (r - l) * 0.95) { print "the curve has gaps: " columns " of " r - l " columns"; exit 1 }
+      for (i = 1; i <= NR; i++) {
+        xv = -10 + 20 * (x[i] - l) / (r - l)
+        # The nearest point of the curve, within the width of the line and a pixel of rounding.
+        best = 1e9
+        for (d = -2; d <= 2; d++) {
+          xd = -10 + 20 * (x[i] + d - l) / (r - l)
+          dist = (y[i] - (mid - sin(xd) * amp)) ^ 2 + d * d
+          if (dist < best) best = dist
+        }
+        if (best > 9) { printf "pixel %d,%d is off the sine (x = %.3f)\n", x[i], y[i], xv; exit 1 }
+      }
+    }' || e2e_fail "$(basename "$1"): not the sine"
+}
+check_sine "$shot"
+count_added=$(pixels_of "$shot" "$colour" | wc -l)
+
+e2e_activate "$MAIN"
+e2e_key ctrl+z
+sleep 0.5
+shot=$(e2e_screenshot undone.png)
+[ "$(pixels_of "$shot" "$colour" | wc -l)" -eq 0 ] || e2e_fail "the graph stayed in the plot after Ctrl+Z"
+e2e_key ctrl+y
+sleep 0.5
+shot=$(e2e_screenshot redone.png)
+check_sine "$shot"
+[ "$(pixels_of "$shot" "$colour" | wc -l)" -eq "$count_added" ] || e2e_fail "Ctrl+Y drew another curve"
+
+e2e_key ctrl+s
+dialog=$(e2e_wait_window "^Save")
+e2e_activate "$dialog"
+e2e_type "$E2E_TMP/Sine"
+e2e_key Return
+e2e_wait_window_gone "^Save"
+curvella_wait_caption '^Curvella - \[Sine\.cvg\]$'
+info=$(document_info "$E2E_TMP/Sine.cvg")
+expected="graphs 1
+graph 0 Y(x)=sin(x)
+labels 0"
+[ "$info" = "$expected" ] || e2e_fail "the saved document holds: $info"
+curvella_exit
