@@ -579,7 +579,16 @@ TEST(BarsMDI, AMaximisedChildMergesItsMenuAndAddsTheButtonsARestoredOneTakesThem
   EXPECT_FALSE(bar->HasMDIButtons());
   EXPECT_EQ(frameMenu->ItemLinks().Count(), 1);
   EXPECT_TRUE(childMenu->Visible());
+  // A maximised child that goes takes its merged menu and the buttons with it.
+  child->SetWindowState(wsMaximized);
+  driver.ProcessMessages();
+  ASSERT_TRUE(bar->HasMDIButtons());
   child->Free();
+  driver.ProcessMessages();
+  EXPECT_FALSE(frameManager->HasMaximizedMDIChild());
+  EXPECT_FALSE(bar->HasMDIButtons());
+  ASSERT_EQ(frameMenu->ItemLinks().Count(), 1);
+  EXPECT_EQ(frameMenu->ItemLinks().Items(0)->Item(), file);
   Application->SetMainForm(nullptr);
   frame->Free();
 }
@@ -652,6 +661,36 @@ TEST_F(MenuFixture, AMenuTallerThanTheWorkAreaScrollsRowByRowToItsEnd) {
   const int top = menu->TopIndex();
   Driver->AdvanceTime(800);
   EXPECT_EQ(menu->TopIndex(), top);
+}
+
+TEST_F(MenuFixture, AWorkAreaTooShortForOneRowStillShowsOneAndTheKeysScrollThroughAll) {
+  // A strip of 15 pixels: less than one row with the menu's frame.
+  SetScreenRects(TRect{0, 0, 1280, 800}, TRect{0, 195, 1280, 210});
+  auto* popup = new TBarPopupMenu(Form);
+  for (const char* name : {"One", "Two", "Three"}) popup->ItemLinks().AddItem(Command(name, name));
+  popup->SetNonModal(true);
+  popup->PopupAtPos(200, 200);
+  TBarSubMenuControl* menu = popup->MenuWindow();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_GE(menu->Top(), 195);
+  EXPECT_LE(menu->Top() + menu->Height(), 210);
+  TBarItemLinks& links = popup->ItemLinks();
+  EXPECT_FALSE(links.Items(0)->ItemRect().IsEmpty());
+  EXPECT_TRUE(links.Items(1)->ItemRect().IsEmpty());
+  EXPECT_TRUE(menu->CanScrollDown());
+  // Each key brings the selected row into the one place there is.
+  const int expectedTop[] = {0, 1, 2, 0};
+  for (int step = 0; step < 4; ++step) {
+    Driver->PressKey(VK_DOWN);
+    Driver->ProcessMessages();
+    ASSERT_EQ(popup->MenuWindow(), menu) << step;
+    EXPECT_EQ(menu->TopIndex(), expectedTop[step]) << step;
+    EXPECT_FALSE(links.Items(expectedTop[step])->ItemRect().IsEmpty()) << step;
+  }
+  Driver->PressKey(VK_RETURN);
+  Driver->ProcessMessages();
+  EXPECT_EQ(Ran, std::vector<std::string>{"One"});
+  SetScreenRects(TRect{}, TRect{});
 }
 
 TEST_F(MenuFixture, APersonalizedMenuShowsItsRecentItemsAndCtrlDownExpandsIt) {
