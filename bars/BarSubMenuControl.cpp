@@ -963,8 +963,10 @@ void TBarSubMenuControl::DetachDrag() {
   };
   FInDetachLoop = true;
   TMsg msg;
-  // The loop ends when the capture goes: the menu window may close meanwhile, the capture then with it.
-  while (GetCapture() == handle || (detached && GetCapture() == 0)) {
+  // The loop ends when the capture goes. Once the bar floats the capture moves to its window, since
+  // the menu closes then.
+  HWND captureWindow = handle;
+  while (GetCapture() == captureWindow) {
     if (!GetMessage(msg, 0, 0, 0)) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
@@ -997,7 +999,10 @@ void TBarSubMenuControl::DetachDrag() {
         }
         bar->SetVisible(true);
         place(cursor);
-        if (TBarControl* control = bar->Control()) SetCapture(control->Handle());
+        if (TBarControl* control = bar->Control(); control && control->HandleAllocated()) {
+          captureWindow = control->Handle();
+          SetCapture(captureWindow);
+        }
         continue;
       }
       if (detached && inZone) {

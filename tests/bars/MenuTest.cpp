@@ -2,6 +2,7 @@
 // person would (mouse and keys through the test driver, timers on its clock).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -691,6 +692,75 @@ TEST_F(MenuFixture, AWorkAreaTooShortForOneRowStillShowsOneAndTheKeysScrollThrou
   Driver->ProcessMessages();
   EXPECT_EQ(Ran, std::vector<std::string>{"One"});
   SetScreenRects(TRect{}, TRect{});
+}
+
+// The detach loop runs inside the press on the detach bar; each tick of a timer brings the next move.
+TEST_F(MenuFixture, DraggingTheDetachBarOutFloatsItsBarAndBackIntoItsZoneHidesItAgain) {
+  TBar* tools = AddBar("Tools");
+  tools->ItemLinks().AddItem(Command("Pen", "&Pen"));
+  TBarSubItem* sub = SubItem("ToolsMenu", "&Tools", {"Brush"});
+  sub->SetDetachable(true);
+  sub->SetDetachingBar(tools->Index());
+  MainMenu->ItemLinks().AddItem(sub);
+  Driver->ProcessMessages();
+  ASSERT_FALSE(tools->Visible());
+
+  TPoint start{};  // the centre of the detach bar on the screen
+  std::vector<std::function<void()>> steps;
+  size_t next = 0;
+  auto drag = [&](std::vector<std::function<void()>> moves) {
+    OpenFromMenuBar(sub);
+    TBarSubMenuControl* menu = MenuOf(sub);
+    ASSERT_NE(menu, nullptr);
+    const TRect grip = menu->DetachBarRect();
+    const TPoint centre{(grip.Left + grip.Right) / 2, (grip.Top + grip.Bottom) / 2};
+    start = Driver->ScreenPoint(menu, centre.X, centre.Y);
+    Driver->MouseMove(menu, centre.X, centre.Y);
+    steps = std::move(moves);
+    next = 0;
+    SetTimer(0, 0, 10, [&](HWND, UINT, UINT_PTR id, std::uint32_t) {
+      if (next + 1 >= steps.size()) KillTimer(0, id);
+      if (next < steps.size()) steps[next++]();
+    });
+    Driver->MouseDown(menu, mbLeft, centre.X, centre.Y);
+    EXPECT_EQ(next, steps.size());
+    Driver->ProcessMessages();
+  };
+
+  // Out of the zone (15 pixels around the detach bar): the menu closes and the bar floats under the
+  // cursor, half a small caption below its top; it follows the cursor and stays where it is dropped.
+  const int caption = BarMetric(bmSmallCaptionHeight);
+  TPoint far{};
+  drag({[&] { Driver->MouseMoveAt(Point(start.X + 40, start.Y + 60)); },
+        [&] {
+          EXPECT_EQ(MenuOf(sub), nullptr);
+          EXPECT_TRUE(tools->Visible());
+          EXPECT_EQ(tools->DockingStyle(), dsNone);
+          far = Point(start.X + 120, start.Y + 200);
+          Driver->MouseMoveAt(far);
+        },
+        [&] {
+          TBarControl* floating = tools->Control();
+          ASSERT_NE(floating, nullptr);
+          EXPECT_EQ(floating->Left(), far.X - floating->Width() / 2);
+          EXPECT_EQ(floating->Top(), far.Y - caption / 2);
+          Driver->MouseUpAt(far, mbLeft);
+        }});
+  EXPECT_EQ(MenuOf(sub), nullptr);
+  EXPECT_TRUE(tools->Visible());
+  EXPECT_EQ(tools->DockingStyle(), dsNone);
+  EXPECT_EQ(GetCapture(), 0);
+
+  // Out and back into the zone: the bar hides again and the drag ends.
+  tools->SetVisible(false);
+  drag({[&] { Driver->MouseMoveAt(Point(start.X + 40, start.Y + 60)); },
+        [&] {
+          EXPECT_TRUE(tools->Visible());
+          Driver->MouseMoveAt(start);
+        }});
+  EXPECT_FALSE(tools->Visible());
+  EXPECT_EQ(GetCapture(), 0);
+  Driver->MouseUpAt(start, mbLeft);
 }
 
 TEST_F(MenuFixture, APersonalizedMenuShowsItsRecentItemsAndCtrlDownExpandsIt) {
