@@ -621,6 +621,8 @@ HWND CreateWindowRecord(TWinControl* control, const TCreateParams& params, TWind
   // A window is made hidden and shown by ShowWindow; a child the toolkit was not told is hidden would
   // show with its parent, even while its control is not visible.
   if (kind == TWindowKind::Child) host->hide();
+  // A control disabled before its window was made shows disabled from the start.
+  if (kind == TWindowKind::Child && (r->Style & WS_DISABLED)) host->setEnabled(false);
   if (kind == TWindowKind::Popup) {
     host->setAttribute(Qt::WA_ShowWithoutActivating);
     host->setAttribute(Qt::WA_X11DoNotAcceptFocus);

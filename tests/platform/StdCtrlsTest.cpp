@@ -69,6 +69,33 @@ TEST_F(StdCtrls, AControlHiddenBeforeItsFormIsShownStaysHidden) {
   EXPECT_FALSE(IsWindowVisible(hidden->Handle()));
 }
 
+// A button disabled before its window is made looks like one disabled later, not like an enabled one.
+TEST_F(StdCtrls, AControlDisabledBeforeItsWindowIsMadeShowsDisabled) {
+  auto* form = CreateForm<TForm>(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(100, 100, 300, 100);
+  TButton* buttons[3];
+  for (int i = 0; i < 3; ++i) {
+    buttons[i] = Add<TButton>(form, 10 + i * 90, 10, 80, 25);
+    buttons[i]->SetCaption("Rename");
+  }
+  buttons[0]->SetEnabled(false);
+  form->Show();
+  buttons[1]->SetEnabled(false);
+  TBitmap picture;
+  Driver.WindowPicture(form, picture);
+  auto differing = [&picture](int a, int b) {
+    int count = 0;
+    for (int y = 10; y < 35; ++y)
+      for (int x = 0; x < 80; ++x)
+        count += picture.Canvas().Pixels(10 + a * 90 + x, y) != picture.Canvas().Pixels(10 + b * 90 + x, y);
+    return count;
+  };
+  EXPECT_EQ(differing(0, 1), 0);
+  EXPECT_GT(differing(0, 2), 20);
+  EXPECT_FALSE(IsWindowEnabled(buttons[0]->Handle()));
+}
+
 TEST_F(StdCtrls, MaxLengthLimitsTypingButNeverCutsTheProgramsText) {
   TForm* form = MakeForm();
   struct Case {
