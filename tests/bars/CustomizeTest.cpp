@@ -345,6 +345,9 @@ TEST_F(CustomizeFixture, ADesignedBarResetsAndAUserBarRenamesAndDeletes) {
   ASSERT_EQ(form->BarsListBox->Items().Count(), 2);
   EXPECT_EQ(form->BarsListBox->ItemIndex(), 0);
   EXPECT_TRUE(form->BBarReset->Visible());
+  // The first row is selected as the form opens: the buttons show its state at once.
+  EXPECT_FALSE(IsWindowEnabled(form->BBarRename->Handle()));
+  EXPECT_FALSE(IsWindowEnabled(form->BBarDelete->Handle()));
   SelectBar(form, Tools);
   EXPECT_FALSE(form->BBarRename->Enabled());
   EXPECT_FALSE(form->BBarDelete->Enabled());
