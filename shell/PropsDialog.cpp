@@ -85,3 +85,17 @@ void EnableControls(std::initializer_list<TControl*> controls, bool enabled) {
 void ShowControls(std::initializer_list<TControl*> controls, bool visible) {
   for (TControl* control : controls) control->SetVisible(visible);
 }
+
+bool EditFontRecord(TFontDialog* dialog, TFontRecord& font) {
+  TFont& shown = dialog->Font();
+  shown.SetColor(font.Color);
+  shown.SetName(font.Name.Text());
+  shown.SetStyle(font.Style & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
+  shown.SetSize(font.Size);
+  const bool chosen = dialog->Execute();
+  font.Color = shown.Color();
+  font.Name.SetText(shown.Name());
+  font.Style = static_cast<Byte>(shown.Style());
+  font.Size = shown.Size();
+  return chosen;
+}

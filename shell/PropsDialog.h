@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "document/Records.h"
+#include "platform/CommonDialogs.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
@@ -47,3 +49,7 @@ class TPropsDialog : public TForm {
 
 void EnableControls(std::initializer_list<TControl*> controls, bool enabled);
 void ShowControls(std::initializer_list<TControl*> controls, bool visible);
+
+// Runs the font dialog on a stored font: the dialog starts with its colour, name, style and size, and
+// whatever closed the dialog, its font is read back (the name cut to 32 characters). True on OK.
+bool EditFontRecord(TFontDialog* dialog, TFontRecord& font);
