@@ -281,6 +281,8 @@ class TMainForm : public TForm {
   void DeleteGraphActionExecute(TObject* sender);
   void DoubleGraphActionExecute(TObject* sender);
   void GraphPropsActionExecute(TObject* sender);
+  void DocPropsActionExecute(TObject* sender);
+  void DefGraphPropsActionExecute(TObject* sender);
   void TraceActionExecute(TObject* sender);
   void SaveTableActionExecute(TObject* sender);
   void BoxCalcActionExecute(TObject* sender);

@@ -20,9 +20,11 @@
 #include "platform/ExtCtrls.h"
 #include "platform/ImgList.h"
 #include "platform/ListView.h"
+#include "shell/DocumentProps.h"
 #include "shell/GraphList.h"
 #include "shell/Main.h"
 #include "shell/ProgramStart.h"
+#include "shell/StandardProps.h"
 
 namespace {
 
@@ -131,15 +133,16 @@ void TMainForm::CreateCommands() {
                                   on(&TMainForm::AddTableGraphActionExecute));
   FinishCalcAction = NewAction("FinishCalcAction", catGraphs, "&Finish Calculating", 0, -1, D,
                                on(&TMainForm::FinishCalcActionExecute));
-  DocPropsAction = NewAction("DocPropsAction", catGraphs, "&Document Properties...", 0, 18, P, none);
+  DocPropsAction = NewAction("DocPropsAction", catGraphs, "&Document Properties...", 0, 18, P,
+                             on(&TMainForm::DocPropsActionExecute));
   StandardOptionsAction =
       NewAction("StandardOptionsAction", catGraphs, "Standard &Properties", 0, -1, D, none);
   StandardIntervalsAction =
       NewAction("StandardIntervalsAction", catGraphs, "&Standard Intervals", 0, -1, D, none);
   TrigonometricalSetAction =
       NewAction("TrigonometricalSetAction", catGraphs, "&Trigonometrical Set", 0, -1, D, none);
-  DefGraphPropsAction =
-      NewAction("DefGraphPropsAction", catGraphs, "Default &Graph Properties...", 0, -1, D, none);
+  DefGraphPropsAction = NewAction("DefGraphPropsAction", catGraphs, "Default &Graph Properties...", 0, -1, D,
+                                  on(&TMainForm::DefGraphPropsActionExecute));
   DeleteGraphAction = NewAction("DeleteGraphAction", catGraphs, "Delete Graph", 0, 21, G,
                                 on(&TMainForm::DeleteGraphActionExecute));
   DoubleGraphAction = NewAction("DoubleGraphAction", catGraphs, "Duplicate Graph", 0, 42, G,
@@ -643,6 +646,14 @@ void TMainForm::RedoActionExecute(TObject* /*sender*/) {
 
 void TMainForm::AnnotationActionExecute(TObject* /*sender*/) {
   AnnotationAction->SetChecked(!AnnotationAction->Checked());
+}
+
+void TMainForm::DocPropsActionExecute(TObject* /*sender*/) {
+  ExecuteDocumentProps(ActiveManager());
+}
+
+void TMainForm::DefGraphPropsActionExecute(TObject* /*sender*/) {
+  ExecuteDefaultGraphProps(ActiveManager());
 }
 
 void TMainForm::GraphListActionExecute(TObject* /*sender*/) {

@@ -8,6 +8,7 @@
 #include "localization/ExtUnit.h"
 #include "platform/CommonDialogs.h"
 #include "platform/ListView.h"
+#include "shell/AnnotationProps.h"
 #include "shell/GraphList.h"
 #include "shell/Main.h"
 #include "shell/ProgramStart.h"
@@ -171,6 +172,10 @@ void TMainWindowServices::SetActionChecked(TChildAction action, bool checked) {
       FForm.AnnTransparentAction->SetChecked(checked);
       break;
   }
+}
+
+bool TMainWindowServices::EditAnnotation(const std::string& caption, TAnnotationRecord& record) {
+  return ExecuteAnnotationProps(caption, record);
 }
 
 void TMainWindowServices::RefreshGraphList() {
