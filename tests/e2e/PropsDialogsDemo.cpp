@@ -1,7 +1,12 @@
 // The property dialogs of the shell on a real X server: the graph properties dialog opened on a graph
-// of a chosen kind, so that it can be seen and driven.
+// of a chosen kind, the label dialog or the document dialog, so that they can be seen and driven.
 //
 //   curvella_e2e_props_demo --output <file> --kind <0..6> [--russian]
+//   curvella_e2e_props_demo --output <file> --dialog label|document
+//
+// The label dialog writes "result <modal result>", "text <the label's lines joined by |>" and "end";
+// the document dialog "result <1 when the settings changed, else 0>", "page <page shown last>" and
+// "end".
 //
 // The dialog opens as "Graph Properties"; when it closes, the output file gets
 //   result <modal result>
@@ -18,6 +23,8 @@
 #include "platform/Forms.h"
 #include "platform/GuiApplication.h"
 #include "platform/SysUtils.h"
+#include "shell/AnnotationProps.h"
+#include "shell/DocumentProps.h"
 #include "shell/ProgramStart.h"
 #include "shell/StdProps.h"
 
@@ -25,12 +32,15 @@ int main(int argc, char** argv) {
   std::string output;
   int kind = 0;
   bool russian = false;
+  std::string dialog;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--output" && i + 1 < argc)
       output = argv[++i];
     else if (arg == "--kind" && i + 1 < argc)
       kind = std::stoi(argv[++i]);
+    else if (arg == "--dialog" && i + 1 < argc)
+      dialog = argv[++i];
     else if (arg == "--russian")
       russian = true;
   }
@@ -45,6 +55,26 @@ int main(int argc, char** argv) {
   InitTranslator();
   if (russian) LoadBuiltInLanguage(*Translator());
   SetDefaultDocProps();
+
+  if (!dialog.empty()) {
+    std::ofstream out(output);
+    if (dialog == "label") {
+      TAnnotationRecord label;
+      label.Text = "old";
+      const bool ok = ExecuteAnnotationProps("New Label", label);
+      std::string text = label.Text;
+      for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "|");
+      out << "result " << (ok ? mrOk : mrCancel) << "\ntext " << text << "\n";
+    } else {
+      const bool changed = ExecuteDocumentProps(nullptr);
+      out << "result " << (changed ? 1 : 0) << "\npage " << LastDocPropsPage << "\n";
+    }
+    out << "end\n";
+    out.close();
+    DoneApplication();
+    FreeTranslator();
+    return 0;
+  }
 
   Application->CreateForm(StdPropsForm);
   TGraphRecord record;
