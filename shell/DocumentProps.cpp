@@ -14,7 +14,6 @@
 #include "localization/ExtUnit.h"
 #include "localization/TransUnit.h"
 #include "platform/SysUtils.h"
-#include "shell/ProgramStart.h"
 #include "shell/ViewCommands.h"
 
 int LastDocPropsPage = 0;

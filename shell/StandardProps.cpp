@@ -5,7 +5,6 @@
 #include "document/Utilities.h"
 #include "localization/TransUnit.h"
 #include "platform/ComCtrls.h"
-#include "shell/ProgramStart.h"
 #include "shell/StdProps.h"
 
 void StoreKindDefaults(const TGraphRecord& record, TDocPropsRecord& props) {
@@ -37,8 +36,6 @@ void StoreKindDefaults(const TGraphRecord& record, TDocPropsRecord& props) {
 }
 
 namespace {
-
-const char* const HelpTopic = "Manual/Chapter_3.htm";
 
 // The graph dialog shows only its second page while a kind's defaults are edited; this puts back its
 // first page and the page that was active, however the editing ends.
@@ -131,13 +128,11 @@ TStandardPropsForm::TStandardPropsForm(TComponent* owner) : TPropsDialog(owner) 
     top += 30;
   }
 
-  OKButton = MakeButton(this, "OKButton", "OK", 189, 250);
+  OKButton = MakeButton(this, "OKButton", "OK", 270, 250);
   OKButton->SetDefault(true);
   OKButton->OnClick = [this](TObject* sender) { OKButtonClick(sender); };
-  CancelButton = MakeButton(this, "CancelButton", "Cancel", 270, 250, mrCancel);
+  CancelButton = MakeButton(this, "CancelButton", "Cancel", 351, 250, mrCancel);
   CancelButton->SetCancel(true);
-  HelpButton = MakeButton(this, "HelpButton", "&Help", 351, 250);
-  HelpButton->OnClick = [](TObject*) { ShowHelpTopic(HelpTopic); };
 
   TStrings& kinds = GraphStyleComboBox->Items();
   kinds.Add("Y(x)");

@@ -60,7 +60,6 @@ class TStandardPropsForm : public TPropsDialog {
   TButton* DifFieldButton;
   TButton* OKButton;
   TButton* CancelButton;
-  TButton* HelpButton;
 
  protected:
   void Activate() override;
