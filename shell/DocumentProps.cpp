@@ -220,10 +220,10 @@ TDocPropsForm::TDocPropsForm(TComponent* owner) : TPropsDialog(owner) {
   MaxYEdit = MakeEdit(group, "MaxYEdit", 252, 46, 70);
   group = MakeGroupBox(page, "PlotGroupBox", "Plot Parameters", 0, 86, PanelWidth, 78);
   MakeLabel(group, "StepsNumLabel", "Number of steps", 10, 22);
-  StepsNumEdit = MakeEdit(group, "StepsNumEdit", 120, 18, 70);
+  StepsNumEdit = MakeEdit(group, "StepsNumEdit", 110, 18, 60);
   MakeLabel(group, "MaxGapLabel", "Maximum gap", 10, 50);
-  MaxGapEdit = MakeEdit(group, "MaxGapEdit", 120, 46, 70);
-  PointsAlignCheckBox = MakeCheckBox(group, "PointsAlignCheckBox", "Point align", 206, 20, 118);
+  MaxGapEdit = MakeEdit(group, "MaxGapEdit", 110, 46, 60);
+  PointsAlignCheckBox = MakeCheckBox(group, "PointsAlignCheckBox", "Point align", 180, 20, 146);
   group = MakeGroupBox(page, "CoeffGroupBox", "Coefficients", 0, 172, 140, 78);
   MakeLabel(group, "CoeffXLabel", "X", 12, 22);
   CoeffXEdit = MakeEdit(group, "CoeffXEdit", 30, 18, 100);
@@ -231,11 +231,11 @@ TDocPropsForm::TDocPropsForm(TComponent* owner) : TPropsDialog(owner) {
   CoeffYEdit = MakeEdit(group, "CoeffYEdit", 30, 46, 100);
   group = MakeGroupBox(page, "LogGroupBox", "Logarithmic Scale", 148, 172, 182, 78);
   LogXCheckBox = MakeCheckBox(group, "LogXCheckBox", "X", 10, 20, 36);
-  MakeRightLabel(group, "LogXBaseLabel", "Base", 46, 92, 22);
-  LogXEdit = MakeEdit(group, "LogXEdit", 96, 18, 76);
+  MakeRightLabel(group, "LogXBaseLabel", "Base", 50, 108, 22);
+  LogXEdit = MakeEdit(group, "LogXEdit", 112, 18, 60);
   LogYCheckBox = MakeCheckBox(group, "LogYCheckBox", "Y", 10, 48, 36);
-  MakeRightLabel(group, "LogYBaseLabel", "Base", 46, 92, 50);
-  LogYEdit = MakeEdit(group, "LogYEdit", 96, 46, 76);
+  MakeRightLabel(group, "LogYBaseLabel", "Base", 50, 108, 50);
+  LogYEdit = MakeEdit(group, "LogYEdit", 112, 46, 60);
 
   // Axes
   page = Sheets[dpAxes];
@@ -295,12 +295,12 @@ TDocPropsForm::TDocPropsForm(TComponent* owner) : TPropsDialog(owner) {
     (x ? ColorXLineComboBox : ColorYLineComboBox) =
         colorPicker(group, name("Color@LineComboBox").c_str(), 60, 74, 110);
     (x ? AxisXNameCheckBox : AxisYNameCheckBox) =
-        MakeCheckBox(group, name("Axis@NameCheckBox").c_str(), "Name", 10, 106, 60);
-    (x ? AxisXNameEdit : AxisYNameEdit) = MakeEdit(group, name("Axis@NameEdit").c_str(), 72, 104, 130, 255);
+        MakeCheckBox(group, name("Axis@NameCheckBox").c_str(), "Name", 10, 106, 88);
+    (x ? AxisXNameEdit : AxisYNameEdit) = MakeEdit(group, name("Axis@NameEdit").c_str(), 100, 104, 104, 255);
     (x ? AxisXFontButton : AxisYFontButton) =
         fontButton(group, name("Axis@FontButton").c_str(), 210, 102, FontDialog, n.Font);
     (x ? AxisXColAsAxisCheckBox : AxisYColAsAxisCheckBox) =
-        MakeCheckBox(group, name("Axis@ColAsAxisCheckBox").c_str(), n.ColAsAxis, 72, 128, 240);
+        MakeCheckBox(group, name("Axis@ColAsAxisCheckBox").c_str(), n.ColAsAxis, 100, 128, 220);
 
     // Ticks.
     page = Sheets[dpTicks];

@@ -63,7 +63,7 @@ class TSecondPageOnly {
 TStandardPropsForm::TStandardPropsForm(TComponent* owner) : TPropsDialog(owner) {
   SetName("StandardPropsForm");
   SetCaption("Default Graph Properties");
-  SetClientSize(Scaled(433), Scaled(283));
+  SetClientSize(Scaled(473), Scaled(283));
 
   GraphStyleLabel = MakeLabel(this, "GraphStyleLabel", "Type of new graphs", 8, 8);
   GraphStyleComboBox = Make<TComboBox>(this, "GraphStyleComboBox", 8, 24, 261, 21);
@@ -102,7 +102,7 @@ TStandardPropsForm::TStandardPropsForm(TComponent* owner) : TPropsDialog(owner) 
   for (TCheckBox* box : {DrawGraphicCheckBox, LinesCheckBox, PointsCheckBox})
     box->OnClick = [this](TObject*) { UpdateStyleControls(); };
 
-  KindsGroupBox = MakeGroupBox(this, "KindsGroupBox", "Add'l Properties", 277, 8, 148, 230);
+  KindsGroupBox = MakeGroupBox(this, "KindsGroupBox", "Add'l Properties", 277, 8, 188, 230);
   struct TKindButton {
     TButton* TStandardPropsForm::*Field;
     const char* Name;
@@ -121,17 +121,17 @@ TStandardPropsForm::TStandardPropsForm(TComponent* owner) : TPropsDialog(owner) 
   int top = 20;
   for (const TKindButton& spec : kindButtons) {
     TButton* button = MakeButton(KindsGroupBox, spec.Name, spec.Caption, 10, top);
-    button->SetWidth(Scaled(128));
+    button->SetWidth(Scaled(168));
     const int kind = spec.Kind;
     button->OnClick = [this, kind](TObject*) { EditKindDefaults(kind); };
     this->*spec.Field = button;
     top += 30;
   }
 
-  OKButton = MakeButton(this, "OKButton", "OK", 270, 250);
+  OKButton = MakeButton(this, "OKButton", "OK", 310, 250);
   OKButton->SetDefault(true);
   OKButton->OnClick = [this](TObject* sender) { OKButtonClick(sender); };
-  CancelButton = MakeButton(this, "CancelButton", "Cancel", 351, 250, mrCancel);
+  CancelButton = MakeButton(this, "CancelButton", "Cancel", 391, 250, mrCancel);
   CancelButton->SetCancel(true);
 
   TStrings& kinds = GraphStyleComboBox->Items();
