@@ -2,11 +2,11 @@
 // of a chosen kind, the label dialog or the document dialog, so that they can be seen and driven.
 //
 //   curvella_e2e_props_demo --output <file> --kind <0..6> [--russian]
-//   curvella_e2e_props_demo --output <file> --dialog label|document
+//   curvella_e2e_props_demo --output <file> --dialog label|document|defaults
 //
 // The label dialog writes "result <modal result>", "text <the label's lines joined by |>" and "end";
 // the document dialog "result <1 when the settings changed, else 0>", "page <page shown last>" and
-// "end".
+// "end"; the default graph dialog "result <1 when changed>", "kind <default kind>" and "end".
 //
 // The dialog opens as "Graph Properties"; when it closes, the output file gets
 //   result <modal result>
@@ -26,6 +26,7 @@
 #include "shell/AnnotationProps.h"
 #include "shell/DocumentProps.h"
 #include "shell/ProgramStart.h"
+#include "shell/StandardProps.h"
 #include "shell/StdProps.h"
 
 int main(int argc, char** argv) {
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
       std::string text = label.Text;
       for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "|");
       out << "result " << (ok ? mrOk : mrCancel) << "\ntext " << text << "\n";
+    } else if (dialog == "defaults") {
+      const bool changed = ExecuteDefaultGraphProps(nullptr);
+      out << "result " << (changed ? 1 : 0) << "\nkind " << CurrentDocProps.NewGraphKind << "\n";
     } else {
       const bool changed = ExecuteDocumentProps(nullptr);
       out << "result " << (changed ? 1 : 0) << "\npage " << LastDocPropsPage << "\n";

@@ -2,7 +2,9 @@
 # The label and document properties dialogs on a real X server. The label dialog: the text area has
 # the keyboard, Enter there starts a new line instead of closing, blanks at the ends are dropped on
 # OK, and Esc in the text area cancels. The document dialog: the page tree has the keyboard, Down
-# shows the next page, Enter presses OK, and the page shown is remembered.
+# shows the next page, Enter presses OK, and the page shown is remembered. The default graph dialog:
+# the kind list has the keyboard, a kind button opens the graph dialog on its options, Esc there
+# returns, and OK stores the kind chosen.
 # Argument: the property dialogs' demo program.
 source "$(dirname "$0")/lib.sh"
 program=$1
@@ -56,3 +58,23 @@ e2e_key Return
 e2e_wait_exit
 expect_line "result 0"
 expect_line "page 1"
+
+rm -f "$out"
+e2e_start_program "$program" --output "$out" --dialog defaults
+wid=$(e2e_wait_window "^Default Graph Properties$")
+e2e_activate "$wid"
+e2e_key Down
+e2e_window_geometry "$wid"
+# "Table", the fifth kind button: 287, 148 (168 by 25) in a client area of 473 by 283.
+e2e_click $((X + WIDTH - 473 + 287 + 84)) $((Y + HEIGHT - 283 + 148 + 12))
+graph=$(e2e_wait_window "^Graph Properties$")
+e2e_activate "$graph"
+e2e_screenshot table-defaults.png >/dev/null
+e2e_key Escape
+e2e_wait_window_gone "^Graph Properties$"
+e2e_activate "$wid"
+# OK: 310, 250 (75 by 25); Enter would press the kind button that has the focus.
+e2e_click $((X + WIDTH - 473 + 347)) $((Y + HEIGHT - 283 + 262))
+e2e_wait_exit
+expect_line "result 1"
+expect_line "kind 1"
