@@ -481,6 +481,29 @@ TEST_F(PropsDialogs, TheFirstFailingCheckShowsItsPageFocusesItsFieldAndStoresNot
   }
 }
 
+TEST_F(PropsDialogs, EnterAndEscInTheTickLengthsActOnTheDialog) {
+  struct Case {
+    std::uint16_t Key;
+    bool YAxis;
+    int Result;
+  };
+  const Case cases[] = {{VK_RETURN, false, mrOk}, {VK_ESCAPE, true, mrCancel}, {VK_RETURN, true, mrOk}};
+  for (const Case& c : cases) {
+    SetDefaultDocProps();
+    TDocPropsForm* form = CreateForm<TDocPropsForm>(nullptr);
+    const int result = Run(form, [&] {
+      form->ShowPage(dpTicks);
+      TSpinEdit* edit = c.YAxis ? form->LengthYSpinEdit : form->LengthXSpinEdit;
+      edit->SetText("7");
+      form->FocusControl(edit);
+      Driver.PressKey(c.Key);
+    });
+    EXPECT_EQ(result, c.Result) << c.Key;
+    EXPECT_EQ(c.YAxis ? CurrentDocProps.TickLengthY : CurrentDocProps.TickLengthX, c.Result == mrOk ? 7 : 2);
+    form->Free();
+  }
+}
+
 TEST_F(PropsDialogs, ApplyHandsTheSettingsToTheDocumentAndCancelKeepsThem) {
   TGraphManager document(CurrentDocProps);
   Driver.AnswerNextModal([&](TCustomForm* shown) {
