@@ -97,6 +97,24 @@ class MenuFixture : public BarsFixture {
     Driver->ProcessMessages();
   }
 
+  // Presses the left button at a client point of the window, where a loop of the window's own runs
+  // until the button is released; each tick of a 10 ms timer runs the next step inside that loop.
+  // Returns how many steps ran before the press returned.
+  size_t PressWithSteps(TWinControl* window, TPoint client, std::vector<std::function<void()>> steps) {
+    Driver->AdvanceTime(1000);  // no double click with a press before
+    Driver->MouseMove(window, client.X, client.Y);
+    size_t next = 0;
+    const UINT_PTR timer = SetTimer(0, 0, 10, [&](HWND, UINT, UINT_PTR id, std::uint32_t) {
+      if (next + 1 >= steps.size()) KillTimer(0, id);
+      if (next < steps.size()) steps[next++]();
+    });
+    Driver->MouseDown(window, mbLeft, client.X, client.Y);
+    KillTimer(0, timer);
+    const size_t ran = next;
+    Driver->ProcessMessages();
+    return ran;
+  }
+
   std::unique_ptr<TTestDriver> Driver;
   TBar* MainMenu = nullptr;
   TBarSubItem *File = nullptr, *Edit = nullptr, *View = nullptr, *Zoom = nullptr, *Grid = nullptr;
@@ -524,6 +542,85 @@ TEST_F(MenuFixture, FloatingBarsHideWhileAnotherProgramIsActiveAndStayInTheWorkA
   EXPECT_EQ(window->Left(), 200);
 }
 
+TEST_F(MenuFixture, TheCloseButtonOfAFloatingBarClosesItOnlyWhenReleasedOverIt) {
+  TBar* floating = AddBar("Floating");
+  floating->ItemLinks().AddItem(Command("F", "F"));
+  floating->SetDockingStyle(dsNone);
+  floating->SetFloatLeft(200);
+  floating->SetFloatTop(200);
+  std::vector<TBar*> closed;
+  Manager->OnBarClose = [&](TBarManager*, TBar* bar) { closed.push_back(bar); };
+  TPoint button{};  // the close button's centre on the screen
+  auto press = [&](std::vector<std::function<void()>> then) {
+    floating->SetVisible(true);
+    Driver->ProcessMessages();
+    TBarControl* window = floating->Control();
+    ASSERT_NE(window, nullptr);
+    const TRect close = window->CloseButtonRect();
+    ASSERT_FALSE(close.IsEmpty());
+    const TPoint centre{(close.Left + close.Right) / 2 - window->NCLeft(),
+                        (close.Top + close.Bottom) / 2 - window->NCTop()};
+    button = Driver->ScreenPoint(window, centre.X, centre.Y);
+    const size_t count = then.size();
+    EXPECT_EQ(PressWithSteps(window, centre, std::move(then)), count);
+    EXPECT_EQ(GetCapture(), 0);
+  };
+  const TPoint away{150, 150};
+
+  // Off the button and released there: nothing.
+  press({[&] { Driver->MouseMoveAt(away); }, [&] { Driver->MouseUpAt(away, mbLeft); }});
+  EXPECT_TRUE(floating->Visible());
+  EXPECT_TRUE(closed.empty());
+  // Off and back onto the button, released over it: the bar closes and the manager says so.
+  press({[&] { Driver->MouseMoveAt(away); }, [&] { Driver->MouseMoveAt(button); },
+         [&] { Driver->MouseUpAt(button, mbLeft); }});
+  EXPECT_FALSE(floating->Visible());
+  EXPECT_EQ(closed, std::vector<TBar*>{floating});
+  // The bar goes while the button is held: the loop ends without it.
+  closed.clear();
+  press({[&] { Manager->Bars().Delete(floating->Index()); }});
+  EXPECT_TRUE(closed.empty());
+  Driver->MouseUpAt(button, mbLeft);
+}
+
+TEST_F(MenuFixture, AFloatingBarDraggedByItsCaptionFollowsTheCursorAndTheDragEndsWhenTheBarGoes) {
+  TBar* floating = AddBar("Floating");
+  floating->ItemLinks().AddItem(Command("F", "F"));
+  floating->SetDockingStyle(dsNone);
+  floating->SetFloatLeft(800);
+  floating->SetFloatTop(300);
+  floating->SetVisible(true);
+  Driver->ProcessMessages();
+  TBarControl* window = floating->Control();
+  ASSERT_NE(window, nullptr);
+  const TRect caption = window->CaptionRect();
+  const TPoint grip{caption.Left + 4 - window->NCLeft(),
+                    (caption.Top + caption.Bottom) / 2 - window->NCTop()};
+  const TPoint from = Driver->ScreenPoint(window, grip.X, grip.Y);
+  const TPoint to{from.X + 50, from.Y + 30};
+  const TPoint origin{window->Left(), window->Top()};
+  EXPECT_EQ(PressWithSteps(window, grip,
+                           {[&] { Driver->MouseMoveAt(to); },
+                            [&] {
+                              EXPECT_EQ(window->Left(), origin.X + 50);
+                              EXPECT_EQ(window->Top(), origin.Y + 30);
+                              Driver->MouseUpAt(to, mbLeft);
+                            }}),
+            2U);
+  EXPECT_EQ(floating->DockingStyle(), dsNone);
+  EXPECT_EQ(window->Left(), origin.X + 50);
+  EXPECT_EQ(GetCapture(), 0);
+  // The bar goes in the middle of a drag: the loop ends without it.
+  const int bars = Manager->Bars().Count();
+  EXPECT_EQ(PressWithSteps(window, grip,
+                           {[&] { Driver->MouseMoveAt(Point(to.X + 20, to.Y)); },
+                            [&] { Manager->Bars().Delete(floating->Index()); }}),
+            2U);
+  EXPECT_EQ(Manager->Bars().Count(), bars - 1);
+  EXPECT_EQ(GetCapture(), 0);
+  Driver->MouseUpAt(to, mbLeft);
+}
+
 TEST(BarsMDI, AMaximisedChildMergesItsMenuAndAddsTheButtonsARestoredOneTakesThemAway) {
   InitBars();
   TTestDriver driver;
@@ -694,7 +791,6 @@ TEST_F(MenuFixture, AWorkAreaTooShortForOneRowStillShowsOneAndTheKeysScrollThrou
   SetScreenRects(TRect{}, TRect{});
 }
 
-// The detach loop runs inside the press on the detach bar; each tick of a timer brings the next move.
 TEST_F(MenuFixture, DraggingTheDetachBarOutFloatsItsBarAndBackIntoItsZoneHidesItAgain) {
   TBar* tools = AddBar("Tools");
   tools->ItemLinks().AddItem(Command("Pen", "&Pen"));
@@ -706,8 +802,6 @@ TEST_F(MenuFixture, DraggingTheDetachBarOutFloatsItsBarAndBackIntoItsZoneHidesIt
   ASSERT_FALSE(tools->Visible());
 
   TPoint start{};  // the centre of the detach bar on the screen
-  std::vector<std::function<void()>> steps;
-  size_t next = 0;
   auto drag = [&](std::vector<std::function<void()>> moves) {
     OpenFromMenuBar(sub);
     TBarSubMenuControl* menu = MenuOf(sub);
@@ -715,16 +809,8 @@ TEST_F(MenuFixture, DraggingTheDetachBarOutFloatsItsBarAndBackIntoItsZoneHidesIt
     const TRect grip = menu->DetachBarRect();
     const TPoint centre{(grip.Left + grip.Right) / 2, (grip.Top + grip.Bottom) / 2};
     start = Driver->ScreenPoint(menu, centre.X, centre.Y);
-    Driver->MouseMove(menu, centre.X, centre.Y);
-    steps = std::move(moves);
-    next = 0;
-    SetTimer(0, 0, 10, [&](HWND, UINT, UINT_PTR id, std::uint32_t) {
-      if (next + 1 >= steps.size()) KillTimer(0, id);
-      if (next < steps.size()) steps[next++]();
-    });
-    Driver->MouseDown(menu, mbLeft, centre.X, centre.Y);
-    EXPECT_EQ(next, steps.size());
-    Driver->ProcessMessages();
+    const size_t count = moves.size();
+    EXPECT_EQ(PressWithSteps(menu, centre, std::move(moves)), count);
   };
 
   // Out of the zone (15 pixels around the detach bar): the menu closes and the bar floats under the
