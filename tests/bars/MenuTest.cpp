@@ -304,6 +304,32 @@ TEST_F(MenuFixture, AClickOutsideClosesBothLevelsAClickInTheOuterOneOnlyTheInner
   EXPECT_EQ(GetActiveBarControl(), nullptr);
 }
 
+TEST_F(MenuFixture, AClickOutsideStillClosesMenusAfterAHandlerRaisedWhileOneClosed) {
+  int exceptions = 0;
+  Application->OnException = [&](TObject*, const std::exception&) { ++exceptions; };
+  bool raised = false;
+  File->OnCloseUp = [&](TObject*) {
+    if (raised) return;
+    raised = true;
+    throw Exception("broken");
+  };
+  OpenFromMenuBar(File);
+  ASSERT_NE(MenuOf(File), nullptr);
+  Driver->Click(Form, 300, 300);
+  Driver->ProcessMessages();
+  EXPECT_EQ(exceptions, 1);
+  if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+  Driver->ProcessMessages();
+  // The mouse hook took up its work again: the next click outside closes the next menu.
+  OpenFromMenuBar(Edit);
+  ASSERT_NE(MenuOf(Edit), nullptr);
+  Driver->Click(Form, 300, 300);
+  Driver->ProcessMessages();
+  EXPECT_EQ(MenuOf(Edit), nullptr);
+  EXPECT_EQ(GetActiveBarControl(), nullptr);
+  Application->OnException = nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The keyboard
 
