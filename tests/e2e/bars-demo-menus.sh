@@ -6,6 +6,27 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/bars-lib.sh"
 program=$1
 
+# Waits until the output has a line matching the pattern (the demo writes it when a command runs).
+wait_line() {
+  local pattern=$1 i
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+    grep -q "$pattern" "$out" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Asks for reports until none shows an open menu.
+wait_menus_closed() {
+  local i
+  for ((i = 0; i < 20; i++)); do
+    bars_report "$out"
+    [ -z "$MENU_X" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 e2e_setup
 out="$E2E_TMP/out.txt"
 e2e_start_program "$program" --output "$out" --style standard
@@ -28,10 +49,8 @@ shot=$(e2e_screenshot file-menu.png)
 e2e_expect_pixel "$shot" $((MITEM_New_X + MITEM_New_W - 4)) $((MITEM_New_Y + MITEM_New_H / 2)) "#0078D7"
 # Down and Enter run the second command; the menu closes.
 e2e_key Down Return
-sleep 0.5
-grep -q '^run Open$' "$out" || e2e_fail "Down and Enter did not run Open: $(grep '^run' "$out" || true)"
-bars_report "$out"
-[ -z "$MENU_X" ] || e2e_fail "the menu stayed open after its command"
+wait_line '^run Open$' || e2e_fail "Down and Enter did not run Open: $(grep '^run' "$out" || true)"
+wait_menus_closed || e2e_fail "the menu stayed open after its command"
 
 # Esc closes the menu, and a second Esc leaves the menu bar.
 count=$(bars_report_count "$out")
@@ -39,9 +58,7 @@ e2e_key alt+f
 bars_wait_report "$out" "$count"
 [ -n "$MENU_X" ] || e2e_fail "Alt+F opened no menu the second time"
 e2e_key Escape Escape
-sleep 0.3
-bars_report "$out"
-[ -z "$MENU_X" ] || e2e_fail "Esc left the menu open"
+wait_menus_closed || e2e_fail "Esc left the menu open"
 [ "$(grep -c '^run ' "$out")" = 1 ] || e2e_fail "commands ran that nobody chose: $(grep '^run' "$out")"
 
 # A right click on the form's client area opens its context menu at the pointer.
@@ -54,8 +71,7 @@ grep -q '^popup$' "$out" || e2e_fail "the right click opened no context menu"
 [ "$MENU_X" = "$px" ] && [ "$MENU_Y" = "$py" ] || e2e_fail "the context menu is at $MENU_X,$MENU_Y, not at $px,$py"
 [ -n "${MITEM_Paste_Y:-}" ] || e2e_fail "the context menu has no Paste row"
 e2e_click $((MITEM_Paste_X + 20)) $((MITEM_Paste_Y + MITEM_Paste_H / 2))
-sleep 0.5
-grep -q '^run Paste$' "$out" || e2e_fail "a click in the context menu did not run Paste"
+wait_line '^run Paste$' || e2e_fail "a click in the context menu did not run Paste"
 
 # Resting on a toolbar button shows its hint with its shortcut below the pointer, in the hint colour.
 xdotool mousemove --sync $((ITEM_Save_X + ITEM_Save_W / 2)) $((ITEM_Save_Y + ITEM_Save_H / 2))
