@@ -102,6 +102,7 @@ void TBarColorCombo::SetColor(TColor value) {
 }
 
 void TBarColorCombo::DoChange() {
+  if (FSilent) return;
   if (!FChanging) FColor = ColorOfIndex(ItemIndex());
   TBarCombo::DoChange();
 }
@@ -136,8 +137,11 @@ void TBarColorCombo::SetShowAutoColor(bool value) {
   FShowAutoColor = value;
   if (followCount) SetDropDownCount(DefaultDropDownCount());
   FChanging = true;
-  // The index is set afresh after the entries change under it.
+  // The index is set afresh after the entries change under it; the passing empty selection is no
+  // change of the user's.
+  FSilent = true;
   SetItemIndex(-1);
+  FSilent = false;
   FillEntries();
   SetItemIndex(IndexOfColor(FColor));
   FChanging = false;

@@ -61,6 +61,7 @@ class TBarColorCombo : public TBarCombo {
   bool FShowAutoColor = false;
   bool FShowCustomColorButton = false;
   bool FChanging = false;
+  bool FSilent = false;
   bool FDialogRequested = false;
   TColor FRequestedColor = clBlack;
 };

@@ -75,7 +75,11 @@ TEST_F(ColorComboFixture, TheAutomaticEntryStandsFirstAndTheListLengthFollowsIt)
     Combo->SetShowAutoColor(false);
     Combo->SetDropDownCount(c.countBefore);
     Combo->SetColor(clRed);
+    Changes = 0;
     Combo->SetShowAutoColor(true);
+    // Red keeps its entry; the colour did not change, and one notice says the list did.
+    EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(Combo->Color(), clRed);
     EXPECT_EQ(Combo->DropDownCount(), c.countAfter) << c.countBefore;
     EXPECT_EQ(Combo->Items().Count(), 17);
     EXPECT_EQ(Combo->Items().Strings(0), "(automatic)");
