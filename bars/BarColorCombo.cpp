@@ -121,7 +121,7 @@ void TBarColorCombo::SetAutoColorText(const std::string& value) {
   if (value == FAutoColorText) return;
   FAutoColorText = value;
   if (!FShowAutoColor) return;
-  Items().Strings(0) = value;
+  Items().SetStrings(0, value);
   RepaintControls();
 }
 

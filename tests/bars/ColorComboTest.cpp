@@ -91,6 +91,9 @@ TEST_F(ColorComboFixture, TheAutomaticEntryStandsFirstAndTheListLengthFollowsIt)
   Combo->SetItemIndex(0);
   EXPECT_EQ(Combo->Color(), RGBColor(10, 20, 30));
   Combo->SetDropDownCount(17);
+  // The automatic entry's text can change.
+  Combo->SetAutoColorText("(by default)");
+  EXPECT_EQ(Combo->Items().Strings(0), "(by default)");
   Combo->SetShowAutoColor(false);
   EXPECT_EQ(Combo->DropDownCount(), 16);
   EXPECT_EQ(Combo->Items().Count(), 16);
