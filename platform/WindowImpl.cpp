@@ -1047,14 +1047,19 @@ LRESULT Deliver(TWindowRecord* r, TMessage& message, bool catchErrors) {
   return message.Result;
 }
 
+// Whether the window stands in a pop-up window that takes no activation (a drop-down list).
+static bool InNoActivatePopup(HWND handle) {
+  const TWindowRecord* root = Record(GetRootWindow(handle));
+  return root && root->Kind == TWindowKind::Popup && (root->ExStyle & WS_EX_NOACTIVATE);
+}
+
 void DefaultProcessing(TWindowRecord* r, TMessage& m) {
   const HWND handle = r->Handle;
   // A standard control that a click focuses takes the focus before it sees the press, unless it
   // stands in a window that takes no activation (a drop-down list): the focus stays where it is.
-  const TWindowRecord* root = Record(GetRootWindow(handle));
-  const bool noActivate = root && root->Kind == TWindowKind::Popup && (root->ExStyle & WS_EX_NOACTIVATE);
-  if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && r->Native && !noActivate &&
-      (r->Native->focusPolicy() & Qt::ClickFocus) && GetFocus() != handle && IsWindowEnabled(handle)) {
+  if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && r->Native &&
+      (r->Native->focusPolicy() & Qt::ClickFocus) && GetFocus() != handle && IsWindowEnabled(handle) &&
+      !InNoActivatePopup(handle)) {
     SetFocus(handle);
     if (!(r = Record(handle))) return;
   }
