@@ -282,6 +282,40 @@ TEST_F(MenuFixture, CrossingSubItemsOpensNoneRestingOpensOne) {
   EXPECT_EQ(MenuOf(Zoom), zoom);
 }
 
+TEST_F(MenuFixture, RightOnASelectedSubItemOpensItsMenuWithTheFirstRowSelected) {
+  Driver->PressKey('V', TShiftState{ssAlt});
+  Driver->ProcessMessages();
+  TBarSubMenuControl* view = MenuOf(View);
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->SelectedControl(), ControlOf(View->ItemLinks(), 0));
+  EXPECT_EQ(MenuOf(Zoom), nullptr);
+  Driver->PressKey(VK_RIGHT);
+  Driver->ProcessMessages();
+  TBarSubMenuControl* zoom = MenuOf(Zoom);
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->SelectedControl(), ControlOf(Zoom->ItemLinks(), 0));
+  // Left closes it again and leaves the sub-item selected.
+  Driver->PressKey(VK_LEFT);
+  Driver->ProcessMessages();
+  EXPECT_EQ(MenuOf(Zoom), nullptr);
+  EXPECT_EQ(view->SelectedControl(), ControlOf(View->ItemLinks(), 0));
+}
+
+TEST_F(MenuFixture, ASecondClickOnTheOpenMenuBarItemClosesItsMenuInEveryStyle) {
+  for (TBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat}) {
+    Manager->SetStyle(style);
+    Driver->ProcessMessages();
+    OpenFromMenuBar(File);
+    ASSERT_NE(MenuOf(File), nullptr) << style;
+    Driver->AdvanceTime(1000);  // no double click
+    OpenFromMenuBar(File);
+    EXPECT_EQ(MenuOf(File), nullptr) << style;
+    EXPECT_FALSE(MenuBar()->MenuMode()) << style;
+    if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+    Driver->ProcessMessages();
+  }
+}
+
 TEST_F(MenuFixture, AClickOutsideClosesBothLevelsAClickInTheOuterOneOnlyTheInner) {
   OpenFromMenuBar(View);
   MoveOnto(View->ItemLinks().Items(0));
@@ -420,6 +454,32 @@ TEST_F(MenuFixture, ShortCutsReachTheBarsItems) {
   Driver->PressKey('S', TShiftState{ssCtrl});
   Driver->ProcessMessages();
   EXPECT_EQ(Ran, std::vector<std::string>{"Save"});
+}
+
+TEST_F(MenuFixture, AFormWithoutBarsUsesTheMainFormsShortCutsOnlyWhenAllowedAndTheMainFormIsEnabled) {
+  TBarButton* save = Command("Save", "&Save");
+  save->SetShortCut(scCtrl | 'S');
+  File->ItemLinks().AddItem(save);
+  Application->SetMainForm(Form);
+  auto* other = new TForm(Application);
+  other->SetBounds(400, 300, 200, 150);
+  other->AfterConstruction();
+  other->Show();
+  const struct {
+    bool allowed, mainEnabled, runs;
+  } cases[] = {{false, true, false}, {true, true, true}, {true, false, false}};
+  for (const auto& c : cases) {
+    Manager->SetAllowCallFromAnotherForm(c.allowed);
+    EnableWindow(Form->Handle(), c.mainEnabled);
+    SetActiveWindow(other->Handle());
+    Ran.clear();
+    Driver->PressKey('S', TShiftState{ssCtrl});
+    Driver->ProcessMessages();
+    EXPECT_EQ(Ran.size(), c.runs ? 1U : 0U) << c.allowed << c.mainEnabled;
+  }
+  EnableWindow(Form->Handle(), true);
+  other->Free();
+  Application->SetMainForm(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
