@@ -175,7 +175,12 @@ void TBarInPlaceSubItemControl::Draw(TCanvas& canvas, const TRect& rect, TBarDra
   BarFillRect(canvas, header, selected ? FParent->GetSelColor() : clBtnShadow);
   const TFontData saved = canvas.Font().Data();
   canvas.Font().Assign(&FParent->GetFont());
-  canvas.Font().SetColor(!enabled ? clGrayText : selected ? clHighlightText : clBtnHighlight);
+  // The flat style's light selection takes dark text; the others' dark fills take light text.
+  const bool lightFill = selected && IsFlat();
+  canvas.Font().SetColor(!enabled    ? clGrayText
+                         : lightFill ? clBtnText
+                         : selected  ? clHighlightText
+                                     : clBtnHighlight);
   canvas.SetBkMode(bkTransparent);
   const std::string caption = StripAccelMarks(GetCaption());
   canvas.TextOut(header.Left + 5, (header.Top + header.Bottom - canvas.TextHeight("0")) / 2, caption);
@@ -186,8 +191,8 @@ void TBarInPlaceSubItemControl::Draw(TCanvas& canvas, const TRect& rect, TBarDra
   const int size = std::max(FParent->ItemStep(), 1);
   if (item->Expanded())
     DrawArrow(canvas, TRect{header.Right - itemHeight, header.Top, header.Right, header.Bottom}, true, true,
-              true, selected, size);
+              true, selected && !lightFill, size);
   else
     DrawArrow(canvas, TRect{header.Right - itemHeight + size, header.Top, header.Right, header.Bottom}, false,
-              true, true, selected, size);
+              true, true, selected && !lightFill, size);
 }
