@@ -27,6 +27,23 @@ bool SwatchColor(TColor color) {
   return (value & 0xFFFFFF00u) == 0x80000000u && (value & 0xFFu) < 25;
 }
 
+// The item's picture (16 x 16, our own): four colour squares; the bottom-left pixel is transparent.
+void DrawColorComboGlyph(TBitmap& glyph) {
+  glyph.SetSize(16, 16);
+  TCanvas& c = glyph.Canvas();
+  c.Brush().SetColor(clFuchsia);
+  c.FillRect(Rect(0, 0, 16, 16));
+  const TColor colours[] = {clRed, clLime, clBlue, clYellow};
+  for (int k = 0; k < 4; ++k) {
+    const int x = 1 + (k % 2) * 7, y = 1 + (k / 2) * 7;
+    c.Brush().SetColor(clBlack);
+    c.FillRect(Rect(x, y, x + 7, y + 7));
+    c.Brush().SetColor(colours[k]);
+    c.FillRect(Rect(x + 1, y + 1, x + 6, y + 6));
+  }
+  glyph.Changed();
+}
+
 }  // namespace
 
 TColorDialog& BarColorDialog() {
@@ -42,6 +59,7 @@ TBarColorCombo::TBarColorCombo(TComponent* owner)
     : TBarCombo(owner),
       FAutoColorText(LoadBarString(sBarAutoColor)),
       FCustomColorText(LoadBarString(sBarCustomColor)) {
+  DrawColorComboGlyph(Glyph());
   SetDropDownCount(16);
   SetShowEditor(false);
   FillEntries();

@@ -9,10 +9,33 @@
 #include "platform/StdCtrls.h"
 #include "platform/WinApi.h"
 
+namespace {
+
+// The item's picture (16 x 16, our own): a calendar page with a red top and a grid of days.
+void DrawDateComboGlyph(TBitmap& glyph) {
+  glyph.SetSize(16, 16);
+  TCanvas& c = glyph.Canvas();
+  c.Brush().SetColor(clFuchsia);
+  c.FillRect(Rect(0, 0, 16, 16));
+  c.Brush().SetColor(clGray);
+  c.FillRect(Rect(1, 2, 15, 15));
+  c.Brush().SetColor(clWhite);
+  c.FillRect(Rect(2, 6, 14, 14));
+  c.Brush().SetColor(clRed);
+  c.FillRect(Rect(2, 3, 14, 6));
+  c.Brush().SetColor(clGray);
+  for (int y = 7; y < 14; y += 3)
+    for (int x = 3; x < 13; x += 3) c.FillRect(Rect(x, y, x + 2, y + 2));
+  glyph.Changed();
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // TBarDateCombo
 
 TBarDateCombo::TBarDateCombo(TComponent* owner) : TCustomBarCombo(owner) {
+  DrawDateComboGlyph(Glyph());
   FNavigator = new TBarDateNavigator(this);
   FNavigator->SetPopup(true);
   SetDate(::Date());

@@ -54,6 +54,25 @@ void DrawMark(TCanvas& canvas, int x, int y, const TBitmap& mark) {
         canvas.SetPixels(x + col, y + row, pixel);
 }
 
+// The item's picture (16 x 16, our own): a large and a small letter A.
+void DrawFontNameComboGlyph(TBitmap& glyph) {
+  glyph.SetSize(16, 16);
+  TCanvas& c = glyph.Canvas();
+  c.Brush().SetColor(clFuchsia);
+  c.FillRect(Rect(0, 0, 16, 16));
+  c.Pen().SetColor(clNavy);
+  c.MoveTo(1, 14);
+  c.LineTo(5, 2);
+  c.LineTo(10, 15);
+  c.MoveTo(3, 10);
+  c.LineTo(8, 10);
+  c.Pen().SetColor(clMaroon);
+  c.MoveTo(10, 14);
+  c.LineTo(12, 8);
+  c.LineTo(15, 15);
+  glyph.Changed();
+}
+
 }  // namespace
 
 TFontDialog& BarFontDialog() {
@@ -73,6 +92,7 @@ const TBitmap& BarOtherFontMark() {
 }
 
 TBarFontNameCombo::TBarFontNameCombo(TComponent* owner) : TBarCombo(owner) {
+  DrawFontNameComboGlyph(Glyph());
   SetDropDownCount(12);
   SetShowEditor(false);
   SetSorted(true);

@@ -14,6 +14,30 @@
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
 
+namespace {
+
+// The item's picture (16 x 16, our own): three nodes joined by the lines of a tree.
+void DrawTreeViewComboGlyph(TBitmap& glyph) {
+  glyph.SetSize(16, 16);
+  TCanvas& c = glyph.Canvas();
+  c.Brush().SetColor(clFuchsia);
+  c.FillRect(Rect(0, 0, 16, 16));
+  c.Brush().SetColor(clGray);
+  c.FillRect(Rect(3, 5, 4, 13));
+  c.FillRect(Rect(3, 8, 8, 9));
+  c.FillRect(Rect(3, 12, 8, 13));
+  const TColor colours[] = {clNavy, clGreen, clGreen};
+  const int tops[] = {1, 6, 10};
+  const int lefts[] = {1, 8, 8};
+  for (int k = 0; k < 3; ++k) {
+    c.Brush().SetColor(colours[k]);
+    c.FillRect(Rect(lefts[k], tops[k], lefts[k] + 5, tops[k] + 4));
+  }
+  glyph.Changed();
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // TBarTreeView
 
@@ -198,6 +222,7 @@ void TBarTreeView::KeyDown(std::uint16_t& key, TShiftState shift) {
 // TBarTreeViewCombo
 
 TBarTreeViewCombo::TBarTreeViewCombo(TComponent* owner) : TCustomBarCombo(owner) {
+  DrawTreeViewComboGlyph(Glyph());
   SetShowEditor(false);
   FTreeView = new TBarTreeView(this, this, true);
   FTreeView->OnDeletion = [this](TObject*, TTreeNode* node) {
