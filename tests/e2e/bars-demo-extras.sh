@@ -6,6 +6,16 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/bars-lib.sh"
 program=$1
 
+# Waits up to 5 s for the output to hold at least n lines matching the pattern.
+wait_lines() {
+  local pattern=$1 n=$2 i
+  for i in $(seq 1 50); do
+    [ "$(grep -c "$pattern" "$out" 2>/dev/null || true)" -ge "$n" ] && return 0
+    sleep 0.1
+  done
+  return 0
+}
+
 e2e_setup
 out="$E2E_TMP/out.txt"
 e2e_start_program "$program" --output "$out" --style enhanced
@@ -25,17 +35,24 @@ e2e_click $((ITEM_Colour_X + 60)) $((ITEM_Colour_Y + ITEM_Colour_H / 2))
 bars_wait_report "$out" "$count"
 [ -n "$LIST_X" ] || e2e_fail "the colour list did not drop down"
 [ "$LIST_Y" -ge $((ITEM_Colour_Y + ITEM_Colour_H - 1)) ] || e2e_fail "the list is not below the combo"
-shot=$(e2e_screenshot colour-list.png)
-# Red is the tenth entry; its swatch is red.
+# Red is the tenth entry; its swatch is red (once the list is painted).
 row_y=$((LIST_Y + 2 + 9 * LIST_ROW + LIST_ROW / 2))
+for i in $(seq 1 20); do
+  shot=$(e2e_screenshot colour-list.png)
+  [ "$(e2e_pixel "$shot" $((LIST_X + 2 + 15)) "$row_y")" = "#FF0000" ] && break
+  sleep 0.2
+done
 e2e_expect_pixel "$shot" $((LIST_X + 2 + 15)) "$row_y" "#FF0000"
 e2e_click $((LIST_X + 60)) "$row_y"
-sleep 0.5
+wait_lines '^color ' 1
 grep -q '^color FF0000$' "$out" || e2e_fail "picking Red did not make the colour red: $(grep '^color' "$out" || true)"
 # Leave the combo; its box shows the red swatch.
 e2e_click $((BAR_Standard_X + 300)) $((BAR_Statusbar_Y - 60))
-sleep 0.3
-shot=$(e2e_screenshot colour-picked.png)
+for i in $(seq 1 20); do
+  shot=$(e2e_screenshot colour-picked.png)
+  [ "$(e2e_pixel "$shot" $((ITEM_Colour_X + 12)) $((ITEM_Colour_Y + ITEM_Colour_H / 2)))" = "#FF0000" ] && break
+  sleep 0.2
+done
 e2e_expect_pixel "$shot" $((ITEM_Colour_X + 12)) $((ITEM_Colour_Y + ITEM_Colour_H / 2)) "#FF0000"
 
 # The spin edit: up twice, down once; the value is what the steps say. (The pointer is moved without
@@ -53,14 +70,14 @@ sleep 0.3
 spin_click "$up_x" "$up_y"
 sleep 0.3
 spin_click "$up_x" "$down_y"
-sleep 0.3
+wait_lines '^spin ' 3
 steps=$(grep "^spin " "$out" | tr "\n" "," || true)
 [ "$steps" = "spin 1,spin 2,spin 1," ] || e2e_fail "the arrows stepped as '$steps'"
 # Typing 15 and Enter keeps the upper limit 10.
 e2e_key ctrl+a
 e2e_type 15
 e2e_key Return
-sleep 0.3
+wait_lines '^spinvalue ' 1
 grep -q '^spinvalue 10$' "$out" || e2e_fail "15 was not kept within the limit: $(grep '^spinvalue' "$out" || true)"
 
 e2e_key Escape
