@@ -9,6 +9,7 @@
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
+#include "bars/BarQuickControl.h"
 #include "bars/BarSubMenuControl.h"
 #include "bars/DockControl.h"
 #include "platform/Forms.h"
@@ -30,6 +31,7 @@ TBarControl::TBarControl(TBarManager* manager, TBar* bar) : TCustomBarControl(ma
 
 TBarControl::~TBarControl() {
   FDestroying = true;
+  CloseQuickControl(this);
   if (FMarkTimer && HandleAllocated()) KillTimer(Handle(), FMarkTimer);
   if (!FBarManager->IsDestroying() && FDockingStyle != dsNone && FDockControl)
     FBarManager->Bars().UndockBar(FDockingStyle, FDockControl, this);
@@ -817,12 +819,23 @@ void TBarControl::SetMarkState(int state) {
   if (IsCustomizing() || state == FMarkState) return;
   if (FMarkTimer && HandleAllocated()) KillTimer(Handle(), FMarkTimer);
   FMarkTimer = 0;
+  const int old = FMarkState;
   FMarkState = state;
   if (FDockingStyle != dsNone)
     Invalidate();
   else if (HandleAllocated())
     SendMessage(Handle(), WM_NCPAINT);
   if (state == 1 && FDockingStyle == dsNone && HandleAllocated()) FMarkTimer = SetTimer(Handle(), 1, 50);
+  // Pressed, the mark opens the quick customization next to it; released, it closes it.
+  if (old == 2) CloseQuickControl(this);
+  if (state == 2 && HandleAllocated()) {
+    FBarManager->ActivateHint(false);
+    const TRect mark = GetMarkRect();
+    const TPoint topLeft = ClientToScreen(Point(mark.Left, mark.Top));
+    const TPoint bottomRight = ClientToScreen(Point(mark.Right, mark.Bottom));
+    TBarQuickControl::CreateForBar(FBarManager, this,
+                                   TRect{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y});
+  }
 }
 
 bool TBarControl::IgnoreMouseMove(TPoint point) const {
@@ -1393,6 +1406,26 @@ void TBarControl::CloseButtonLoop() {
   }
 }
 
+bool TBarControl::PressMark(TPoint point) {
+  // A press on the mark (enhanced and flat styles) opens the quick customization, a second one closes
+  // it.
+  if (IsCustomizing() || FDockingStyle == dsNone || FBarManager->Style() == bmsStandard || !MarkVisible() ||
+      !GetMarkRect().Contains(point.X, point.Y))
+    return false;
+  SetMarkState(FMarkState == 2 ? 1 : 2);
+  return true;
+}
+
+void TBarControl::WMLButtonDblClk(TMessage& message) {
+  // A double click on the mark is one more press on it.
+  if (!ControlAtPos(LParamToPoint(message.LParam))) {
+    TGuardedPtr<TBarControl> self(this);
+    PressMark(LParamToPoint(message.LParam));
+    if (!self) return;
+  }
+  TCustomBarControl::WMLButtonDblClk(message);
+}
+
 void TBarControl::WMLButtonDown(TMessage& message) {
   if (FIgnoreButtonUp) return;
   const TPoint point = LParamToPoint(message.LParam);
@@ -1443,6 +1476,7 @@ void TBarControl::WMLButtonDown(TMessage& message) {
     TCustomBarControl::WMLButtonDown(message);
     return;
   }
+  if (!control && PressMark(point)) return;
   if (!control && !IsCustomizing()) {
     const int button = MDIButtonAt(point);
     if (button >= 0) {

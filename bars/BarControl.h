@@ -117,6 +117,7 @@ class TBarControl : public TCustomBarControl {
 
   void WMLButtonDown(TMessage& message) override;
   void WMLButtonUp(TMessage& message) override;
+  void WMLButtonDblClk(TMessage& message) override;
   void WMMouseMove(TMessage& message) override;
   void WMMouseLeave(TMessage& message) override;
   void WMKeyDown(TMessage& message) override;
@@ -131,6 +132,8 @@ class TBarControl : public TCustomBarControl {
   void PaintSeparators(TCanvas& canvas);
   void PaintMark(TCanvas& canvas);
   void CloseButtonLoop();
+  // A press on the mark: opens or closes the quick customization (true when it was the mark).
+  bool PressMark(TPoint point);
   void PaintMDIButtons(TCanvas& canvas);
   void DoSizing(TMessage& message);
 

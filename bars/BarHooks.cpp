@@ -9,6 +9,7 @@
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
 #include "bars/BarPopupMenu.h"
+#include "bars/BarQuickControl.h"
 #include "bars/BarSubMenuControl.h"
 #include "platform/Forms.h"
 
@@ -224,10 +225,21 @@ bool RedirectToBarWindow(UINT msg, const TMouseHookStruct& data) {
   return true;
 }
 
+// A button message on the mark of the toolbar whose quick customization is open belongs to the mark
+// (a press there closes the quick customization itself).
+bool OnQuickControlMark(WPARAM msg, const TMouseHookStruct& data) {
+  TBarQuickControl* quick = GetQuickControl();
+  if (!quick || msg == WM_RBUTTONDOWN || msg == WM_MOUSEMOVE || msg == WM_NCMOUSEMOVE) return false;
+  TBarControl* toolbar = quick->Toolbar();
+  if (!toolbar || !toolbar->HandleAllocated() || data.hwnd != toolbar->Handle()) return false;
+  const TPoint point = toolbar->ScreenToClient(data.pt);
+  return toolbar->GetMarkRect().Contains(point.X, point.Y);
+}
+
 LRESULT MouseHook(int code, WPARAM msg, LPARAM lParam) {
   TMouseHookStruct* data = MouseHookStructOf(lParam);
   if (code >= 0 && RedirectToBarWindow(static_cast<UINT>(msg), *data)) return 1;
-  if (!gMouseGuard && code >= 0 && GetActiveBarControl()) {
+  if (!gMouseGuard && code >= 0 && GetActiveBarControl() && !OnQuickControlMark(msg, *data)) {
     TBarFlagGuard guard([](bool value) { gMouseGuard = value; }, true);
     const bool rightOrMiddleUp =
         msg == WM_RBUTTONUP || msg == WM_MBUTTONUP || msg == WM_NCRBUTTONUP || msg == WM_NCMBUTTONUP;

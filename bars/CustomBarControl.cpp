@@ -300,7 +300,8 @@ void TCustomBarControl::WndProc(TMessage& message) {
                      (message.Msg >= WM_NCMOUSEMOVE && message.Msg <= WM_NCMBUTTONDBLCLK);
   if (mouse) {
     TCustomBarControl* active = GetActiveBarControl();
-    if (active && active != this && active->MenuMode() && !IsParentOf(active)) return;
+    if (active && active != this && active->MenuMode() && !IsParentOf(active) && !active->OpenedBy(this))
+      return;
   }
   TCustomControl::WndProc(message);
 }

@@ -21,6 +21,8 @@ class TCustomBarControl : public TCustomControl {
   TCustomBarControl* ParentBarControl() const { return FParentBarControl; }
   void SetParentBarControl(TCustomBarControl* control) { FParentBarControl = control; }
   int MarkState() const { return FMarkState; }
+  // The next press and release are ignored (the press that closed a menu opened from here).
+  void SetIgnoreButtonUp(bool value) { FIgnoreButtonUp = value; }
   bool ControlsLocked() const { return FControlsLocked; }
   bool IsDestroyingWindow() const { return FDestroying; }
 
@@ -64,6 +66,8 @@ class TCustomBarControl : public TCustomControl {
   void DrawCustomizeFrame(TCanvas& canvas, TBarItemControl* control, const TRect& rect);
   bool PendingDrag() const { return FPendingDrag; }
   bool IsParentOf(const TCustomBarControl* control) const;
+  // Whether the window was opened from another one that keeps its mouse input meanwhile.
+  virtual bool OpenedBy(const TCustomBarControl* /*control*/) const { return false; }
   virtual TBarItemControl* GetDropInfo(TPoint point, bool& outside, bool& vertical, bool& before);
   virtual bool MarkVisible() const { return false; }
   virtual bool IgnoreMouseMove(TPoint point) const;

@@ -12,6 +12,7 @@
 #include "bars/BarCustForm.h"
 #include "bars/BarItemControl.h"
 #include "bars/BarNameEd.h"
+#include "bars/BarQuickControl.h"
 #include "bars/BarSubMenuControl.h"
 #include "bars/BarTempForm.h"
 #include "bars/DockControl.h"
@@ -603,4 +604,113 @@ TEST_F(CustomizeFixture, ASubItemIsNotDroppedIntoItsOwnMenu) {
   Driver->ProcessMessages();
   EXPECT_EQ(Names(Inner->ItemLinks()), "Y");
   EXPECT_EQ(Names(Outer->ItemLinks()), "X,Inner");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The quick customization
+
+namespace {
+
+// The centre of a toolbar's mark.
+TPoint MarkCentre(TBar* bar) {
+  const TRect mark = bar->Control()->GetMarkRect();
+  return Point((mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2);
+}
+
+std::vector<std::string> Captions(const TBarItemLinks& links) {
+  std::vector<std::string> result;
+  for (int i = 0; i < links.Count(); ++i) result.push_back(links.Items(i)->Item()->Caption());
+  return result;
+}
+
+}  // namespace
+
+TEST_F(CustomizeFixture, TheMarkOfAToolbarWhoseLinksFitOpensOnlyAddOrRemoveButtons) {
+  TBarControl* toolbar = Standard->Control();
+  ASSERT_TRUE(toolbar->MarkVisible());
+  const TPoint mark = MarkCentre(Standard);
+  Driver->Click(toolbar, mark.X, mark.Y);
+  TBarQuickControl* quick = GetQuickControl();
+  ASSERT_NE(quick, nullptr);
+  EXPECT_EQ(toolbar->MarkState(), 2);
+  EXPECT_EQ(Captions(quick->Links()), (std::vector<std::string>{"&Add or Remove Buttons"}));
+  EXPECT_TRUE(quick->AddRemoveItem()->Enabled());
+  // A second press on the mark closes it and does not open it again.
+  Driver->Click(toolbar, mark.X, mark.Y);
+  Driver->ProcessMessages();
+  EXPECT_EQ(GetQuickControl(), nullptr);
+  EXPECT_NE(toolbar->MarkState(), 2);
+}
+
+TEST_F(CustomizeFixture, TheLinksThatDoNotFitShowBeforeAddOrRemoveButtons) {
+  Form->SetClientWidth(150);
+  Driver->ProcessMessages();
+  TBar* narrow = Toolbar("Narrow", {"A", "B", "C", "D", "X", "Y"});
+  Driver->ProcessMessages();
+  TBarControl* toolbar = narrow->Control();
+  toolbar->CalcItemRects();
+  std::vector<std::string> expected;
+  for (int i = 0; i < narrow->ItemLinks().Count(); ++i)
+    if (narrow->ItemLinks().Items(i)->ItemRect().IsEmpty())
+      expected.push_back("Command " + narrow->ItemLinks().Items(i)->Item()->Name());
+  ASSERT_FALSE(expected.empty());
+  expected.push_back("&Add or Remove Buttons");
+  const TPoint mark = MarkCentre(narrow);
+  Driver->Click(toolbar, mark.X, mark.Y);
+  TBarQuickControl* quick = GetQuickControl();
+  ASSERT_NE(quick, nullptr);
+  EXPECT_EQ(Captions(quick->Links()), expected);
+  EXPECT_TRUE(quick->Links().Items(quick->Links().Count() - 1)->OwnBeginGroup());
+  quick->HideAll();
+  Driver->ProcessMessages();
+  EXPECT_EQ(GetQuickControl(), nullptr);
+  EXPECT_EQ(toolbar->MarkState(), 0);
+  // A toolbar that forbids quick customizing still lists the entry, disabled.
+  narrow->SetAllowQuickCustomizing(false);
+  quick = TBarQuickControl::CreateForBar(Manager, toolbar, TRect{100, 100, 111, 122});
+  ASSERT_NE(quick, nullptr);
+  EXPECT_FALSE(quick->AddRemoveItem()->Enabled());
+  quick->HideAll();
+  Driver->ProcessMessages();
+}
+
+TEST_F(CustomizeFixture, AddOrRemoveButtonsListsTheLinksAsCheckItemsAndFreesThemWhenReplaced) {
+  Standard->ItemLinks().Items(1)->SetVisible(false);
+  Driver->ProcessMessages();
+  TBarControl* toolbar = Standard->Control();
+  const TPoint mark = MarkCentre(Standard);
+  TGuardedPtr<TBarItem> firstCheck;
+  for (int opening = 0; opening < 2; ++opening) {
+    Driver->Click(toolbar, mark.X, mark.Y);
+    TBarQuickControl* quick = GetQuickControl();
+    ASSERT_NE(quick, nullptr);
+    TBarItemLink* entry = quick->Links().Items(quick->Links().Count() - 1);
+    const TRect r = quick->GetControlRect(entry->Control());
+    Driver->Click(quick, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    TBarItemLinks& checks = quick->AddRemoveItem()->ItemLinks();
+    EXPECT_EQ(Captions(checks), (std::vector<std::string>{"Command A", "Command B", "Command C", "Outer",
+                                                          "&Reset Toolbar", "&Customize..."}));
+    ASSERT_EQ(checks.Count(), 6);
+    EXPECT_TRUE(checks.Items(4)->OwnBeginGroup());
+    EXPECT_FALSE(checks.Items(5)->OwnBeginGroup());
+    // The check marks follow the toolbar links' Visible.
+    auto* a = dynamic_cast<TBarButton*>(checks.Items(0)->Item());
+    auto* b = dynamic_cast<TBarButton*>(checks.Items(1)->Item());
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->Down());
+    EXPECT_FALSE(b->Down());
+    if (opening == 0) {
+      firstCheck = a;
+      // A click on "Command B" shows its link on the toolbar again.
+      b->Click();
+      EXPECT_TRUE(Standard->ItemLinks().Items(1)->Visible());
+      Standard->ItemLinks().Items(1)->SetVisible(false);
+    } else {
+      // The check items of the first opening went when the second one replaced them.
+      EXPECT_EQ(firstCheck.Get(), nullptr);
+    }
+    if (TBarQuickControl* open = GetQuickControl()) open->HideAll();
+    if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+    Driver->ProcessMessages();
+  }
 }
