@@ -842,16 +842,15 @@ void TBarManager::Customizing(bool value) {
   }
   for (TBarItem* item : FItems)
     if (auto* subItem = dynamic_cast<TCustomBarSubItem*>(item)) subItem->ItemLinks().RefreshVisible(-1);
-  if (gShowCustomizingForm) {
-    try {
-      gShowCustomizingForm(this, value);
-    } catch (...) {
-      // Without its form the manager does not stay in customize mode.
-      if (value) Customizing(false);
-      throw;
-    }
+  try {
+    // The program hears of the form before it is shown.
+    if (value && OnShowCustomizingForm) OnShowCustomizingForm(this);
+    if (gShowCustomizingForm) gShowCustomizingForm(this, value);
+  } catch (...) {
+    // Without its form the manager does not stay in customize mode.
+    if (value) Customizing(false);
+    throw;
   }
-  if (value && OnShowCustomizingForm) OnShowCustomizingForm(this);
   if (!value && OnHideCustomizingForm && !IsDestroying()) OnHideCustomizingForm(this);
   for (int i = 0; i < FBars->Count(); ++i)
     if (TBarControl* control = FBars->Items(i)->Control()) control->Invalidate();

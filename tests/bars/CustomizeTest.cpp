@@ -301,8 +301,17 @@ TEST_F(CustomizeFixture, TheFormOpensOnceAndDisablesTheFormsWithBarsUntilItClose
   second->Show();
   Driver->ProcessMessages();
 
+  int shown = 0, hidden = 0;
+  bool formBeforeShow = true;
+  Manager->OnShowCustomizingForm = [&](auto*) {
+    ++shown;
+    formBeforeShow = GetCustomizingForm() != nullptr;
+  };
+  Manager->OnHideCustomizingForm = [&](auto*) { ++hidden; };
   TBarCustomizingForm* form = OpenCustomizing();
   ASSERT_NE(form, nullptr);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(formBeforeShow);
   EXPECT_TRUE(Manager->IsCustomizing());
   EXPECT_FALSE(IsWindowEnabled(Form->Handle()));
   EXPECT_FALSE(IsWindowEnabled(second->Handle()));
@@ -317,6 +326,7 @@ TEST_F(CustomizeFixture, TheFormOpensOnceAndDisablesTheFormsWithBarsUntilItClose
   Driver->ProcessMessages();
   EXPECT_EQ(GetCustomizingForm(), nullptr);
   EXPECT_FALSE(Manager->IsCustomizing());
+  EXPECT_EQ(hidden, 1);
   EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
   EXPECT_TRUE(IsWindowEnabled(second->Handle()));
 
