@@ -10,6 +10,7 @@
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
+#include "bars/Bars.h"
 #include "localization/TransUnit.h"
 #include "platform/CommonDialogs.h"
 #include "platform/ImgList.h"
@@ -64,6 +65,24 @@ TEST_F(MainWindowTexts, EveryTextHasItsRussianTranslation) {
   std::set<std::string> missing;
   for (const std::string& text : texts)
     if (translator.Translate(text) == text) missing.insert(text);
+  EXPECT_TRUE(missing.empty()) << *missing.begin();
+}
+
+// The framework's texts of run-time customizing (the customizing form, the name entry, the quick
+// customization and their questions) reach the user through the main window's translation.
+TEST_F(MainWindowTexts, TheCustomizingTextsHaveTheirRussianTranslation) {
+  TTranslator translator;
+  LoadBuiltInLanguage(translator);
+  const TBarStringHook hook = BarStringHook();
+  SetBarStringHook(nullptr);
+  std::vector<int> ids = {39001, 39002, 39006, 39011, 39211, 39300, 39301, 39302,
+                          39303, 39314, 39315, 39316, 39317, 39318, 39324, 39325};
+  for (int id = 39219; id <= 39231; ++id) ids.push_back(id);
+  for (int id = 39340; id <= 39352; ++id) ids.push_back(id);
+  std::set<std::string> missing;
+  for (int id : ids)
+    if (const std::string text = LoadBarString(id); translator.Translate(text) == text) missing.insert(text);
+  SetBarStringHook(hook);
   EXPECT_TRUE(missing.empty()) << *missing.begin();
 }
 
