@@ -9,6 +9,7 @@
 #include "bars/Bar.h"
 #include "bars/BarItem.h"
 #include "bars/BarManager.h"
+#include "bars/BarStatic.h"
 #include "calculus/BoxCalc.h"
 #include "controls/DkDock.h"
 #include "document/Childwin.h"
@@ -222,6 +223,7 @@ void TMainForm::FormCreate(TObject* /*sender*/) {
   ChildServices().ZoomBand().Selecting = false;
   Application->SetHintShortCuts(false);
   FOpening = false;
+  BarStatic1->SetWidth(Screen->PixelsPerInch() * 32 * 3 / 96);
   InitStyleCombos();
   InitGraphImageList();
   LoadDefaultDocProps();
@@ -304,8 +306,12 @@ void TMainForm::ClearStatusPanel2() {
   SetStatusText(1, "");
 }
 
+std::string TMainForm::StatusText(int panel) const {
+  return (panel == 0 ? BarStatic1 : BarStatic2)->Caption();
+}
+
 void TMainForm::SetStatusText(int panel, const std::string& text) {
-  FStatusTexts[panel == 0 ? 0 : 1] = text;
+  (panel == 0 ? BarStatic1 : BarStatic2)->SetCaption(text);
 }
 
 // ---------------------------------------------------------------------------------------------

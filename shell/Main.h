@@ -20,6 +20,7 @@ class TBarItem;
 class TBarListItem;
 class TBarManager;
 class TBarPopupMenu;
+class TBarStatic;
 class TBarSubItem;
 class TCustomImageList;
 class TGraph;
@@ -86,6 +87,9 @@ class TMainForm : public TForm {
   TPanel* RightDockPanel = nullptr;
   TPanel* BottomDockPanel = nullptr;
   TBarDockControl* StatusBarDockControl = nullptr;
+  // The status texts: the state ("Ready") and the hint of the command under the mouse.
+  TBarStatic* BarStatic1 = nullptr;
+  TBarStatic* BarStatic2 = nullptr;
   TBarListItem* MRUFilesListItem = nullptr;
   TBarButton* EmptyRecentFilesItem = nullptr;
   TBarListItem* WindowListItem = nullptr;
@@ -221,7 +225,7 @@ class TMainForm : public TForm {
   bool QueryCloseDocuments();
 
   // The texts of the status bar.
-  const std::string& StatusText(int panel) const { return FStatusTexts[panel == 0 ? 0 : 1]; }
+  std::string StatusText(int panel) const;
   void SetStatusText(int panel, const std::string& text);
 
   // ---- Graphs ----
@@ -427,7 +431,6 @@ class TMainForm : public TForm {
   bool FWholeLocked = false;
   bool FFirstShow = true;
   bool FShowingStyle = false;
-  std::string FStatusTexts[2] = {"Ready", ""};
   std::vector<std::string> FCommandLine;
   std::vector<std::pair<std::string, TMDIChild*>> FWindowList;
   std::vector<TBar*> FLockedBars;

@@ -6,10 +6,12 @@
 #include <map>
 
 #include "bars/Bar.h"
+#include "bars/BarExtItems.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
 #include "bars/BarPopupMenu.h"
+#include "bars/BarStatic.h"
 #include "bars/DockControl.h"
 #include "calculus/BoxCalc.h"
 #include "document/Childwin.h"
@@ -247,6 +249,7 @@ void TMainForm::CreateCommands() {
 
 void TMainForm::CreateBars() {
   InitBars();
+  InitBarExtItems();
   BarManager = new TBarManager(this);
   BarManager->SetName("BarManager");
   BarManager->SetImages(MainImageList);
@@ -511,6 +514,22 @@ void TMainForm::CreateBars() {
   status->SetAllowReset(false);
   status->SetShowMark(false);
   status->SetNotDocking({dsNone, dsLeft, dsTop, dsRight, dsBottom});
+  BarStatic1 = new TBarStatic(this);
+  BarStatic1->SetName("BarStatic1");
+  BarStatic1->SetCategory(catStatusBar);
+  BarStatic1->SetAlignment(taLeftJustify);
+  BarStatic1->SetBorderStyle(sbsLowered);
+  BarStatic1->SetWidth(96);
+  BarStatic1->SetCaption("Ready");
+  BarStatic2 = new TBarStatic(this);
+  BarStatic2->SetName("BarStatic2");
+  BarStatic2->SetCategory(catStatusBar);
+  BarStatic2->SetAlignment(taLeftJustify);
+  BarStatic2->SetBorderStyle(sbsLowered);
+  BarStatic2->SetLeftIndent(2);
+  BarStatic2->SetAlign(iaClient);
+  status->ItemLinks().AddItem(BarStatic1);
+  status->ItemLinks().AddItem(BarStatic2);
   status->SetVisible(true);
 }
 
