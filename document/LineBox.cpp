@@ -193,14 +193,70 @@ void SetBlackPenAndBrush(TCanvas& canvas) {
 
 }  // namespace
 
+void DrawStyleSample(TCanvas& canvas, TStyleSample sample, int index, const TRect& rect) {
+  switch (sample) {
+    case TStyleSample::LineStyle: {
+      TLiner liner(index, 1, &canvas);
+      liner.SetColor(clBlack);
+      liner.DrawLine(rect.Left + 3, Middle(rect), rect.Right - 3, Middle(rect));
+      break;
+    }
+    case TStyleSample::LineWidth: {
+      // The wider lines start and end further in, so that their square ends keep the same margin.
+      static constexpr int Insets[5][2] = {{0, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 3}};
+      const int i = std::clamp(index, 0, 4);
+      TLiner liner(0, index + 1, &canvas);
+      liner.SetColor(clBlack);
+      liner.DrawLine(rect.Left + 3 + Insets[i][0], Middle(rect), rect.Right - 3 - Insets[i][1], Middle(rect));
+      break;
+    }
+    case TStyleSample::PointWidth: {
+      SetBlackPenAndBrush(canvas);
+      const int cx = (rect.Left + rect.Right) / 2;
+      const int cy = Middle(rect);
+      if (index == 0)
+        canvas.SetPixels(cx, cy, clBlack);
+      else
+        canvas.Rectangle(cx - index, cy - index, cx + index + 1, cy + index + 1);
+      break;
+    }
+    case TStyleSample::PointStyle: {
+      SetBlackPenAndBrush(canvas);
+      DrawPointMarker(&canvas, (rect.Left + rect.Right) / 2, Middle(rect), static_cast<Byte>(index), 9);
+      break;
+    }
+    case TStyleSample::Color: {
+      canvas.Brush().SetColor(ColorIndexToColor(index, clWindow));
+      canvas.Brush().SetStyle(bsSolid);
+      canvas.Pen().SetColor(clWindow);
+      canvas.Pen().SetStyle(psSolid);
+      canvas.Pen().SetWidth(1);
+      canvas.Rectangle(rect);
+      break;
+    }
+    case TStyleSample::Brush: {
+      // The hatch lies over the window colour the item was filled with; its pattern starts at the
+      // item's corner, so every item shows the same stripes.
+      const TPoint origin = canvas.BrushOrigin();
+      canvas.SetBrushOrigin(TPoint{rect.Left, rect.Top});
+      canvas.Brush().SetColor(clBlack);
+      canvas.Brush().SetStyle(BrushIndexToStyle(index, bsClear));
+      canvas.Pen().SetColor(clWindow);
+      canvas.Pen().SetStyle(psSolid);
+      canvas.Pen().SetWidth(1);
+      canvas.Rectangle(rect);
+      canvas.SetBrushOrigin(origin);
+      break;
+    }
+  }
+}
+
 TLineComboBox::TLineComboBox(TComponent* owner) : TScaledComboBox(owner) {
   SetItems(4);
 }
 
 void TLineComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
-  TLiner liner(index, 1, &canvas);
-  liner.SetColor(clBlack);
-  liner.DrawLine(rect.Left + 3, Middle(rect), rect.Right - 3, Middle(rect));
+  DrawStyleSample(canvas, TStyleSample::LineStyle, index, rect);
 }
 
 TLineWidthComboBox::TLineWidthComboBox(TComponent* owner) : TScaledComboBox(owner) {
@@ -208,12 +264,7 @@ TLineWidthComboBox::TLineWidthComboBox(TComponent* owner) : TScaledComboBox(owne
 }
 
 void TLineWidthComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
-  // The wider lines start and end further in, so that their square ends keep the same margin.
-  static constexpr int Insets[5][2] = {{0, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 3}};
-  const int i = std::clamp(index, 0, 4);
-  TLiner liner(0, index + 1, &canvas);
-  liner.SetColor(clBlack);
-  liner.DrawLine(rect.Left + 3 + Insets[i][0], Middle(rect), rect.Right - 3 - Insets[i][1], Middle(rect));
+  DrawStyleSample(canvas, TStyleSample::LineWidth, index, rect);
 }
 
 TPointWidthComboBox::TPointWidthComboBox(TComponent* owner) : TScaledComboBox(owner) {
@@ -221,13 +272,7 @@ TPointWidthComboBox::TPointWidthComboBox(TComponent* owner) : TScaledComboBox(ow
 }
 
 void TPointWidthComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
-  SetBlackPenAndBrush(canvas);
-  const int cx = (rect.Left + rect.Right) / 2;
-  const int cy = Middle(rect);
-  if (index == 0)
-    canvas.SetPixels(cx, cy, clBlack);
-  else
-    canvas.Rectangle(cx - index, cy - index, cx + index + 1, cy + index + 1);
+  DrawStyleSample(canvas, TStyleSample::PointWidth, index, rect);
 }
 
 TPointStyleComboBox::TPointStyleComboBox(TComponent* owner) : TScaledComboBox(owner) {
@@ -235,8 +280,7 @@ TPointStyleComboBox::TPointStyleComboBox(TComponent* owner) : TScaledComboBox(ow
 }
 
 void TPointStyleComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
-  SetBlackPenAndBrush(canvas);
-  DrawPointMarker(&canvas, (rect.Left + rect.Right) / 2, Middle(rect), static_cast<Byte>(index), 9);
+  DrawStyleSample(canvas, TStyleSample::PointStyle, index, rect);
 }
 
 TColorComboBox::TColorComboBox(TComponent* owner) : TScaledComboBox(owner) {
@@ -244,12 +288,7 @@ TColorComboBox::TColorComboBox(TComponent* owner) : TScaledComboBox(owner) {
 }
 
 void TColorComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
-  canvas.Brush().SetColor(ColorIndexToColor(index, clWindow));
-  canvas.Brush().SetStyle(bsSolid);
-  canvas.Pen().SetColor(clWindow);
-  canvas.Pen().SetStyle(psSolid);
-  canvas.Pen().SetWidth(1);
-  canvas.Rectangle(rect);
+  DrawStyleSample(canvas, TStyleSample::Color, index, rect);
 }
 
 TBrushComboBox::TBrushComboBox(TComponent* owner) : TScaledComboBox(owner) {
@@ -257,15 +296,5 @@ TBrushComboBox::TBrushComboBox(TComponent* owner) : TScaledComboBox(owner) {
 }
 
 void TBrushComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
-  // The hatch lies over the window colour the item was filled with; its pattern starts at the
-  // item's corner, so every item shows the same stripes.
-  const TPoint origin = canvas.BrushOrigin();
-  canvas.SetBrushOrigin(TPoint{rect.Left, rect.Top});
-  canvas.Brush().SetColor(clBlack);
-  canvas.Brush().SetStyle(BrushIndexToStyle(index, bsClear));
-  canvas.Pen().SetColor(clWindow);
-  canvas.Pen().SetStyle(psSolid);
-  canvas.Pen().SetWidth(1);
-  canvas.Rectangle(rect);
-  canvas.SetBrushOrigin(origin);
+  DrawStyleSample(canvas, TStyleSample::Brush, index, rect);
 }

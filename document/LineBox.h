@@ -51,6 +51,12 @@ void DrawArrowHead(TCanvas* canvas, bool noArrow, int x, int y, int direction, T
 
 // ---- Picker boxes ----
 
+// The samples the pickers show for their entries.
+enum class TStyleSample { LineStyle, LineWidth, PointWidth, PointStyle, Color, Brush };
+// Draws the sample of a picker's entry into the rectangle, which is already filled with the window
+// colour: a line of the style or width, a point of the size or style, the colour, the fill pattern.
+void DrawStyleSample(TCanvas& canvas, TStyleSample sample, int index, const TRect& rect);
+
 // An owner-drawn combo box whose items are the numbers 0 .. count - 1, each drawn as the sample of
 // its value on the window colour (the selection is not highlighted). Its item index is the value
 // the dialogs convert to and from a record field.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bars/BarImageCombo.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"

@@ -11,11 +11,13 @@
 #include "document/Records.h"
 #include "platform/ActnList.h"
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 
 class TApplicationEvents;
 class TBar;
 class TBarButton;
 class TBarCombo;
+class TBarImageCombo;
 class TBarItem;
 class TBarListItem;
 class TBarManager;
@@ -96,7 +98,7 @@ class TMainForm : public TForm {
   TBarListItem* LanguageListItem = nullptr;
 
   // The graph selector and the style pickers of the Graph toolbar.
-  TBarCombo* GraphComboItem = nullptr;
+  TBarImageCombo* GraphComboItem = nullptr;
   TBarCombo* GraphLineWidthComboItem = nullptr;
   TBarCombo* GraphBrushComboItem = nullptr;
   TBarCombo* GraphLineStyleComboItem = nullptr;
@@ -410,6 +412,8 @@ class TMainForm : public TForm {
   void InitGraphImageList();
   // The picker of a combo item of the Graph toolbar.
   TBarCombo* StyleCombo(TStylePicker picker) const;
+  // Draws an entry of a style picker: the sample of its value on the window colour.
+  void DrawStyleComboItem(TStylePicker picker, int index, const TRect& rect, TOwnerDrawState state);
   void UpdateStyleItems();
   // The current graph's record changes by the style edit, with an undo step, a repaint as the
   // graph's drawing needs, and new samples.

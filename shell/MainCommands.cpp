@@ -7,6 +7,7 @@
 
 #include "bars/Bar.h"
 #include "bars/BarExtItems.h"
+#include "bars/BarImageCombo.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
@@ -16,6 +17,7 @@
 #include "calculus/BoxCalc.h"
 #include "document/Childwin.h"
 #include "document/GraphManager.h"
+#include "document/LineBox.h"
 #include "document/Options.h"
 #include "localization/ExtUnit.h"
 #include "localization/TransUnit.h"
@@ -542,7 +544,12 @@ void TMainForm::CreateStyleCombos() {
     item->SetAction(action);
     return item;
   };
-  GraphComboItem = combo("GraphComboItem", GraphComboAction, 190);
+  GraphComboItem = new TBarImageCombo(this);
+  GraphComboItem->SetName("GraphComboItem");
+  GraphComboItem->SetCategory(catProperties);
+  GraphComboItem->SetWidth(190);
+  GraphComboItem->SetAction(GraphComboAction);
+  GraphComboItem->SetImages(GraphImageList);
   GraphComboItem->SetDropDownCount(15);
   GraphComboItem->OnChange = [this](TObject* sender) { GraphComboItemChange(sender); };
   GraphLineWidthComboItem = combo("GraphLineWidthComboItem", GraphLineWidthAction, 79);
@@ -557,7 +564,30 @@ void TMainForm::CreateStyleCombos() {
     StyleCombo(picker)->OnChange = [this, picker](TObject* sender) {
       GraphStyleComboItemChange(picker, static_cast<TBarCombo*>(sender)->ItemIndex());
     };
+    StyleCombo(picker)->OnDrawItem = [this, picker](TObject*, int index, const TRect& rect,
+                                                    TOwnerDrawState state) {
+      DrawStyleComboItem(picker, index, rect, state);
+    };
+    // Every entry has the height of the box's text.
+    StyleCombo(picker)->OnMeasureItem = [](TObject*, int, int& height) { height = std::max(height, 14); };
   }
+}
+
+void TMainForm::DrawStyleComboItem(TStylePicker picker, int index, const TRect& rect, TOwnerDrawState state) {
+  static constexpr TStyleSample kSamples[] = {TStyleSample::LineWidth,  TStyleSample::Brush,
+                                              TStyleSample::LineStyle,  TStyleSample::PointWidth,
+                                              TStyleSample::PointStyle, TStyleSample::Color};
+  TCanvas& canvas = *StyleCombo(picker)->GetCanvas();
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(clWindow);
+  canvas.FillRect(rect);
+  if (index >= 0) {
+    const TRect sample{rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1};
+    DrawStyleSample(canvas, kSamples[static_cast<int>(picker)], index, sample);
+  }
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(clWindow);
+  if (state & (odFocused | odSelected)) DrawFocusRect(canvas, rect);
 }
 
 TBarCombo* TMainForm::StyleCombo(TStylePicker picker) const {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "bars/Bar.h"
+#include "bars/BarImageCombo.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
@@ -599,5 +600,6 @@ void TMainForm::UpdateGraphImages() {
     mask.Canvas().Brush().SetColor(clBlack);
     mask.Canvas().FillRect(TRect{0, 0, width, height});
     GraphImageList->Replace(i, sample, &mask);
+    GraphComboItem->SetImageIndexes(i, i);
   }
 }

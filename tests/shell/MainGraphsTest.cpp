@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bars/BarImageCombo.h"
 #include "bars/BarItem.h"
 #include "document/LineBox.h"
 #include "document/Options.h"
@@ -144,6 +145,8 @@ TEST_F(Graphs, AddGraphAppendsListsComputesAndRecordsOneStep) {
   EXPECT_EQ(ListCaptions(), ComboCaptions());
   Form->RedoAction->Execute();
   EXPECT_EQ(ComboCaptions(), (std::vector<std::string>{"Y(x)=sin(x)", "Y(x)="}));
+  // Each entry of the graph selector shows its graph's sample.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Form->GraphComboItem->ImageIndexes(i), i);
   // With the option a new graph gets the least used colour, here the first unused one.
   ProgramOptions.GraphNewColor = true;
   TColor offered = 0;
