@@ -11,7 +11,7 @@ source "$(dirname "$0")/program-lib.sh"
 
 curvella_start
 curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
-e2e_window_geometry "$MAIN"
+curvella_wait_maximized
 # The document's area: right of the graph list and the calculator, below the toolbars, above the
 # status bar.
 area_x=$((X + 240))
@@ -25,15 +25,25 @@ pixels_of() {
     -fill "#00000000" +opaque "${2}FF" sparse-color:- | tr ' ' '\n' | awk -F, 'NF >= 2 { print $1, $2 }'
 }
 
-# The axes: the row and the column of the empty document with the most black pixels.
-shot=$(e2e_screenshot empty.png)
-read -r axis_row axis_col < <(pixels_of "$shot" "#000000" | awk '
-  { rows[$2]++; cols[$1]++ }
-  END {
-    for (r in rows) if (rows[r] > rows[best_r]) best_r = r
-    for (c in cols) if (cols[c] > cols[best_c]) best_c = c
-    print best_r, best_c
-  }')
+# The axes: the row and the column of the empty document with the most black pixels, once the
+# document has been painted (its x axis is a long black line).
+axis_row=""
+for ((i = 0; i < E2E_WAIT * 2; i++)); do
+  shot=$(e2e_screenshot empty.png)
+  read -r axis_row axis_col axis_length < <(pixels_of "$shot" "#000000" | awk '
+    { rows[$2]++; cols[$1]++ }
+    END {
+      best_r = -1; best_c = -1
+      for (r in rows) if (best_r < 0 || rows[r] > rows[best_r]) best_r = r
+      for (c in cols) if (best_c < 0 || cols[c] > cols[best_c]) best_c = c
+      print best_r, best_c, (best_r < 0 ? 0 : rows[best_r])
+    }')
+  # The x axis crosses the middle of the document.
+  ((axis_length >= 300 && axis_row > area_h / 3 && axis_row < area_h * 2 / 3)) && break
+  sleep 0.5
+done
+((axis_length >= 300 && axis_row > area_h / 3 && axis_row < area_h * 2 / 3)) ||
+  e2e_fail "the empty document shows no x axis (the longest black row is $axis_row, $axis_length pixels)"
 e2e_log "axes: row $axis_row, column $axis_col"
 
 e2e_key alt+g

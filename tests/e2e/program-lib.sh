@@ -3,6 +3,7 @@
 #   curvella_start [arguments...]      starts the program and waits for its main window (MAIN)
 #   curvella_caption                   the main window's caption
 #   curvella_wait_caption <pattern>    waits until the caption matches the regular expression
+#   curvella_wait_maximized            waits until the main window is maximized; sets X, Y, WIDTH, HEIGHT
 #   curvella_exit                      closes the main window with Alt+F4 and waits for the end
 #   stored_recent_files                the recent files in the settings store, one per line
 #   document_info <file>               what the document library reads from a document file
@@ -27,6 +28,16 @@ curvella_wait_caption() {
     sleep 0.1
   done
   e2e_fail "the main window's caption is \"$(curvella_caption)\", expected \"$pattern\""
+}
+
+curvella_wait_maximized() {
+  local i
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+    e2e_window_geometry "$MAIN"
+    ((WIDTH >= 1200)) && return 0
+    sleep 0.1
+  done
+  e2e_fail "the main window is $WIDTH pixels wide, not maximized"
 }
 
 curvella_exit() {

@@ -11,9 +11,7 @@ source "$(dirname "$0")/program-lib.sh"
 cp "$CURVELLA_DOCUMENTS/SeveralKinds.cvg" "$E2E_TMP/Several kinds.cvg"
 curvella_start "$E2E_TMP/Several kinds.cvg"
 curvella_wait_caption '^Curvella - \[Several kinds\.cvg\]$'
-e2e_window_geometry "$MAIN"
-sleep 1
-shot=$(e2e_screenshot main-window.png)
+curvella_wait_maximized
 
 # The pixels of a colour in the document's area, right of the docked windows and below the bars.
 count_in_plot() {
@@ -21,19 +19,32 @@ count_in_plot() {
     -channel RGBA -fill "#00000000" +opaque "${1}FF" sparse-color:- | tr ' ' '\n' | grep -c , || true
 }
 
-# Seven graphs: y(x), x(y), polar, parametric, inequality, slope field, table.
-for row in 0 1 2 3 4 5 6; do
-  colour=$(e2e_pixel "$shot" $((X + 36)) $((Y + 98 + 18 * row)))
-  [ "$colour" != "#FFFFFF" ] || e2e_fail "no sample in row $row of the graph list"
-  count=$(count_in_plot "$colour")
-  ((count >= 50)) || e2e_fail "the graph of row $row ($colour) has $count pixels in the plot"
-done
-[ "$(e2e_pixel "$shot" $((X + 36)) $((Y + 98 + 18 * 7)))" = "#FFFFFF" ] || e2e_fail "an eighth row in the graph list"
+# What is wrong with the picture; nothing once the window shows all it should.
+problem() {
+  local row colour count ready
+  # Seven graphs: y(x), x(y), polar, parametric, inequality, slope field, table.
+  for row in 0 1 2 3 4 5 6; do
+    colour=$(e2e_pixel "$shot" $((X + 36)) $((Y + 98 + 18 * row)))
+    [ "$colour" != "#FFFFFF" ] || { echo "no sample in row $row of the graph list"; return; }
+    count=$(count_in_plot "$colour")
+    ((count >= 50)) || { echo "the graph of row $row ($colour) has $count pixels in the plot"; return; }
+  done
+  [ "$(e2e_pixel "$shot" $((X + 36)) $((Y + 98 + 18 * 7)))" = "#FFFFFF" ] ||
+    { echo "an eighth row in the graph list"; return; }
+  # "Ready" at the left of the status bar: dark text on the bar.
+  ready=$(convert "$shot" -crop "60x14+$((X + 4))+$((Y + HEIGHT - 19))" +repage -alpha set -channel RGBA \
+    -fill "#00000000" -fuzz 30% +opaque "#000000FF" sparse-color:- | tr ' ' '\n' | grep -c , || true)
+  ((ready >= 20)) || echo "no text in the status bar's first panel ($ready dark pixels)"
+}
 
-# "Ready" at the left of the status bar: dark text on the bar.
-ready=$(convert "$shot" -crop "60x14+$((X + 4))+$((Y + HEIGHT - 19))" +repage -alpha set -channel RGBA \
-  -fill "#00000000" -fuzz 30% +opaque "#000000FF" sparse-color:- | tr ' ' '\n' | grep -c , || true)
-((ready >= 20)) || e2e_fail "no text in the status bar's first panel ($ready dark pixels)"
+# The graphs are computed in the background: look again until everything is there.
+for ((i = 0; i < E2E_WAIT * 2; i++)); do
+  shot=$(e2e_screenshot main-window.png)
+  found=$(problem)
+  [ -z "$found" ] && break
+  sleep 0.5
+done
+[ -z "$found" ] || e2e_fail "$found"
 
 if [ "${CURVELLA_UPDATE_REFERENCES:-0}" = 1 ]; then
   cp "$shot" "$(dirname "$0")/../data/main-window.png"
