@@ -25,11 +25,30 @@ pixels_of() {
     -fill "#00000000" +opaque "${2}FF" sparse-color:- | tr ' ' '\n' | awk -F, 'NF >= 2 { print $1, $2 }'
 }
 
-# The axes: the row and the column of the empty document with the most black pixels, once the
-# document has been painted (its x axis is a long black line).
+
+e2e_key alt+g
+e2e_key Return  # the first command of the Graphs menu: Add Graph
+dialog=$(e2e_wait_window "^Add Graph$")
+e2e_activate "$dialog"
+e2e_type "sin(x)"
+e2e_key Return
+e2e_wait_window_gone "^Add Graph$"
+
+# The graph's colour, as its sample in the first row of the graph list shows it.
+for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  shot=$(e2e_screenshot listed.png)
+  colour=$(e2e_pixel "$shot" $((X + 36)) $((Y + 98)))
+  [ "$colour" != "#FFFFFF" ] && break
+  sleep 0.1
+done
+[ "$colour" != "#FFFFFF" ] || e2e_fail "the graph list shows no graph"
+e2e_log "graph colour $colour"
+
+# The axes: the row and the column of the plot with the most black pixels, once the document has
+# been painted with its graph (its x axis is a long black line).
 axis_row=""
 for ((i = 0; i < E2E_WAIT * 2; i++)); do
-  shot=$(e2e_screenshot empty.png)
+  shot=$(e2e_screenshot axes.png)
   read -r axis_row axis_col axis_length < <(pixels_of "$shot" "#000000" | awk '
     { rows[$2]++; cols[$1]++ }
     END {
@@ -43,23 +62,8 @@ for ((i = 0; i < E2E_WAIT * 2; i++)); do
   sleep 0.5
 done
 ((axis_length >= 300 && axis_row > area_h / 3 && axis_row < area_h * 2 / 3)) ||
-  e2e_fail "the empty document shows no x axis (the longest black row is $axis_row, $axis_length pixels)"
+  e2e_fail "the document shows no x axis (the longest black row is $axis_row, $axis_length pixels)"
 e2e_log "axes: row $axis_row, column $axis_col"
-
-e2e_key alt+g
-e2e_key Return  # the first command of the Graphs menu: Add Graph
-dialog=$(e2e_wait_window "^Add Graph$")
-e2e_activate "$dialog"
-e2e_type "sin(x)"
-e2e_key Return
-e2e_wait_window_gone "^Add Graph$"
-sleep 0.5
-
-# The graph's colour, as its sample in the first row of the graph list shows it.
-shot=$(e2e_screenshot added.png)
-colour=$(e2e_pixel "$shot" $((X + 36)) $((Y + 98)))
-[ "$colour" != "#FFFFFF" ] || e2e_fail "the graph list shows no graph"
-e2e_log "graph colour $colour"
 
 # Every pixel of the colour lies on y = sin(x) over the view -10..10: the curve's extent gives the
 # columns of x = -10 and x = 10 and the height of y = 1; its middle is the x axis, it crosses zero at
@@ -88,20 +92,40 @@ check_sine() {
         }
         if (best > 9) { printf "pixel %d,%d is off the sine (x = %.3f)\n", x[i], y[i], xv; exit 1 }
       }
-    }' || e2e_fail "$(basename "$1"): not the sine"
+    }'
 }
-check_sine "$shot"
+
+# Takes pictures until the plot shows the sine (the graph is computed and painted after the
+# command), and fails with what the last picture showed.
+expect_sine() {
+  local i found
+  for ((i = 0; i < E2E_WAIT * 2; i++)); do
+    shot=$(e2e_screenshot "$1")
+    found=$(check_sine "$shot") && return 0
+    sleep 0.5
+  done
+  e2e_fail "$1: not the sine: $found"
+}
+
+# Takes pictures until the plot holds none of the graph's colour.
+expect_no_graph() {
+  local i
+  for ((i = 0; i < E2E_WAIT * 2; i++)); do
+    shot=$(e2e_screenshot "$1")
+    [ "$(pixels_of "$shot" "$colour" | wc -l)" -eq 0 ] && return 0
+    sleep 0.5
+  done
+  e2e_fail "$1: the graph is still in the plot"
+}
+
+expect_sine added.png
 count_added=$(pixels_of "$shot" "$colour" | wc -l)
 
 e2e_activate "$MAIN"
 e2e_key ctrl+z
-sleep 0.5
-shot=$(e2e_screenshot undone.png)
-[ "$(pixels_of "$shot" "$colour" | wc -l)" -eq 0 ] || e2e_fail "the graph stayed in the plot after Ctrl+Z"
+expect_no_graph undone.png
 e2e_key ctrl+y
-sleep 0.5
-shot=$(e2e_screenshot redone.png)
-check_sine "$shot"
+expect_sine redone.png
 [ "$(pixels_of "$shot" "$colour" | wc -l)" -eq "$count_added" ] || e2e_fail "Ctrl+Y drew another curve"
 
 e2e_key ctrl+s
