@@ -9,6 +9,7 @@
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
+#include "platform/Theme.h"
 
 namespace {
 
@@ -82,18 +83,28 @@ TBarQuickControl* TBarQuickControl::CreateForBar(TBarManager* manager, TBarContr
   if (bar->AllowQuickCustomizing()) addRemove->OnPopup = [quick](TObject*) { quick->FillAddRemove(); };
   quick->FAddRemoveItem = addRemove;
   quick->FLinks->AddItem(addRemove, true);
-  // Below a horizontal toolbar's mark, right of a vertical one's; a menu that does not fit there
-  // opens on the other side of the mark.
-  if (toolbar->IsVertical()) {
-    quick->SetPosition(mark.Right, mark.Top);
-    quick->SetExclude(mark.Width(), 0);
-  } else {
-    quick->SetPosition(mark.Left, mark.Bottom);
-    quick->SetExclude(0, mark.Height());
-  }
+  quick->FMark = mark;
   quick->SetOwnerWindow(toolbar->Handle());
   quick->ShowWindowAnimated();
   return gQuickControl.Get();
+}
+
+void TBarQuickControl::CalcPosition(int& left, int& top, int& width, int& height) {
+  const TRect work = MonitorWorkArea(Point(FMark.Left, FMark.Top));
+  TBarControl* toolbar = FToolbar.Get();
+  if (toolbar && toolbar->IsVertical()) {
+    left = FMark.Right;
+    top = FMark.Top;
+    if (left + width > work.Right) left = FMark.Left - width;
+    if (top + height > work.Bottom) top = work.Bottom - height;
+    if (top < work.Top) top = work.Top;
+  } else {
+    left = FMark.Right - width;
+    top = FMark.Bottom;
+    if (left + width > work.Right) left = work.Right - width;
+    if (left < work.Left) left = work.Left;
+    if (top + height > work.Bottom) top = FMark.Top - height;
+  }
 }
 
 void TBarQuickControl::FillAddRemove() {

@@ -26,6 +26,9 @@ class TBarQuickControl : public TBarSubMenuControl {
  protected:
   bool OwnsItemLinks() const override { return true; }
   void DoCloseUp() override;
+  // Below a horizontal toolbar's mark and right-aligned to it, right of a vertical one's; flipped to
+  // the other side of the mark where the work area ends.
+  void CalcPosition(int& left, int& top, int& width, int& height) override;
 
  private:
   TBarQuickControl(TBarManager* manager, TBarControl* toolbar);
@@ -35,6 +38,7 @@ class TBarQuickControl : public TBarSubMenuControl {
   std::unique_ptr<TBarItemLinks> FLinks;
   TGuardedPtr<TBarControl> FToolbar;
   TBarSubItem* FAddRemoveItem = nullptr;
+  TRect FMark;
 };
 
 // The open quick customization, or nullptr (at most one exists).

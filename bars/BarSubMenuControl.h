@@ -131,7 +131,8 @@ class TBarSubMenuControl : public TCustomBarControl {
   int BottomLimit(bool measuring) const;
   // Lays the rows out from TopIndex; measuring returns the window size the links need.
   TSize CalcLayout(bool measuring);
-  void CalcPosition(int& left, int& top, int& width, int& height);
+  // Where the menu of that size goes, from the requested position, kept inside the work area.
+  virtual void CalcPosition(int& left, int& top, int& width, int& height);
   void PlaceAndLayOut();
   int FittingRows() const;
   void NCPaint();

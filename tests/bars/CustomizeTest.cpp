@@ -21,6 +21,7 @@
 #include "platform/Registry.h"
 #include "platform/StdCtrls.h"
 #include "platform/TestDriver.h"
+#include "platform/Theme.h"
 #include "platform/WinApi.h"
 #include "tests/bars/BarsTestSupport.h"
 #include "tests/common/TestSupport.h"
@@ -721,6 +722,39 @@ TEST_F(CustomizeFixture, AddOrRemoveButtonsListsTheLinksAsCheckItemsAndFreesThem
     }
     if (TBarQuickControl* open = GetQuickControl()) open->HideAll();
     if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+    Driver->ProcessMessages();
+  }
+}
+
+TEST_F(CustomizeFixture, TheQuickCustomizationOpensBelowTheMarkOrAboveItAtTheBottomOfTheScreen) {
+  const TRect work = MonitorWorkArea(Point(0, 0));
+  Tools->SetDockingStyle(dsBottom);
+  // The form ends at the bottom of the work area: there is no room below the bottom toolbar's mark.
+  Form->SetBounds(100, work.Bottom - 300, 600, 300);
+  Driver->ProcessMessages();
+  struct Case {
+    TBar* bar;
+    bool below;
+  } cases[] = {{Standard, true}, {Tools, false}};
+  for (const Case& c : cases) {
+    TBarControl* toolbar = c.bar->Control();
+    ASSERT_NE(toolbar, nullptr);
+    const TRect mark = toolbar->GetMarkRect();
+    const TPoint topLeft = Driver->ScreenPoint(toolbar, mark.Left, mark.Top);
+    const TPoint bottomRight = Driver->ScreenPoint(toolbar, mark.Right, mark.Bottom);
+    const TPoint centre = MarkCentre(c.bar);
+    Driver->Click(toolbar, centre.X, centre.Y);
+    TBarQuickControl* quick = GetQuickControl();
+    ASSERT_NE(quick, nullptr) << c.bar->Caption();
+    TRect bounds;
+    GetWindowRect(quick->Handle(), bounds);
+    // Right-aligned to the mark, below it or, without room, above it.
+    EXPECT_EQ(bounds.Right, bottomRight.X) << c.bar->Caption();
+    if (c.below)
+      EXPECT_EQ(bounds.Top, bottomRight.Y) << c.bar->Caption();
+    else
+      EXPECT_EQ(bounds.Bottom, topLeft.Y) << c.bar->Caption();
+    quick->HideAll();
     Driver->ProcessMessages();
   }
 }
