@@ -565,7 +565,9 @@ Qt::WindowFlags FlagsFor(const TWindowRecord* r) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (r->Style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (r->Style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-        if (r->Style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+        // A frame without a sizing border keeps its size (ApplyBounds fixes it), so the window manager
+        // could not maximise it: it offers no maximise button.
+        if ((r->Style & WS_MAXIMIZEBOX) && (r->Style & WS_THICKFRAME)) flags |= Qt::WindowMaximizeButtonHint;
       }
       if (r->ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
       return flags;

@@ -48,6 +48,21 @@ centre_y=$((2 * FRAME_TOP + FRAME_HEIGHT))
 ((centre_x >= 1278 && centre_x <= 1282)) || e2e_fail "not centred across: $X + $WIDTH / 2"
 ((centre_y >= 798 && centre_y <= 802)) || e2e_fail "not centred down: frame $FRAME_TOP + $FRAME_HEIGHT / 2"
 
+# A dialog frame: the window manager is asked for a close button and moving only (the Motif hints:
+# functions close, no minimise or maximise; decorations without those buttons), its size is fixed, so
+# the window manager allows neither resizing nor maximising it, and it is transient for its owner.
+hints=$(xprop -id "$wid" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | tr -d ' ')
+[ -n "$hints" ] || e2e_fail "the dialog has no Motif hints"
+IFS=, read -r mwm_flags mwm_functions mwm_decorations _ <<<"$hints"
+((mwm_flags & 3)) || e2e_fail "the Motif hints carry neither functions nor decorations: $hints"
+((mwm_functions & 0x20)) || e2e_fail "the dialog cannot be closed: Motif hints $hints"
+((mwm_functions & 0x19)) && e2e_fail "the dialog asks for minimise or maximise functions: Motif hints $hints"
+((mwm_decorations & 0x61)) && e2e_fail "the dialog asks for minimise or maximise buttons: Motif hints $hints"
+actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)
+grep -q "_NET_WM_ACTION_CLOSE" <<<"$actions" || e2e_fail "the window manager does not allow closing: $actions"
+grep -Eq "_NET_WM_ACTION_(MAXIMIZE|RESIZE)" <<<"$actions" && e2e_fail "the dialog can be sized: $actions"
+xprop -id "$wid" WM_TRANSIENT_FOR | grep -q "window id" || e2e_fail "the dialog is not transient for an owner"
+
 # The buttons as the toolkit shows them, left to right.
 buttons=$(output_line buttons 1)
 captions=$(tr ';' '\n' <<<"$buttons" | sed -n 's/@.*//p' | paste -sd '|')

@@ -2,13 +2,17 @@
 // actions at idle time and the dialog keys.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
 #include "platform/ActnList.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/TestDriver.h"
 #include "platform/WinApi.h"
+#include "platform/WindowImpl.h"
 #include "tests/platform/WindowSupport.h"
 
 namespace {
@@ -270,6 +274,66 @@ TEST_F(Forms, TheClientAreaOfAFormIsInsideItsFrame) {
   form->SetClientSize(300, 200);
   EXPECT_EQ(form->Width(), 300 + 2 * border);
   EXPECT_EQ(form->Height(), 200 + 2 * border + caption);
+}
+
+// What the window manager is asked to put on a form's frame: the title-bar buttons and whether the
+// frame can be sized. Dialog and tool frames have only a close button; a frame without a sizing
+// border keeps its size and so offers no maximise button.
+TEST_F(Forms, TheFrameOffersTheButtonsAndSizingOfItsBorderStyle) {
+  struct Case {
+    TFormBorderStyle style;
+    TBorderIcons icons;
+    bool minimize, maximize, close, fixedSize;
+  };
+  constexpr TBorderIcons all = biSystemMenu | biMinimize | biMaximize;
+  const Case cases[] = {
+      {bsSizeable, all, true, true, true, false},
+      {bsSizeable, biSystemMenu | biMinimize, true, false, true, false},
+      {bsSizeable, biMinimize | biMaximize, false, false, false, false},
+      {bsSingle, all, true, false, true, true},
+      {bsDialog, all, false, false, true, true},
+      {bsToolWindow, all, false, false, true, true},
+      {bsSizeToolWin, all, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    TForm* form = MakeForm("Frame");
+    form->SetBorderStyle(c.style);
+    form->SetBorderIcons(c.icons);
+    form->Show();
+    const QWidget* window = winlayer::Record(form->Handle())->Host;
+    ASSERT_TRUE(window->isWindow());
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimize)
+        << int(c.style) << " " << int(c.icons);
+    EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximize)
+        << int(c.style) << " " << int(c.icons);
+    EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close) << int(c.style) << " " << int(c.icons);
+    // Only the buttons asked for: the window manager is not left to add its defaults.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << int(c.style);
+    EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint)) << int(c.style);
+    EXPECT_EQ(window->minimumSize() == window->maximumSize(), c.fixedSize)
+        << int(c.style) << " " << int(c.icons);
+    form->Free();
+  }
+}
+
+// The message dialog has a dialog frame: a close button only, a fixed size, and it stays with its
+// owner (the window manager keeps it above the main form and minimises them together).
+TEST_F(Forms, TheMessageDialogHasADialogFrameOwnedByTheMainForm) {
+  TForm* main = MakeForm("Main");
+  Application->SetMainForm(main);
+  main->Show();
+  TForm* dialog = CreateMessageDialog("Message", mtInformation, TMsgDlgButtons{mbOK});
+  dialog->Show();
+  const QWidget* window = winlayer::Record(dialog->Handle())->Host;
+  const Qt::WindowFlags flags = window->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  EXPECT_EQ(window->parentWidget(), winlayer::Record(main->Handle())->Host);
+  dialog->Free();
 }
 
 // ---------------------------------------------------------------------------------------------
