@@ -320,3 +320,142 @@ void ShowToolbarsPopup(TBarManager* manager, TPoint point) {
   popup->SetAnimate(true);
   popup->ShowWindowAnimated();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The customizing popup
+
+namespace {
+
+TGuardedPtr<TBarCustomizingPopup>& OpenPopup() {
+  static TGuardedPtr<TBarCustomizingPopup> popup;
+  return popup;
+}
+
+// The paint-style commands form one radio group.
+constexpr int kPaintStyleGroup = -1000;
+
+}  // namespace
+
+TBarCustomizingPopup::TBarCustomizingPopup(TBarManager* manager)
+    : TBarSubMenuControl(manager), FLinks(std::make_unique<TBarItemLinks>(manager, this)) {
+  SetItemLinks(FLinks.get());
+  FLinks->SetBarControl(this);
+  int count = 8;
+  if (manager->IsDesigning()) count = manager->Style() == bmsStandard ? 9 : 10;
+  for (int index = 0; index < count; ++index) {
+    TBarItem* item = nullptr;
+    if (index == cmdName) {
+      auto* edit = new TBarEdit(nullptr);
+      edit->SetShowCaption(true);
+      item = edit;
+    } else {
+      auto* button = new TBarButton(nullptr);
+      if (index >= cmdDefaultStyle) button->SetButtonStyle(bsChecked);
+      if (index >= cmdDefaultStyle && index <= cmdImageAndText) button->SetGroupIndex(kPaintStyleGroup);
+      button->SetOnClick([this](TObject* sender) { CommandClick(sender); });
+      item = button;
+    }
+    item->SetBarManager(manager);
+    AddTempItem(item);
+    item->SetCaption(LoadBarString(39150 + index));
+    item->SetTag(index);
+    FCommands.push_back(item);
+    FLinks->AddItem(item, index == cmdName || index == cmdDefaultStyle || index == cmdBeginGroup);
+  }
+  if (manager->OnShowCustomizingPopup) manager->OnShowCustomizingPopup(manager, FLinks.get());
+}
+
+TBarCustomizingPopup::~TBarCustomizingPopup() {
+  if (OpenPopup() == this) OpenPopup() = nullptr;
+  DestroyControls();
+  SetItemLinks(nullptr);
+  FLinks.reset();
+}
+
+TBarItem* TBarCustomizingPopup::Command(int index) const {
+  if (index < 0 || index >= CommandCount()) return nullptr;
+  return FCommands[static_cast<std::size_t>(index)];
+}
+
+void TBarCustomizingPopup::SetupForLink(TBarItemLink* link) {
+  FLink = link;
+  if (!link) return;
+  // The text first: its change must not reach the name handler.
+  auto* name = static_cast<TBarEdit*>(Command(cmdName));
+  name->OnChange = nullptr;
+  name->SetText(link->GetCaption());
+  name->OnChange = [this](TObject* sender) { NameChange(sender); };
+  const bool styles = dynamic_cast<TBarButton*>(link->Item()) != nullptr;
+  for (int index = cmdDefaultStyle; index <= cmdImageAndText; ++index) {
+    auto* button = static_cast<TBarButton*>(Command(index));
+    button->SetEnabled(styles);
+    const int chosen = styles ? static_cast<int>(link->GetPaintStyle()) : 0;
+    if (index - cmdDefaultStyle == chosen) button->SetDown(true);
+  }
+  auto* group = static_cast<TBarButton*>(Command(cmdBeginGroup));
+  group->SetEnabled(link->Collection() && link->Collection()->IndexOfLink(link) > 0);
+  group->SetDown(link->BeginGroup());
+  if (auto* visible = static_cast<TBarButton*>(Command(cmdVisible))) visible->SetDown(link->Visible());
+  if (auto* recent = static_cast<TBarButton*>(Command(cmdMostRecentlyUsed)))
+    recent->SetDown(link->MostRecentlyUsed());
+}
+
+void TBarCustomizingPopup::CommandClick(TObject* sender) {
+  auto* button = dynamic_cast<TBarButton*>(sender);
+  TBarItemLink* link = FLink;
+  if (!button || !link) return;
+  switch (static_cast<int>(button->Tag())) {
+    case cmdReset:
+      link->SetUserDefine(0);
+      break;
+    case cmdDelete: {
+      FLink = nullptr;
+      TBarItemLinks* links = link->Collection();
+      links->Delete(links->IndexOfLink(link));
+      break;
+    }
+    case cmdDefaultStyle:
+    case cmdTextOnlyAlways:
+    case cmdTextOnlyInMenus:
+    case cmdImageAndText:
+      link->SetUserPaintStyle(static_cast<TBarPaintStyle>(button->Tag() - cmdDefaultStyle));
+      break;
+    case cmdBeginGroup:
+      link->SetBeginGroup(button->Down());
+      break;
+    case cmdVisible:
+      link->SetVisible(button->Down());
+      break;
+    case cmdMostRecentlyUsed:
+      link->SetMostRecentlyUsed(button->Down());
+      break;
+    default:
+      break;
+  }
+}
+
+void TBarCustomizingPopup::NameChange(TObject* sender) {
+  auto* name = dynamic_cast<TBarEdit*>(sender);
+  TBarItemLink* link = FLink;
+  if (!name || !link) return;
+  if (!name->Text().empty()) {
+    link->SetUserCaption(name->Text());
+    return;
+  }
+  HideAll();
+  Application->MessageBox(LoadBarString(sBarBlankCommandName), Application->Title(), MB_OK | MB_ICONERROR);
+}
+
+TBarCustomizingPopup* OpenCustomizingPopup() {
+  return OpenPopup();
+}
+
+void ShowCustomizingPopup(TBarManager* manager, TBarItemLink* link, TPoint point) {
+  if (TBarCustomizingPopup* open = OpenPopup()) open->HideAll();
+  FreeUnusedTempItems();
+  auto* popup = new TBarCustomizingPopup(manager);
+  OpenPopup() = popup;
+  popup->SetPosition(point.X, point.Y);
+  popup->SetupForLink(link);
+  popup->ShowWindowAnimated();
+}

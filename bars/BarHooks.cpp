@@ -238,7 +238,6 @@ bool OnQuickControlMark(WPARAM msg, const TMouseHookStruct& data) {
 
 LRESULT MouseHook(int code, WPARAM msg, LPARAM lParam) {
   TMouseHookStruct* data = MouseHookStructOf(lParam);
-  if (code >= 0 && RedirectToBarWindow(static_cast<UINT>(msg), *data)) return 1;
   if (!gMouseGuard && code >= 0 && GetActiveBarControl() && !OnQuickControlMark(msg, *data)) {
     TBarFlagGuard guard([](bool value) { gMouseGuard = value; }, true);
     const bool rightOrMiddleUp =
@@ -259,6 +258,8 @@ LRESULT MouseHook(int code, WPARAM msg, LPARAM lParam) {
     }
     if (!IsWindowVisible(data->hwnd)) return 1;
   }
+  // After the open menus outside the chain closed: the press then reaches the bar under the mouse.
+  if (code >= 0 && RedirectToBarWindow(static_cast<UINT>(msg), *data)) return 1;
   if ((msg == WM_RBUTTONUP || msg == WM_NCRBUTTONUP) && code >= 0) {
     if (ShowLinkedPopup(data->hwnd, data->pt)) return 1;
   }

@@ -650,7 +650,7 @@ void TBarManager::RemoveItem(TBarItem* item) {
   FItems.erase(std::remove(FItems.begin(), FItems.end(), item), FItems.end());
   if (FCurrentControl && FCurrentControl->Item() == item) FCurrentControl = nullptr;
   if (FDragItem == item) FDragItem = nullptr;
-  CustFormRefreshCommands();
+  if (item->Category() >= 0) CustFormRefreshCommands();
 }
 
 void TBarManager::RegisterGroup(TBarGroup* group) {
@@ -692,7 +692,9 @@ void TBarManager::SetSelectedItem(TBarItemControl* control) {
     previous->Parent()->Invalidate();
 }
 
-void TBarManager::ItemChanged(TBarItem* /*item*/) {
+void TBarManager::ItemChanged(TBarItem* item) {
+  // Items without a category (those of popups made by the framework) are listed nowhere.
+  if (item && item->Category() < 0) return;
   CustFormRefreshItems();
 }
 

@@ -1388,6 +1388,9 @@ void TBarSubMenuControl::Dispatch(TMessage& message) {
       Free();
       return;
     case WM_RBUTTONDOWN:
+      // While customizing, the base window opens the customizing popup of the link.
+      if (IsCustomizing()) break;
+      return;
     case WM_RBUTTONUP:
       return;
     default:

@@ -117,7 +117,11 @@ void TBarWinControl::SetFocused(bool value) {
     FEdit->SetBounds(rect.Left, rect.Top, std::max(rect.Width(), 0), std::max(rect.Height(), 0));
     FEdit->Show();
     SetText(item->Text());
-    FEdit->SetFocus();
+    // In a menu window (a window of its own, outside any form) the editor takes the focus directly.
+    if (GetParentForm(FEdit))
+      FEdit->SetFocus();
+    else
+      ::SetFocus(FEdit->Handle());
     Repaint();
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "bars/Bar.h"
 #include "bars/BarControl.h"
+#include "bars/BarHintWindow.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
@@ -333,6 +334,12 @@ void TCustomBarControl::Dispatch(TMessage& message) {
     case WM_CAPTURECHANGED:
       WMCaptureChanged(message);
       return;
+    case WM_RBUTTONDOWN:
+      if (IsCustomizing()) {
+        WMRButtonDown(message);
+        return;
+      }
+      break;
     case WM_MOUSEACTIVATE:
       message.Result = MA_NOACTIVATE;
       return;
@@ -402,6 +409,21 @@ void TCustomBarControl::WMLButtonUp(TMessage& message) {
         pressed == FSelectedControl && pressed->GetEnabled())
       pressed->Click(true);
   }
+}
+
+void TCustomBarControl::WMRButtonDown(TMessage& message) {
+  const TPoint point = LParamToPoint(message.LParam);
+  TGuardedPtr<TCustomBarControl> self(this);
+  if (TBarItemControl* old = FSelectedControl; old && (old->Active() || old->DropDownShowing())) {
+    old->Deactivate(true);
+    if (!self || !IsLiveBarControl(this)) return;
+  }
+  TBarItemControl* control = ControlAtPos(point);
+  if (!control || !control->IsItemOfManager()) return;
+  if (control == FSelectedControl) FBarManager->SetSelectedItem(nullptr);
+  SetSelected(control);
+  if (!self || !IsLiveBarControl(this) || !HasControl(control)) return;
+  ShowCustomizingPopup(FBarManager, control->ItemLink(), ClientToScreen(point));
 }
 
 void TCustomBarControl::CustomizePress(TBarItemControl* control, TPoint point) {

@@ -101,6 +101,8 @@ class TCustomBarControl : public TCustomControl {
   virtual void WMMouseLeave(TMessage& message);
   virtual void WMKeyDown(TMessage& message);
   virtual void WMCaptureChanged(TMessage& message);
+  // While customizing: selects the link under the point and opens its customizing popup.
+  virtual void WMRButtonDown(TMessage& message);
   virtual void DoControlDblClick(TBarItemControl* control);
   // A press while customizing: selects the control and arms a drag of its link.
   void CustomizePress(TBarItemControl* control, TPoint point);
