@@ -331,9 +331,11 @@ void TBarEditControl::WndProc(TMessage& message) {
       master->CountUse(true);
     }
     TEdit* edit = FEdit;
-    // The whole typed text becomes the item's.
+    // The whole typed text becomes the item's; its change handler may close the window with the
+    // control (a refused name closes the customizing popup).
+    TGuardedPtr<TBarEditControl> self(this);
     if (item && edit) item->SetText(GetText());
-    if (!FEdit || !FEdit->Visible()) return;
+    if (!self || !FEdit || !FEdit->Visible()) return;
   }
   TBarWinControl::WndProc(message);
 }
