@@ -1360,6 +1360,34 @@ bool RedrawWindow(HWND hwnd, const TRect* rect, UINT flags) {
 
 namespace {
 
+// Asks the toolkit to show again what the window and the windows inside it have waiting.
+void RepaintWaiting(TWindowRecord* r) {
+  if (!r || r->Destroying) return;
+  if (r->Host && (!r->Invalid.isEmpty() || r->NcInvalid)) r->Host->update();
+  const std::vector<HWND> children = r->Children;
+  for (HWND child : children) {
+    TWindowRecord* c = Record(child);
+    if (c && c->Kind != TWindowKind::Form && c->Kind != TWindowKind::Popup) RepaintWaiting(c);
+  }
+}
+
+}  // namespace
+
+bool LockWindowUpdate(HWND hwnd) {
+  TLayerState& s = State();
+  if (!hwnd) {
+    const HWND locked = s.UpdateLocked;
+    s.UpdateLocked = 0;
+    RepaintWaiting(Record(locked));
+    return true;
+  }
+  if (s.UpdateLocked || !Record(hwnd)) return false;
+  s.UpdateLocked = hwnd;
+  return true;
+}
+
+namespace {
+
 TCanvas* ClientCanvasOf(TWindowRecord* r) {
   if (!r->ClientDC) {
     r->ClientSurface = MakeClientTarget(r->Handle, TPoint{}, nullptr);

@@ -143,6 +143,11 @@ enum : UINT {
   RDW_ALLCHILDREN = 0x0080,
 };
 bool RedrawWindow(HWND hwnd, const TRect* rect, UINT flags);
+// Freezes the painting of a window and the windows inside it around a bulk change: what is
+// invalidated meanwhile waits and the screen keeps the last picture; 0 unlocks, and what waited is
+// painted. One window at a time: locking another window while one is locked fails (false) and
+// changes nothing; so does a handle that names no window. A locked window that is destroyed unlocks.
+bool LockWindowUpdate(HWND hwnd);
 
 struct TPaintStruct {
   HDC hdc = nullptr;

@@ -713,6 +713,7 @@ void DestroyWindowRecord(HWND handle) {
   if (!r || r->Destroying) return;
   TLayerState& state = State();
   r->Destroying = true;
+  if (state.UpdateLocked == handle) state.UpdateLocked = 0;
   // Children and owned windows go first, the most recent first.
   const std::vector<HWND> children = r->Children;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -867,8 +868,23 @@ void PictureChanged(TWindowRecord* r) {
   if (r && r->Host && !r->Painting) r->Host->update();
 }
 
+bool PaintingLocked(const TWindowRecord* r) {
+  const HWND locked = State().UpdateLocked;
+  if (!locked) return false;
+  // Up through the child windows (and the frame's own inner windows) to the top-level window.
+  while (r) {
+    if (r->Handle == locked) return true;
+    if (r->Kind != TWindowKind::Child && r->Kind != TWindowKind::MDIChild && r->Kind != TWindowKind::Internal)
+      return false;
+    r = Record(r->Parent);
+  }
+  return false;
+}
+
 void PaintPending(TWindowRecord* r) {
   if (!r || r->Painting || r->Destroying || !r->Host) return;
+  // A frozen window keeps what waits, and the screen its last picture, until it is unlocked.
+  if (PaintingLocked(r)) return;
   const HWND handle = r->Handle;
   Picture(r);
   if (r->NcInvalid) {

@@ -327,9 +327,13 @@ struct TLayerState {
   // HandleMessage); input that tests make meanwhile is posted to the toolkit, so that it reaches the
   // loop as real input would.
   int LoopDepth = 0;
+  // The window whose painting is frozen (LockWindowUpdate), 0 for none.
+  HWND UpdateLocked = 0;
 };
 
 TLayerState& State();
+// True while the window's painting is frozen: it is the locked window or inside it.
+bool PaintingLocked(const TWindowRecord* record);
 
 // Input taken from the queue: hooks, then (unless eaten) the application's preprocessing,
 // TranslateMessage and DispatchMessage. Used by the layer when no loop of its own runs.
