@@ -1,4 +1,5 @@
-// Small shared services: Esc poll, command line, settings keys, logarithmic bounds, animation, characters.
+// Small shared services: Esc poll, command line, settings keys, logarithmic bounds, animation, frozen
+// painting, characters.
 #include "document/Utilities.h"
 
 #include <algorithm>
@@ -7,11 +8,13 @@
 
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
+#include "platform/WinApi.h"
 
 bool EscapeCheckEnabled = true;
 
 namespace {
 bool gMinMaxAnimation = false;
+HWND gLockedUpdates = 0;
 TEscapePollHook gEscapePollHook;
 THelpServices gHelpServices;
 }  // namespace
@@ -76,6 +79,16 @@ bool GetMinMaxAnimation() {
 
 void SetMinMaxAnimation(bool on) {
   gMinMaxAnimation = on;
+}
+
+bool LockUpdates(HWND window) {
+  if (!LockWindowUpdate(window)) return false;
+  gLockedUpdates = window;
+  return true;
+}
+
+HWND LockedUpdatesWindow() {
+  return gLockedUpdates;
 }
 
 void ReplaceChar(std::string& text, char from, char to) {

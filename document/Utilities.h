@@ -1,5 +1,5 @@
 // Small shared services: Esc poll, help, command line, settings keys, logarithmic bounds, animation,
-// characters.
+// frozen painting, characters.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "formula/Extended.h"
+#include "platform/Messages.h"
 
 // Whether long computations poll for Esc; printing switches it off while it prints.
 extern bool EscapeCheckEnabled;
@@ -53,6 +54,30 @@ bool IsLogBoundTooLarge(Extended bound, Extended base);
 // this is the program's own setting: off at start, and what was last set.
 bool GetMinMaxAnimation();
 void SetMinMaxAnimation(bool on);
+
+// Freezes the painting of a window and the windows inside it around a bulk change; 0 unlocks and
+// what waited is painted. One window is locked at a time: true when this call took the lock (or
+// unlocked), false when another window holds it. A caller unlocks only a lock it took, so that a
+// lock held around it stays.
+bool LockUpdates(HWND window);
+// The window locked by the last LockUpdates that took the lock; 0 after unlocking.
+HWND LockedUpdatesWindow();
+// LockUpdates for a scope: locks the window when no other is locked, and unlocks what it locked at
+// Unlock or at its end.
+class TUpdatesLock {
+ public:
+  explicit TUpdatesLock(HWND window) : FLocked(window != 0 && LockUpdates(window)) {}
+  ~TUpdatesLock() { Unlock(); }
+  TUpdatesLock(const TUpdatesLock&) = delete;
+  TUpdatesLock& operator=(const TUpdatesLock&) = delete;
+  void Unlock() {
+    if (FLocked) LockUpdates(0);
+    FLocked = false;
+  }
+
+ private:
+  bool FLocked;
+};
 
 // Replaces every occurrence of one character by another, in place.
 void ReplaceChar(std::string& text, char from, char to);

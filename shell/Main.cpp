@@ -243,6 +243,8 @@ void TMainForm::FormCreate(TObject* /*sender*/) {
 void TMainForm::FormShow(TObject* /*sender*/) {
   if (!FFirstShow) return;
   FFirstShow = false;
+  // The first document window shows at once maximized, never at its normal size first.
+  TUpdatesLock lock(Handle());
   PostMessage(Handle(), WM_OPENCOMMANDLINEFILE);
   if (ChildCount() == 0) NewDocumentWindow("Untitled1.cvg");
   MaximizeActiveChild();
@@ -379,11 +381,14 @@ bool TMainForm::OpenDocument(const std::string& fileName, bool maximize) {
   FOpening = true;
   bool opened = false;
   try {
+    // The new window appears in its final place and size; the reading and computing below paint.
+    TUpdatesLock lock(Handle());
     auto* child = CreateForm<TMDIChild>(Application);
     TGuardedPtr<TMDIChild> guard(child);
     child->SetCaption(NameWithoutFolder(path));
     child->Show();
     if (maximize) MaximizeActiveChild();
+    lock.Unlock();
     TGraphManager* manager = child->Manager();
     manager->SetFileName(path);
     manager->SetHasFileName(true);

@@ -14,6 +14,7 @@
 #include "document/GraphManager.h"
 #include "document/LineBox.h"
 #include "document/Options.h"
+#include "document/Utilities.h"
 #include "localization/ExtUnit.h"
 #include "localization/TransUnit.h"
 #include "platform/ImgList.h"
@@ -479,6 +480,8 @@ void TMainForm::SetStyleItemVisible(TBarItem* item, bool visible) {
 // The two graph lists
 
 void TMainForm::RefreshGraphList() {
+  // The graph list window shows the new list whole, never emptied or half filled.
+  TUpdatesLock lock(GraphListForm && GraphListForm->HandleAllocated() ? GraphListForm->Handle() : 0);
   LockBars(true);
   ClearGraphList();
   TGraphManager* manager = ActiveManager();

@@ -1,12 +1,14 @@
-// Command line, registry keys, logarithmic bounds, character replacement and help.
+// Command line, registry keys, logarithmic bounds, character replacement, help and frozen painting.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "document/Utilities.h"
+#include "platform/Forms.h"
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
+#include "platform/TestDriver.h"
 
 namespace {
 
@@ -111,3 +113,37 @@ TEST(Utilities, HelpShowsTheExplanationWhenItCannotOpen) {
   }
   SetHelpServices({});
 }
+
+namespace {
+
+TEST(Utilities, AnUpdatesLockInsideAnotherLeavesTheOuterLockInPlace) {
+  TTestDriver driver;
+  auto* outer = CreateForm<TForm>(nullptr);
+  auto* inner = CreateForm<TForm>(nullptr);
+  outer->Show();
+  inner->Show();
+  {
+    TUpdatesLock outerLock(outer->Handle());
+    EXPECT_EQ(LockedUpdatesWindow(), outer->Handle());
+    {
+      TUpdatesLock innerLock(inner->Handle());  // cannot take it
+      EXPECT_EQ(LockedUpdatesWindow(), outer->Handle());
+    }
+    // The inner scope's end left the outer lock alone.
+    EXPECT_FALSE(LockUpdates(inner->Handle()));
+    outerLock.Unlock();
+    EXPECT_EQ(LockedUpdatesWindow(), 0);
+    outerLock.Unlock();  // once only
+    {
+      TUpdatesLock innerLock(inner->Handle());
+      EXPECT_EQ(LockedUpdatesWindow(), inner->Handle());
+    }
+  }
+  EXPECT_EQ(LockedUpdatesWindow(), 0);
+  EXPECT_TRUE(LockUpdates(outer->Handle()));
+  EXPECT_TRUE(LockUpdates(0));
+  TUpdatesLock none(0);  // no window: nothing locked, nothing unlocked at the end
+  EXPECT_EQ(LockedUpdatesWindow(), 0);
+}
+
+}  // namespace
