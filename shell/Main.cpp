@@ -224,6 +224,13 @@ void TMainForm::FormCreate(TObject* /*sender*/) {
   Application->SetHintShortCuts(false);
   FOpening = false;
   BarStatic1->SetWidth(Screen->PixelsPerInch() * 32 * 3 / 96);
+  // A panel without text would be as tall as a button: both keep the height of a line of the bars'
+  // text, so that the status bar keeps its height while hints come and go.
+  TBitmap scratch(1, 1);
+  scratch.Canvas().Font().Assign(&BarManager->MenuFont());
+  const int panelHeight = scratch.Canvas().TextHeight("0") + 6 + 2 * BarStatic1->BorderWidth();
+  BarStatic1->SetHeight(panelHeight);
+  BarStatic2->SetHeight(panelHeight);
   InitStyleCombos();
   InitGraphImageList();
   LoadDefaultDocProps();

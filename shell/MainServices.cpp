@@ -5,15 +5,33 @@
 #include "bars/BarManager.h"
 #include "document/Childwin.h"
 #include "document/GraphManager.h"
+#include "document/Utilities.h"
 #include "localization/ExtUnit.h"
 #include "platform/CommonDialogs.h"
+#include "platform/KeyCodes.h"
 #include "platform/ListView.h"
+#include "platform/WinApi.h"
 #include "shell/AnnotationProps.h"
 #include "shell/GraphList.h"
 #include "shell/Main.h"
 #include "shell/ProgramStart.h"
 
+namespace {
+
+// The Esc poll of long computations: takes every key message waiting in the program's queue without
+// dispatching it, and tells whether one was a press of Esc.
+bool PollEscapeKey() {
+  bool escape = false;
+  TMsg msg;
+  while (PeekMessage(msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) escape = true;
+  return escape;
+}
+
+}  // namespace
+
 void TMainWindowServices::Install() {
+  SetEscapePollHook(PollEscapeKey);
   SetShellServices(this);
   SetChildServices(this);
   SetToolServices(this);
@@ -21,6 +39,7 @@ void TMainWindowServices::Install() {
 }
 
 void TMainWindowServices::Uninstall() {
+  SetEscapePollHook(nullptr);
   if (ShellServices() == this) SetShellServices(nullptr);
   if (&ChildServices() == this) SetChildServices(nullptr);
   if (ToolServices() == this) SetToolServices(nullptr);
