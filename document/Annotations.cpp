@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/LineBox.h"
+
 namespace {
 
 // Fractions from files may be anything; labels stay within a plot size of the plot.
@@ -23,6 +25,14 @@ int RoundToPixel(Extended value) {
 
 int Pixel(Extended fraction, int low, int high) {
   return RoundToPixel((static_cast<Extended>(high) - low) * UsableFraction(fraction) + low);
+}
+
+// The label's font, its size grown by the output's pen scale as every other text of the document
+// (1 on the screen).
+void ApplyLabelFont(TCanvas* canvas, const TFontRecord& font) {
+  ApplyFontRecord(canvas, font);
+  const Extended scale = LineBoxScale().P;
+  if (scale != 1) canvas->Font().SetSize(RoundToPixel(font.Size * scale));
 }
 
 }  // namespace
@@ -82,7 +92,7 @@ int TAnnotation::PixelY(const TRect& rect) const {
 int TAnnotation::TextWidth() {
   int widest = 0;
   if (FCanvas) {
-    ApplyFontRecord(FCanvas, FRecord.Font);
+    ApplyLabelFont(FCanvas, FRecord.Font);
     for (const std::string& line : SplitLabelLines(FRecord.Text))
       widest = std::max(widest, FCanvas->TextWidth(line));
   }
@@ -93,7 +103,7 @@ int TAnnotation::TextHeight() {
   const std::vector<std::string> lines = SplitLabelLines(FRecord.Text);
   int tallest = 0;
   if (FCanvas) {
-    ApplyFontRecord(FCanvas, FRecord.Font);
+    ApplyLabelFont(FCanvas, FRecord.Font);
     for (const std::string& line : lines) tallest = std::max(tallest, FCanvas->TextHeight(line));
   }
   return static_cast<int>(lines.size()) * tallest + 2;

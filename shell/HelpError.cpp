@@ -80,14 +80,14 @@ THelpErrorForm::THelpErrorForm(TComponent* owner) : TForm(owner) {
   SetCaption("Curvella Help");
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);
-  SetClientSize(386, 214);
+  SetClientSize(386, 202);
 
   Panel = new TPanel(this);
   Panel->SetName("Panel");
   Panel->SetParent(this);
   Panel->SetCaption("");
   Panel->SetBevelOuter(bvLowered);
-  Panel->SetBounds(8, 8, 370, 160);
+  Panel->SetBounds(8, 8, 370, 148);
 
   auto label = [this](const char* name, const char* caption, int top, int height) {
     auto* result = new TLabel(this);
@@ -103,10 +103,10 @@ THelpErrorForm::THelpErrorForm(TComponent* owner) : TForm(owner) {
                  "Sorry, but the help cannot be shown: the help file beside the program, or a program of "
                  "the desktop that opens it, is missing. You need to install a viewer of compiled HTML help "
                  "files, or you may read the help on the web page",
-                 10, 80);
-  HTMLHelpStaticText = label("HTMLHelpStaticText", HelpDownloadAddress, 92, 18);
+                 10, 68);
+  HTMLHelpStaticText = label("HTMLHelpStaticText", HelpDownloadAddress, 82, 18);
   HTMLHelpStaticText->SetTag(TagNotTranslated);  // an address, not a text
-  Label3 = label("Label3", "In other cases you can't use on-line help in Curvella.", 116, 36);
+  Label3 = label("Label3", "In other cases you can't use on-line help in Curvella.", 106, 36);
 
   OKButton = new TButton(this);
   OKButton->SetName("OKButton");
@@ -115,7 +115,7 @@ THelpErrorForm::THelpErrorForm(TComponent* owner) : TForm(owner) {
   OKButton->SetDefault(true);
   OKButton->SetCancel(true);
   OKButton->SetModalResult(mrOk);
-  OKButton->SetBounds(156, 180, 75, 25);
+  OKButton->SetBounds(156, 168, 75, 25);
 
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnShow = [this](TObject* sender) { FormShow(sender); };

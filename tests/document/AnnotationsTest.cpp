@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/Annotations.h"
+#include "document/LineBox.h"
 #include "tests/common/DrawingSupport.h"
 
 namespace {
@@ -148,6 +149,22 @@ TEST(Annotation, SeveralLinesAreSpacedByTheTallestLine) {
     EXPECT_EQ(target.Calls[i].State.TextAlign, taLeft | taTop);
   }
   EXPECT_EQ(target.Calls[1].Text, "ggg defgh");
+}
+
+TEST(Annotation, ScaledOutputGrowsTheLabelsFont) {
+  TRecordingTarget target;
+  TCanvas canvas(&target);
+  TAnnotation label;
+  label.SetCanvas(&canvas);
+  label.Record().Text = "label";
+  label.Record().Font.Size = 10;
+  label.Draw(Rect(0, 0, 200, 100));
+  EXPECT_EQ(target.Calls.back().State.Font.Height, -13);  // 10 points at 96 pixels per inch
+  SetLineBoxScale(12.5L, 12.5L, 12.5L);
+  label.Draw(Rect(0, 0, 2000, 1000));
+  SetLineBoxScale(1, 1, 1);
+  EXPECT_EQ(target.Calls.back().State.Font.Height, -167);  // 125 points
+  EXPECT_EQ(label.Record().Font.Size, 10);
 }
 
 TEST(Annotation, HitTestIncludesTheRightAndBottomEdges) {

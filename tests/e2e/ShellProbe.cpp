@@ -1,0 +1,103 @@
+// What the end-to-end tests of the program's output read and write beside it:
+//
+//   curvella_e2e_shell_probe sample <file>     writes a document with two graphs and a label
+//   curvella_e2e_shell_probe view <file>       prints "<min x> <max x> <min y> <max y>" of a document
+//   curvella_e2e_shell_probe table <file>      prints each used point "x y" of the document's table graphs
+//   curvella_e2e_shell_probe emf <file>        prints "records <count> width <w> height <h>" of a metafile
+//   curvella_e2e_shell_probe clipboard         prints the MIME types the clipboard offers, one a line
+//
+// The exit status is 1 when a file cannot be read.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "document/DocFile.h"
+#include "document/NumberText.h"
+#include "document/Records.h"
+#include "platform/Metafile.h"
+#include "platform/Paths.h"
+
+namespace {
+
+int WriteSample(const std::string& file) {
+  TDocumentData document;
+  SetDefaultDocProps(document.Settings);
+  document.Settings.LegendShown = 1;
+  document.Settings.BackgroundColor = RGBColor(255, 255, 200);
+  TGraphRecord sine;
+  sine.Kind = gkYFromX;
+  sine.Style() = document.Settings.NewGraphStyle;
+  CopyKindDefaults(sine, document.Settings);
+  sine.YFromX.Formula = "5*sin(x)";
+  sine.Color = clRed;
+  sine.LineWidth = 2;
+  document.Graphs.push_back(sine);
+  TGraphRecord parabola = sine;
+  parabola.YFromX.Formula = "x^2/4-6";
+  parabola.Color = clBlue;
+  document.Graphs.push_back(parabola);
+  TAnnotationRecord label;
+  label.Text = "y = 5 sin x";
+  label.Font = MakeFontRecord("Arial", 10, clGreen);
+  label.BackgroundColor = clAqua;
+  label.X = 0.05L;
+  label.Y = 0.05L;
+  document.Labels.push_back(label);
+  return WriteDocumentFile(file, document) ? 0 : 1;
+}
+
+int PrintView(const std::string& file) {
+  TDocumentData document;
+  if (ReadDocumentFile(file, document) != TDocReadStatus::Ok) return 1;
+  const TDocPropsRecord& s = document.Settings;
+  std::printf("%s %s %s %s\n", FormatNumber(s.MinX).c_str(), FormatNumber(s.MaxX).c_str(),
+              FormatNumber(s.MinY).c_str(), FormatNumber(s.MaxY).c_str());
+  return 0;
+}
+
+int PrintTable(const std::string& file) {
+  TDocumentData document;
+  if (ReadDocumentFile(file, document) != TDocReadStatus::Ok) return 1;
+  for (const TGraphRecord& graph : document.Graphs) {
+    if (graph.Kind != gkTable) continue;
+    for (const TTablePoint& point : graph.TablePoints)
+      if (!std::isinf(point.X))
+        std::printf("%s %s\n", FormatNumber(point.X).c_str(), FormatNumber(point.Y).c_str());
+  }
+  return 0;
+}
+
+int PrintMetafile(const std::string& file) {
+  std::string bytes;
+  std::vector<platform::TEmfRecord> records;
+  if (!platform::ReadWholeFile(file, bytes) || !platform::ReadEmfRecords(bytes, records)) return 1;
+  const platform::TEmfRecord& header = records.front();
+  std::printf("records %zu width %d height %d\n", records.size(), header.I32(16) + 1, header.I32(20) + 1);
+  return 0;
+}
+
+int PrintClipboard(int argc, char** argv) {
+  QGuiApplication application(argc, argv);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return 1;
+  for (const QString& format : data->formats()) std::printf("%s\n", format.toStdString().c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  const std::string file = argc > 2 ? argv[2] : "";
+  if (command == "sample") return WriteSample(file);
+  if (command == "view") return PrintView(file);
+  if (command == "table") return PrintTable(file);
+  if (command == "emf") return PrintMetafile(file);
+  if (command == "clipboard") return PrintClipboard(argc, argv);
+  std::fprintf(stderr, "usage: %s sample|view|table|emf <file> | clipboard\n", argv[0]);
+  return 2;
+}

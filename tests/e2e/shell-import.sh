@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Table import on a real X server: a text file with a header line, a line with comma decimals and
+# semicolons and a line of tabs becomes a table graph through the graph dialog, and the saved document
+# holds its points. Arguments: the program, the probe.
+source "$(dirname "$0")/lib.sh"
+program=$1
+probe=$2
+
+e2e_setup
+cd "$E2E_TMP"
+printf 'X\tY\r\n1,5;2,25\r\n3\t4\r\n' >table.txt
+e2e_start_program "$program"
+wid=$(e2e_wait_window "^Curvella - \[Untitled1.cvg\]$")
+e2e_activate "$wid"
+sleep 1
+e2e_key alt+f m
+dialog=$(e2e_wait_window "^Import Table$")
+e2e_activate "$dialog"
+e2e_type "$E2E_TMP/table.txt"
+e2e_key Return
+dialog=$(e2e_wait_window "^Table File Format$")
+e2e_activate "$dialog"
+e2e_key Return
+dialog=$(e2e_wait_window "^Add Graph$")
+e2e_activate "$dialog"
+e2e_key Return
+e2e_wait_window_gone "^Add Graph$"
+e2e_activate "$wid"
+e2e_key ctrl+s
+dialog=$(e2e_wait_window "^Save")
+e2e_activate "$dialog"
+e2e_type "$E2E_TMP/imported"
+e2e_key Return
+for ((i = 0; i < 50; i++)); do [ -f imported.cvg ] && break; sleep 0.1; done
+points=$("$probe" table imported.cvg) || e2e_fail "imported.cvg is no document"
+[ "$points" = "1.5 2.25
+3 4" ] || e2e_fail "the table holds: $points"

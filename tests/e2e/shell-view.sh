@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The view commands, the full-screen view and help on a real X server: "Zoom In X and Y" halves both
+# intervals of the new document around their middles and the saved file holds the new view; F5 shows
+# the document over the whole screen and Esc brings the main window back; Help > Contents without help
+# files explains what is missing. Arguments: the program, the probe.
+source "$(dirname "$0")/lib.sh"
+program=$1
+probe=$2
+
+e2e_setup
+cd "$E2E_TMP"
+e2e_start_program "$program"
+wid=$(e2e_wait_window "^Curvella - \[Untitled1.cvg\]$")
+e2e_activate "$wid"
+e2e_window_geometry "$wid"
+sleep 1
+
+# "Zoom In X and Y" on the Standard toolbar, 305 x 34 pixels into the main window.
+e2e_click $((X + 305)) $((Y + 34))
+sleep 0.5
+e2e_key ctrl+s
+dialog=$(e2e_wait_window "^Save")
+e2e_activate "$dialog"
+e2e_type "$E2E_TMP/zoomed"
+e2e_key Return
+e2e_wait_window_gone "^Save"
+for ((i = 0; i < 50; i++)); do [ -f zoomed.cvg ] && break; sleep 0.1; done
+view=$("$probe" view zoomed.cvg) || e2e_fail "zoomed.cvg is no document"
+[ "$view" = "-5 5 -5 5" ] || e2e_fail "the saved view is $view, expected -5 5 -5 5"
+
+# F5: the document over the whole screen, the title bar gone; Esc: the main window again.
+e2e_activate "$wid"
+before=$(e2e_pixel "$(e2e_screenshot before.png)" 640 8)
+[ "$before" != "#FFFFFF" ] || e2e_fail "the title bar is white"
+e2e_key F5
+sleep 1
+shot=$(e2e_screenshot full.png)
+e2e_expect_pixel "$shot" 640 8 "#FFFFFF"
+e2e_expect_pixel "$shot" 2 790 "#FFFFFF"
+e2e_key Escape
+sleep 1
+e2e_expect_pixel "$(e2e_screenshot after.png)" 640 8 "$before"
+
+# Help > Contents: no help files here, so the explanation appears.
+e2e_activate "$wid"
+e2e_key alt+h
+sleep 0.3
+e2e_key Return
+help=$(e2e_wait_window "^Curvella Help$")
+e2e_activate "$help"
+e2e_screenshot help.png >/dev/null
+e2e_key Return
+e2e_wait_window_gone "^Curvella Help$"
