@@ -2,7 +2,7 @@
 # Table import on a real X server: a text file with a header line, a line with comma decimals and
 # semicolons and a line of tabs becomes a table graph through the graph dialog, and the saved document
 # holds its points. Arguments: the program, the probe.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/shell-lib.sh"
 program=$1
 probe=$2
 
@@ -13,9 +13,7 @@ e2e_start_program "$program"
 wid=$(e2e_wait_window "^Curvella - \[Untitled1.cvg\]$")
 e2e_activate "$wid"
 sleep 1
-e2e_key alt+f m
-dialog=$(e2e_wait_window "^Import Table$")
-e2e_activate "$dialog"
+dialog=$(e2e_open_dialog "$wid" "^Import Table$" alt+f m)
 e2e_type "$E2E_TMP/table.txt"
 e2e_key Return
 dialog=$(e2e_wait_window "^Table File Format$")
@@ -25,13 +23,10 @@ dialog=$(e2e_wait_window "^Add Graph$")
 e2e_activate "$dialog"
 e2e_key Return
 e2e_wait_window_gone "^Add Graph$"
-e2e_activate "$wid"
-e2e_key ctrl+s
-dialog=$(e2e_wait_window "^Save")
-e2e_activate "$dialog"
+dialog=$(e2e_open_dialog "$wid" "^Save" ctrl+s)
 e2e_type "$E2E_TMP/imported"
 e2e_key Return
-for ((i = 0; i < 50; i++)); do [ -f imported.cvg ] && break; sleep 0.1; done
+e2e_wait_for_file imported.cvg
 points=$("$probe" table imported.cvg) || e2e_fail "imported.cvg is no document"
 [ "$points" = "1.5 2.25
 3 4" ] || e2e_fail "the table holds: $points"

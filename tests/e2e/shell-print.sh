@@ -2,7 +2,7 @@
 # Printing on a real X server without a printer: the page goes into a PDF file; in black and white
 # the document's coloured background is white on paper and nothing is coloured, and the document
 # saved after printing is the document saved before. Arguments: the program, the probe.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/shell-lib.sh"
 program=$1
 probe=$2
 command -v pdftoppm >/dev/null || e2e_fail "pdftoppm is not installed (run scripts/install-deps.sh)"
@@ -18,24 +18,17 @@ e2e_activate "$wid"
 sleep 1
 
 save_as() {
-  e2e_activate "$wid"
-  e2e_key alt+f a
   local dialog
-  dialog=$(e2e_wait_window "^Save")
-  e2e_activate "$dialog"
+  dialog=$(e2e_open_dialog "$wid" "^Save" alt+f a)
   e2e_key ctrl+a
   e2e_type "$E2E_TMP/$1"
   e2e_key Return
   e2e_wait_window_gone "^Save"
-  for ((i = 0; i < 50; i++)); do [ -f "$1" ] && break; sleep 0.1; done
-  [ -f "$1" ] || e2e_fail "no $1"
+  e2e_wait_for_file "$1"
 }
 
 save_as before.cvg
-e2e_activate "$wid"
-e2e_key ctrl+p
-dialog=$(e2e_wait_window "^Print Graphs$")
-e2e_activate "$dialog"
+dialog=$(e2e_open_dialog "$wid" "^Print Graphs$" ctrl+p)
 e2e_key space
 e2e_key Return
 e2e_wait_window_gone "^Print Graphs$"
@@ -43,8 +36,7 @@ dialog=$(e2e_wait_window "^Print to File$")
 e2e_activate "$dialog"
 e2e_type "$E2E_TMP/page"
 e2e_key Return
-for ((i = 0; i < 100; i++)); do [ -s page.pdf ] && break; sleep 0.1; done
-[ -s page.pdf ] || e2e_fail "no page.pdf"
+e2e_wait_for_file page.pdf
 sleep 0.5
 save_as after.cvg
 cmp -s before.cvg after.cvg || e2e_fail "the document changed while it was printed"

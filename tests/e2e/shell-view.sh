@@ -3,7 +3,7 @@
 # intervals of the new document around their middles and the saved file holds the new view; F5 shows
 # the document over the whole screen and Esc brings the main window back; Help > Contents without help
 # files explains what is missing. Arguments: the program, the probe.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/shell-lib.sh"
 program=$1
 probe=$2
 
@@ -18,13 +18,11 @@ sleep 1
 # "Zoom In X and Y" on the Standard toolbar, 305 x 34 pixels into the main window.
 e2e_click $((X + 305)) $((Y + 34))
 sleep 0.5
-e2e_key ctrl+s
-dialog=$(e2e_wait_window "^Save")
-e2e_activate "$dialog"
+dialog=$(e2e_open_dialog "$wid" "^Save" ctrl+s)
 e2e_type "$E2E_TMP/zoomed"
 e2e_key Return
 e2e_wait_window_gone "^Save"
-for ((i = 0; i < 50; i++)); do [ -f zoomed.cvg ] && break; sleep 0.1; done
+e2e_wait_for_file zoomed.cvg
 view=$("$probe" view zoomed.cvg) || e2e_fail "zoomed.cvg is no document"
 [ "$view" = "-5 5 -5 5" ] || e2e_fail "the saved view is $view, expected -5 5 -5 5"
 
@@ -42,12 +40,7 @@ sleep 1
 e2e_expect_pixel "$(e2e_screenshot after.png)" 640 8 "$before"
 
 # Help > Contents: no help files here, so the explanation appears.
-e2e_activate "$wid"
-e2e_key alt+h
-sleep 0.3
-e2e_key Return
-help=$(e2e_wait_window "^Curvella Help$")
-e2e_activate "$help"
+help=$(e2e_open_dialog "$wid" "^Curvella Help$" alt+h Return)
 e2e_screenshot help.png >/dev/null
 e2e_key Return
 e2e_wait_window_gone "^Curvella Help$"
