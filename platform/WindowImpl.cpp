@@ -1310,6 +1310,12 @@ HWND ShownModalForm() {
   return 0;
 }
 
+// Whether the window's top-level window is shown.
+bool InShownWindow(const TWindowRecord* r) {
+  const TWindowRecord* root = Record(GetRootWindow(r->Handle));
+  return root && root->Visible;
+}
+
 }  // namespace
 
 bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
@@ -1336,7 +1342,9 @@ bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
       if (OffscreenPlatform() || !object->isWidgetType()) return false;
       TWindowRecord* r = RecordOfObject(object);
       if (!r || !static_cast<QWidget*>(object)->isWindow()) return false;
-      if (event->type() == QEvent::WindowActivate && r->Kind == TWindowKind::Form) {
+      // The window manager's activation of a form that was hidden meanwhile comes too late: the
+      // activation went on to another window when the form was hidden.
+      if (event->type() == QEvent::WindowActivate && r->Kind == TWindowKind::Form && r->Visible) {
         TDeliveryScope scope;
         if (!IsWindowEnabled(r->Handle)) {
           // A window a modal form disabled passes the activation the window manager gave it on to
@@ -1578,6 +1586,15 @@ bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
   TWindowRecord* r = RecordOfObject(object);
   if (!r) return false;
   TLayerState& s = State();
+  if (!InShownWindow(r)) {
+    // The toolkit still sends keys to a form that was hidden while the window manager's focus was
+    // on its way to it: they belong to the window that has the focus.
+    TWindowRecord* focus = Record(s.Focus);
+    if (!focus || !InShownWindow(focus)) return true;
+    r = focus;
+    object = focus->Native ? static_cast<QObject*>(focus->Native.data()) : focus->Host.data();
+    if (!object) return true;
+  }
   const Qt::KeyboardModifiers mods = event->modifiers();
   const bool release = event->type() == QEvent::KeyRelease;
   const auto vk = static_cast<int>(VirtualKeyOf(*event));
@@ -1617,7 +1634,7 @@ void TLayerFilter::Focus(QObject* object, QFocusEvent* event) {
   if (s.SyncingFocus) return;
   TWindowRecord* r = RecordOfObject(object);
   if (!r) return;
-  if (event->type() == QEvent::FocusIn && s.Focus != r->Handle) {
+  if (event->type() == QEvent::FocusIn && s.Focus != r->Handle && InShownWindow(r)) {
     // A window that takes no activation (a drop-down list) never takes the focus by itself: the
     // toolkit's focus goes back to the window that has it.
     TWindowRecord* root = Record(GetRootWindow(r->Handle));

@@ -2,8 +2,9 @@
 // actions at idle time and the dialog keys.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWidget>
-
 #include <string>
 #include <vector>
 
@@ -591,6 +592,33 @@ TEST_F(Forms, EnterAndEscAreDialogKeysUnlessTheFocusedControlWantsThem) {
     EXPECT_EQ(result, c.expected) << c.key;
     EXPECT_EQ(field->Count(WM_KEYDOWN), c.fieldKeys) << c.key;
   }
+}
+
+TEST_F(Forms, KeysTheToolkitSendsToAHiddenFormGoToTheFocusedWindow) {
+  // A form shown for a moment (a progress window) may get the window manager's focus only after it
+  // was hidden again; the toolkit then goes on sending the keys to it.
+  TForm* main = MakeForm("Main");
+  auto* field = new TRecorder(main);
+  field->SetParent(main);
+  field->SetTabStop(true);
+  TForm* progress = MakeForm("Progress", TRect{150, 150, 300, 250});
+  main->Show();
+  field->SetFocus();
+  progress->Show();
+  progress->Hide();
+  Driver.ProcessMessages();
+  ASSERT_EQ(GetFocus(), field->Handle());
+  field->Log.clear();
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent key(type, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(winlayer::Record(progress->Handle())->Host.data(), &key);
+  }
+  Driver.ProcessMessages();
+  EXPECT_EQ(field->Count(WM_KEYDOWN), 1);
+  EXPECT_EQ(field->Count(WM_KEYUP), 1);
+  EXPECT_EQ(GetActiveWindow(), main->Handle());
+  progress->Free();
+  main->Free();
 }
 
 }  // namespace
