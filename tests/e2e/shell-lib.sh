@@ -16,15 +16,24 @@ e2e_wait_for_file() {
   e2e_fail "no file $file"
 }
 
-# Activates the window, presses the keys that open a dialog and waits for the dialog whose title
-# matches the pattern; presses them once more when a busy program lost them. Prints the dialog's id.
+# Activates the window, presses the keys that open a dialog (one after the other, so that a menu
+# is open before its item's key comes) and waits for the dialog whose title matches the pattern;
+# closes what the keys opened and presses them once more when a busy program lost one. Prints the
+# dialog's id.
 e2e_open_dialog() {
-  local window=$1 pattern=$2 attempt i wid
+  local window=$1 pattern=$2 attempt i wid key
   shift 2
-  for attempt in 1 2; do
+  for attempt in 1 2 3; do
+    if ((attempt > 1)); then
+      e2e_screenshot "lost-keys-$attempt.png" >/dev/null
+      e2e_key Escape Escape
+    fi
     e2e_activate "$window"
-    e2e_key "$@"
-    for ((i = 0; i < E2E_WAIT * 10; i++)); do
+    for key in "$@"; do
+      e2e_key "$key"
+      sleep 0.2
+    done
+    for ((i = 0; i < E2E_WAIT * 5; i++)); do
       wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
       if [ -n "$wid" ]; then
         e2e_activate "$wid"
