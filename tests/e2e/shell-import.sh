@@ -19,10 +19,13 @@ e2e_key Return
 dialog=$(e2e_wait_window "^Table File Format$")
 e2e_activate "$dialog"
 e2e_key Return
+# The graph dialog shows the table with its in-place editor open, which takes Enter: its OK button
+# (332 x 462 pixels into the dialog) adds the graph.
 dialog=$(e2e_wait_window "^Add Graph$")
 e2e_activate "$dialog"
-e2e_key Return
-e2e_wait_window_gone "^Add Graph$"
+e2e_window_geometry "$dialog"
+e2e_click $((X + 332)) $((Y + 462))
+e2e_wait_gone_or_show "^Add Graph$"
 dialog=$(e2e_open_dialog "$wid" "^Save" ctrl+s)
 e2e_type "$E2E_TMP/imported"
 e2e_key Return
