@@ -12,6 +12,7 @@
 #include "bars/BarManager.h"
 #include "bars/BarSubMenuControl.h"
 #include "bars/DockControl.h"
+#include "bars/SystemMenuSubItem.h"
 #include "platform/Forms.h"
 #include "platform/Theme.h"
 #include "platform/WinApi.h"
@@ -219,6 +220,10 @@ void TBarManager::MergeMDIChild(HWND child, bool adding) {
   if (!childBar) return;
   const bool maximized = IsZoomed(child);
   TBarItemLinks& links = mainBar->ItemLinks();
+  if (adding && maximized)
+    AddSystemMenuItem(child);
+  else
+    RemoveSystemMenuItem();
   if (adding) {
     if (!(FAlwaysMerge || maximized) || FMergedManager == childManager) return;
     FMergedBarVisible = childBar->Visible();
@@ -244,6 +249,36 @@ void TBarManager::MergeMDIChild(HWND child, bool adding) {
   if (OnMenuMerge) OnMenuMerge(this, childManager, false);
   FMergedManager = nullptr;
   if (!childBar->Visible() && FMergedBarVisible) childBar->SetVisible(true);
+}
+
+void TBarManager::AddSystemMenuItem(HWND child) {
+  TBar* mainBar = MainMenuBar();
+  if (!mainBar || !GetSystemMenu(child, false)) return;
+  TBarItemLinks& links = mainBar->ItemLinks();
+  if (links.Count() > 0)
+    if (auto* item = dynamic_cast<TSystemMenuSubItem*>(links.Items(0)->Item());
+        item && item->ChildWindow() == child)
+      return;
+  RemoveSystemMenuItem();
+  links.BeginUpdate();
+  FreeUnusedTempItems();
+  auto* item = new TSystemMenuSubItem(OwnerForm());
+  item->SetBarManager(this);
+  item->SetChildWindow(child);
+  AddTempItem(item);
+  links.Insert(0)->SetItem(item);
+  links.EndUpdate();
+}
+
+void TBarManager::RemoveSystemMenuItem() {
+  TBar* mainBar = MainMenuBar();
+  if (!mainBar) return;
+  TBarItemLinks& links = mainBar->ItemLinks();
+  if (links.Count() == 0 || !dynamic_cast<TSystemMenuSubItem*>(links.Items(0)->Item())) return;
+  links.BeginUpdate();
+  links.Delete(0);
+  links.EndUpdate();
+  FreeUnusedTempItems();
 }
 
 bool TBarManager::HasMaximizedMDIChild() const {

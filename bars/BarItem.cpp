@@ -163,6 +163,7 @@ void TBarItem::SetVisible(TBarItemVisible value) {
 }
 
 bool TBarItem::ActuallyVisible() const {
+  if (!ShownWhileCustomizing() && FBarManager && FBarManager->IsCustomizing()) return false;
   switch (FVisible) {
     case ivAlways:
       return true;

@@ -91,6 +91,8 @@ class TBarItem : public TComponent {
 
   virtual void BarManagerChanged() {}
   virtual bool CanClick() const { return true; }
+  // Items of the framework that stand for a window (not commands) leave the bars while customizing.
+  virtual bool ShownWhileCustomizing() const { return true; }
   virtual void CaptionChanged();
   virtual void EnabledChanged();
   virtual void GlyphChanged();

@@ -16,6 +16,7 @@
 #include "bars/BarSubMenuControl.h"
 #include "bars/BarWinControl.h"
 #include "bars/CustomBarControl.h"
+#include "bars/SystemMenuSubItem.h"
 #include "platform/ImgList.h"
 #include "platform/WinApi.h"
 
@@ -1257,5 +1258,6 @@ void InitBars() {
   InitBarWinControls();
   RegisterBarItemClass<TBarListItem, TBarContainerItemControl>("TBarListItem", true);
   RegisterBarItemClass<TBarContainerItem, TBarContainerItemControl>("TBarContainerItem", true);
+  InitSystemMenuItems();
   InstallCustomizingForm();
 }

@@ -330,6 +330,9 @@ class TBarManager : public TComponent {
   HWND GetActiveMDIChild(bool* maximized = nullptr) const;
   // Adds the child's main menu to the main menu bar (or takes it away again).
   void MergeMDIChild(HWND child, bool adding);
+  // The item of the maximised child's window menu at the start of the main menu bar.
+  void AddSystemMenuItem(HWND child);
+  void RemoveSystemMenuItem();
   // The owner is an MDI frame whose active child is maximised (its buttons show on the main menu).
   bool HasMaximizedMDIChild() const;
   // Keeps every floating bar inside the work area.

@@ -1768,3 +1768,78 @@ void ResetQueueAndInput() {
 }
 
 }  // namespace winlayer
+
+// ---------------------------------------------------------------------------------------------
+// Window menus
+
+namespace {
+
+// The menu of a window is known by the window's handle (handles are never reused).
+struct TWindowMenu {
+  std::vector<TMenuItemInfo> Entries;
+};
+
+std::map<HMENU, TWindowMenu>& WindowMenus() {
+  static std::map<HMENU, TWindowMenu> menus;
+  return menus;
+}
+
+}  // namespace
+
+HMENU GetSystemMenu(HWND hwnd, bool /*revert*/) {
+  auto& menus = WindowMenus();
+  // Menus of windows that went are forgotten.
+  for (auto it = menus.begin(); it != menus.end();)
+    it = IsWindow(it->first) ? std::next(it) : menus.erase(it);
+  if (!IsWindow(hwnd)) return 0;
+  const std::uint32_t style = GetWindowStyle(hwnd);
+  if (!(style & WS_SYSMENU)) return 0;
+  const bool maximized = IsZoomed(hwnd);
+  const bool minimized = IsIconic(hwnd);
+  const bool normal = !maximized && !minimized;
+  auto entry = [](const char* text, UINT command, bool enabled) {
+    TMenuItemInfo info;
+    info.Text = text;
+    info.wID = command;
+    info.fState = enabled ? MFS_ENABLED : MFS_GRAYED;
+    return info;
+  };
+  TMenuItemInfo separator;
+  separator.fType = MFT_SEPARATOR;
+  // A child window closes with Ctrl+F4, a top-level one with Alt+F4.
+  const bool child = GetParent(hwnd) != 0;
+  TMenuItemInfo close = entry(child ? "&Close\tCtrl+F4" : "&Close\tAlt+F4", SC_CLOSE, true);
+  close.fState |= MFS_DEFAULT;
+  menus[hwnd].Entries = {
+      entry("&Restore", SC_RESTORE, !normal),
+      entry("&Move", SC_MOVE, normal),
+      entry("&Size", SC_SIZE, normal && (style & WS_THICKFRAME)),
+      entry("Mi&nimize", SC_MINIMIZE, !minimized && (style & WS_MINIMIZEBOX)),
+      entry("Ma&ximize", SC_MAXIMIZE, !maximized && (style & WS_MAXIMIZEBOX)),
+      separator,
+      close,
+  };
+  return hwnd;
+}
+
+int GetMenuItemCount(HMENU menu) {
+  const auto found = WindowMenus().find(menu);
+  if (found == WindowMenus().end() || !IsWindow(menu)) return -1;
+  return static_cast<int>(found->second.Entries.size());
+}
+
+bool GetMenuItemInfo(HMENU menu, int position, TMenuItemInfo& info) {
+  const int count = GetMenuItemCount(menu);
+  if (position < 0 || position >= count) return false;
+  info = WindowMenus()[menu].Entries[static_cast<std::size_t>(position)];
+  return true;
+}
+
+UINT GetMenuDefaultItem(HMENU menu) {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    const TMenuItemInfo& info = WindowMenus()[menu].Entries[static_cast<std::size_t>(i)];
+    if (info.fState & MFS_DEFAULT) return info.wID;
+  }
+  return static_cast<UINT>(-1);
+}

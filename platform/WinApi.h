@@ -265,3 +265,31 @@ HCURSOR GetCursor();
 
 // Sounds the system's beep (nothing in tests).
 void MessageBeep(UINT type);
+
+// ---------------------------------------------------------------------------------------------
+// Window menus
+
+// A window's menu of system commands (restore, move, size, minimise, maximise, close), read entry by
+// entry. Its entries follow the window's state each time GetSystemMenu is called.
+using HMENU = std::intptr_t;
+enum : UINT { MFT_STRING = 0x0000, MFT_BITMAP = 0x0004, MFT_SEPARATOR = 0x0800 };
+enum : UINT { MFS_ENABLED = 0x0000, MFS_GRAYED = 0x0003, MFS_CHECKED = 0x0008, MFS_DEFAULT = 0x1000 };
+struct TMenuItemInfo {
+  UINT fType = MFT_STRING;
+  UINT fState = MFS_ENABLED;
+  UINT wID = 0;
+  // The entry's sub-menu, 0 when none.
+  HMENU hSubMenu = 0;
+  // The text, with the shortcut after a tab character.
+  std::string Text;
+  // A standard menu-bar picture (8 close, 9 restore, 10 maximise, 11 minimise), 0 for none.
+  int BitmapCode = 0;
+};
+// The window menu of a window with a system menu (WS_SYSMENU), else 0. revert is accepted for the
+// usual call form; the menu is always the standard one.
+HMENU GetSystemMenu(HWND hwnd, bool revert);
+// The number of entries; -1 for a menu that no longer exists.
+int GetMenuItemCount(HMENU menu);
+bool GetMenuItemInfo(HMENU menu, int position, TMenuItemInfo& info);
+// The command of the menu's default entry; (UINT)-1 when it has none.
+UINT GetMenuDefaultItem(HMENU menu);

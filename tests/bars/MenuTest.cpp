@@ -753,8 +753,10 @@ TEST(BarsMDI, AMaximisedChildMergesItsMenuAndAddsTheButtonsARestoredOneTakesThem
   driver.ProcessMessages();
   EXPECT_TRUE(bar->HasMDIButtons());
   EXPECT_FALSE(bar->MDIButtonRect(0).IsEmpty());
-  ASSERT_EQ(frameMenu->ItemLinks().Count(), 2);
-  EXPECT_EQ(frameMenu->ItemLinks().Items(1)->Item(), graph);
+  // The child's window-menu item first, then the frame's menu and the child's.
+  ASSERT_EQ(frameMenu->ItemLinks().Count(), 3);
+  EXPECT_EQ(frameMenu->ItemLinks().Items(1)->Item(), file);
+  EXPECT_EQ(frameMenu->ItemLinks().Items(2)->Item(), graph);
   EXPECT_FALSE(childMenu->Visible());
 
   // The close button of the merged menu closes the child.
