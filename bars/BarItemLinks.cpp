@@ -12,6 +12,7 @@
 #include "bars/BarPopupMenu.h"
 #include "bars/BarSubMenuControl.h"
 #include "bars/CustomBarControl.h"
+#include "bars/SystemMenuSubItem.h"
 #include "platform/Controls.h"
 
 namespace {
@@ -831,6 +832,10 @@ void TBarItemLinks::Assign(const TPersistent* source) {
     return;
   }
   if (links == this) return;
+  // The window-menu item of a maximised MDI child stays first: it stands for the window, not for
+  // a command of the copied layout.
+  TBarItem* systemItem = nullptr;
+  if (Count() > 0 && dynamic_cast<TSystemMenuSubItem*>(Items(0)->Item())) systemItem = Items(0)->Item();
   BeginUpdate();
   FAssigning = true;
   try {
@@ -839,6 +844,7 @@ void TBarItemLinks::Assign(const TPersistent* source) {
       TBarItemLink* link = Add();
       link->Assign(links->Items(i));
     }
+    if (systemItem && (Count() == 0 || Items(0)->Item() != systemItem)) Insert(0)->SetItem(systemItem);
   } catch (...) {
     FAssigning = false;
     EndUpdate();

@@ -223,3 +223,24 @@ TEST_F(SystemMenuFixture, TheItemIsNotShownWhileCustomizing) {
   ASSERT_GT(links.CanVisibleItemCount(), 0);
   EXPECT_EQ(links.CanVisibleItems(0)->Item(), SystemItem());
 }
+
+TEST_F(SystemMenuFixture, CopyingLinksIntoTheMenuBarKeepsTheItemFirst) {
+  Maximize();
+  TSystemMenuSubItem* item = SystemItem();
+  ASSERT_NE(item, nullptr);
+  auto* help = new TBarSubItem(Frame);
+  help->SetCaption("&Help");
+  TBarItemLinks layout(FrameManager, nullptr);
+  layout.AddItem(help);
+  layout.AddItem(File);
+  FrameMenu->ItemLinks().Assign(&layout);
+  TBarItemLinks& links = FrameMenu->ItemLinks();
+  ASSERT_EQ(links.Count(), 3);
+  EXPECT_EQ(links.Items(0)->Item(), item);
+  EXPECT_EQ(links.Items(1)->Item(), help);
+  EXPECT_EQ(links.Items(2)->Item(), File);
+  // Restoring the child still takes it away.
+  Child->SetWindowState(wsNormal);
+  Driver->ProcessMessages();
+  EXPECT_EQ(SystemItem(), nullptr);
+}
