@@ -499,12 +499,18 @@ TEST_F(Threads, OutOfMemoryOnAWorkerLeavesTheGraphWithoutPoints) {
        0}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FShell.Warnings.clear();
-    gFailedAllocations = 0;
-    gMainThread = std::this_thread::get_id();
-    gFailWorkerAllocations = true;
-    const TRun run = Compute(c, 4);
-    gFailWorkerAllocations = false;
+    // On a busy machine the calling thread can finish every share before a worker starts; such a run
+    // proves nothing, so the computation is repeated until a worker has taken part.
+    TRun run{};
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      FShell.Warnings.clear();
+      gFailedAllocations = 0;
+      gMainThread = std::this_thread::get_id();
+      gFailWorkerAllocations = true;
+      run = Compute(c, 4);
+      gFailWorkerAllocations = false;
+      if (gFailedAllocations.load() > 0) break;
+    }
     ASSERT_GT(gFailedAllocations.load(), 0);  // some work ran on a worker
     EXPECT_FALSE(run.result);
     EXPECT_EQ(run.size, 0);
