@@ -9,9 +9,16 @@ e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
 cp "$CURVELLA_DOCUMENTS/SeveralKinds.cvg" "$E2E_TMP/Several kinds.cvg"
-curvella_start "$E2E_TMP/Several kinds.cvg"
-curvella_wait_caption '^Curvella - \[Several kinds\.cvg\]$'
+curvella_start
+curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
 curvella_wait_maximized
+e2e_key ctrl+o
+dialog=$(e2e_wait_window "^Open")
+e2e_activate "$dialog"
+e2e_type "$E2E_TMP/Several kinds.cvg"
+e2e_key Return
+e2e_wait_window_gone "^Open"
+curvella_wait_caption '^Curvella - \[Several kinds\.cvg\]$'
 
 # The pixels of a colour in the document's area, right of the docked windows and below the bars.
 count_in_plot() {
