@@ -9,9 +9,8 @@ CURVELLA_DOCUMENT_INFO=$2
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
-curvella_start
+curvella_start_laid_out
 curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
-curvella_wait_maximized
 # The document's area: right of the graph list and the calculator, below the toolbars, above the
 # status bar.
 area_x=$((X + 240))

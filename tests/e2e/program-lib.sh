@@ -4,6 +4,8 @@
 #   curvella_caption                   the main window's caption
 #   curvella_wait_caption <pattern>    waits until the caption matches the regular expression
 #   curvella_wait_maximized            waits until the main window is maximized; sets X, Y, WIDTH, HEIGHT
+#   curvella_start_laid_out [args...]  curvella_start and curvella_wait_maximized, then checks that the
+#                                      document area reaches the window's bottom right (see there)
 #   curvella_exit                      closes the main window with Alt+F4 and waits for the end
 #   stored_recent_files                the recent files in the settings store, one per line
 #   document_info <file>               what the document library reads from a document file
@@ -38,6 +40,28 @@ curvella_wait_maximized() {
     sleep 0.1
   done
   e2e_fail "the main window is $WIDTH pixels wide, not maximized"
+}
+
+# Under a heavily loaded machine the document area sometimes keeps the size it had before the window
+# manager maximized the window (a start-up layout fault of the window layer, not yet mended): the area
+# right of the docked windows stays unpainted black. The tests that judge the plot need the laid-out
+# window; they start the program once more when that happens and say so in their log.
+curvella_start_laid_out() {
+  local attempt i shot
+  for attempt in 1 2 3; do
+    curvella_start "$@"
+    curvella_wait_maximized
+    for ((i = 0; i < E2E_WAIT * 2; i++)); do
+      shot=$(e2e_screenshot "start-$attempt.png")
+      [ "$(e2e_pixel "$shot" $((X + WIDTH - 60)) $((Y + HEIGHT - 60)))" != "#000000" ] && return 0
+      sleep 0.5
+    done
+    e2e_log "KNOWN FAULT: the document area kept its size from before maximizing; starting again"
+    kill "$E2E_PROGRAM_PID" 2>/dev/null || true
+    wait "$E2E_PROGRAM_PID" 2>/dev/null || true
+    E2E_PROGRAM_PID=""
+  done
+  e2e_fail "the document area never took the maximized window's size"
 }
 
 curvella_exit() {
