@@ -531,9 +531,6 @@ void TMainForm::WMOpenCommandLineFile(TMessage& /*message*/) {
   std::vector<std::string> arguments;
   for (int i = 1; i <= ParamCount(); ++i) arguments.push_back(ParamStr(i));
   OpenFromCommandLine(arguments);
-  // The first document was sized while the main window was being shown and maximized, and its
-  // first paint can be lost on the way: paint it again now that the window has settled.
-  if (TMDIChild* child = ActiveChild()) child->Invalidate();
 }
 
 void TMainForm::WMRefreshGraphList(TMessage& /*message*/) {

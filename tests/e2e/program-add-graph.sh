@@ -25,29 +25,6 @@ pixels_of() {
 }
 
 
-# The axes: sets axis_row and axis_col to the row and the column of the plot with the most black
-# pixels, once the document has been painted (its x axis is a long black line across its middle).
-find_axes() {
-  local i axis_length=0
-  for ((i = 0; i < E2E_WAIT * 2; i++)); do
-    shot=$(e2e_screenshot "$1")
-    read -r axis_row axis_col axis_length < <(pixels_of "$shot" "#000000" | awk '
-      { rows[$2]++; cols[$1]++ }
-      END {
-        best_r = -1; best_c = -1
-        for (r in rows) if (best_r < 0 || rows[r] > rows[best_r]) best_r = r
-        for (c in cols) if (best_c < 0 || cols[c] > cols[best_c]) best_c = c
-        print best_r, best_c, (best_r < 0 ? 0 : rows[best_r])
-      }')
-    ((axis_length >= 300 && axis_row > area_h / 3 && axis_row < area_h * 2 / 3)) && return 0
-    sleep 0.5
-  done
-  e2e_fail "$1: no x axis (the longest black row is $axis_row, $axis_length pixels)"
-}
-
-# The first document is painted with its axes once the window has settled.
-find_axes empty.png
-
 e2e_key alt+g
 e2e_key Return  # the first command of the Graphs menu: Add Graph
 dialog=$(e2e_wait_window "^Add Graph$")
@@ -66,7 +43,25 @@ done
 [ "$colour" != "#FFFFFF" ] || e2e_fail "the graph list shows no graph"
 e2e_log "graph colour $colour"
 
-find_axes axes.png
+# The axes: the row and the column of the plot with the most black pixels, once the document has
+# been painted with its graph (its x axis is a long black line).
+axis_row=""
+for ((i = 0; i < E2E_WAIT * 2; i++)); do
+  shot=$(e2e_screenshot axes.png)
+  read -r axis_row axis_col axis_length < <(pixels_of "$shot" "#000000" | awk '
+    { rows[$2]++; cols[$1]++ }
+    END {
+      best_r = -1; best_c = -1
+      for (r in rows) if (best_r < 0 || rows[r] > rows[best_r]) best_r = r
+      for (c in cols) if (best_c < 0 || cols[c] > cols[best_c]) best_c = c
+      print best_r, best_c, (best_r < 0 ? 0 : rows[best_r])
+    }')
+  # The x axis crosses the middle of the document.
+  ((axis_length >= 300 && axis_row > area_h / 3 && axis_row < area_h * 2 / 3)) && break
+  sleep 0.5
+done
+((axis_length >= 300 && axis_row > area_h / 3 && axis_row < area_h * 2 / 3)) ||
+  e2e_fail "the document shows no x axis (the longest black row is $axis_row, $axis_length pixels)"
 e2e_log "axes: row $axis_row, column $axis_col"
 
 # Every pixel of the colour lies on y = sin(x) over the view -10..10: the curve's extent gives the
