@@ -1657,6 +1657,13 @@ void TLayerFilter::Geometry(QObject* object) {
   TWindowRecord* r = RecordOfObject(object);
   if (!r || r->Applying || r->Destroying || !r->Created) return;
   auto* widget = static_cast<QWidget*>(object);
+  if (r->Kind == TWindowKind::MDIChild && r->Frame && widget == r->Host) {
+    // The MDI area lays the client out inside the frame after the frame's own resize event.
+    if (r->Minimized) return;
+    TDeliveryScope scope;
+    ClientPlacedOutside(r);
+    return;
+  }
   if (widget != OuterWidget(r)) return;
   TRect bounds = r->Bounds;
   const QRect g = widget->geometry();
@@ -1795,6 +1802,31 @@ void ApplyMDIState(TWindowRecord* r) {
 
 // ---------------------------------------------------------------------------------------------
 // Bounds changed from outside (the window manager, the MDI area)
+
+void ClientPlacedOutside(TWindowRecord* r) {
+  const HWND handle = r->Handle;
+  const QRect inner = r->Host->geometry();
+  const TRect b = r->Bounds;
+  const TRect old = r->Insets;
+  const TRect insets{inner.left(), inner.top(), std::max(b.Width() - inner.right() - 1, 0),
+                     std::max(b.Height() - inner.bottom() - 1, 0)};
+  const bool sized = b.Width() - old.Left - old.Right != inner.width() ||
+                     b.Height() - old.Top - old.Bottom != inner.height();
+  const bool pictureFits = !r->Picture || r->Picture->Image().size() == inner.size();
+  if (insets == old && pictureFits) return;
+  r->Insets = insets;
+  if (r->Picture) r->Picture->Resize(inner.width(), inner.height());
+  RecalcFrame(r);
+  if (!(r = Record(handle))) return;
+  PlaceNative(r);
+  PlaceChildren(r);
+  InvalidateRect(handle, nullptr, true);
+  // The frame stayed where it was; a new client size is told as the window's change of size.
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE;
+  if (!sized && pictureFits) flags |= SWP_NOSIZE;
+  TWindowPos pos{handle, 0, b.Left, b.Top, b.Width(), b.Height(), flags};
+  SendMessage(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+}
 
 void BoundsChangedOutside(TWindowRecord* r, const TRect& bounds) {
   const HWND handle = r->Handle;

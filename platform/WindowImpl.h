@@ -357,6 +357,9 @@ void ChangeFocus(HWND handle, bool toToolkit);
 void ApplyMDIState(TWindowRecord* record);
 // The window's bounds were changed by the window manager or the MDI area.
 void BoundsChangedOutside(TWindowRecord* record, const TRect& bounds);
+// The toolkit placed the client of an MDI child anew inside the child's frame (it lays the client out
+// after the frame's own resize event): the insets, the picture and the client's size follow.
+void ClientPlacedOutside(TWindowRecord* record);
 // The mouse left every window of the program.
 void MouseLeftAll();
 // Wakes a loop that waits for the toolkit's events (a message was queued).

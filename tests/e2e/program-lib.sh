@@ -42,26 +42,19 @@ curvella_wait_maximized() {
   e2e_fail "the main window is $WIDTH pixels wide, not maximized"
 }
 
-# Under a heavily loaded machine the document area sometimes keeps the size it had before the window
-# manager maximized the window (a start-up layout fault of the window layer, not yet mended): the area
-# right of the docked windows stays unpainted black. The tests that judge the plot need the laid-out
-# window; they start the program once more when that happens and say so in their log.
+# The tests that judge the plot need the laid-out window: the document area reaches the bottom right of
+# the maximized window (a document window whose client kept its size from before maximizing leaves it
+# unpainted black).
 curvella_start_laid_out() {
-  local attempt i shot
-  for attempt in 1 2 3; do
-    curvella_start "$@"
-    curvella_wait_maximized
-    for ((i = 0; i < E2E_WAIT * 2; i++)); do
-      shot=$(e2e_screenshot "start-$attempt.png")
-      [ "$(e2e_pixel "$shot" $((X + WIDTH - 60)) $((Y + HEIGHT - 60)))" != "#000000" ] && return 0
-      sleep 0.5
-    done
-    e2e_log "KNOWN FAULT: the document area kept its size from before maximizing; starting again"
-    kill "$E2E_PROGRAM_PID" 2>/dev/null || true
-    wait "$E2E_PROGRAM_PID" 2>/dev/null || true
-    E2E_PROGRAM_PID=""
+  local i shot
+  curvella_start "$@"
+  curvella_wait_maximized
+  for ((i = 0; i < E2E_WAIT * 2; i++)); do
+    shot=$(e2e_screenshot "start.png")
+    [ "$(e2e_pixel "$shot" $((X + WIDTH - 60)) $((Y + HEIGHT - 60)))" != "#000000" ] && return 0
+    sleep 0.5
   done
-  e2e_fail "the document area never took the maximized window's size"
+  e2e_fail "the document area is unpainted black at its bottom right: it kept its size from before maximizing"
 }
 
 curvella_exit() {

@@ -435,6 +435,40 @@ TEST_F(Mdi, AMaximizedChildsCaptionJoinsTheFrames) {
   EXPECT_EQ(GetWindowText(Frame->Handle()), "Curvella");
 }
 
+// The frame sized while a child is maximised (the window manager maximising the program as it starts):
+// the toolkit's MDI area sizes the child's frame first and lays its client out after; the child's
+// client, its picture and what it was told of its size follow the frame, in a shrink as in a growth.
+TEST_F(Mdi, AMaximizedChildFollowsTheFramesSize) {
+  TForm* child = Child("Untitled1.cvg");
+  child->SetWindowState(wsMaximized);
+  int toldWidth = 0, toldHeight = 0;
+  child->OnResize = [&](TObject*) {
+    toldWidth = child->ClientWidth();
+    toldHeight = child->ClientHeight();
+  };
+  const TRect sizes[] = {{0, 0, 1280, 800}, {0, 0, 620, 400}, {0, 0, 1272, 773}};
+  for (const TRect& size : sizes) {
+    Frame->SetBoundsRect(size);
+    Driver.ProcessMessages();
+    TRect area;
+    GetClientRect(Frame->ClientHandle(), area);
+    ASSERT_EQ(area, (TRect{0, 0, Frame->ClientWidth(), Frame->ClientHeight()})) << size.Width();
+    TRect client;
+    GetClientRect(child->Handle(), client);
+    EXPECT_EQ(client, area) << size.Width();
+    EXPECT_EQ(child->BoundsRect(), area) << size.Width();
+    EXPECT_EQ(toldWidth, area.Width()) << size.Width();
+    EXPECT_EQ(toldHeight, area.Height()) << size.Width();
+    winlayer::TWindowRecord* r = winlayer::Record(child->Handle());
+    ASSERT_TRUE(r && r->Host);
+    EXPECT_EQ(r->Host->width(), area.Width()) << size.Width();
+    EXPECT_EQ(r->Host->height(), area.Height()) << size.Width();
+    const QImage& image = winlayer::Picture(r).Image();
+    EXPECT_EQ(image.width(), area.Width()) << size.Width();
+    EXPECT_EQ(image.height(), area.Height()) << size.Width();
+  }
+}
+
 TEST_F(Mdi, CascadeAndTileArrangeTheChildren) {
   TForm* a = Child("A");
   TForm* b = Child("B");
