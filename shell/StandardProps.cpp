@@ -119,12 +119,12 @@ TStandardPropsForm::TStandardPropsForm(TComponent* owner) : TPropsDialog(owner) 
       {&TStandardPropsForm::DifFieldButton, "DifFieldButton", "Slope Field", gkDifField},
   };
   int top = 20;
-  for (const TKindButton& spec : kindButtons) {
-    TButton* button = MakeButton(KindsGroupBox, spec.Name, spec.Caption, 10, top);
+  for (const TKindButton& entry : kindButtons) {
+    TButton* button = MakeButton(KindsGroupBox, entry.Name, entry.Caption, 10, top);
     button->SetWidth(Scaled(168));
-    const int kind = spec.Kind;
+    const int kind = entry.Kind;
     button->OnClick = [this, kind](TObject*) { EditKindDefaults(kind); };
-    this->*spec.Field = button;
+    this->*entry.Field = button;
     top += 30;
   }
 

@@ -984,7 +984,7 @@ void TStdPropsForm::OKButtonClick(TObject* /*sender*/) {
 
 namespace {
 
-struct TToolButtonSpec {
+struct TToolButtonEntry {
   TStripButton* TStdPropsForm::*Field;
   const char* Name;
   const char* Caption;
@@ -994,7 +994,7 @@ struct TToolButtonSpec {
 }  // namespace
 
 void TStdPropsForm::CreateTableTools() {
-  static const TToolButtonSpec specs[] = {
+  static const TToolButtonEntry toolButtons[] = {
       {&TStdPropsForm::DeleteButton, "DeleteButton", "Delete", "TABLEDELETE"},
       {&TStdPropsForm::InsertButton, "InsertButton", "Insert", "TABLEINSERT"},
       {&TStdPropsForm::SwapButton, "SwapButton", "Swap", "TABLESWAP"},
@@ -1014,11 +1014,11 @@ void TStdPropsForm::CreateTableTools() {
   constexpr int Columns = 5;
   constexpr int ButtonWidth = 47;
   constexpr int ButtonHeight = 47;
-  for (int i = 0; i < static_cast<int>(std::size(specs)); ++i) {
-    const TToolButtonSpec& spec = specs[i];
-    auto* button = Make<TStripButton>(TableGroupBox, spec.Name, 5 + (i % Columns) * ButtonWidth,
+  for (int i = 0; i < static_cast<int>(std::size(toolButtons)); ++i) {
+    const TToolButtonEntry& entry = toolButtons[i];
+    auto* button = Make<TStripButton>(TableGroupBox, entry.Name, 5 + (i % Columns) * ButtonWidth,
                                       18 + (i / Columns) * (ButtonHeight + 4), ButtonWidth, ButtonHeight);
-    button->SetCaption(spec.Caption);
+    button->SetCaption(entry.Caption);
     button->SetLayout(blGlyphTop);
     // Captions of other languages are longer: the tools speak a size smaller than the dialog.
     button->SetParentFont(false);
@@ -1027,9 +1027,9 @@ void TStdPropsForm::CreateTableTools() {
     button->SetAllowAllUp(true);
     std::string bytes;
     TBitmap glyph;
-    if (platform::ReadBuiltInResource(spec.Glyph, bytes) && glyph.LoadFromBytes(bytes, 64, 64))
+    if (platform::ReadBuiltInResource(entry.Glyph, bytes) && glyph.LoadFromBytes(bytes, 64, 64))
       button->SetGlyph(&glyph);
-    this->*spec.Field = button;
+    this->*entry.Field = button;
   }
 
   auto tool = [this](TStripButton* button, std::function<void()> action) {
