@@ -22,16 +22,7 @@ TBarImageCombo::~TBarImageCombo() {
 }
 
 void TBarImageCombo::SetImages(TCustomImageList* value) {
-  if (value == FImages) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImagesLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = value;
-  if (value) {
-    value->RegisterChanges(FImagesLink.get());
-    value->FreeNotification(this);
-  }
+  if (!SetImageListField(FImages, value, FImagesLink.get(), this)) return;
   if (!IsLoading()) RebuildControls();
 }
 

@@ -412,24 +412,11 @@ void TBarManager::SetShowCloseButton(bool value) {
 }
 
 void TBarManager::SetHotImages(TCustomImageList* value) {
-  if (value == FHotImages) return;
-  if (FHotImages) FHotImages->UnRegisterChanges(FHotImagesLink.get());
-  FHotImages = value;
-  if (value) {
-    value->FreeNotification(this);
-    value->RegisterChanges(FHotImagesLink.get());
-  }
+  SetImageListField(FHotImages, value, FHotImagesLink.get(), this);
 }
 
 void TBarManager::SetImages(TCustomImageList* value) {
-  if (value == FImages) return;
-  if (FImages) FImages->UnRegisterChanges(FImagesLink.get());
-  FImages = value;
-  if (value) {
-    value->FreeNotification(this);
-    value->RegisterChanges(FImagesLink.get());
-  }
-  ImagesChanged(value);
+  if (SetImageListField(FImages, value, FImagesLink.get(), this)) ImagesChanged(value);
 }
 
 void TBarManager::ImagesChanged(TCustomImageList* list) {
@@ -442,13 +429,7 @@ void TBarManager::ImagesChanged(TCustomImageList* list) {
 }
 
 void TBarManager::SetLargeImages(TCustomImageList* value) {
-  if (value == FLargeImages) return;
-  if (FLargeImages) FLargeImages->UnRegisterChanges(FLargeImagesLink.get());
-  FLargeImages = value;
-  if (value) {
-    value->FreeNotification(this);
-    value->RegisterChanges(FLargeImagesLink.get());
-  }
+  SetImageListField(FLargeImages, value, FLargeImagesLink.get(), this);
 }
 
 void TBarManager::SetImageListBkColor(TColor value) {

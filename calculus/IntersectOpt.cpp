@@ -17,23 +17,7 @@ TIntersectionOptionsForm::TIntersectionOptionsForm(TComponent* owner) : TToolDia
   MakeLabel(this, "Formula2Label", "Y2(x)=", 8, 40, Formula2ComboBox);
 
   ParametersGroupBox = MakeGroupBox(this, "ParametersGroupBox", "Parameters", 8, 68, 337, 129);
-  const struct {
-    TEdit** Edit;
-    const char* Name;
-    const char* LabelName;
-    const char* Caption;
-  } rows[] = {
-      {&MinXEdit, "MinXEdit", "MinXLabel", "Minimum of X"},
-      {&MaxXEdit, "MaxXEdit", "MaxXLabel", "Maximum of X"},
-      {&StepsNumEdit, "StepsNumEdit", "StepsNumLabel", "Number of steps"},
-      {&DigitsNumEdit, "DigitsNumEdit", "DigitsNumLabel", "Accuracy (decimal signs)"},
-  };
-  int top = 20;
-  for (const auto& row : rows) {
-    *row.Edit = Make<TEdit>(ParametersGroupBox, row.Name, 200, top, 125, 21);
-    MakeLabel(ParametersGroupBox, row.LabelName, row.Caption, 12, top + 4, *row.Edit);
-    top += 26;
-  }
+  MakeScanParameters(ParametersGroupBox, MinXEdit, MaxXEdit, StepsNumEdit, DigitsNumEdit);
 
   OKButton = MakeButton(this, "OKButton", "OK", 104, 208);
   OKButton->SetDefault(true);

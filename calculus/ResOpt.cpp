@@ -132,23 +132,7 @@ TResearchOptionsForm::TResearchOptionsForm(TComponent* owner) : TToolDialog(owne
       MakeCheckBox(CalculationsGroupBox, "UseDerivativeCheckBox", "Use derivative", 140, 40, 190);
 
   ParametersGroupBox = MakeGroupBox(this, "ParametersGroupBox", "Analysis Parameters", 8, 112, 337, 129);
-  const struct {
-    TEdit** Edit;
-    const char* Name;
-    const char* LabelName;
-    const char* Caption;
-  } rows[] = {
-      {&MinXEdit, "MinXEdit", "MinXLabel", "Minimum of X"},
-      {&MaxXEdit, "MaxXEdit", "MaxXLabel", "Maximum of X"},
-      {&StepsNumEdit, "StepsNumEdit", "StepsNumLabel", "Number of steps"},
-      {&DigitsNumEdit, "DigitsNumEdit", "DigitsNumLabel", "Accuracy (decimal signs)"},
-  };
-  int top = 20;
-  for (const auto& row : rows) {
-    *row.Edit = Make<TEdit>(ParametersGroupBox, row.Name, 200, top, 125, 21);
-    MakeLabel(ParametersGroupBox, row.LabelName, row.Caption, 12, top + 4, *row.Edit);
-    top += 26;
-  }
+  MakeScanParameters(ParametersGroupBox, MinXEdit, MaxXEdit, StepsNumEdit, DigitsNumEdit);
 
   OKButton = MakeButton(this, "OKButton", "OK", 104, 252);
   OKButton->SetDefault(true);

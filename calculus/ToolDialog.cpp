@@ -84,6 +84,27 @@ TGroupBox* TToolDialog::MakeGroupBox(TWinControl* parent, const char* name, cons
   return box;
 }
 
+void TToolDialog::MakeScanParameters(TGroupBox* group, TEdit*& minX, TEdit*& maxX, TEdit*& steps,
+                                     TEdit*& digits) {
+  const struct {
+    TEdit** Edit;
+    const char* Name;
+    const char* LabelName;
+    const char* Caption;
+  } rows[] = {
+      {&minX, "MinXEdit", "MinXLabel", "Minimum of X"},
+      {&maxX, "MaxXEdit", "MaxXLabel", "Maximum of X"},
+      {&steps, "StepsNumEdit", "StepsNumLabel", "Number of steps"},
+      {&digits, "DigitsNumEdit", "DigitsNumLabel", "Accuracy (decimal signs)"},
+  };
+  int top = 20;
+  for (const auto& row : rows) {
+    *row.Edit = Make<TEdit>(group, row.Name, 200, top, 125, 21);
+    MakeLabel(group, row.LabelName, row.Caption, 12, top + 4, *row.Edit);
+    top += 26;
+  }
+}
+
 void TToolDialog::ShowFault(const TInputFault& fault, TWinControl* field) {
   ToolWarning(fault.Message);
   if (field && field->CanFocus()) FocusControl(field);

@@ -50,6 +50,9 @@ class TToolDialog : public TForm {
                                 int top, int width);
   TGroupBox* MakeGroupBox(TWinControl* parent, const char* name, const std::string& caption, int left,
                           int top, int width, int height);
+  // The labelled fields of a scan over an interval of X, one below the other in group: its bounds,
+  // the number of steps and the accuracy in decimal signs.
+  void MakeScanParameters(TGroupBox* group, TEdit*& minX, TEdit*& maxX, TEdit*& steps, TEdit*& digits);
 
   // What the dialog does each time it is shown (fills its lists, runs its computation). It runs once
   // per showing: a message box over the dialog does not run it again, nor does showing the dialog

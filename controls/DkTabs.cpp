@@ -173,16 +173,7 @@ TDkCustomTabs::~TDkCustomTabs() {
 }
 
 void TDkCustomTabs::SetImages(TCustomImageList* value) {
-  if (FImages == value) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageLink.get());
-    RemoveFreeNotification(FImages);
-  }
-  FImages = value;
-  if (FImages) {
-    FImages->RegisterChanges(FImageLink.get());
-    FreeNotification(FImages);
-  }
+  if (!SetImageListField(FImages, value, FImageLink.get(), this)) return;
   UpdateTabHeight();
   Invalidate();
   Realign();

@@ -169,16 +169,7 @@ void THdCustomHeaderButton::SetImageIndex(int value) {
 }
 
 void THdCustomHeaderButton::SetImageList(TCustomImageList* value) {
-  if (value == FImageList) return;
-  if (FImageList) {
-    FImageList->UnRegisterChanges(FImageChangeLink.get());
-    FImageList->RemoveFreeNotification(this);
-  }
-  FImageList = value;
-  if (FImageList) {
-    FImageList->RegisterChanges(FImageChangeLink.get());
-    FImageList->FreeNotification(this);
-  }
+  if (!SetImageListField(FImageList, value, FImageChangeLink.get(), this)) return;
   if (!(ComponentState() & csDestroying)) Changed();
 }
 

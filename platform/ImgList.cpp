@@ -7,6 +7,21 @@ TChangeLink::~TChangeLink() {
   if (FSender) FSender->UnRegisterChanges(this);
 }
 
+bool SetImageListField(TCustomImageList*& field, TCustomImageList* value, TChangeLink* link,
+                       TComponent* client) {
+  if (field == value) return false;
+  if (field) {
+    field->UnRegisterChanges(link);
+    field->RemoveFreeNotification(client);
+  }
+  field = value;
+  if (field) {
+    field->RegisterChanges(link);
+    field->FreeNotification(client);
+  }
+  return true;
+}
+
 TCustomImageList::TCustomImageList(TComponent* owner) : TComponent(owner) {}
 
 TCustomImageList::~TCustomImageList() {

@@ -24,6 +24,11 @@ class TChangeLink : public TObject {
   TCustomImageList* FSender = nullptr;
 };
 
+// Points a client's image-list field at another list: the change link and the client's free
+// notification move from the list it held to the new one. False when the field already holds it.
+bool SetImageListField(TCustomImageList*& field, TCustomImageList* value, TChangeLink* link,
+                       TComponent* client);
+
 // Images of Width x Height pixels. A pixel whose mask is set is transparent: drawing leaves what is
 // below it.
 class TCustomImageList : public TComponent {

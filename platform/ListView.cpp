@@ -184,31 +184,11 @@ TListView::~TListView() {
 }
 
 void TListView::SetSmallImages(TCustomImageList* value) {
-  if (value == FSmallImages) return;
-  if (FSmallImages) {
-    FSmallImages->UnRegisterChanges(FImagesLink.get());
-    FSmallImages->RemoveFreeNotification(this);
-  }
-  FSmallImages = value;
-  if (FSmallImages) {
-    FSmallImages->RegisterChanges(FImagesLink.get());
-    FSmallImages->FreeNotification(this);
-  }
-  ItemsChanged();
+  if (SetImageListField(FSmallImages, value, FImagesLink.get(), this)) ItemsChanged();
 }
 
 void TListView::SetStateImages(TCustomImageList* value) {
-  if (value == FStateImages) return;
-  if (FStateImages) {
-    FStateImages->UnRegisterChanges(FImagesLink.get());
-    FStateImages->RemoveFreeNotification(this);
-  }
-  FStateImages = value;
-  if (FStateImages) {
-    FStateImages->RegisterChanges(FImagesLink.get());
-    FStateImages->FreeNotification(this);
-  }
-  ItemsChanged();
+  if (SetImageListField(FStateImages, value, FImagesLink.get(), this)) ItemsChanged();
 }
 
 void TListView::Notification(TComponent* component, TOperation operation) {

@@ -355,31 +355,11 @@ void TCustomTreeView::SetBorderStyle(TBorderStyle value) {
 }
 
 void TCustomTreeView::SetImages(TCustomImageList* value) {
-  if (FImages == value) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = value;
-  if (FImages) {
-    FImages->RegisterChanges(FImageLink.get());
-    FImages->FreeNotification(this);
-  }
-  NodesChanged();
+  if (SetImageListField(FImages, value, FImageLink.get(), this)) NodesChanged();
 }
 
 void TCustomTreeView::SetStateImages(TCustomImageList* value) {
-  if (FStateImages == value) return;
-  if (FStateImages) {
-    FStateImages->UnRegisterChanges(FStateImageLink.get());
-    FStateImages->RemoveFreeNotification(this);
-  }
-  FStateImages = value;
-  if (FStateImages) {
-    FStateImages->RegisterChanges(FStateImageLink.get());
-    FStateImages->FreeNotification(this);
-  }
-  NodesChanged();
+  if (SetImageListField(FStateImages, value, FStateImageLink.get(), this)) NodesChanged();
 }
 
 void TCustomTreeView::Notification(TComponent* component, TOperation operation) {

@@ -236,7 +236,7 @@ class TMainForm : public TForm {
   // active document gains the graph (listed, undoable, computed and painted). Nothing without an
   // active document or at the graph limit (with its warning).
   void AddGraph(const TGraphRecord& record);
-  void NewGraphRecord(const TDocPropsRecord& docProps, TGraphRecord& record);
+  void NewGraphRecord(TGraphRecord& record);
   TColor PickNewGraphColor() const;
   void EditGraphProperties();
   void RefreshGraphList();

@@ -22,6 +22,7 @@
 #include "platform/SysUtils.h"
 #include "shell/GraphList.h"
 #include "shell/Main.h"
+#include "shell/StdProps.h"
 
 namespace {
 
@@ -147,38 +148,10 @@ void TMainForm::InitGraphImageList() {
 // ---------------------------------------------------------------------------------------------
 // New graphs
 
-void TMainForm::NewGraphRecord(const TDocPropsRecord& docProps, TGraphRecord& record) {
-  record.Kind = docProps.NewGraphKind;
-  record.Style() = docProps.NewGraphStyle;
-  switch (record.Kind) {
-    case gkYFromX:
-      record.YFromX.Formula.clear();
-      break;
-    case gkXFromY:
-      record.XFromY.Formula.clear();
-      break;
-    case gkPolar:
-      record.Polar.Formula.clear();
-      break;
-    case gkParam:
-      record.Param.FormulaX.clear();
-      record.Param.FormulaY.clear();
-      break;
-    case gkEquation:
-      record.Equation.Formula.clear();
-      record.Equation.Relation = 0;
-      break;
-    case gkDifField:
-      record.DifField.Formula.clear();
-      record.DifField.Orientation = 0;
-      break;
-    case gkTable:
-      for (TTablePoint& point : record.TablePoints) point = TTablePoint{};
-      break;
-    default:
-      break;
-  }
-  CopyKindDefaults(record, docProps);
+void TMainForm::NewGraphRecord(TGraphRecord& record) {
+  record.Kind = CurrentDocProps.NewGraphKind;
+  record.Style() = CurrentDocProps.NewGraphStyle;
+  TStdPropsForm::SetNewProps(record);
 }
 
 TColor TMainForm::PickNewGraphColor() const {
@@ -231,7 +204,7 @@ void TMainForm::AddGraph(const TGraphRecord& source) {
 
 void TMainForm::AddGraphActionExecute(TObject* /*sender*/) {
   TGraphRecord record;
-  NewGraphRecord(CurrentDocProps, record);
+  NewGraphRecord(record);
   AddGraph(record);
 }
 
