@@ -220,7 +220,7 @@ void TPageControl::WindowCreated() {
   bar->setExpanding(false);
   QObject::connect(bar, &QTabBar::currentChanged, bar, [this, bar](int tab) {
     if (FUpdating) return;
-    winlayer::Guarded(this, [&] {
+    winlayer::RunFromToolkit(this, [this, bar, tab] {
       TTabSheet* page = PageOfTab(tab);
       if (!page || page == FActivePage) return;
       if (!CanChange()) {

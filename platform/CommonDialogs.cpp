@@ -15,6 +15,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/GuiApplication.h"
+#include "platform/WindowImpl.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ std::string StartFolder(const std::string& initialDir, const std::string& fileNa
 bool RunQtFileDialog(TCommonDialogData& data) {
   EnsureGuiApplication();
   QFileDialog dialog(DialogParent());
+  winlayer::KeepDialogAbove(&dialog);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // The overwrite question is ours: it is asked for the name after the default extension is added.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -132,6 +134,7 @@ bool RunQtFileDialog(TCommonDialogData& data) {
 bool RunQtColorDialog(TCommonDialogData& data) {
   EnsureGuiApplication();
   QColorDialog dialog(DialogParent());
+  winlayer::KeepDialogAbove(&dialog);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   const TColor rgb = data.Color;
   dialog.setCurrentColor(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
@@ -150,6 +153,7 @@ int OfferedPointSize(const TFontData& font) {
 bool RunQtFontDialog(TCommonDialogData& data) {
   EnsureGuiApplication();
   QFontDialog dialog(DialogParent());
+  winlayer::KeepDialogAbove(&dialog);
   QFontDialog::FontDialogOptions options = QFontDialog::DontUseNativeDialog;
   if (data.FontOptions.Contains(fdTrueTypeOnly)) options |= QFontDialog::ScalableFonts;
   dialog.setOptions(options);

@@ -562,8 +562,11 @@ void TCustomForm::WindowCreated() {
     TMDIClient* state = MDIClientOf(client);
     if (!state || state->Activating || !sub) return;
     if (winlayer::TWindowRecord* r = winlayer::RecordOfObject(sub)) {
-      if (r->Handle != state->Active)
-        winlayer::Guarded(state->Frame, [&] { MDIActivateIn(client, r->Handle); });
+      const HWND child = r->Handle;
+      if (child != state->Active)
+        winlayer::RunFromToolkit(state->Frame, [client, child] {
+          if (IsWindow(child)) MDIActivateIn(client, child);
+        });
     }
   });
   Realign();
@@ -738,6 +741,8 @@ TModalResult TCustomForm::ShowModal() {
   FModalResult = mrNone;
   HandleNeeded();
   const std::vector<HWND> disabled = DisableTaskWindows(Handle());
+  const HWND modal = Handle();
+  const bool above = winlayer::KeepModalAbove(modal);
   auto finish = [&] {
     EnableTaskWindows(disabled);
     if (self) {
@@ -745,6 +750,7 @@ TModalResult TCustomForm::ShowModal() {
       if (Visible()) Hide();
       FModalOwner = nullptr;
     }
+    if (above) winlayer::EndModalAbove(modal);
     if (activeBefore && IsWindowVisible(activeBefore) && IsWindowEnabled(activeBefore))
       SetActiveWindow(activeBefore);
   };

@@ -35,7 +35,7 @@ void TSpinEdit::WindowCreated() {
   QObject::connect(spin, &QSpinBox::valueChanged, spin, [this](int value) {
     if (FApplying) return;
     FValue = value;
-    winlayer::Guarded(this, [this] {
+    winlayer::RunFromToolkit(this, [this] {
       if (OnChange) OnChange(this);
     });
   });

@@ -45,7 +45,7 @@ QColor ToQt(TColor color) {
 // never into the toolkit.
 template <class F>
 void Safe(TObject* sender, F&& f) {
-  winlayer::Guarded(sender, std::function<void()>(std::forward<F>(f)));
+  winlayer::RunFromToolkit(sender, std::function<void()>(std::forward<F>(f)));
 }
 
 // The text of a control with the toolkit's own colours: the window colour behind, the font's colour.
@@ -1281,7 +1281,8 @@ class TComboWidget : public QComboBox {
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    if (!DrawField || isEditable()) {
+    // The field is the program's drawing: while a computation polls, the toolkit's plain field.
+    if (!DrawField || isEditable() || winlayer::Polling()) {
       QComboBox::paintEvent(event);
       return;
     }

@@ -301,6 +301,25 @@ void TTestDriver::PostKey(std::uint16_t key, bool press, TShiftState shift) {
   SendKey(press, key, shift, true);
 }
 
+void TTestDriver::PostClick(TControl* control, int x, int y) {
+  TPoint screen = control->ClientToScreen(TPoint{x, y});
+  TWinControl* window = dynamic_cast<TWinControl*>(control);
+  if (!window) window = control->Parent();
+  QWidget* widget = window ? WidgetOf(window->Handle()) : nullptr;
+  if (!widget) return;
+  const QPointF global(screen.X, screen.Y);
+  const QPointF local = widget->mapFromGlobal(global);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QCoreApplication::postEvent(widget,
+                                new QMouseEvent(type, local, global, Qt::LeftButton, held, Qt::NoModifier));
+  }
+}
+
+void TTestDriver::PostCloseRequest(TCustomForm* form) {
+  if (QWidget* widget = WidgetOf(form->Handle())) QCoreApplication::postEvent(widget, new QCloseEvent);
+}
+
 void TTestDriver::KeyDown(std::uint16_t key, TShiftState shift) {
   SendKey(true, key, shift);
 }

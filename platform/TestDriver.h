@@ -67,6 +67,10 @@ class TTestDriver {
   // A key pressed (or released) while the program is busy: it waits among the toolkit's events until
   // the layer next looks at them (PeekMessage, a loop).
   void PostKey(std::uint16_t key, bool press = true, TShiftState shift = {});
+  // A click of the left button at the control's point while the program is busy, and the window
+  // manager's request to close a form (its close button), both waiting among the toolkit's events.
+  void PostClick(TControl* control, int x, int y);
+  void PostCloseRequest(TCustomForm* form);
 
   // ---- The loop ----
 

@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "platform/Forms.h"
@@ -77,6 +79,11 @@ bool SameMessage(const TMsg& a, const TMsg& b) {
 void PumpToolkit(bool wait) {
   EnsureLayer();
   TLayerState& s = State();
+  if (!s.Polling) {
+    FlushWindowRequests();
+    // The first poll after a loop ran always looks at the toolkit.
+    s.PollTimeKnown = false;
+  }
   const bool capturing = s.Capturing;
   s.Capturing = true;
   // A loop run by a handler of a replayed event (a modal form opened by a click on a button of the
@@ -126,9 +133,27 @@ bool PassesRetrieval(TQueuedMessage& q) {
     return IsWindow(q.Msg.hwnd);
   }
   if (IsKeyMessage(msg)) {
-    if (CallHooks(WH_KEYBOARD, HC_ACTION, q.Msg.wParam, q.Msg.lParam)) return false;
+    if (CallHooks(WH_KEYBOARD, HC_ACTION, q.Msg.wParam, q.Msg.lParam)) {
+      TraceKey("eaten by a hook", msg, q.Msg.wParam, q.Msg.hwnd);
+      return false;
+    }
+    TraceKey("taken", msg, q.Msg.wParam, q.Msg.hwnd);
   }
   return true;
+}
+
+bool IsButtonUp(UINT msg) {
+  switch (msg) {
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONUP:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void SetLastRetrieved(const TQueuedMessage& q) {
@@ -303,6 +328,10 @@ void ProcessRetrieved(TQueuedMessage& q) {
   if (!PassesRetrieval(q)) return;
   SetLastRetrieved(q);
   if (q.Msg.message == WM_QUIT) return;
+  if (q.Msg.message == WM_LAYERCALL && !q.Msg.hwnd) {
+    DispatchMessage(q.Msg);
+    return;
+  }
   TMsg msg = q.Msg;
   bool handled = false;
   if (Application) Guarded(Application, [&] { handled = Application->PreProcessMessage(msg); });
@@ -466,7 +495,7 @@ std::vector<HWND> TopLevelWindows() {
   return State().TopLevels;
 }
 
-void RaiseTopLevel(HWND handle) {
+void OrderTopLevel(HWND handle) {
   auto& tops = State().TopLevels;
   TWindowRecord* r = Record(handle);
   if (!r || std::find(tops.begin(), tops.end(), handle) == tops.end()) return;
@@ -479,7 +508,61 @@ void RaiseTopLevel(HWND handle) {
     });
   }
   tops.insert(place, handle);
-  if (r->Host && r->Visible && !OffscreenPlatform()) r->Host->raise();
+}
+
+void RaiseTopLevel(HWND handle) {
+  OrderTopLevel(handle);
+  TWindowRecord* r = Record(handle);
+  if (r && r->Host && r->Visible && !OffscreenPlatform()) r->Host->raise();
+}
+
+bool Polling() {
+  return State().Polling > 0;
+}
+
+bool TracingInput() {
+  static const bool tracing = std::getenv("CURVELLA_TRACE_INPUT") != nullptr;
+  return tracing;
+}
+
+void TraceKey(const char* what, UINT message, WPARAM key, HWND window) {
+  if (!TracingInput()) return;
+  const TWindowRecord* r = Record(window);
+  std::fprintf(stderr, "[input %u] %s %s 0x%02X %s\n", static_cast<unsigned>(GetTickCount()), what,
+               message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? "down" : "up", static_cast<unsigned>(key),
+               r ? r->ClassName.c_str() : "-");
+}
+
+void DeferToLoop(std::function<void()> work) {
+  TLayerState& s = State();
+  const WPARAM id = s.NextLayerCall++;
+  s.LayerCalls.emplace(id, std::move(work));
+  PostMessage(0, WM_LAYERCALL, id, 0);
+}
+
+void RunLayerCall(WPARAM id) {
+  auto& calls = State().LayerCalls;
+  auto found = calls.find(id);
+  if (found == calls.end()) return;
+  std::function<void()> work = std::move(found->second);
+  calls.erase(found);
+  Guarded(nullptr, work);
+}
+
+void FlushWindowRequests() {
+  TLayerState& s = State();
+  const HWND handle = s.PendingActivation;
+  if (!handle) return;
+  s.PendingActivation = 0;
+  TWindowRecord* r = Record(handle);
+  // Only the last request counts, and only while its window is still the active one.
+  if (!r || !r->Host || !r->Visible || s.Active != handle || OffscreenPlatform()) return;
+  s.RequestedActive = handle;
+  s.RequestTime = GetTickCount();
+  r->Host->raise();
+  s.SyncingFocus = true;
+  r->Host->activateWindow();
+  s.SyncingFocus = false;
 }
 
 void ApplyCursor(QWidget* widget, HCURSOR cursor) {
@@ -645,6 +728,48 @@ void WaitMessage() {
   PumpToolkit(true);
 }
 
+bool PollKeyPress(UINT virtualKey) {
+  EnsureLayer();
+  TLayerState& s = State();
+  if (s.Polling) return false;
+  bool pressed = false;
+  // What waits in the queue already: key messages and mouse input other than a release go, without
+  // the hooks that taking them with PeekMessage would call.
+  auto sweep = [&] {
+    std::erase_if(s.Queue, [&](const TQueuedMessage& q) {
+      const UINT m = q.Msg.message;
+      if (m >= WM_KEYFIRST && m <= WM_KEYLAST) {
+        if (m == WM_KEYDOWN && q.Msg.wParam == virtualKey) pressed = true;
+        if (IsKeyMessage(m)) TraceKey("discarded by a poll", m, q.Msg.wParam, q.Msg.hwnd);
+        return true;
+      }
+      return q.Input && IsMouseMessage(m) && !IsButtonUp(m);
+    });
+  };
+  sweep();
+  // The toolkit runs at most once in a while: a poll between every two steps of a computation would
+  // cost more than the steps (input that comes in the last moments of a computation is left to the
+  // loop).
+  const std::uint32_t now = GetTickCount();
+  if (s.PollTimeKnown && now - s.LastPoll < 10) return pressed;
+  s.LastPoll = now;
+  s.PollTimeKnown = true;
+  struct TPollScope {
+    TPollScope() { ++State().Polling; }
+    ~TPollScope() { --State().Polling; }
+  };
+  s.PollKey = virtualKey;
+  s.PollKeyHit = false;
+  {
+    TPollScope scope;
+    PumpToolkit(false);
+  }
+  if (s.PollKeyHit) pressed = true;
+  s.PollKeyHit = false;
+  sweep();
+  return pressed;
+}
+
 bool TranslateMessage(const TMsg& msg) {
   if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
   TLayerState& s = State();
@@ -690,6 +815,11 @@ LRESULT DispatchMessage(const TMsg& msg) {
     TDepth() { ++State().LoopDepth; }
     ~TDepth() { --State().LoopDepth; }
   } depth;
+  if (msg.message == WM_LAYERCALL && !msg.hwnd) {
+    RunLayerCall(msg.wParam);
+    FlushZombies();
+    return 0;
+  }
   if (msg.message == WM_TIMER && msg.lParam != 0) {
     TTimer* timer = FindTimer(msg.hwnd, msg.wParam);
     if (timer && timer->Proc) {
@@ -995,6 +1125,14 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
   }
 }
 
+bool TopmostWindowShown(HWND except) {
+  for (HWND top : State().TopLevels) {
+    TWindowRecord* t = Record(top);
+    if (top != except && t && t->Visible && t->Topmost && t->Kind == TWindowKind::Form) return true;
+  }
+  return false;
+}
+
 void SetTopmost(TWindowRecord* r, bool topmost) {
   if (r->Topmost == topmost) return;
   r->Topmost = topmost;
@@ -1011,6 +1149,28 @@ void SetTopmost(TWindowRecord* r, bool topmost) {
 }
 
 }  // namespace
+
+bool winlayer::KeepModalAbove(HWND modal) {
+  TWindowRecord* r = Record(modal);
+  if (!r || r->Topmost || r->Visible || r->Kind != TWindowKind::Form || !TopmostWindowShown(modal)) return false;
+  r->Topmost = true;
+  if (r->Host) r->Host->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  return true;
+}
+
+void winlayer::EndModalAbove(HWND modal) {
+  TWindowRecord* r = Record(modal);
+  if (!r || !r->Topmost || (r->ExStyle & WS_EX_TOPMOST)) return;
+  r->Topmost = false;
+  if (!r->Host) return;
+  const bool visible = r->Host->isVisible();
+  r->Host->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+  if (visible) r->Host->show();
+}
+
+void winlayer::KeepDialogAbove(QWidget* dialog) {
+  if (dialog && TopmostWindowShown(0)) dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   TWindowRecord* r = Record(hwnd);
@@ -1487,6 +1647,10 @@ HWND GetActiveWindow() {
 }
 
 HWND SetActiveWindow(HWND hwnd) {
+  return ActivateWindowCore(hwnd, true);
+}
+
+HWND winlayer::ActivateWindowCore(HWND hwnd, bool request) {
   TLayerState& s = State();
   HWND root = hwnd ? GetRootWindow(hwnd) : 0;
   TWindowRecord* r = Record(root);
@@ -1510,12 +1674,9 @@ HWND SetActiveWindow(HWND hwnd) {
     if (s.Focus) ChangeFocus(0, true);
     return old;
   }
-  RaiseTopLevel(root);
-  if ((r = Record(root)) && r->Host && r->Visible) {
-    s.SyncingFocus = true;
-    r->Host->activateWindow();
-    s.SyncingFocus = false;
-  }
+  OrderTopLevel(root);
+  // The window manager is asked from the next loop, never from inside a handler of activation.
+  if (request && (r = Record(root)) && r->Host && r->Visible) s.PendingActivation = root;
   SendMessage(root, WM_NCACTIVATE, 1, 0);
   r = Record(root);
   SendMessage(root, WM_ACTIVATE,
@@ -1758,6 +1919,11 @@ std::function<void(TCustomForm* form)>& ModalStartHook() {
 void ResetQueueAndInput() {
   TLayerState& s = State();
   s.Queue.clear();
+  s.LayerCalls.clear();
+  s.PaintDeferred.clear();
+  s.PendingActivation = 0;
+  s.RequestedActive = 0;
+  s.ActivationSyncPending = false;
   for (auto& key : s.Keys) key = 0;
   s.LastRetrieved = TQueuedMessage{};
   s.LastClickWindow = 0;

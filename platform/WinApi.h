@@ -59,6 +59,13 @@ bool TranslateMessage(const TMsg& msg);
 LRESULT DispatchMessage(const TMsg& msg);
 // Waits until the queue holds a message or a timer is due.
 void WaitMessage();
+// The poll of long computations and paintings: takes the key and mouse input that waits for the
+// program out of the way without dispatching anything (no hook, no command, no activation or focus
+// change, no painting of windows, nothing posted) and tells whether a press of the key was among it.
+// Everything else the toolkit reports meanwhile (activation, focus, closing, moves and sizes) waits
+// for the next loop; windows show the pictures they have. A mouse button's release still reaches the
+// window that holds the capture.
+bool PollKeyPress(UINT virtualKey);
 // The default processing of a window (what a window procedure leaves unhandled).
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The time and cursor position of the last message taken from the queue.

@@ -82,6 +82,9 @@ class TLayerFilter : public QObject {
   QTimer FTimer;
 
   bool eventFilter(QObject* object, QEvent* event) override;
+  void Geometry(QObject* object);
+  void WindowState(QObject* object);
+  void Leave(QObject* object);
 
  protected:
   void customEvent(QEvent* event) override {
@@ -106,13 +109,27 @@ class TLayerFilter : public QObject {
   bool Wheel(QObject* object, QWheelEvent* event);
   bool Key(QObject* object, QKeyEvent* event);
   void Focus(QObject* object, QFocusEvent* event);
-  void Geometry(QObject* object);
   bool Close(QObject* object, QCloseEvent* event);
-  void Leave(QObject* object);
-  void WindowState(QObject* object);
+  // What the toolkit reports while a computation polls: nothing of the program runs.
+  bool WhilePolling(QObject* object, QEvent* event);
 };
 
 TLayerFilter* gFilter = nullptr;
+
+// Paints, from the next loop, the windows whose painting waited while a computation polled.
+void DeferPainting(TWindowRecord* r) {
+  auto& deferred = State().PaintDeferred;
+  if (std::find(deferred.begin(), deferred.end(), r->Handle) != deferred.end()) return;
+  const bool first = deferred.empty();
+  deferred.push_back(r->Handle);
+  if (!first) return;
+  DeferToLoop([] {
+    const std::vector<HWND> windows = std::move(State().PaintDeferred);
+    State().PaintDeferred.clear();
+    for (HWND handle : windows)
+      if (TWindowRecord* w = Record(handle); w && w->Host) w->Host->update();
+  });
+}
 
 // ---------------------------------------------------------------------------------------------
 // Geometry helpers
@@ -442,7 +459,11 @@ THostWidget::~THostWidget() = default;
 void THostWidget::paintEvent(QPaintEvent* event) {
   TWindowRecord* r = Record;
   if (!r || r->Destroying) return;
-  {
+  if (Polling()) {
+    // A long computation or painting polls: the window shows the picture it has and paints what
+    // waits from the next loop.
+    DeferPainting(r);
+  } else {
     TDeliveryScope scope;
     PaintPending(r);
   }
@@ -1039,6 +1060,17 @@ void Guarded(TObject* sender, const std::function<void()>& function) {
   }
 }
 
+void RunFromToolkit(TObject* sender, std::function<void()> work) {
+  if (!Polling()) {
+    Guarded(sender, work);
+    return;
+  }
+  DeferToLoop([guard = TGuardedPtr<TObject>(sender), hasSender = sender != nullptr, work = std::move(work)] {
+    if (hasSender && !guard) return;
+    Guarded(guard.Get(), work);
+  });
+}
+
 LRESULT Deliver(TWindowRecord* r, TMessage& message, bool catchErrors) {
   TWinControl* control = r->Control;
   const HWND handle = r->Handle;
@@ -1316,10 +1348,58 @@ bool InShownWindow(const TWindowRecord* r) {
   return root && root->Visible;
 }
 
+// How long the window manager may take to answer a request of activation before the layer follows
+// what the toolkit reports again, in milliseconds.
+constexpr std::uint32_t kActivationAnswerTime = 1000;
+
+// The one place where the layer follows the window manager's activation (on a display): it runs from
+// the loop, compares the toolkit's active window with the layer's and makes the layer agree, without
+// asking the window manager for anything, so no report is ever echoed back to it. Only a window that
+// a modal form disabled passes the activation on to that form, as the system does.
+void SyncActivation() {
+  TLayerState& s = State();
+  s.ActivationSyncPending = false;
+  if (OffscreenPlatform()) return;
+  // The program's own request goes out first; the window manager's answer brings the next sync.
+  if (s.PendingActivation) return;
+  QWidget* window = QApplication::activeWindow();
+  TWindowRecord* r = window ? RecordOfObject(window) : nullptr;
+  if (r) r = Record(GetRootWindow(r->Handle));
+  const bool appActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+  if (s.RequestedActive) {
+    const std::uint32_t waited = GetTickCount() - s.RequestTime;
+    if ((!r || r->Handle != s.RequestedActive) && waited < kActivationAnswerTime && IsWindow(s.RequestedActive)) {
+      // A report from before the window manager took the request: look again once it had time.
+      QTimer::singleShot(static_cast<int>(kActivationAnswerTime - waited) + 1, [] { ScheduleActivationSync(); });
+      return;
+    }
+    s.RequestedActive = 0;
+  }
+  if (!appActive) {
+    if (s.AppActive) ApplicationActivated(false);
+    return;
+  }
+  // A dialog of the toolkit (a file dialog) is active: the program's own windows keep their state.
+  if (!r) return;
+  // Menus, hints and lists never take the activation; the activation of a form that was hidden
+  // meanwhile comes too late: it went on to another window when the form was hidden.
+  if (r->Kind != TWindowKind::Form || !r->Visible) return;
+  if (!IsWindowEnabled(r->Handle)) {
+    if (const HWND modal = ShownModalForm()) {
+      if (s.Active != modal) ActivateWindowCore(modal, false);
+      RaiseTopLevel(modal);
+      if (s.Active == modal) s.PendingActivation = modal;
+    }
+    return;
+  }
+  if (s.Active != r->Handle || !s.AppActive) ActivateWindowCore(r->Handle, false);
+}
+
 }  // namespace
 
 bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
   TLayerState& state = State();
+  if (state.Polling) return WhilePolling(object, event);
   // The toolkit's own processing of an event the layer replays (and its propagation to parents).
   if (state.Replaying) return false;
   switch (event->type()) {
@@ -1338,34 +1418,13 @@ bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
       Focus(object, static_cast<QFocusEvent*>(event));
       return false;
     case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate: {
-      if (OffscreenPlatform() || !object->isWidgetType()) return false;
-      TWindowRecord* r = RecordOfObject(object);
-      if (!r || !static_cast<QWidget*>(object)->isWindow()) return false;
-      // The window manager's activation of a form that was hidden meanwhile comes too late: the
-      // activation went on to another window when the form was hidden.
-      if (event->type() == QEvent::WindowActivate && r->Kind == TWindowKind::Form && r->Visible) {
-        TDeliveryScope scope;
-        if (!IsWindowEnabled(r->Handle)) {
-          // A window a modal form disabled passes the activation the window manager gave it on to
-          // that form, as the system does: the manager activates the next window when the modal
-          // form's predecessor goes, and may do so after the modal form was shown.
-          if (const HWND modal = ShownModalForm()) {
-            if (state.Active != modal) SetActiveWindow(modal);
-            RaiseTopLevel(modal);
-            if (TWindowRecord* m = Record(modal); m && m->Host) m->Host->activateWindow();
-          }
-        } else if (state.Active != r->Handle) {
-          SetActiveWindow(r->Handle);
-        }
-      }
+    case QEvent::WindowDeactivate:
+      // The layer compares its activation with the toolkit's from the loop (SyncActivation).
+      if (!OffscreenPlatform() && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow())
+        ScheduleActivationSync();
       return false;
-    }
     case QEvent::ApplicationStateChange:
-      if (object == QCoreApplication::instance() && !OffscreenPlatform()) {
-        TDeliveryScope scope;
-        ApplicationActivated(QGuiApplication::applicationState() == Qt::ApplicationActive);
-      }
+      if (object == QCoreApplication::instance() && !OffscreenPlatform()) ScheduleActivationSync();
       return false;
     case QEvent::Close:
       return Close(object, static_cast<QCloseEvent*>(event));
@@ -1590,10 +1649,14 @@ bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
     // The toolkit still sends keys to a form that was hidden while the window manager's focus was
     // on its way to it: they belong to the window that has the focus.
     TWindowRecord* focus = Record(s.Focus);
-    if (!focus || !InShownWindow(focus)) return true;
+    if (!focus || !InShownWindow(focus) ||
+        !(focus->Native ? static_cast<QObject*>(focus->Native.data()) : focus->Host.data())) {
+      TraceKey("dropped: its window is hidden and no shown window has the focus",
+               event->type() == QEvent::KeyRelease ? WM_KEYUP : WM_KEYDOWN, VirtualKeyOf(*event), r->Handle);
+      return true;
+    }
     r = focus;
     object = focus->Native ? static_cast<QObject*>(focus->Native.data()) : focus->Host.data();
-    if (!object) return true;
   }
   const Qt::KeyboardModifiers mods = event->modifiers();
   const bool release = event->type() == QEvent::KeyRelease;
@@ -1626,6 +1689,8 @@ bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
   queued.Msg.pt = s.CursorPos;
   queued.Native = Clone(event);
   queued.NativeTarget = object;
+  TraceKey(s.Capturing ? "received, queued" : "received, dispatched at once", queued.Msg.message,
+           queued.Msg.wParam, target);
   return DeliverInput(std::move(queued));
 }
 
@@ -1635,6 +1700,15 @@ void TLayerFilter::Focus(QObject* object, QFocusEvent* event) {
   TWindowRecord* r = RecordOfObject(object);
   if (!r) return;
   if (event->type() == QEvent::FocusIn && s.Focus != r->Handle && InShownWindow(r)) {
+    // The window manager activated another window: the layer follows from the loop, and the focus
+    // with the activation.
+    if (!OffscreenPlatform() && GetRootWindow(r->Handle) != s.Active) {
+      TWindowRecord* root = Record(GetRootWindow(r->Handle));
+      if (root && root->Kind == TWindowKind::Form) {
+        ScheduleActivationSync();
+        return;
+      }
+    }
     // A window that takes no activation (a drop-down list) never takes the focus by itself: the
     // toolkit's focus goes back to the window that has it.
     TWindowRecord* root = Record(GetRootWindow(r->Handle));
@@ -1690,6 +1764,107 @@ void TLayerFilter::Geometry(QObject* object) {
   BoundsChangedOutside(r, bounds);
 }
 
+bool TLayerFilter::WhilePolling(QObject* object, QEvent* event) {
+  TLayerState& s = State();
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      // Keys go: only the key state follows, and a press of the polled key is noted.
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const bool release = event->type() == QEvent::KeyRelease;
+      const auto vk = static_cast<int>(VirtualKeyOf(*key));
+      if (vk > 0 && vk <= 255) {
+        if (!release && vk == VK_CAPITAL) s.Keys[vk] ^= 1;
+        SetKeyDown(vk, !release);
+        if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) {
+          const Qt::KeyboardModifiers mods = key->modifiers();
+          UpdateModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
+        }
+        if (!release && static_cast<UINT>(vk) == s.PollKey) s.PollKeyHit = true;
+        TraceKey("discarded by a poll", release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(vk),
+                 RecordOfObject(object) ? RecordOfObject(object)->Handle : 0);
+      }
+      return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      // The release of a press whose window holds the capture reaches it from the loop (no hit test
+      // runs for it), so that a drag ends; all other mouse input goes.
+      if (event->type() == QEvent::MouseButtonRelease && s.Capture && RecordOfObject(object))
+        return Mouse(object, mouse);
+      const QPoint global = mouse->globalPosition().toPoint();
+      SetInputCursorPos(TPoint{global.x(), global.y()});
+      const Qt::MouseButtons buttons = mouse->buttons();
+      SetKeyDown(VK_LBUTTON, buttons & Qt::LeftButton);
+      SetKeyDown(VK_RBUTTON, buttons & Qt::RightButton);
+      SetKeyDown(VK_MBUTTON, buttons & Qt::MiddleButton);
+      return true;
+    }
+    case QEvent::Wheel:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::InputMethod:
+      return true;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ApplicationStateChange:
+      if (!OffscreenPlatform()) ScheduleActivationSync();
+      return false;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      // The toolkit's focus is put right by the layer's own from the loop.
+      if (!OffscreenPlatform() && RecordOfObject(object)) ScheduleActivationSync();
+      return false;
+    case QEvent::Close: {
+      TWindowRecord* r = RecordOfObject(object);
+      if (!r || !object->isWidgetType() || object != OuterWidget(r)) return false;
+      event->ignore();
+      const HWND handle = r->Handle;
+      DeferToLoop([handle] {
+        if (IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE);
+      });
+      return true;
+    }
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::WindowStateChange:
+    case QEvent::Leave: {
+      if (!RecordOfObject(object)) return false;
+      const QEvent::Type type = event->type();
+      DeferToLoop([target = QPointer<QObject>(object), type] {
+        if (!target || !gFilter) return;
+        if (type == QEvent::WindowStateChange) {
+          gFilter->WindowState(target);
+        } else if (type == QEvent::Leave) {
+          gFilter->Leave(target);
+        } else {
+          gFilter->Geometry(target);
+        }
+      });
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+void ScheduleActivationSync() {
+  TLayerState& s = State();
+  if (s.ActivationSyncPending) return;
+  s.ActivationSyncPending = true;
+  DeferToLoop(SyncActivation);
+}
+
 bool TLayerFilter::Close(QObject* object, QCloseEvent* event) {
   TWindowRecord* r = RecordOfObject(object);
   if (!r || !object->isWidgetType()) return false;
@@ -1729,11 +1904,8 @@ void TLayerFilter::WindowState(QObject* object) {
     // The toolkit's MDI frame changed the state (its title-bar buttons): the layer puts the child in
     // that state its own way once the toolkit is done.
     const HWND handle = r->Handle;
-    QTimer::singleShot(0, object, [handle] {
-      if (TWindowRecord* child = Record(handle)) {
-        TDeliveryScope scope;
-        ApplyMDIState(child);
-      }
+    DeferToLoop([handle] {
+      if (TWindowRecord* child = Record(handle)) ApplyMDIState(child);
     });
     return;
   }

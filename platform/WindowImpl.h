@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -197,6 +199,9 @@ LRESULT Deliver(TWindowRecord* record, TMessage& message, bool catchErrors);
 void DefaultProcessing(TWindowRecord* record, TMessage& message);
 // Runs a function with exceptions going to the application's exception handler.
 void Guarded(TObject* sender, const std::function<void()>& function);
+// Runs a handler the toolkit calls (a signal of a standard control) as Guarded does, or from the next
+// loop while a computation polls, when the sender still exists then. The work must own what it uses.
+void RunFromToolkit(TObject* sender, std::function<void()> work);
 // True while the layer delivers an event of the toolkit synchronously (widgets must then not be
 // deleted at once).
 bool InToolkitDelivery();
@@ -329,9 +334,57 @@ struct TLayerState {
   int LoopDepth = 0;
   // The window whose painting is frozen (LockWindowUpdate), 0 for none.
   HWND UpdateLocked = 0;
+  // The poll of long computations runs the toolkit (PollKeyPress): nothing of the program may run.
+  int Polling = 0;
+  UINT PollKey = 0;
+  bool PollKeyHit = false;
+  std::uint32_t LastPoll = 0;
+  bool PollTimeKnown = false;
+  // Work of the layer that waits for the next loop (WM_LAYERCALL carries its number).
+  std::map<WPARAM, std::function<void()>> LayerCalls;
+  WPARAM NextLayerCall = 1;
+  // Windows whose painting waited while the toolkit showed their pictures during a poll.
+  std::vector<HWND> PaintDeferred;
+  // Activation: the window the program activated, whose request to the window manager goes out from
+  // the next loop; the window last requested and when, so that older reports of the toolkit do not
+  // undo it before the window manager answers; a comparison with the toolkit waiting in the queue.
+  HWND PendingActivation = 0;
+  HWND RequestedActive = 0;
+  std::uint32_t RequestTime = 0;
+  bool ActivationSyncPending = false;
 };
 
+// A message of the thread that runs layer work from a loop (DeferToLoop).
+constexpr UINT WM_LAYERCALL = 0xC0FF;
+
 TLayerState& State();
+// True while the poll of a long computation runs the toolkit.
+bool Polling();
+// With CURVELLA_TRACE_INPUT set, the layer writes what becomes of every key to the standard error:
+// received from the toolkit, discarded by a poll, eaten by a hook, dispatched (for finding lost keys).
+bool TracingInput();
+void TraceKey(const char* what, UINT message, WPARAM key, HWND window);
+// Runs the work from the next loop of the layer that dispatches messages (never from a poll, never
+// inside the toolkit's delivery of an event).
+void DeferToLoop(std::function<void()> work);
+// Runs a deferred work item (DispatchMessage of WM_LAYERCALL).
+void RunLayerCall(WPARAM id);
+// Compares the layer's activation with the toolkit's from the next loop (once, however often asked).
+void ScheduleActivationSync();
+// Sends what the program asked of the window manager (activation) since the last loop.
+void FlushWindowRequests();
+// Makes the window (its top-level form) the active one: the messages of the change, and with request
+// a request to the window manager that the next loop sends. Returns the window active before.
+HWND ActivateWindowCore(HWND hwnd, bool request);
+// Puts a top-level window first among the windows of its level in the layer's own order.
+void OrderTopLevel(HWND handle);
+// A modal form stands above every other window of the program: while a window that stays on top is
+// shown, the modal form about to be shown stays on top too, and being shown later it is above them.
+// True when the form was made so (EndModalAbove undoes it after the modal loop).
+bool KeepModalAbove(HWND modal);
+void EndModalAbove(HWND modal);
+// The same for a dialog of the toolkit (a file dialog) about to run.
+void KeepDialogAbove(QWidget* dialog);
 // True while the window's painting is frozen: it is the locked window or inside it.
 bool PaintingLocked(const TWindowRecord* record);
 

@@ -10,6 +10,7 @@
 #include "bars/BarItem.h"
 #include "bars/BarManager.h"
 #include "bars/BarStatic.h"
+#include "bars/DockControl.h"
 #include "calculus/BoxCalc.h"
 #include "controls/DkDock.h"
 #include "document/Childwin.h"
@@ -323,6 +324,13 @@ void TMainForm::SetStatusText(int panel, const std::string& text) {
   (panel == 0 ? BarStatic1 : BarStatic2)->SetCaption(text);
 }
 
+void TMainForm::UpdateStatusBar() {
+  if (!StatusBarDockControl || !StatusBarDockControl->HandleAllocated()) return;
+  StatusBarDockControl->Update();
+  for (int i = 0; i < StatusBarDockControl->ControlCount(); ++i)
+    if (auto* bar = dynamic_cast<TWinControl*>(StatusBarDockControl->Controls(i))) bar->Update();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Accessors
 
@@ -588,7 +596,6 @@ void TMainForm::CommonGetSiteInfo(TObject* sender, TControl* /*dockClient*/, TRe
 }
 
 void TMainForm::ApplyDefaultDockLayout() {
-  if (RegistryKeyExists(kDockWorkspaceKey)) return;
   if (GraphListForm) GraphListForm->ManualDock(LeftDockPanel, nullptr, alNone);
   if (BoxCalcForm) BoxCalcForm->ManualDock(LeftDockPanel, GraphListForm, alBottom);
   if (GraphListForm) GraphListForm->Show();

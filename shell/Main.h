@@ -229,6 +229,8 @@ class TMainForm : public TForm {
   // The texts of the status bar.
   std::string StatusText(int panel) const;
   void SetStatusText(int panel, const std::string& text);
+  // Paints the status bar at once (long computations show their progress while they run).
+  void UpdateStatusBar();
 
   // ---- Graphs ----
 

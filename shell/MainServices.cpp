@@ -18,14 +18,10 @@
 
 namespace {
 
-// The Esc poll of long computations: takes every key message waiting in the program's queue without
-// dispatching it, and tells whether one was a press of Esc.
+// The Esc poll of long computations: takes the input waiting for the program out of the way without
+// dispatching anything, and tells whether a press of Esc was among it.
 bool PollEscapeKey() {
-  bool escape = false;
-  TMsg msg;
-  while (PeekMessage(msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) escape = true;
-  return escape;
+  return PollKeyPress(VK_ESCAPE);
 }
 
 }  // namespace
@@ -88,6 +84,7 @@ void TMainWindowServices::ClearStatusPanel2() {
 
 void TMainWindowServices::Update() {
   FForm.Update();
+  FForm.UpdateStatusBar();
 }
 
 void TMainWindowServices::SetHourglassCursor(bool on) {

@@ -100,9 +100,6 @@ TBlackAndWhite::~TBlackAndWhite() {
 void PaintDocumentInto(TGraphManager& manager, TCanvas& canvas, int width, int height, Extended scale) {
   TOutputRedirect redirect(manager, &canvas, Rect(0, 0, width, height));
   TScaledOutput scaled(manager, scale);
-  // The Esc poll takes the program's pending events; while the document paints elsewhere none may
-  // run (a window painted or activated now would see the redirected document).
-  TEscapeCheckOff escape;
   manager.Paint();
 }
 

@@ -61,8 +61,7 @@ class TBlackAndWhite {
 // The settings as black-and-white output shows them.
 TDocPropsRecord BlackAndWhiteSettings(const TDocPropsRecord& settings);
 
-// Paints the whole document into the canvas's rectangle (0, 0, width, height) at the scale factor,
-// without polling for Esc.
+// Paints the whole document into the canvas's rectangle (0, 0, width, height) at the scale factor.
 void PaintDocumentInto(TGraphManager& manager, TCanvas& canvas, int width, int height, Extended scale);
 
 // The picture file of the document: a 16-colour bitmap or a metafile of width x height pixels at

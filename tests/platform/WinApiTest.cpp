@@ -167,6 +167,69 @@ TEST_F(Queue, KeysPressedDuringWorkAreSeenByPeekMessage) {
   EXPECT_EQ(Window.Recorder->Last(WM_KEYDOWN)->WParam, static_cast<WPARAM>('B'));
 }
 
+TEST_F(Queue, ThePollOfAComputationDispatchesNothingAndTakesTheKeysAndClicks) {
+  Window.Recorder->SetTabStop(true);
+  Window.Recorder->SetFocus();
+  const HWND recorder = Window.Recorder->Handle();
+  int hookCalls = 0;
+  const HHOOK keyboard = SetWindowsHookEx(WH_KEYBOARD, [&](int code, WPARAM w, LPARAM l) -> LRESULT {
+    ++hookCalls;
+    return CallNextHookEx(0, code, w, l);
+  });
+  const HHOOK mouse = SetWindowsHookEx(WH_MOUSE, [&](int code, WPARAM w, LPARAM l) -> LRESULT {
+    ++hookCalls;
+    return CallNextHookEx(0, code, w, l);
+  });
+  const struct {
+    std::vector<std::uint16_t> keys;
+    bool escape;
+  } cases[] = {
+      {{}, false},
+      {{'A', 'B', 'C'}, false},
+      {{'A', 'B', 'C', VK_ESCAPE}, true},
+      {{VK_ESCAPE, 'Z'}, true},
+  };
+  for (const auto& c : cases) {
+    PostMessage(recorder, WM_USER + 1);
+    Window.Recorder->Invalidate();
+    const int paints = Window.Recorder->Count(WM_PAINT);
+    for (const std::uint16_t key : c.keys) {
+      Driver.PostKey(key);
+      Driver.PostKey(key, false);
+    }
+    Driver.PostClick(Window.Recorder, 10, 10);
+    EXPECT_EQ(PollKeyPress(VK_ESCAPE), c.escape) << c.keys.size();
+    // Nothing ran: no hook, no key, no posted message, no painting.
+    EXPECT_EQ(hookCalls, 0);
+    EXPECT_EQ(Window.Recorder->Count(WM_KEYDOWN), 0);
+    EXPECT_EQ(Window.Recorder->Count(WM_USER + 1), 0);
+    EXPECT_EQ(Window.Recorder->Count(WM_PAINT), paints);
+    // The keys are gone; the posted message waits for the loop, which then paints.
+    TMsg msg;
+    EXPECT_FALSE(PeekMessage(msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) << c.keys.size();
+    Driver.ProcessMessages();
+    EXPECT_EQ(Window.Recorder->Count(WM_USER + 1), 1);
+    EXPECT_EQ(Window.Recorder->Count(WM_KEYDOWN), 0);
+    EXPECT_EQ(Window.Recorder->Count(WM_LBUTTONDOWN), 0) << "a click during the computation went";
+    Window.Recorder->Log.clear();
+  }
+  UnhookWindowsHookEx(mouse);
+  UnhookWindowsHookEx(keyboard);
+}
+
+TEST_F(Queue, ThePollLeavesAClosingOfTheWindowToTheLoop) {
+  bool closed = false;
+  Window.Form->OnClose = [&](TObject*, TCloseAction& action) {
+    closed = true;
+    action = caNone;
+  };
+  Driver.PostCloseRequest(Window.Form);
+  EXPECT_FALSE(PollKeyPress(VK_ESCAPE));
+  EXPECT_FALSE(closed) << "the form closed inside the poll";
+  Driver.ProcessMessages();
+  EXPECT_TRUE(closed) << "the closing was lost";
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class Hooks : public ::testing::Test {
