@@ -178,8 +178,19 @@ bool FitPolynomial(const TTableRows& points, int& degree, std::array<Extended, 1
   return true;
 }
 
-bool SolveRegression(const TTableRows& points, TRegressionFit& fit) {
-  if (fit.Type == rtBestFit) return FindBestFit(points, fit);
+namespace {
+
+// Every coefficient of the fit, and the number its text stands for, is finite.
+bool FiniteFit(const TRegressionFit& fit) {
+  const TRegressionFit shown = ShownFit(fit);
+  const auto finite = [](Extended v) { return std::isfinite(v); };
+  if (fit.Type == rtPolynomial)
+    return std::all_of(shown.C.begin(), shown.C.begin() + std::min(fit.Degree, MaxPolynomPower) + 1, finite);
+  return finite(shown.A) && finite(shown.B);
+}
+
+// Types 1 to 7: the fit by the least squares of the linearized points.
+bool SolveType(const TTableRows& points, TRegressionFit& fit) {
   TTableRows work = points;
   if (!LinearizePoints(work, fit.Type)) return false;
   if (fit.Type == rtPolynomial) return FitPolynomial(work, fit.Degree, fit.C);
@@ -203,6 +214,15 @@ bool SolveRegression(const TTableRows& points, TRegressionFit& fit) {
       break;
   }
   return true;
+}
+
+}  // namespace
+
+bool SolveRegression(const TTableRows& points, TRegressionFit& fit) {
+  if (fit.Type == rtBestFit) return FindBestFit(points, fit);
+  // Coefficients that overflowed (the exponential of a large intercept or slope) or are no number
+  // (sums that overflowed) make no formula.
+  return SolveType(points, fit) && FiniteFit(fit);
 }
 
 bool FindBestFit(const TTableRows& points, TRegressionFit& fit) {

@@ -62,7 +62,8 @@ bool SolveLinear2x2(const TTableRows& points, Extended& a, Extended& b);
 // The least-squares polynomial of the degree (lowered to the distinct X values minus 1) by the normal
 // equations with partial pivoting.
 bool FitPolynomial(const TTableRows& points, int& degree, std::array<Extended, 10>& c);
-// The fit of fit.Type (and fit.Degree) to the points; false when the data does not allow it.
+// The fit of fit.Type (and fit.Degree) to the points; false when the data does not allow it or a
+// coefficient is not finite.
 bool SolveRegression(const TTableRows& points, TRegressionFit& fit);
 // The candidate of greatest R^2 (the earlier on ties; candidates whose R^2 is not finite are passed
 // over), fitted once more into fit.

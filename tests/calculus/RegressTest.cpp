@@ -154,6 +154,41 @@ TEST(Regression, BestFit) {
             "Not enough numbers for regression");
 }
 
+// Coefficients that overflow or come out as no number are no fit, whatever the type: the formula would
+// not compile and its statistics would mean nothing.
+TEST(Regression, CoefficientsThatAreNotFiniteGiveNoFit) {
+  // ln Y = 20000 - 10x: the intercept's exponential overflows.
+  const std::vector<std::pair<Extended, Extended>> steep = {
+      {2000, 1}, {2001, std::exp(-10.0L)}, {2002, std::exp(-20.0L)}};
+  // Sums of Y overflow: the slope and intercept are no numbers.
+  const std::vector<std::pair<Extended, Extended>> huge = {{1, 1E4932L}, {2, -1E4932L}, {3, 1E4932L}};
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Extended, Extended>> points;
+    int type;
+  };
+  const Case cases[] = {
+      {"exponential II, b = exp(12000)",
+       {{0, 1}, {0.005L, 1.1420074E26L}, {0.01L, 1.3041809E52L}},
+       rtExponential2},
+      {"power, a overflows", steep, rtPower},
+      {"exponential, a overflows", steep, rtExponential},
+      {"exponential II, a overflows", steep, rtExponential2},
+      {"linear", huge, rtLinear},
+      {"hyperbolic", huge, rtHyperbolic},
+      {"logarithmic", huge, rtLogarithmic},
+      {"polynomial", huge, rtPolynomial},
+      {"best fit", huge, rtBestFit},
+  };
+  for (const Case& c : cases) {
+    const TRegressionView view = CalculateRegression(Table(c.points), c.type, 2);
+    EXPECT_EQ(view.SquareLabel, "Error data for this regression type") << c.name;
+    EXPECT_EQ(view.Formula, "") << c.name;
+    EXPECT_EQ(view.RSquaredLabel, "") << c.name;
+    EXPECT_FALSE(view.CanAdd) << c.name;
+  }
+}
+
 TEST(Regression, PowerFieldAndRecord) {
   struct Case {
     const char* text;
