@@ -303,12 +303,21 @@ Extended RegressionRSquared(const TTableRows& points, const TRegressionFit& fit)
   const bool logY = LogarithmicY(fit.Type);
   Extended mean = 0;
   int count = 0;
+  Extended first = 0;
+  bool spread = false;
   for (const TTablePoint& p : points) {
     if (!Usable(p)) continue;
-    mean += logY ? std::log(p.Y) : p.Y;
+    const Extended y = logY ? std::log(p.Y) : p.Y;
+    if (count == 0)
+      first = y;
+    else if (y != first)
+      spread = true;
+    mean += y;
     ++count;
   }
-  if (count == 0) return -1;
+  // Equal values have no spread, although their mean, rounded at every step of the sum, may differ
+  // from them.
+  if (!spread) return -1;
   mean /= count;
   Extended regression = 0;
   Extended total = 0;

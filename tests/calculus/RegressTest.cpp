@@ -189,6 +189,45 @@ TEST(Regression, CoefficientsThatAreNotFiniteGiveNoFit) {
   }
 }
 
+// Y of one value has no spread, although the mean of such values, rounded at every step, may differ
+// from the value: every type and point count shows "R^2=Error".
+TEST(Regression, ConstantYHasNoSpreadForEveryTypeAndCount) {
+  const Extended values[] = {0.1L, 0.3L, 0.7L, 2.2L, 123.456L, 1E-5L};
+  int fits = 0;
+  for (const Extended y : values) {
+    for (int count = 2; count <= 40; ++count) {
+      std::vector<std::pair<Extended, Extended>> points;
+      for (int x = 1; x <= count; ++x) points.emplace_back(x, y);
+      const TGraphRecord table = Table(points);
+      for (int type = rtLinear; type <= rtBestFit; ++type) {
+        for (int power = MinPolynomPower; power <= (type == rtPolynomial ? MaxPolynomPower : MinPolynomPower);
+             ++power) {
+          const TRegressionView view = CalculateRegression(table, type, power);
+          if (!view.CanAdd) continue;  // a polynomial whose pivots vanish: no fit at all
+          ++fits;
+          EXPECT_EQ(view.RSquaredLabel, "R^2=Error")
+              << "Y=" << static_cast<double>(y) << " count " << count << " type " << type << " power "
+              << power << ": " << view.Formula;
+        }
+      }
+    }
+  }
+  // Nearly all of them are fits.
+  EXPECT_GT(fits, 3000);
+  const TRegressionView hyperbola = CalculateRegression(Table({{1, 2.2L},
+                                                               {2, 2.2L},
+                                                               {3, 2.2L},
+                                                               {4, 2.2L},
+                                                               {5, 2.2L},
+                                                               {6, 2.2L},
+                                                               {7, 2.2L},
+                                                               {8, 2.2L},
+                                                               {9, 2.2L},
+                                                               {10, 2.2L}}),
+                                                        rtHyperbolic, 2);
+  EXPECT_EQ(hyperbola.RSquaredLabel, "R^2=Error");
+}
+
 TEST(Regression, PowerFieldAndRecord) {
   struct Case {
     const char* text;
