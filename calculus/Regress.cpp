@@ -225,8 +225,13 @@ bool SolveRegression(const TTableRows& points, TRegressionFit& fit) {
   return SolveType(points, fit) && FiniteFit(fit);
 }
 
+bool ShowsRSquared(Extended r) {
+  return r >= 0 && r <= 2;
+}
+
 bool FindBestFit(const TTableRows& points, TRegressionFit& fit) {
   bool found = false;
+  bool foundShown = false;
   TRegressionFit best;
   Extended bestR = 0;
   for (int k = 1; k <= 14; ++k) {
@@ -235,10 +240,12 @@ bool FindBestFit(const TTableRows& points, TRegressionFit& fit) {
     candidate.Degree = k <= 6 ? fit.Degree : k - 5;
     if (!SolveRegression(points, candidate)) continue;
     const Extended r = RegressionRSquared(points, candidate);
-    // A candidate without a finite R^2 cannot be compared with the others.
-    if (!std::isfinite(r)) continue;
-    if (!found || r > bestR) {
+    // Only an R^2 the dialog shows competes: a value outside its range is the rounding noise of a fit
+    // that went wrong. Y without spread (-1, the same for every candidate) leaves the first candidate.
+    const bool shown = ShowsRSquared(r);
+    if (shown ? !foundShown || r > bestR : !found && r == -1) {
       found = true;
+      foundShown = shown;
       best = candidate;
       bestR = r;
     }
@@ -390,7 +397,7 @@ TRegressionView CalculateRegression(const TGraphRecord& table, int type, int pol
   view.SquareLabel = TranslateString("Standard deviation") + "=" +
                      FloatToFormulaText7(RegressionDeviation(table.TablePoints, view.Fit));
   const Extended r = RegressionRSquared(points, view.Fit);
-  view.RSquaredLabel = r >= 0 && r <= 2 ? "R^2=" + FloatToFormulaText7(r) : "R^2=Error";
+  view.RSquaredLabel = ShowsRSquared(r) ? "R^2=" + FloatToFormulaText7(r) : "R^2=Error";
   view.CanAdd = true;
   return view;
 }

@@ -189,6 +189,38 @@ TEST(Regression, CoefficientsThatAreNotFiniteGiveNoFit) {
   }
 }
 
+// The best fit never chooses a candidate whose R^2 shows as "Error", however large the number behind it.
+TEST(Regression, BestFitPassesOverRSquaredShownAsError) {
+  // y = exp(20000 - 10x) as the table shows it, x = 2000..2006. The exponential candidates overflow; the
+  // polynomials of degree 3 to 6 fit the ill-conditioned normal equations so badly that their R^2 comes
+  // out far above 1 (degree 6: 1187270.9).
+  const TGraphRecord steep = Table({{2000, 1},
+                                    {2001, 4.539993E-5L},
+                                    {2002, 2.0611536E-9L},
+                                    {2003, 9.357623E-14L},
+                                    {2004, 4.2483543E-18L},
+                                    {2005, 1.9287498E-22L},
+                                    {2006, 8.7565108E-27L}});
+  for (const int power : {3, 6}) {
+    const TRegressionView wild = CalculateRegression(steep, rtPolynomial, power);
+    EXPECT_EQ(wild.Fit.Degree, power);
+    EXPECT_EQ(wild.RSquaredLabel, "R^2=Error") << power;
+  }
+  const TRegressionView best = CalculateRegression(steep, rtBestFit, 2);
+  EXPECT_EQ(best.Fit.Type, rtPolynomial);
+  EXPECT_EQ(best.Fit.Degree, 2);
+  EXPECT_EQ(best.Formula, "0.0595238*x^2-238.5593336*x+239024.3841598");
+  EXPECT_EQ(best.RSquaredLabel, "R^2=0.9186565");
+  EXPECT_TRUE(best.CanAdd);
+  // Y = 0.1 everywhere has no spread for any candidate: the first, the line, stays.
+  std::vector<std::pair<Extended, Extended>> flat;
+  for (int x = 1; x <= 8; ++x) flat.emplace_back(x, 0.1L);
+  const TRegressionView level = CalculateRegression(Table(flat), rtBestFit, 2);
+  EXPECT_EQ(level.Fit.Type, rtLinear);
+  EXPECT_EQ(level.Formula, "0*x+0.1");
+  EXPECT_EQ(level.RSquaredLabel, "R^2=Error");
+}
+
 // Y of one value has no spread, although the mean of such values, rounded at every step, may differ
 // from the value: every type and point count shows "R^2=Error".
 TEST(Regression, ConstantYHasNoSpreadForEveryTypeAndCount) {
