@@ -178,8 +178,19 @@ bool FitPolynomial(const TTableRows& points, int& degree, std::array<Extended, 1
   return true;
 }
 
-bool SolveRegression(const TTableRows& points, TRegressionFit& fit) {
-  if (fit.Type == rtBestFit) return FindBestFit(points, fit);
+namespace {
+
+// Every coefficient of the fit, and the number its text stands for, is finite.
+bool FiniteFit(const TRegressionFit& fit) {
+  const TRegressionFit shown = ShownFit(fit);
+  const auto finite = [](Extended v) { return std::isfinite(v); };
+  if (fit.Type == rtPolynomial)
+    return std::all_of(shown.C.begin(), shown.C.begin() + std::min(fit.Degree, MaxPolynomPower) + 1, finite);
+  return finite(shown.A) && finite(shown.B);
+}
+
+// Types 1 to 7: the fit by the least squares of the linearized points.
+bool SolveType(const TTableRows& points, TRegressionFit& fit) {
   TTableRows work = points;
   if (!LinearizePoints(work, fit.Type)) return false;
   if (fit.Type == rtPolynomial) return FitPolynomial(work, fit.Degree, fit.C);
@@ -205,8 +216,22 @@ bool SolveRegression(const TTableRows& points, TRegressionFit& fit) {
   return true;
 }
 
+}  // namespace
+
+bool SolveRegression(const TTableRows& points, TRegressionFit& fit) {
+  if (fit.Type == rtBestFit) return FindBestFit(points, fit);
+  // Coefficients that overflowed (the exponential of a large intercept or slope) or are no number
+  // (sums that overflowed) make no formula.
+  return SolveType(points, fit) && FiniteFit(fit);
+}
+
+bool ShowsRSquared(Extended r) {
+  return r >= 0 && r <= 2;
+}
+
 bool FindBestFit(const TTableRows& points, TRegressionFit& fit) {
   bool found = false;
+  bool foundShown = false;
   TRegressionFit best;
   Extended bestR = 0;
   for (int k = 1; k <= 14; ++k) {
@@ -215,10 +240,12 @@ bool FindBestFit(const TTableRows& points, TRegressionFit& fit) {
     candidate.Degree = k <= 6 ? fit.Degree : k - 5;
     if (!SolveRegression(points, candidate)) continue;
     const Extended r = RegressionRSquared(points, candidate);
-    // A candidate without a finite R^2 cannot be compared with the others.
-    if (!std::isfinite(r)) continue;
-    if (!found || r > bestR) {
+    // Only an R^2 the dialog shows competes: a value outside its range is the rounding noise of a fit
+    // that went wrong. Y without spread (-1, the same for every candidate) leaves the first candidate.
+    const bool shown = ShowsRSquared(r);
+    if (shown ? !foundShown || r > bestR : !found && r == -1) {
       found = true;
+      foundShown = shown;
       best = candidate;
       bestR = r;
     }
@@ -283,12 +310,21 @@ Extended RegressionRSquared(const TTableRows& points, const TRegressionFit& fit)
   const bool logY = LogarithmicY(fit.Type);
   Extended mean = 0;
   int count = 0;
+  Extended first = 0;
+  bool spread = false;
   for (const TTablePoint& p : points) {
     if (!Usable(p)) continue;
-    mean += logY ? std::log(p.Y) : p.Y;
+    const Extended y = logY ? std::log(p.Y) : p.Y;
+    if (count == 0)
+      first = y;
+    else if (y != first)
+      spread = true;
+    mean += y;
     ++count;
   }
-  if (count == 0) return -1;
+  // Equal values have no spread, although their mean, rounded at every step of the sum, may differ
+  // from them.
+  if (!spread) return -1;
   mean /= count;
   Extended regression = 0;
   Extended total = 0;
@@ -361,7 +397,7 @@ TRegressionView CalculateRegression(const TGraphRecord& table, int type, int pol
   view.SquareLabel = TranslateString("Standard deviation") + "=" +
                      FloatToFormulaText7(RegressionDeviation(table.TablePoints, view.Fit));
   const Extended r = RegressionRSquared(points, view.Fit);
-  view.RSquaredLabel = r >= 0 && r <= 2 ? "R^2=" + FloatToFormulaText7(r) : "R^2=Error";
+  view.RSquaredLabel = ShowsRSquared(r) ? "R^2=" + FloatToFormulaText7(r) : "R^2=Error";
   view.CanAdd = true;
   return view;
 }

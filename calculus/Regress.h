@@ -62,11 +62,14 @@ bool SolveLinear2x2(const TTableRows& points, Extended& a, Extended& b);
 // The least-squares polynomial of the degree (lowered to the distinct X values minus 1) by the normal
 // equations with partial pivoting.
 bool FitPolynomial(const TTableRows& points, int& degree, std::array<Extended, 10>& c);
-// The fit of fit.Type (and fit.Degree) to the points; false when the data does not allow it.
+// The fit of fit.Type (and fit.Degree) to the points; false when the data does not allow it or a
+// coefficient is not finite.
 bool SolveRegression(const TTableRows& points, TRegressionFit& fit);
-// The candidate of greatest R^2 (the earlier on ties; candidates whose R^2 is not finite are passed
-// over), fitted once more into fit.
+// The candidate of greatest R^2 among those whose R^2 is shown (the earlier on ties), fitted once more
+// into fit. When Y has no spread, no R^2 is shown and the first candidate that fits is taken.
 bool FindBestFit(const TTableRows& points, TRegressionFit& fit);
+// An R^2 the dialog shows as a number (0 to 2); any other shows as "Error".
+bool ShowsRSquared(Extended r);
 
 // The coefficients as the formula shows them (FormulaTextValue): what the user is given and adds.
 TRegressionFit ShownFit(const TRegressionFit& fit);

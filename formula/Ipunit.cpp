@@ -781,6 +781,12 @@ inline Extended SmallHyperbolic(TTokenKind kind, Extended a, Byte& error) {
   return a < 0 ? -value : value;
 }
 
+// Within this distance of 1, ACOS and ACOSH take 1 - a*a and a*a - 1 as the products (1 - a)(1 + a)
+// and (a - 1)(a + 1), whose first factor is exact there, and their small results without a difference
+// near pi/2 or a logarithm near 1. From 1/this magnitude on, ACOTH is ln(1 + 2/(|a| - 1)) / 2: the
+// quotient (a + 1) / (a - 1) rounds towards 1 and loses the digits of a large argument.
+constexpr Extended kNearOne = 0.5L;
+
 inline Extended Power(Extended l, Extended r, Byte& error) {
   return PowerOf(l, r, ClassifyExponent(r), l != 0 ? std::log(std::fabs(l)) : 0, error);
 }
@@ -910,6 +916,11 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
     }
     case tkAsin:
     case tkAcos: {
+      if (kind == tkAcos && a >= 1 - kNearOne && a <= 1) {
+        // acos a = atan(sqrt(1 - a*a) / a) for a > 0.
+        result = std::atan(std::sqrt((1 - a) * (1 + a)) / a);
+        break;
+      }
       // A finite square that overflows is the processor's overflow; the square of an infinity is no
       // failure of its own and leaves d below 0.
       const Extended square = a * a;
@@ -978,6 +989,12 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
       break;
     }
     case tkAcosh: {
+      if (a >= 1 && a < 1 + kNearOne) {
+        // ln(a + sqrt(a*a - 1)) as ln(1 + (a - 1) + sqrt(a*a - 1)).
+        const Extended above = a - 1;
+        result = std::log1p(above + std::sqrt(above * (a + 1)));
+        break;
+      }
       const Extended d = CleanTiny(a * a - 1);
       if (d < 0) {
         error = ecDivisionByZero;
@@ -997,6 +1014,12 @@ Extended TCalculator::Operation(TTokenKind kind, Byte& error, Extended left, Ext
         // ln((1 + m) / (1 - m)) / 2 as ln(1 + 2m / (1 - m)) / 2.
         const Extended magnitude = std::fabs(a);
         const Extended value = std::log1p(2 * magnitude / (1 - magnitude)) / 2;
+        result = a < 0 ? -value : value;
+        break;
+      }
+      if (kind == tkAcoth && std::fabs(a) >= 1 / kNearOne && std::isfinite(a)) {
+        // ln((m + 1) / (m - 1)) / 2 as ln(1 + 2 / (m - 1)) / 2.
+        const Extended value = std::log1p(2 / (std::fabs(a) - 1)) / 2;
         result = a < 0 ? -value : value;
         break;
       }

@@ -11,6 +11,7 @@
 #include "calculus/Tangent.h"
 #include "calculus/Trace.h"
 #include "document/GraphManager.h"
+#include "formula/Ipunit.h"
 #include "tests/calculus/CalcTestSupport.h"
 
 namespace {
@@ -92,9 +93,6 @@ TEST(Derivative, RecordKeepsTheGraphsSettings) {
   EXPECT_EQ(result.Color, 0x0000FFu);
 }
 
-// Any of the formula engine's evaluation codes.
-constexpr Byte kEngineCode = 255;
-
 TEST(Tangent, LineEquations) {
   struct Case {
     TGraphRecord record;
@@ -105,28 +103,26 @@ TEST(Tangent, LineEquations) {
     const char* text;
   };
   const Case cases[] = {
-      {Graph(gkYFromX, "x^2"), 1, false, 0, false, "2*x-1"},
-      {Graph(gkYFromX, "x^2"), 1, true, 0, false, "-0.5*x+1.5"},
-      {Graph(gkYFromX, "x^2"), 2, false, 0, false, "4*x-4"},
-      {Graph(gkYFromX, "x^2"), 0, false, 0, false, "0*x+0"},
-      {Graph(gkYFromX, "x^2"), 0, true, 0, true, "0*y+0"},  // vertical normal: x = k*y + b
-      {Graph(gkXFromY, "y^2"), 0, false, 0, true, "0*y+0"},
-      {Graph(gkXFromY, "y^2"), 0, true, 0, false, "0*x+0"},
-      {Graph(gkPolar, "1"), 0, false, 0, true, "0*y+1"},  // the unit circle at angle 0
-      {Graph(gkParam, "t", "2*t+1"), 3, false, 0, false, "2*x+1"},
+      {Graph(gkYFromX, "x^2"), 1, false, ecNone, false, "2*x-1"},
+      {Graph(gkYFromX, "x^2"), 1, true, ecNone, false, "-0.5*x+1.5"},
+      {Graph(gkYFromX, "x^2"), 2, false, ecNone, false, "4*x-4"},
+      {Graph(gkYFromX, "x^2"), 0, false, ecNone, false, "0*x+0"},
+      {Graph(gkYFromX, "x^2"), 0, true, ecNone, true, "0*y+0"},  // vertical normal: x = k*y + b
+      {Graph(gkXFromY, "y^2"), 0, false, ecNone, true, "0*y+0"},
+      {Graph(gkXFromY, "y^2"), 0, true, ecNone, false, "0*x+0"},
+      {Graph(gkPolar, "1"), 0, false, ecNone, true, "0*y+1"},  // the unit circle at angle 0
+      {Graph(gkParam, "t", "2*t+1"), 3, false, ecNone, false, "2*x+1"},
       {Graph(gkParam, "t^2", "t^3"), 0, false, tcNoDirection, false, ""},
       {Graph(gkYFromX, "int(x)"), 1, false, tcNotDifferentiable, false, ""},
-      {Graph(gkYFromX, "ln(x)"), -1, false, kEngineCode, false, ""},
+      {Graph(gkYFromX, "ln(x)"), -1, false, ecInvalidOperation, false, ""},  // ln(-1)
+      {Graph(gkYFromX, "1/x"), 0, false, ecDivisionByZero, false, ""},
   };
   for (const Case& c : cases) {
     bool xForm = false;
     std::string text;
     const Byte code = BuildLineEquation(c.record, c.t, c.normal, xForm, text);
-    if (c.code == kEngineCode)
-      EXPECT_TRUE(code == 7 || code == 8) << int(code);
-    else
-      EXPECT_EQ(code, c.code) << c.text;
-    if (c.code != 0) continue;
+    EXPECT_EQ(code, c.code) << c.text << " " << int(code);
+    if (c.code != ecNone) continue;
     EXPECT_EQ(xForm, c.xForm) << c.text;
     EXPECT_EQ(text, c.text);
   }
@@ -138,7 +134,10 @@ TEST(Tangent, LineEquations) {
   EXPECT_EQ(TangentErrorMessage(tcTooDeep, false), "Too large expression for derivation");
   EXPECT_EQ(TangentErrorMessage(tcNoDirection, true),
             "Error of the determination of the equation of the normal");
-  EXPECT_EQ(TangentErrorMessage(7, false), "Error of the determination of the equation of the tangent");
+  EXPECT_EQ(TangentErrorMessage(ecDivisionByZero, false),
+            "Error of the determination of the equation of the tangent");
+  EXPECT_EQ(TangentErrorMessage(ecInvalidOperation, true),
+            "Error of the determination of the equation of the normal");
 }
 
 TEST(Tangent, SetupPointCheckAndRecord) {

@@ -154,6 +154,112 @@ TEST(Regression, BestFit) {
             "Not enough numbers for regression");
 }
 
+// Coefficients that overflow or come out as no number are no fit, whatever the type: the formula would
+// not compile and its statistics would mean nothing.
+TEST(Regression, CoefficientsThatAreNotFiniteGiveNoFit) {
+  // ln Y = 20000 - 10x: the intercept's exponential overflows.
+  const std::vector<std::pair<Extended, Extended>> steep = {
+      {2000, 1}, {2001, std::exp(-10.0L)}, {2002, std::exp(-20.0L)}};
+  // Sums of Y overflow: the slope and intercept are no numbers.
+  const std::vector<std::pair<Extended, Extended>> huge = {{1, 1E4932L}, {2, -1E4932L}, {3, 1E4932L}};
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Extended, Extended>> points;
+    int type;
+  };
+  const Case cases[] = {
+      {"exponential II, b = exp(12000)",
+       {{0, 1}, {0.005L, 1.1420074E26L}, {0.01L, 1.3041809E52L}},
+       rtExponential2},
+      {"power, a overflows", steep, rtPower},
+      {"exponential, a overflows", steep, rtExponential},
+      {"exponential II, a overflows", steep, rtExponential2},
+      {"linear", huge, rtLinear},
+      {"hyperbolic", huge, rtHyperbolic},
+      {"logarithmic", huge, rtLogarithmic},
+      {"polynomial", huge, rtPolynomial},
+      {"best fit", huge, rtBestFit},
+  };
+  for (const Case& c : cases) {
+    const TRegressionView view = CalculateRegression(Table(c.points), c.type, 2);
+    EXPECT_EQ(view.SquareLabel, "Error data for this regression type") << c.name;
+    EXPECT_EQ(view.Formula, "") << c.name;
+    EXPECT_EQ(view.RSquaredLabel, "") << c.name;
+    EXPECT_FALSE(view.CanAdd) << c.name;
+  }
+}
+
+// The best fit never chooses a candidate whose R^2 shows as "Error", however large the number behind it.
+TEST(Regression, BestFitPassesOverRSquaredShownAsError) {
+  // y = exp(20000 - 10x) as the table shows it, x = 2000..2006. The exponential candidates overflow; the
+  // polynomials of degree 3 to 6 fit the ill-conditioned normal equations so badly that their R^2 comes
+  // out far above 1 (degree 6: 1187270.9).
+  const TGraphRecord steep = Table({{2000, 1},
+                                    {2001, 4.539993E-5L},
+                                    {2002, 2.0611536E-9L},
+                                    {2003, 9.357623E-14L},
+                                    {2004, 4.2483543E-18L},
+                                    {2005, 1.9287498E-22L},
+                                    {2006, 8.7565108E-27L}});
+  for (const int power : {3, 6}) {
+    const TRegressionView wild = CalculateRegression(steep, rtPolynomial, power);
+    EXPECT_EQ(wild.Fit.Degree, power);
+    EXPECT_EQ(wild.RSquaredLabel, "R^2=Error") << power;
+  }
+  const TRegressionView best = CalculateRegression(steep, rtBestFit, 2);
+  EXPECT_EQ(best.Fit.Type, rtPolynomial);
+  EXPECT_EQ(best.Fit.Degree, 2);
+  EXPECT_EQ(best.Formula, "0.0595238*x^2-238.5593336*x+239024.3841598");
+  EXPECT_EQ(best.RSquaredLabel, "R^2=0.9186565");
+  EXPECT_TRUE(best.CanAdd);
+  // Y = 0.1 everywhere has no spread for any candidate: the first, the line, stays.
+  std::vector<std::pair<Extended, Extended>> flat;
+  for (int x = 1; x <= 8; ++x) flat.emplace_back(x, 0.1L);
+  const TRegressionView level = CalculateRegression(Table(flat), rtBestFit, 2);
+  EXPECT_EQ(level.Fit.Type, rtLinear);
+  EXPECT_EQ(level.Formula, "0*x+0.1");
+  EXPECT_EQ(level.RSquaredLabel, "R^2=Error");
+}
+
+// Y of one value has no spread, although the mean of such values, rounded at every step, may differ
+// from the value: every type and point count shows "R^2=Error".
+TEST(Regression, ConstantYHasNoSpreadForEveryTypeAndCount) {
+  const Extended values[] = {0.1L, 0.3L, 0.7L, 2.2L, 123.456L, 1E-5L};
+  int fits = 0;
+  for (const Extended y : values) {
+    for (int count = 2; count <= 40; ++count) {
+      std::vector<std::pair<Extended, Extended>> points;
+      for (int x = 1; x <= count; ++x) points.emplace_back(x, y);
+      const TGraphRecord table = Table(points);
+      for (int type = rtLinear; type <= rtBestFit; ++type) {
+        for (int power = MinPolynomPower; power <= (type == rtPolynomial ? MaxPolynomPower : MinPolynomPower);
+             ++power) {
+          const TRegressionView view = CalculateRegression(table, type, power);
+          if (!view.CanAdd) continue;  // a polynomial whose pivots vanish: no fit at all
+          ++fits;
+          EXPECT_EQ(view.RSquaredLabel, "R^2=Error")
+              << "Y=" << static_cast<double>(y) << " count " << count << " type " << type << " power "
+              << power << ": " << view.Formula;
+        }
+      }
+    }
+  }
+  // Nearly all of them are fits.
+  EXPECT_GT(fits, 3000);
+  const TRegressionView hyperbola = CalculateRegression(Table({{1, 2.2L},
+                                                               {2, 2.2L},
+                                                               {3, 2.2L},
+                                                               {4, 2.2L},
+                                                               {5, 2.2L},
+                                                               {6, 2.2L},
+                                                               {7, 2.2L},
+                                                               {8, 2.2L},
+                                                               {9, 2.2L},
+                                                               {10, 2.2L}}),
+                                                        rtHyperbolic, 2);
+  EXPECT_EQ(hyperbola.RSquaredLabel, "R^2=Error");
+}
+
 TEST(Regression, PowerFieldAndRecord) {
   struct Case {
     const char* text;

@@ -156,19 +156,16 @@ TEST_F(HeaderFamily, ALongCaptionEndsInAnEllipsis) {
   header->SetBackgroundMode(bkmNone);
   header->SetCaption("Properties of the document view");
   Show();
-  // The caption button (0 .. 101) keeps 4 pixels each side: the text has 93 pixels. The longest
-  // beginning that fits with "..." is drawn at (4, vertically centred).
+  // The caption button (0 .. 101) keeps 4 pixels each side: the text has 93 pixels. In the pinned
+  // bold font "Properties of th..." is 90 pixels wide and "Properties of the..." 96: the first is
+  // drawn at (4, vertically centred).
   TBitmap expected(101, 24);
   TCanvas& canvas = expected.Canvas();
   canvas.Brush().SetColor(clBtnShadow);
   canvas.FillRect(TRect{0, 0, 101, 24});
   canvas.Font().Assign(&header->Font());
-  std::string shown = header->Caption();
-  while (!shown.empty() && canvas.TextWidth(shown + "...") > 93) shown.pop_back();
-  ASSERT_LT(shown.size(), header->Caption().size() - 4);
-  shown += "...";
   canvas.SetBkMode(bkTransparent);
-  canvas.TextOut(4, (24 - canvas.TextHeight("Ag")) / 2, shown);
+  canvas.TextOut(4, (24 - canvas.TextHeight("Ag")) / 2, "Properties of th...");
   int differing = 0;
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 100; ++x) differing += Driver.Pixel(header, x, y) != canvas.Pixels(x, y);

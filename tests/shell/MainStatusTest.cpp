@@ -3,6 +3,8 @@
 // painted; Esc typed during a computation stops it.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -25,6 +27,17 @@ namespace {
 
 class MainStatusBar : public MainWindowTest {
  protected:
+  // Printing's switch of the Esc poll is process state: every test starts and ends with the poll on,
+  // also when one stops half-way.
+  void SetUp() override {
+    EscapeCheckEnabled = true;
+    MainWindowTest::SetUp();
+  }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    EscapeCheckEnabled = true;
+  }
+
   TBar* StatusBar() const { return Form->BarManager->Bars().Items(4); }
   TBarItemLink* Link(int index) const { return StatusBar()->ItemLinks().Items(index); }
 
@@ -132,16 +145,32 @@ TEST_F(MainStatusBar, AComputationShowsItsProgressAndTheEscHintAndEndsReady) {
 TEST_F(MainStatusBar, TheCursorCoordinatesOfTheDocumentWindowShowInTheSecondPanel) {
   TMDIChild* child = Form->ActiveChild();
   ASSERT_NE(child, nullptr);
+  // The default view: -10 to 10 both ways, so two decimals; the plot's edges are its bounds.
   const TRect plot = Document().GetPlotRect();
-  const TPoint centre{(plot.Left + plot.Right) / 2, (plot.Top + plot.Bottom) / 2};
-  Driver.MouseMove(child, centre.X, centre.Y);
-  const std::string coordinates = Form->BarStatic2->Caption();
-  EXPECT_EQ(coordinates, child->Hint());
-  EXPECT_NE(coordinates.find(':'), std::string::npos) << coordinates;
-  // Another point, other coordinates.
-  Driver.MouseMove(child, plot.Left + 3, plot.Bottom - 3);
-  EXPECT_EQ(Form->BarStatic2->Caption(), child->Hint());
-  EXPECT_NE(Form->BarStatic2->Caption(), coordinates);
+  const struct {
+    int x, y;
+    const char* caption;
+  } corners[] = {
+      {plot.Left, plot.Bottom, "-10.00:-10.00"},
+      {plot.Right, plot.Top, "10.00:10.00"},
+      {plot.Left, plot.Top, "-10.00:10.00"},
+      {plot.Right, plot.Bottom, "10.00:-10.00"},
+  };
+  for (const auto& corner : corners) {
+    Driver.MouseMove(child, corner.x, corner.y);
+    EXPECT_EQ(Form->BarStatic2->Caption(), corner.caption) << corner.x << "," << corner.y;
+  }
+  // The middle of the plot is 0 both ways, to a pixel: 20 units over the plot's width and height.
+  Driver.MouseMove(child, (plot.Left + plot.Right) / 2, (plot.Top + plot.Bottom) / 2);
+  const std::string centre = Form->BarStatic2->Caption();
+  const std::size_t colon = centre.find(':');
+  ASSERT_NE(colon, std::string::npos) << centre;
+  double x = 99;
+  double y = 99;
+  std::from_chars(centre.data(), centre.data() + colon, x);
+  std::from_chars(centre.data() + colon + 1, centre.data() + centre.size(), y);
+  EXPECT_LE(std::fabs(x), 20.0 / plot.Width()) << centre;
+  EXPECT_LE(std::fabs(y), 20.0 / plot.Height()) << centre;
   // Outside the plot the coordinates go.
   Driver.MouseMove(child, plot.Left - 5 > 0 ? plot.Left - 5 : 0, 0);
   EXPECT_EQ(Form->BarStatic2->Caption(), "");

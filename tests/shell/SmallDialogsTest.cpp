@@ -104,14 +104,16 @@ TEST_F(SmallDialogsTest, TheExplanationsLinkOpensItsFixedAddressOnly) {
   EXPECT_EQ(form->HTMLHelpStaticText->Font().Color(), clBlue);
   EXPECT_EQ(form->HTMLHelpStaticText->Cursor(), HandCursorNumber);
   EXPECT_EQ(form->HTMLHelpStaticText->Caption(), HelpDownloadAddress);
-  form->HTMLHelpStaticTextMouseDown(form, mbLeft, {}, 1, 1);
+  // Pressed with the mouse the link turns purple; released, it is blue again and opens its address.
+  Driver.MouseDown(form->HTMLHelpStaticText, mbLeft, 3, 3);
   EXPECT_EQ(form->HTMLHelpStaticText->Font().Color(), clPurple);
-  form->HTMLHelpStaticTextMouseUp(form, mbLeft, {}, 1, 1);
+  Driver.MouseUp(form->HTMLHelpStaticText, mbLeft, 3, 3);
   EXPECT_EQ(form->HTMLHelpStaticText->Font().Color(), clBlue);
+  EXPECT_EQ(Opened, std::vector<std::string>{HelpDownloadAddress});
   // Even a changed caption opens only the fixed address.
   form->HTMLHelpStaticText->SetCaption("file:///etc/passwd");
-  form->HTMLHelpStaticTextClick(form);
-  EXPECT_EQ(Opened, std::vector<std::string>{HelpDownloadAddress});
+  Driver.Click(form->HTMLHelpStaticText, 3, 3);
+  EXPECT_EQ(Opened, (std::vector<std::string>{HelpDownloadAddress, HelpDownloadAddress}));
   form->Free();
 }
 
@@ -128,16 +130,25 @@ TEST_F(SmallDialogsTest, TheAboutBox) {
   EXPECT_EQ(form->Version->Caption(), "Version 2.0");
   EXPECT_EQ(form->IconImage->Picture().Width(), 32);
   EXPECT_EQ(form->HomePageStaticText->Cursor(), HandCursorNumber);
+  // The link is pressed and released with the mouse, as a person does it: it turns purple while
+  // held, and the click opens the home page; the OK button closes the box.
   Driver.AnswerNextModal([&](TCustomForm*) {
     EXPECT_EQ(form->HomePageStaticText->Font().Color(), clNavy);
-    form->HomePageStaticTextMouseDown(form, mbLeft, {}, 1, 1);
+    Driver.MouseDown(form->HomePageStaticText, mbLeft, 3, 3);
     EXPECT_EQ(form->HomePageStaticText->Font().Color(), clPurple);
-    form->HomePageStaticTextMouseUp(form, mbLeft, {}, 1, 1);
+    EXPECT_TRUE(Opened.empty());
+    Driver.MouseUp(form->HomePageStaticText, mbLeft, 3, 3);
     EXPECT_EQ(form->HomePageStaticText->Font().Color(), clNavy);
-    form->HomePageStaticTextClick(form);
-    form->OKButton->Click();
+    EXPECT_EQ(Opened, std::vector<std::string>{HomePageAddress});
+    Driver.Click(form->OKButton);
+    // A box the button left open is ended here, so that the test fails rather than waits.
+    if (form->ModalResult() == mrNone) {
+      ADD_FAILURE() << "OK left the about box open";
+      form->SetModalResult(mrAbort);
+    }
   });
-  form->ShowModal();
+  // OK closes the box as Close does: a modal form closed so ends with Cancel.
+  EXPECT_EQ(form->ShowModal(), mrCancel);
   EXPECT_EQ(Opened, std::vector<std::string>{HomePageAddress});
   form->Free();
 }
