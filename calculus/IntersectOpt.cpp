@@ -1,6 +1,7 @@
 // The "Intersections" parameter dialog.
 #include "calculus/IntersectOpt.h"
 
+#include "document/HelpTopics.h"
 #include "document/Utilities.h"
 
 TIntersectionOptionsForm::TIntersectionOptionsForm(TComponent* owner) : TToolDialog(owner) {
@@ -81,5 +82,5 @@ void TIntersectionOptionsForm::OKButtonClick(TObject* /*sender*/) {
 }
 
 void TIntersectionOptionsForm::HelpButtonClick(TObject* /*sender*/) {
-  ShowHelpTopic("Dialogs/Intersections.htm");
+  ShowHelpTopic(HelpTopicIntersections);
 }

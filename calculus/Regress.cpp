@@ -2,6 +2,7 @@
 #include "calculus/Regress.h"
 
 #include "document/GraphManager.h"
+#include "document/HelpTopics.h"
 #include "document/Options.h"
 #include "document/Utilities.h"
 
@@ -575,5 +576,5 @@ void TRegressForm::AddGraphButtonClick(TObject* /*sender*/) {
 }
 
 void TRegressForm::HelpButtonClick(TObject* /*sender*/) {
-  ShowHelpTopic("Dialogs/Regression.htm");
+  ShowHelpTopic(HelpTopicRegression);
 }

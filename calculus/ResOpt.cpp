@@ -1,6 +1,7 @@
 // The parameters of the research and intersection tools, and the checks of their parameter dialogs.
 #include "calculus/ResOpt.h"
 
+#include "document/HelpTopics.h"
 #include "document/NumberText.h"
 #include "document/Utilities.h"
 #include "formula/ExpTree.h"
@@ -204,5 +205,5 @@ void TResearchOptionsForm::OKButtonClick(TObject* /*sender*/) {
 }
 
 void TResearchOptionsForm::HelpButtonClick(TObject* /*sender*/) {
-  ShowHelpTopic("Dialogs/Analyze_Function.htm");
+  ShowHelpTopic(HelpTopicAnalyzeFunction);
 }

@@ -3,17 +3,9 @@
 
 #include <cmath>
 
+#include "document/Utilities.h"
 #include "localization/TransUnit.h"
-#include "platform/Desktop.h"
 #include "shell/HelpError.h"
-
-const char* const HomePageAddress = "https://curvella.example.org/";
-
-bool ExecuteFile(const std::string& fileOrAddress) {
-  if (fileOrAddress.rfind("http://", 0) == 0 || fileOrAddress.rfind("https://", 0) == 0)
-    return OpenWebAddress(fileOrAddress);
-  return OpenLocalFile(fileOrAddress);
-}
 
 void DrawProgramIcon(TBitmap& bitmap, int size) {
   bitmap.SetSize(size, size);
@@ -121,7 +113,7 @@ void TAboutForm::HomePageStaticTextMouseUp(TObject* /*sender*/, TMouseButton but
 }
 
 void TAboutForm::HomePageStaticTextClick(TObject* /*sender*/) {
-  ExecuteFile(HomePageAddress);
+  ShowHelpTopic("");
 }
 
 void TAboutForm::OKButtonClick(TObject* /*sender*/) {

@@ -1,6 +1,7 @@
 // The "Options" dialog.
 #include "shell/CommonOpt.h"
 
+#include "document/HelpTopics.h"
 #include "document/Options.h"
 #include "document/Utilities.h"
 
@@ -77,5 +78,5 @@ void TCommonOptionsForm::OKButtonClick(TObject* /*sender*/) {
 }
 
 void TCommonOptionsForm::HelpButtonClick(TObject* /*sender*/) {
-  ShowHelpTopic("Dialogs/Options.htm");
+  ShowHelpTopic(HelpTopicOptions);
 }

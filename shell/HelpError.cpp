@@ -1,51 +1,52 @@
-// Help through the desktop, and the window that explains why help cannot be shown.
+// Help through the desktop's browser, F1 and help contexts, and the window that explains why help
+// cannot be shown.
 #include "shell/HelpError.h"
 
 #include <filesystem>
 
+#include "document/HelpTopics.h"
 #include "document/Utilities.h"
 #include "localization/TransUnit.h"
 #include "platform/Desktop.h"
+#include "platform/KeyCodes.h"
 #include "platform/SysUtils.h"
-
-const char* const HelpDownloadAddress = "https://curvella.example.org/help/";
 
 namespace {
 
 constexpr int kInOutError = 2;
 
-std::filesystem::path HelpFile() {
+// The folder of the pages: beside the help file, named as the file without its extension.
+std::filesystem::path HelpFolder() {
   const std::string file = Application ? Application->HelpFile() : std::string();
   if (file.empty()) throw EInOutError("No help file", kInOutError);
-  return std::filesystem::path(file);
+  const std::filesystem::path path(file);
+  return path.parent_path() / path.stem();
 }
 
-void Open(const std::filesystem::path& file) {
-  if (!OpenLocalFile(file.string())) throw EInOutError("Cannot show help: " + file.string(), kInOutError);
+void OpenPage(const std::filesystem::path& page) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(page, error))
+    throw EInOutError("No help page: " + page.string(), kInOutError);
+  if (!OpenLocalFile(page.string())) throw EInOutError("Cannot show help: " + page.string(), kInOutError);
 }
 
 }  // namespace
 
+std::string HelpFrontPage() {
+  const std::string file = Application ? Application->HelpFile() : std::string();
+  if (file.empty()) return std::string();
+  return (HelpFolder() / HelpContentsPage).string();
+}
+
 void HtmlHelpShowTopic(const std::string& topic) {
-  const std::filesystem::path file = HelpFile();
   const std::filesystem::path relative = std::filesystem::path(topic).lexically_normal();
   if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
     throw EInOutError("No such help topic: " + topic, kInOutError);
-  const std::filesystem::path page = file.parent_path() / file.stem() / relative;
-  std::error_code error;
-  if (std::filesystem::is_regular_file(page, error)) {
-    Open(page);
-    return;
-  }
-  if (!std::filesystem::is_regular_file(file, error)) throw EInOutError("Cannot open help file", kInOutError);
-  Open(file);
+  OpenPage(HelpFolder() / relative);
 }
 
 void HtmlHelpShowContents() {
-  const std::filesystem::path file = HelpFile();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) throw EInOutError("Cannot open help file", kInOutError);
-  Open(file);
+  OpenPage(HelpFolder() / HelpContentsPage);
 }
 
 void ShowHelpErrorForm() {
@@ -61,7 +62,31 @@ void ShowHelpErrorForm() {
   form->Free();
 }
 
-void InstallHelp() {
+bool ShowHelpContext(int context) {
+  if (context == 0) return false;
+  ShowHelpTopic(HelpContextTopic(context));
+  return true;
+}
+
+bool HelpKeyMessage(const TMsg& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_F1) return false;
+  const TShiftState shift = KeyDataToShiftState(msg.lParam);
+  if (shift.Contains(ssShift) || shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return false;
+  // A held key repeats: the page opens once.
+  if (msg.lParam & (LPARAM{1} << 30)) return true;
+  TWinControl* control = nullptr;
+  for (HWND h = msg.hwnd; !control && h; h = GetParent(h)) control = FindControl(h);
+  int context = 0;
+  for (TControl* c = control; c && context == 0; c = c->Parent()) context = c->HelpContext();
+  if (context != 0) {
+    Application->HelpContext(context);
+  } else {
+    ShowHelpTopic("");
+  }
+  return true;
+}
+
+void InstallHelp(TComponent* owner) {
   SetHelpServices({[](const std::string& topic) {
                      if (topic.empty()) {
                        HtmlHelpShowContents();
@@ -70,6 +95,16 @@ void InstallHelp() {
                      }
                    },
                    [] { ShowHelpErrorForm(); }});
+  auto* events = new TApplicationEvents(owner);
+  events->SetName("HelpEvents");
+  events->OnMessage = [](TMsg& msg, bool& handled) {
+    if (!handled && HelpKeyMessage(msg)) handled = true;
+  };
+  events->OnHelp = [](std::uint16_t command, std::intptr_t data, bool& callHelp) {
+    if (command != HELP_CONTEXT) return false;
+    callHelp = false;
+    return ShowHelpContext(static_cast<int>(data));
+  };
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -80,14 +115,14 @@ THelpErrorForm::THelpErrorForm(TComponent* owner) : TForm(owner) {
   SetCaption("Curvella Help");
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);
-  SetClientSize(386, 202);
+  SetClientSize(386, 212);
 
   Panel = new TPanel(this);
   Panel->SetName("Panel");
   Panel->SetParent(this);
   Panel->SetCaption("");
   Panel->SetBevelOuter(bvLowered);
-  Panel->SetBounds(8, 8, 370, 148);
+  Panel->SetBounds(8, 8, 370, 158);
 
   auto label = [this](const char* name, const char* caption, int top, int height) {
     auto* result = new TLabel(this);
@@ -100,13 +135,14 @@ THelpErrorForm::THelpErrorForm(TComponent* owner) : TForm(owner) {
     return result;
   };
   Label1 = label("Label1",
-                 "Sorry, but the help cannot be shown: the help file beside the program, or a program of "
-                 "the desktop that opens it, is missing. You need to install a viewer of compiled HTML help "
-                 "files, or you may read the help on the web page",
+                 "Sorry, but the help cannot be shown: its pages beside the program, or a web browser of "
+                 "the desktop that opens them, are missing. The help begins with the page",
                  10, 68);
-  HTMLHelpStaticText = label("HTMLHelpStaticText", HelpDownloadAddress, 82, 18);
-  HTMLHelpStaticText->SetTag(TagNotTranslated);  // an address, not a text
-  Label3 = label("Label3", "In other cases you can't use on-line help in Curvella.", 106, 36);
+  // The front page's file, filled in when the window is created.
+  HTMLHelpStaticText = label("HTMLHelpStaticText", "", 82, 32);
+  HTMLHelpStaticText->SetTag(TagNotTranslated);  // a file name, not a text
+  Label3 =
+      label("Label3", "Without its pages and a web browser you can't use on-line help in Curvella.", 118, 36);
 
   OKButton = new TButton(this);
   OKButton->SetName("OKButton");
@@ -115,7 +151,7 @@ THelpErrorForm::THelpErrorForm(TComponent* owner) : TForm(owner) {
   OKButton->SetDefault(true);
   OKButton->SetCancel(true);
   OKButton->SetModalResult(mrOk);
-  OKButton->SetBounds(156, 168, 75, 25);
+  OKButton->SetBounds(156, 178, 75, 25);
 
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnShow = [this](TObject* sender) { FormShow(sender); };
@@ -130,6 +166,7 @@ THelpErrorForm::THelpErrorForm(TComponent* owner) : TForm(owner) {
 
 void THelpErrorForm::FormCreate(TObject* /*sender*/) {
   HTMLHelpStaticText->SetCursor(HandCursorNumber);
+  HTMLHelpStaticText->SetCaption(HelpFrontPage());
 }
 
 void THelpErrorForm::FormShow(TObject* /*sender*/) {
@@ -147,6 +184,9 @@ void THelpErrorForm::HTMLHelpStaticTextMouseUp(TObject* /*sender*/, TMouseButton
 }
 
 void THelpErrorForm::HTMLHelpStaticTextClick(TObject* /*sender*/) {
-  // Always the one fixed address.
-  OpenWebAddress(HelpDownloadAddress);
+  // Always the front page, whatever the caption says; this window is already the answer to a failure.
+  try {
+    HtmlHelpShowContents();
+  } catch (const std::exception&) {
+  }
 }

@@ -1,5 +1,5 @@
-// Help: the help file opened through the desktop at a topic or at its contents, and the window that
-// explains why help cannot be shown.
+// Help: the pages of the help opened through the desktop at a topic, at their front page or at a
+// dialog's help context (F1), and the window that explains why help cannot be shown.
 #pragma once
 
 #include <string>
@@ -7,9 +7,6 @@
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
-
-// The address the explanation's link opens.
-extern const char* const HelpDownloadAddress;
 
 // The screen cursor the main window registers for links (a hand).
 constexpr TCursor HandCursorNumber = 5;
@@ -28,19 +25,33 @@ class THelpErrorForm : public TForm {
   void FormShow(TObject* sender);
   void HTMLHelpStaticTextMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void HTMLHelpStaticTextMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  // Tries the front page once more; a failure shows nothing further.
   void HTMLHelpStaticTextClick(TObject* sender);
 };
 
-// Shows a topic page of the application's help ("Dialogs/Options.htm"), respectively its contents,
-// through the desktop. The help file is the application's help file; its pages, where they lie
-// unpacked in the folder of the file's name without its extension, are opened at the topic.
-// EInOutError when neither the page nor the help file exists, the topic leaves the help's folder, or
-// the desktop has no program that opens them.
+// The help's pages lie beside the application's help file, in the folder of the file's name without
+// its extension ("<program folder>/Quadrel/" for "Quadrel.chm"); the help file itself need not exist.
+// The front page of that folder; empty without a help file.
+std::string HelpFrontPage();
+
+// Shows a topic page of the help ("Dialogs/Options.htm"), respectively its front page, in the
+// desktop's browser. EInOutError when the page does not exist, the topic leaves the help's folder, or
+// the desktop has no program that opens it.
 void HtmlHelpShowTopic(const std::string& topic);
 void HtmlHelpShowContents();
 
 // The explanation window: created, translated, shown modally and freed.
 void ShowHelpErrorForm();
 
-// Makes ShowHelpTopic use the two above and the explanation window.
-void InstallHelp();
+// The page of a help context through ShowHelpTopic: the context's own page, or the front page for a
+// context without one. False, and nothing shown, for context 0.
+bool ShowHelpContext(int context);
+
+// F1 (without Shift, Ctrl or Alt) in a window of the program: the help context of the focused control,
+// else of the nearest of its parents that has one, through the application's help (HELP_CONTEXT); the
+// front page when none has a context. True when the message was F1.
+bool HelpKeyMessage(const TMsg& msg);
+
+// Makes ShowHelpTopic use the pages and the explanation window, and gives the owner application
+// events that answer F1 and the application's help-context requests with the pages.
+void InstallHelp(TComponent* owner);

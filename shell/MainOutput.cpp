@@ -70,7 +70,7 @@ void TMainForm::CreateOutputCommands() {
   PageSetupDialog->SetMarginTop(500);
   PageSetupDialog->SetMarginRight(500);
   PageSetupDialog->SetMarginBottom(500);
-  InstallHelp();
+  InstallHelp(this);
 
   using H = void (TMainForm::*)(TObject*);
   const auto bind = [this](TAction* action, H handler) {

@@ -15,6 +15,7 @@
 #include "calculus/ReplaceForm.h"
 #include "calculus/TableFile.h"
 #include "calculus/TableInfoForm.h"
+#include "document/HelpTopics.h"
 #include "document/NumberText.h"
 #include "document/Utilities.h"
 #include "formula/Ipunit.h"
@@ -41,8 +42,6 @@ constexpr int WideExtraHeight = 84;
 constexpr int WideExtraPageHeight = 83;
 constexpr int WideExtraGridHeight = 255;
 constexpr int WideStyleDrop = 67;
-
-const char* const HelpTopic = "Manual/Chapter_3.htm";
 
 std::string NumberText(Extended value) {
   return FormatNumber(value);
@@ -245,7 +244,7 @@ TStdPropsForm::TStdPropsForm(TComponent* owner) : TPropsDialog(owner), FTableCel
   CancelButton = MakeButton(this, "CancelButton", "Cancel", 120, 367, mrCancel);
   CancelButton->SetCancel(true);
   HelpButton = MakeButton(this, "HelpButton", "&Help", 201, 367);
-  HelpButton->OnClick = [](TObject*) { ShowHelpTopic(HelpTopic); };
+  HelpButton->OnClick = [](TObject*) { ShowHelpTopic(HelpTopicGraphProperties); };
 
   CreateTableTools();
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The view commands, the full-screen view and help on a real X server: "Zoom In X and Y" halves both
+# The view commands and the full-screen view on a real X server: "Zoom In X and Y" halves both
 # intervals of the new document around their middles and the saved file holds the new view; F5 shows
-# the document over the whole screen and Esc brings the main window back; Help > Contents without help
-# files explains what is missing. Arguments: the program, the probe.
+# the document over the whole screen and Esc brings the main window back (help: program-help.sh).
+# Arguments: the program, the probe.
 source "$(dirname "$0")/shell-lib.sh"
 program=$1
 probe=$2
@@ -38,9 +38,3 @@ e2e_expect_pixel "$shot" 2 790 "#FFFFFF"
 e2e_key Escape
 sleep 1
 e2e_expect_pixel "$(e2e_screenshot after.png)" 640 8 "$before"
-
-# Help > Contents: no help files here, so the explanation appears.
-help=$(e2e_open_dialog "$wid" "^Curvella Help$" alt+h Return)
-e2e_screenshot help.png >/dev/null
-e2e_key Return
-e2e_wait_window_gone "^Curvella Help$"

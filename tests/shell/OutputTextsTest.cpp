@@ -21,7 +21,12 @@
 namespace {
 
 // Captions that read the same in every language.
-const std::set<std::string> kSameInEveryLanguage = {"", "OK", "BMP", "EMF", HelpDownloadAddress};
+const std::set<std::string> kSameInEveryLanguage = {"", "OK", "BMP", "EMF"};
+
+// The same texts, and the file name of the help's front page that the help-error window shows.
+bool SameInEveryLanguage(const std::string& text) {
+  return kSameInEveryLanguage.count(text) || text == HelpFrontPage();
+}
 
 void CollectTexts(TComponent* component, std::vector<std::string>& texts) {
   if (auto* control = dynamic_cast<TControl*>(component)) {
@@ -55,7 +60,7 @@ TEST(OutputTexts, EveryCaptionAndMessageIsTranslated) {
     CollectTexts(form, translated);
     ASSERT_EQ(english.size(), translated.size());
     for (std::size_t i = 0; i < english.size(); ++i) {
-      if (kSameInEveryLanguage.count(english[i])) continue;
+      if (SameInEveryLanguage(english[i])) continue;
       EXPECT_NE(translated[i], english[i]) << form->Name();
     }
     texts.insert(texts.end(), english.begin(), english.end());
@@ -88,7 +93,7 @@ TEST(OutputTexts, EveryCaptionAndMessageIsTranslated) {
                            "Cannot print"})
     texts.push_back(text);
   for (const std::string& text : texts) {
-    if (kSameInEveryLanguage.count(text)) continue;
+    if (SameInEveryLanguage(text)) continue;
     EXPECT_NE(translator.Translate(text), text) << text;
   }
 }

@@ -1,5 +1,5 @@
-// Help through the desktop and its explanation window, the about box, the full-screen view, the
-// options dialog and the window that shows output at work.
+// Help through the desktop, F1 and help contexts, and its explanation window, the about box, the
+// full-screen view, the options dialog and the window that shows output at work.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/GraphManager.h"
+#include "document/HelpTopics.h"
 #include "document/Options.h"
 #include "document/Utilities.h"
 #include "localization/TransUnit.h"
@@ -31,15 +32,26 @@ class SmallDialogsTest : public testing::Test {
       return DesktopOpens;
     });
     FFolder = platform::JoinPath(curvella::test::ConfigDir(), "program");
+    FPages = platform::JoinPath(FFolder, "Quadrel");
     std::filesystem::create_directories(FFolder);
     Application->SetHelpFile(platform::JoinPath(FFolder, "Quadrel.chm"));
-    InstallHelp();
+    FHelpOwner = new TComponent(nullptr);
+    InstallHelp(FHelpOwner);
   }
   void TearDown() override {
+    FHelpOwner->Free();
     SetDesktopOpenHook(nullptr);
     SetHelpServices({});
     Application->SetHelpFile("");
     ProgramOptions = TProgramOptions{};
+  }
+
+  // Writes a page of the help (a path below the help's folder) and gives its address.
+  std::string WritePage(const std::string& topic) {
+    const std::string page = platform::JoinPath(FPages, topic);
+    std::filesystem::create_directories(std::filesystem::path(page).parent_path());
+    EXPECT_TRUE(platform::WriteFileAtomically(page, "<html></html>"));
+    return Url(page);
   }
 
   // The forms shown modally, by class, while running the work; each is closed with OK.
@@ -63,34 +75,33 @@ class SmallDialogsTest : public testing::Test {
   std::vector<std::string> Opened;
   bool DesktopOpens = true;
   std::string FFolder;
+  std::string FPages;
+  TComponent* FHelpOwner = nullptr;
 };
 
-TEST_F(SmallDialogsTest, HelpOpensThroughTheDesktopOrExplainsWhatIsMissing) {
-  const std::string file = platform::JoinPath(FFolder, "Quadrel.chm");
-  const std::string pages = platform::JoinPath(FFolder, "Quadrel/Dialogs");
-  // No help file: every request shows the explanation and opens nothing.
+TEST_F(SmallDialogsTest, HelpOpensItsPagesThroughTheDesktopOrExplainsWhatIsMissing) {
+  // No pages: every request shows the explanation and opens nothing; a help file of that name alone
+  // is no page either.
+  ASSERT_TRUE(platform::WriteFileAtomically(platform::JoinPath(FFolder, "Quadrel.chm"), "help"));
   EXPECT_EQ(ModalFormsOf([] { ShowHelpTopic(""); }, 1), std::vector<std::string>{"HelpErrorForm"});
   EXPECT_EQ(ModalFormsOf([] { ShowHelpTopic("Dialogs/Options.htm"); }, 1),
             std::vector<std::string>{"HelpErrorForm"});
   EXPECT_TRUE(Opened.empty());
 
-  // The help file opens for its contents and for a topic without an unpacked page.
-  ASSERT_TRUE(platform::WriteFileAtomically(file, "help"));
+  // The front page opens for the contents, a topic's page for the topic.
+  const std::string front = WritePage("index.htm");
+  const std::string options = WritePage("Dialogs/Options.htm");
+  EXPECT_EQ(HelpFrontPage(), platform::JoinPath(FPages, "index.htm"));
   EXPECT_TRUE(ModalFormsOf([] { ShowHelpTopic(""); }, 0).empty());
   EXPECT_TRUE(ModalFormsOf([] { ShowHelpTopic("Dialogs/Options.htm"); }, 0).empty());
-  EXPECT_EQ(Opened, (std::vector<std::string>{Url(file), Url(file)}));
+  EXPECT_EQ(Opened, (std::vector<std::string>{front, options}));
 
-  // An unpacked page opens at the topic; a topic that leaves the help's folder does not.
-  std::filesystem::create_directories(pages);
-  ASSERT_TRUE(platform::WriteFileAtomically(platform::JoinPath(pages, "Options.htm"), "<html/>"));
+  // A topic without its page, or one that leaves the help's folder, explains instead.
   ASSERT_TRUE(platform::WriteFileAtomically(platform::JoinPath(FFolder, "secret.htm"), "<html/>"));
   Opened.clear();
-  EXPECT_TRUE(ModalFormsOf([] { ShowHelpTopic("Dialogs/Options.htm"); }, 0).empty());
-  EXPECT_EQ(Opened, std::vector<std::string>{Url(platform::JoinPath(pages, "Options.htm"))});
-  Opened.clear();
-  EXPECT_EQ(ModalFormsOf([] { ShowHelpTopic("../secret.htm"); }, 1),
-            std::vector<std::string>{"HelpErrorForm"});
-  EXPECT_EQ(ModalFormsOf([] { ShowHelpTopic("/etc/passwd"); }, 1), std::vector<std::string>{"HelpErrorForm"});
+  for (const char* topic : {"Dialogs/Trace.htm", "../secret.htm", "/etc/passwd", "Dialogs/../../secret.htm"})
+    EXPECT_EQ(ModalFormsOf([&] { ShowHelpTopic(topic); }, 1), std::vector<std::string>{"HelpErrorForm"})
+        << topic;
   EXPECT_TRUE(Opened.empty());
 
   // No program of the desktop opens it: the explanation again.
@@ -98,22 +109,83 @@ TEST_F(SmallDialogsTest, HelpOpensThroughTheDesktopOrExplainsWhatIsMissing) {
   EXPECT_EQ(ModalFormsOf([] { ShowHelpTopic(""); }, 1), std::vector<std::string>{"HelpErrorForm"});
 }
 
-TEST_F(SmallDialogsTest, TheExplanationsLinkOpensItsFixedAddressOnly) {
+TEST_F(SmallDialogsTest, HelpContextsOpenTheirPages) {
+  const std::string front = WritePage("index.htm");
+  const std::string table = WritePage("Dialogs/Value_Table.htm");
+  EXPECT_TRUE(Application->HelpContext(219));
+  EXPECT_TRUE(Application->HelpContext(4711));  // a context without a page of its own
+  EXPECT_FALSE(Application->HelpContext(0));
+  EXPECT_EQ(Opened, (std::vector<std::string>{table, front}));
+}
+
+TEST_F(SmallDialogsTest, F1OpensThePageOfTheNearestHelpContext) {
+  const std::string front = WritePage("index.htm");
+  const std::string options = WritePage("Dialogs/Options.htm");
+  const std::string table = WritePage("Dialogs/Value_Table.htm");
+  auto* form = CreateForm<TForm>(nullptr);
+  form->SetHelpContext(204);
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  auto* edit = new TEdit(form);
+  edit->SetParent(panel);
+  auto* button = new TButton(form);
+  button->SetParent(panel);
+  button->SetHelpContext(219);
+  form->Show();
+  struct Case {
+    TWinControl* focus;
+    TShiftState shift;
+    std::vector<std::string> opened;
+  };
+  const Case cases[] = {
+      {edit, {}, {options}},    // the form's context, through the panel
+      {button, {}, {table}},    // the control's own context first
+      {button, {ssShift}, {}},  // Shift+F1, Ctrl+F1 and Alt+F1 are other keys
+      {button, {ssCtrl}, {}},  {button, {ssAlt}, {}},
+  };
+  for (const Case& c : cases) {
+    Opened.clear();
+    c.focus->SetFocus();
+    Driver.PressKey(VK_F1, c.shift);
+    Driver.ProcessMessages();
+    EXPECT_EQ(Opened, c.opened) << c.focus->ClassName();
+  }
+  // A held key opens the page once.
+  Opened.clear();
+  button->SetFocus();
+  Driver.KeyDown(VK_F1);
+  Driver.KeyDown(VK_F1);
+  Driver.KeyUp(VK_F1);
+  Driver.ProcessMessages();
+  EXPECT_EQ(Opened, std::vector<std::string>{table});
+  // Without any context: the front page.
+  form->SetHelpContext(0);
+  Opened.clear();
+  edit->SetFocus();
+  Driver.PressKey(VK_F1);
+  Driver.ProcessMessages();
+  EXPECT_EQ(Opened, std::vector<std::string>{front});
+  form->Free();
+}
+
+TEST_F(SmallDialogsTest, TheExplanationsLinkOpensTheFrontPageOnly) {
   auto* form = CreateForm<THelpErrorForm>(nullptr);
   form->Show();
   EXPECT_EQ(form->HTMLHelpStaticText->Font().Color(), clBlue);
   EXPECT_EQ(form->HTMLHelpStaticText->Cursor(), HandCursorNumber);
-  EXPECT_EQ(form->HTMLHelpStaticText->Caption(), HelpDownloadAddress);
-  // Pressed with the mouse the link turns purple; released, it is blue again and opens its address.
+  EXPECT_EQ(form->HTMLHelpStaticText->Caption(), platform::JoinPath(FPages, "index.htm"));
+  // Pressed with the mouse the link turns purple; released, it is blue again and opens its page.
   Driver.MouseDown(form->HTMLHelpStaticText, mbLeft, 3, 3);
   EXPECT_EQ(form->HTMLHelpStaticText->Font().Color(), clPurple);
-  Driver.MouseUp(form->HTMLHelpStaticText, mbLeft, 3, 3);
+  // Without the page the click shows nothing further: this window is the explanation already.
+  EXPECT_TRUE(ModalFormsOf([&] { Driver.MouseUp(form->HTMLHelpStaticText, mbLeft, 3, 3); }, 0).empty());
   EXPECT_EQ(form->HTMLHelpStaticText->Font().Color(), clBlue);
-  EXPECT_EQ(Opened, std::vector<std::string>{HelpDownloadAddress});
-  // Even a changed caption opens only the fixed address.
+  EXPECT_TRUE(Opened.empty());
+  // Even a changed caption opens only the front page.
+  const std::string front = WritePage("index.htm");
   form->HTMLHelpStaticText->SetCaption("file:///etc/passwd");
   Driver.Click(form->HTMLHelpStaticText, 3, 3);
-  EXPECT_EQ(Opened, (std::vector<std::string>{HelpDownloadAddress, HelpDownloadAddress}));
+  EXPECT_EQ(Opened, std::vector<std::string>{front});
   form->Free();
 }
 
@@ -131,7 +203,8 @@ TEST_F(SmallDialogsTest, TheAboutBox) {
   EXPECT_EQ(form->IconImage->Picture().Width(), 32);
   EXPECT_EQ(form->HomePageStaticText->Cursor(), HandCursorNumber);
   // The link is pressed and released with the mouse, as a person does it: it turns purple while
-  // held, and the click opens the home page; the OK button closes the box.
+  // held, and the click opens the help's front page; the OK button closes the box.
+  const std::string front = WritePage("index.htm");
   Driver.AnswerNextModal([&](TCustomForm*) {
     EXPECT_EQ(form->HomePageStaticText->Font().Color(), clNavy);
     Driver.MouseDown(form->HomePageStaticText, mbLeft, 3, 3);
@@ -139,7 +212,7 @@ TEST_F(SmallDialogsTest, TheAboutBox) {
     EXPECT_TRUE(Opened.empty());
     Driver.MouseUp(form->HomePageStaticText, mbLeft, 3, 3);
     EXPECT_EQ(form->HomePageStaticText->Font().Color(), clNavy);
-    EXPECT_EQ(Opened, std::vector<std::string>{HomePageAddress});
+    EXPECT_EQ(Opened, std::vector<std::string>{front});
     Driver.Click(form->OKButton);
     // A box the button left open is ended here, so that the test fails rather than waits.
     if (form->ModalResult() == mrNone) {
@@ -149,7 +222,8 @@ TEST_F(SmallDialogsTest, TheAboutBox) {
   });
   // OK closes the box as Close does: a modal form closed so ends with Cancel.
   EXPECT_EQ(form->ShowModal(), mrCancel);
-  EXPECT_EQ(Opened, std::vector<std::string>{HomePageAddress});
+  // The product's pages are its help: the link opens their front page.
+  EXPECT_EQ(Opened, std::vector<std::string>{front});
   form->Free();
 }
 
