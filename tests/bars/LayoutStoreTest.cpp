@@ -390,7 +390,7 @@ TEST_F(LayoutFixture, AGarbageSettingsFileLeavesTheDesign) {
   Standard->SetCaption("Saved");
   Manager->SaveToRegistry(kKey);
   Standard->SetCaption("Standard");
-  // The settings file is damaged: the store reads as empty, and no layout is found.
+  // The settings file is damaged: its one value cannot be read and is dropped, and no layout is found.
   ASSERT_TRUE(platform::WriteFileAtomically(
       RegistryFileName(), "CurvellaSettings 1\nK Software\\Curvella\\Toolbars\nI BarCount=x\n"));
   ResetRegistryStore();
