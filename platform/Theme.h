@@ -82,5 +82,8 @@ TRect WorkAreaRect();
 TRect MonitorWorkArea(TPoint point);
 // Replaces the screen and work area seen by the program; empty rectangles restore the real ones.
 void SetScreenRects(const TRect& screen, const TRect& workArea);
+// The largest image a window may have, each way: the extent of the whole desktop (every screen, and
+// the screen tests set).
+TSize MaxWindowImageSize();
 // Logical resolution of the screen (always 96).
 int ScreenPixelsPerInch();
