@@ -120,7 +120,7 @@ TSize MaxWindowImageSize() {
     size.cx = std::max(size.cx, desktop.width());
     size.cy = std::max(size.cy, desktop.height());
   }
-  return size;
+  return TSize{2 * size.cx, 2 * size.cy};
 }
 
 void SetScreenRects(const TRect& screen, const TRect& workArea) {

@@ -48,14 +48,14 @@ TEST(WindowPicture, HoldsTheClientAreaWithTheControlsInIt) {
     }
 }
 
-// A window larger than the screen gets no image larger than the screen allows (the test driver's
-// screen of 1024 x 768 and the toolkit's own screens): what lies beyond stays unpainted, and no memory
-// goes to it.
-TEST(WindowPicture, AWindowLargerThanTheScreenHasNoLargerImage) {
+// A window far larger than the screen gets no image larger than the screen allows (twice the extent
+// of the test driver's screen of 1024 x 768 and the toolkit's own screens): what lies beyond stays
+// unpainted, and no memory goes to it.
+TEST(WindowPicture, AWindowFarLargerThanTheScreenHasNoLargerImage) {
   TTestDriver driver;
   const TSize limit = MaxWindowImageSize();
-  ASSERT_GE(limit.cx, 1024);
-  ASSERT_GE(limit.cy, 768);
+  ASSERT_GE(limit.cx, 2 * 1024);
+  ASSERT_GE(limit.cy, 2 * 768);
   ASSERT_LT(limit.cx, 3000);
   ASSERT_LT(limit.cy, 2000);
   curvella::test::TRecorderForm shown;
