@@ -68,6 +68,7 @@ int HexDigit(char c) {
 
 bool Unescape(std::string_view text, std::string& result) {
   result.clear();
+  result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') {
       result += text[i];
