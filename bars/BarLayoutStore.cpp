@@ -13,6 +13,7 @@
 #include "platform/Forms.h"
 #include "platform/IniFiles.h"
 #include "platform/Registry.h"
+#include "platform/WorkArea.h"
 
 namespace {
 
@@ -325,11 +326,17 @@ void ApplyBar(TBarManager& manager, TBar& bar, const TStoredBar& s) {
   if (s.OneOnRow) bar.SetOneOnRow(*s.OneOnRow);
   // No dock control has more rows than the manager has bars.
   if (s.Row) bar.SetRow(Clamp(*s.Row, 0, manager.Bars().Count()));
+  // The floating place and size are brought inside the screen's work area, as the bar will be shown.
   const int c = TBarLayoutStore::kMaxCoordinate;
-  if (s.FloatLeft) bar.SetFloatLeft(Clamp(*s.FloatLeft, -c, c));
-  if (s.FloatTop) bar.SetFloatTop(Clamp(*s.FloatTop, -c, c));
-  if (s.FloatClientWidth) bar.SetFloatClientWidth(Clamp(*s.FloatClientWidth, 0, c));
-  if (s.FloatClientHeight) bar.SetFloatClientHeight(Clamp(*s.FloatClientHeight, 0, c));
+  const int floatLeft = Clamp(s.FloatLeft.value_or(bar.FloatLeft()), -c, c);
+  const int floatTop = Clamp(s.FloatTop.value_or(bar.FloatTop()), -c, c);
+  const TRect floating = FitIntoWorkArea(
+      TRect{floatLeft, floatTop, floatLeft + Clamp(s.FloatClientWidth.value_or(bar.FloatClientWidth()), 0, c),
+            floatTop + Clamp(s.FloatClientHeight.value_or(bar.FloatClientHeight()), 0, c)});
+  if (s.FloatLeft) bar.SetFloatLeft(floating.Left);
+  if (s.FloatTop) bar.SetFloatTop(floating.Top);
+  if (s.FloatClientWidth) bar.SetFloatClientWidth(floating.Width());
+  if (s.FloatClientHeight) bar.SetFloatClientHeight(floating.Height());
   if (s.DockControl) bar.SetDockControl(DockControlByName(manager, *s.DockControl));
   if (s.DockingStyle) bar.SetDockingStyle(*s.DockingStyle);
   if (s.Visible) {

@@ -195,14 +195,20 @@ bool ReadTableFile(const std::string& fileName, bool pointPerLine, TTableRows& r
   } catch (const EFOpenError&) {
     return false;
   }
+  // A file too large for any table is refused before it is read. A file that grows while it is read
+  // is refused when it passes the bound.
+  if (file->Size() > MaxTableFileSize) return false;
   TTableRows read;
   TTableCollector collector(pointPerLine, read);
   TLineSplitter splitter([&](std::string_view line) { return collector.Line(line); });
   std::vector<char> block(std::size_t{1} << 16);
+  std::int64_t total = 0;
   bool more = true;
   while (more) {
     const std::int64_t got = file->Read(block.data(), static_cast<std::int64_t>(block.size()));
     if (got <= 0) break;
+    total += got;
+    if (total > MaxTableFileSize) return false;
     more = splitter.Feed(std::string_view(block.data(), static_cast<std::size_t>(got)));
   }
   if (more) splitter.Finish();

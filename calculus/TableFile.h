@@ -3,6 +3,7 @@
 // Text files and clipboard text come from outside: every limit below holds whatever they contain.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 // Lines longer than this are cut: the rest of the line is not read, and a value the cut splits is
 // dropped with it.
 constexpr std::size_t MaxTableLineLength = std::size_t{1} << 20;
+// A table file larger than this is refused before it is read. The 2000 points never need so much: it
+// leaves 8 KiB for each point, where an exported point line takes 49 bytes, room for numbers of hundreds
+// of digits, wide blank padding, dozens of further columns and lines of text between the points.
+constexpr std::int64_t MaxTableFileSize = std::int64_t{16} << 20;
 // Values beyond this magnitude are not read.
 constexpr Extended MaxTableValue = 1.001E100L;
 
@@ -36,7 +41,7 @@ void ForEachTableLine(std::string_view text, const std::function<bool(std::strin
 // of points read.
 int ReadTableText(std::string_view text, bool pointPerLine, TTableRows& rows);
 // The same from a file, read in blocks (only what is needed is read). False when the file cannot be
-// opened or read; the rows are then unchanged.
+// opened or read, or is larger than MaxTableFileSize; the rows are then unchanged.
 bool ReadTableFile(const std::string& fileName, bool pointPerLine, TTableRows& rows, int& count);
 
 // The runtime's standard scientific form of a number: 23 characters, a blank or "-", one digit, ".",

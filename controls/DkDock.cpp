@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/Theme.h"
 #include "platform/WinApi.h"
+#include "platform/WorkArea.h"
 
 namespace {
 
@@ -2129,6 +2130,28 @@ std::optional<TDkBytes> ReadValue(TRegistry& registry, const std::string& name, 
   return bytes;
 }
 
+// Stored bounds and sizes are brought inside the screen's work area before any window takes them.
+TDkFormPlacement FittedPlacement(TDkFormPlacement placement) {
+  const TRect work = StoredRectWorkArea(placement.Bounds);
+  placement.Bounds = FitRectInto(placement.Bounds, work);
+  placement.UndockWidth = FitExtent(placement.UndockWidth, work.Width());
+  placement.UndockHeight = FitExtent(placement.UndockHeight, work.Height());
+  return placement;
+}
+
+void FitGroupBounds(TDkZoneImage& zone) {
+  if (zone.IsGroup()) zone.Bounds = FitIntoWorkAreaSize(zone.Bounds);
+  for (TDkZoneImage& child : zone.Children) FitGroupBounds(child);
+}
+
+// A floating host is a window of its own on the screen; a docked site lies inside its form.
+TDkSiteValue FittedSite(TDkSiteValue value) {
+  value.Header.Bounds =
+      value.Header.Floating ? FitIntoWorkArea(value.Header.Bounds) : FitIntoWorkAreaSize(value.Header.Bounds);
+  FitGroupBounds(value.Tree);
+  return value;
+}
+
 }  // namespace
 
 TDkBytes WriteDkDockSite(TDkDockManager* manager) {
@@ -2208,7 +2231,8 @@ bool LoadDkWorkspace(const std::string& key) {
       if (!IsStoredForm(form)) continue;
       const auto bytes = ReadValue(registry, form->Name(), DkFormPlacementSize, DkFormPlacementSize);
       if (!bytes) continue;
-      if (const auto placement = DecodeDkFormPlacement(*bytes)) placements.emplace_back(form, *placement);
+      if (const auto placement = DecodeDkFormPlacement(*bytes))
+        placements.emplace_back(form, FittedPlacement(*placement));
     }
   }
   // The sites' values, each read whole before anything is placed.
@@ -2218,7 +2242,7 @@ bool LoadDkWorkspace(const std::string& key) {
     if (!registry.ValueExists(name)) break;
     const auto bytes = ReadValue(registry, name, DkSiteHeaderSize, kMaxValueSize);
     if (!bytes) continue;
-    if (auto value = DecodeDkSiteValue(*bytes)) sites.push_back(std::move(*value));
+    if (auto value = DecodeDkSiteValue(*bytes)) sites.push_back(FittedSite(std::move(*value)));
   }
 
   TCustomForm* mainForm = Application ? Application->MainForm() : nullptr;

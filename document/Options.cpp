@@ -117,9 +117,11 @@ void LoadOptions() {
 
     o.BlackAndWhite = ini.ReadBool("Print", "BlackAndWhite", d.BlackAndWhite);
 
+    // A store may hold any number of names: no more are read than the list keeps.
+    TShellServices* shell = ShellServices();
     TStringList files;
-    LoadRecentFiles(ini, files, kRecentFilesKey);
-    if (TShellServices* shell = ShellServices()) {
+    LoadRecentFiles(ini, files, kRecentFilesKey, shell ? shell->MaxRecentFileCount() : 0);
+    if (shell) {
       for (int i = 0; i < files.Count(); ++i) shell->AppendRecentFile(files.Strings(i));
       shell->UpdateRecentFilesItem();
     }
@@ -187,10 +189,10 @@ void SaveOptions() {
   }
 }
 
-void LoadRecentFiles(TRegistry& registry, TStrings& list, const std::string& subkey) {
+void LoadRecentFiles(TRegistry& registry, TStrings& list, const std::string& subkey, int maxCount) {
   KeyRestorer restorer(registry);
   if (!registry.OpenKey(subkey, true)) return;
-  for (int i = 0; registry.ValueExists(IntToStr(i)); ++i) {
+  for (int i = 0; i < maxCount && registry.ValueExists(IntToStr(i)); ++i) {
     try {
       const std::string name = registry.ReadString(IntToStr(i));
       if (!Trim(name).empty()) list.Add(name);

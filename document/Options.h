@@ -66,15 +66,15 @@ extern TProgramOptions ProgramOptions;
 inline constexpr const char* kOptionsKey = "Software\\Curvella";
 
 // Reads every option (validated; bad values take their defaults), then appends the stored recent
-// files to the main window's list. Any failure ends the reading silently: what was not read yet
-// keeps its previous value.
+// files to the main window's list, reading no more of them than the list keeps. Any failure ends the
+// reading silently: what was not read yet keeps its previous value.
 void LoadOptions();
 // Writes every option and the recent-files list; failures are ignored.
 void SaveOptions();
-// Appends the non-blank string values "0", "1", ... of the subkey (created when missing) to list,
-// as long as a value of that name exists; a value that cannot be read is skipped. The registry
-// returns to the key it had open.
-void LoadRecentFiles(TRegistry& registry, TStrings& list, const std::string& subkey);
+// Appends the non-blank string values "0", "1", ... up to maxCount - 1 of the subkey (created when
+// missing) to list, as long as a value of that name exists; a value that cannot be read is skipped.
+// The registry returns to the key it had open.
+void LoadRecentFiles(TRegistry& registry, TStrings& list, const std::string& subkey, int maxCount);
 // Replaces the subkey by one holding the list entries as the values "0", "1", ...
 void SaveRecentFiles(TRegistry& registry, const std::string& subkey, const TStrings& list);
 // Common / ShowSplash, read before anything else at start; true when missing or unreadable.

@@ -17,8 +17,9 @@ class TShellServices {
 
   // Every service does nothing (an empty list, no answer) unless the shell overrides it.
 
-  // The recent-files list of the main window, most recent first.
+  // The recent-files list of the main window, most recent first, and the most entries it keeps.
   virtual int RecentFileCount() const { return 0; }
+  virtual int MaxRecentFileCount() const { return 0; }
   virtual std::string RecentFile(int index) const {
     (void)index;
     return {};

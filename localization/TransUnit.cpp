@@ -49,6 +49,14 @@ bool IsBlank(std::string_view text) {
   return TrimView(text).empty();
 }
 
+// The characters of a UTF-8 text.
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
 bool IsAsciiText(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -257,7 +265,8 @@ void TTranslator::LoadFromText(std::string_view text) {
   std::vector<Entry> entries;
   ForEachLine(text, [&entries](std::string_view line) {
     Entry entry;
-    if (ParseLine(line, entry.source, entry.translation) && !IsBlank(entry.translation))
+    if (ParseLine(line, entry.source, entry.translation) && !IsBlank(entry.translation) &&
+        CharacterCount(entry.translation) <= MaxTranslationLength)
       entries.push_back(std::move(entry));
   });
 

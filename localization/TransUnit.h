@@ -17,9 +17,15 @@
 // A language file holds one entry per line: the English text in double quotes, "=", and the
 // translation in double quotes (anything between the two quoted texts is skipped, anything after the
 // translation ignored). Lines that do not begin with a double quote after trimming are comments. An
-// entry with a blank translation adds nothing. Each entry also serves the English text without its "&"
+// entry with a blank translation adds nothing, nor does one whose translation is longer than
+// MaxTranslationLength characters. Each entry also serves the English text without its "&"
 // accelerator marks and without a trailing "...", and the translation loses the same. Later entries
 // override earlier ones. Files are UTF-8, or Windows-1251 when they are not valid UTF-8.
+// The longest translation a language file can give, in characters: twice the longest text of the
+// program (a message of some 240 characters). A longer one would be laid out and drawn in every menu,
+// bar and dialog that shows it, and is no translation of an interface text.
+constexpr std::size_t MaxTranslationLength = 500;
+
 class TTranslator : public TObject {
  public:
   TTranslator();

@@ -32,7 +32,21 @@ bool ReadFilePrefix(const std::string& path, std::size_t limit, std::string& con
 
 // Writes a temporary file beside the target, flushes it to disk and renames it over the target, so
 // that the target is either the old file or the complete new one. False when any step failed
-// (the temporary file is then removed).
+// (the temporary file is then removed). The temporary is named "<name>.curvella-save-XXXXXX.tmp"
+// (a name too long for that is cut and followed by a hash of the whole name) and locked while it is
+// written; after a successful write the temporaries of the same target that no writer holds (left
+// when a save was cut short) are removed. Writing beyond the file size limit fails with the rest.
 bool WriteFileAtomically(const std::string& path, std::string_view contents);
+
+// What the temporaries of a target's atomic writes begin with: "<folder>/<name>.curvella-save-".
+std::string TemporaryFilePrefix(const std::string& path);
+
+// Removes the target's temporaries that no writer holds locked: regular files of this user named
+// exactly as its atomic writes name them, and nothing else. The count removed.
+int RemoveStaleTemporaries(const std::string& path);
+
+// Makes a write beyond the file size limit fail with an error instead of ending the process: the
+// signal it raises is ignored, unless the process already handles it.
+void IgnoreFileSizeSignal();
 
 }  // namespace platform

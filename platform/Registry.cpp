@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include "platform/Paths.h"
 
@@ -66,6 +68,7 @@ int HexDigit(char c) {
 
 bool Unescape(std::string_view text, std::string& result) {
   result.clear();
+  result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') {
       result += text[i];
@@ -158,10 +161,7 @@ class Store {
     FFileName = RegistryFileName();
     std::string text;
     if (!platform::ReadWholeFile(FFileName, text)) return;
-    if (!Parse(text)) {
-      FRoot.values.clear();
-      FRoot.keys.clear();
-    }
+    Parse(text);
     FDirty = false;
   }
 
@@ -200,68 +200,90 @@ class Store {
     }
   }
 
-  bool Parse(std::string_view text) {
-    if (text.substr(0, kHeader.size()) != kHeader) return false;
-    text.remove_prefix(kHeader.size());
-    if (text.empty() || text.front() != '\n') return false;
-    text.remove_prefix(1);
+  // Reads the lines of the file into the tree. A line that cannot be read is dropped on its own and
+  // every other value is kept: a bad header, a line cut short at the end of the file, a value of an
+  // unknown type, a value before any key or a duplicate of an earlier one. A key line that cannot be
+  // read drops the values below it, which belong to no key that can be named.
+  void Parse(std::string_view text) {
     Node* current = nullptr;
+    // The folded value names seen in each key, so that a duplicate is found without a search.
+    std::map<const Node*, std::set<std::string>> names;
+    bool first = true;
     while (!text.empty()) {
       const std::size_t end = text.find('\n');
-      if (end == std::string_view::npos) return false;  // cut short
+      if (end == std::string_view::npos) break;  // cut short: the last line may have lost its end
       const std::string_view line = text.substr(0, end);
       text.remove_prefix(end + 1);
-      if (line.size() < 2 || line[1] != ' ') return false;
+      if (first) {
+        first = false;
+        if (line == kHeader) continue;
+      }
+      if (line.size() < 2 || line[1] != ' ') continue;
       const std::string_view body = line.substr(2);
       if (line[0] == 'K') {
-        std::vector<std::string> path;
-        std::size_t start = 0;
-        while (!body.empty() && start <= body.size()) {
-          std::size_t slash = body.find('\\', start);
-          if (slash == std::string_view::npos) slash = body.size();
-          std::string component;
-          if (slash == start || !Unescape(body.substr(start, slash - start), component)) return false;
-          path.push_back(std::move(component));
-          start = slash + 1;
-        }
+        std::optional<std::vector<std::string>> path = ParseKeyPath(body);
+        current = nullptr;
+        if (!path) continue;
         bool created = false;
-        current = Create(path, created);
+        current = Create(*path, created);
         continue;
       }
-      if (!current) return false;
-      const std::size_t equals = body.find('=');
-      if (equals == std::string_view::npos) return false;
-      Value value;
-      if (!Unescape(body.substr(0, equals), value.name) || current->FindValue(value.name)) return false;
-      const std::string_view data = body.substr(equals + 1);
-      switch (line[0]) {
-        case 'S':
-          value.type = rdString;
-          if (!Unescape(data, value.data)) return false;
-          break;
-        case 'I': {
-          value.type = rdInteger;
-          const auto result = std::from_chars(data.data(), data.data() + data.size(), value.integer);
-          if (data.empty() || result.ec != std::errc() || result.ptr != data.data() + data.size())
-            return false;
-          break;
-        }
-        case 'B':
-          value.type = rdBinary;
-          if (data.size() % 2 != 0) return false;
-          for (std::size_t i = 0; i < data.size(); i += 2) {
-            const int high = HexDigit(data[i]);
-            const int low = HexDigit(data[i + 1]);
-            if (high < 0 || low < 0) return false;
-            value.data += static_cast<char>(high * 16 + low);
-          }
-          break;
-        default:
-          return false;
-      }
-      current->values.push_back(std::move(value));
+      if (!current) continue;
+      std::optional<Value> value = ParseValue(line[0], body);
+      if (!value || !names[current].insert(AnsiFoldCase(value->name)).second) continue;
+      current->values.push_back(std::move(*value));
     }
-    return true;
+  }
+
+  // The components of a key line's path; none when a component is empty or badly escaped.
+  static std::optional<std::vector<std::string>> ParseKeyPath(std::string_view body) {
+    std::vector<std::string> path;
+    std::size_t start = 0;
+    while (!body.empty() && start <= body.size()) {
+      std::size_t slash = body.find('\\', start);
+      if (slash == std::string_view::npos) slash = body.size();
+      std::string component;
+      if (slash == start || !Unescape(body.substr(start, slash - start), component)) return std::nullopt;
+      path.push_back(std::move(component));
+      start = slash + 1;
+    }
+    return path;
+  }
+
+  // A value line of the given type letter; none when it cannot be read.
+  static std::optional<Value> ParseValue(char type, std::string_view body) {
+    const std::size_t equals = body.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    Value value;
+    if (!Unescape(body.substr(0, equals), value.name)) return std::nullopt;
+    const std::string_view data = body.substr(equals + 1);
+    switch (type) {
+      case 'S':
+        value.type = rdString;
+        if (!Unescape(data, value.data)) return std::nullopt;
+        break;
+      case 'I': {
+        value.type = rdInteger;
+        const auto result = std::from_chars(data.data(), data.data() + data.size(), value.integer);
+        if (data.empty() || result.ec != std::errc() || result.ptr != data.data() + data.size())
+          return std::nullopt;
+        break;
+      }
+      case 'B':
+        value.type = rdBinary;
+        if (data.size() % 2 != 0) return std::nullopt;
+        value.data.reserve(data.size() / 2);
+        for (std::size_t i = 0; i < data.size(); i += 2) {
+          const int high = HexDigit(data[i]);
+          const int low = HexDigit(data[i + 1]);
+          if (high < 0 || low < 0) return std::nullopt;
+          value.data += static_cast<char>(high * 16 + low);
+        }
+        break;
+      default:
+        return std::nullopt;
+    }
+    return value;
   }
 
   Node FRoot;

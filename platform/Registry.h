@@ -11,7 +11,8 @@
 // values are strings, 32-bit integers or binary blocks. All TRegistry objects of the process share
 // one store, read from the file at first use. A TRegistry that changed something writes the whole
 // store to the file (atomically) when it is freed, and also when it closes a key unless LazyWrite is
-// on. An unreadable or damaged file is read as an empty store.
+// on. An unreadable file is read as an empty store; in a damaged one, each line that cannot be read
+// is dropped on its own and every other value is kept.
 
 class ERegistryException : public Exception {
  public:

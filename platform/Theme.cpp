@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -109,6 +110,17 @@ TRect MonitorWorkArea(TPoint point) {
   if (QScreen* screen = QGuiApplication::screenAt(QPoint(point.X, point.Y)))
     return FromQRect(screen->availableGeometry());
   return WorkAreaRect();
+}
+
+TSize MaxWindowImageSize() {
+  const TRect screen = ScreenRect();
+  TSize size{screen.Width(), screen.Height()};
+  if (QScreen* primary = PrimaryScreen()) {
+    const QRect desktop = primary->virtualGeometry();
+    size.cx = std::max(size.cx, desktop.width());
+    size.cy = std::max(size.cy, desktop.height());
+  }
+  return TSize{2 * size.cx, 2 * size.cy};
 }
 
 void SetScreenRects(const TRect& screen, const TRect& workArea) {

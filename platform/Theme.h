@@ -82,5 +82,9 @@ TRect WorkAreaRect();
 TRect MonitorWorkArea(TPoint point);
 // Replaces the screen and work area seen by the program; empty rectangles restore the real ones.
 void SetScreenRects(const TRect& screen, const TRect& workArea);
+// The largest image a window may have, each way: twice the extent of the whole desktop (every screen,
+// and the screen tests set). That leaves room for a window reaching past the screen's edges, and none
+// for the sizes a stored value or a runaway layout can ask for.
+TSize MaxWindowImageSize();
 // Logical resolution of the screen (always 96).
 int ScreenPixelsPerInch();

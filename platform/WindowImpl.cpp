@@ -36,6 +36,14 @@ constexpr std::intptr_t kFirstHandle = 0x10000;
 constexpr const char* kHandleProperty = "winHandle";
 const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 0x3A1);
 
+// The size of a window's image: never larger than the screen allows, so that a window sized beyond the
+// desktop costs no image of its size (what lies beyond stays unpainted).
+QSize ImageSize(const QSize& size) {
+  const TSize limit = MaxWindowImageSize();
+  return QSize(std::clamp(size.width(), 0, std::max(limit.cx, 0)),
+               std::clamp(size.height(), 0, std::max(limit.cy, 0)));
+}
+
 QRect ToQRect(const TRect& r) {
   return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
@@ -200,7 +208,7 @@ void ApplyBounds(TWindowRecord* r) {
   }
   r->Applying = false;
   if (r->Picture) {
-    const QSize size = r->Host->size();
+    const QSize size = ImageSize(r->Host->size());
     r->Picture->Resize(size.width(), size.height());
   }
   PlaceNative(r);
@@ -879,8 +887,8 @@ void RecalcFrame(TWindowRecord* r) {
 
 TImageTarget& Picture(TWindowRecord* r) {
   if (!r->Picture) {
-    const QSize size = r->Host ? r->Host->size() : QSize(0, 0);
-    r->Picture = std::make_unique<TImageTarget>(std::max(size.width(), 0), std::max(size.height(), 0));
+    const QSize size = ImageSize(r->Host ? r->Host->size() : QSize(0, 0));
+    r->Picture = std::make_unique<TImageTarget>(size.width(), size.height());
   }
   return *r->Picture;
 }
@@ -1984,10 +1992,11 @@ void ClientPlacedOutside(TWindowRecord* r) {
                      std::max(b.Height() - inner.bottom() - 1, 0)};
   const bool sized = b.Width() - old.Left - old.Right != inner.width() ||
                      b.Height() - old.Top - old.Bottom != inner.height();
-  const bool pictureFits = !r->Picture || r->Picture->Image().size() == inner.size();
+  const QSize image = ImageSize(inner.size());
+  const bool pictureFits = !r->Picture || r->Picture->Image().size() == image;
   if (insets == old && pictureFits) return;
   r->Insets = insets;
-  if (r->Picture) r->Picture->Resize(inner.width(), inner.height());
+  if (r->Picture) r->Picture->Resize(image.width(), image.height());
   RecalcFrame(r);
   if (!(r = Record(handle))) return;
   PlaceNative(r);
@@ -2004,7 +2013,10 @@ void BoundsChangedOutside(TWindowRecord* r, const TRect& bounds) {
   const HWND handle = r->Handle;
   const TRect old = r->Bounds;
   r->Bounds = bounds;
-  if (r->Picture && r->Host) r->Picture->Resize(r->Host->width(), r->Host->height());
+  if (r->Picture && r->Host) {
+    const QSize image = ImageSize(r->Host->size());
+    r->Picture->Resize(image.width(), image.height());
+  }
   if (r->Kind == TWindowKind::MDIChild && r->Host && r->Frame) {
     // The toolkit lays the client out inside its frame.
     const QRect inner = r->Host->geometry();

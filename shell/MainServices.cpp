@@ -49,6 +49,10 @@ int TMainWindowServices::RecentFileCount() const {
   return FForm.MRUFilesListItem->Items().Count();
 }
 
+int TMainWindowServices::MaxRecentFileCount() const {
+  return MaxRecentFiles;
+}
+
 std::string TMainWindowServices::RecentFile(int index) const {
   if (index < 0 || index >= RecentFileCount()) return {};
   return FForm.MRUFilesListItem->Items().Strings(index);

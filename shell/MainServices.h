@@ -25,6 +25,7 @@ class TMainWindowServices : public TShellServices,
 
   // ---- The document layer ----
   int RecentFileCount() const override;
+  int MaxRecentFileCount() const override;
   std::string RecentFile(int index) const override;
   void AppendRecentFile(const std::string& fileName) override;
   void ClearRecentFiles() override;

@@ -20,6 +20,7 @@
 #include "localization/TransUnit.h"
 #include "platform/CommonDialogs.h"
 #include "platform/GuiApplication.h"
+#include "platform/Paths.h"
 #include "platform/Resources.h"
 #include "platform/SysUtils.h"
 #include "shell/GraphList.h"
@@ -151,6 +152,9 @@ void EndProgram() {
 }
 
 int RunProgram(int argc, char** argv) {
+  // Every file the program writes (documents, pictures, printed pages) may run into the file size
+  // limit: such a write fails and is reported, and the other documents stay open.
+  platform::IgnoreFileSizeSignal();
   SetCommandLineArgs(argc, argv);
   if (IsLanguageSelectionMode(GetCmdLineArgs())) {
     RunSelectLanguage();

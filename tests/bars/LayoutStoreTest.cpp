@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/TestDriver.h"
+#include "platform/Theme.h"
 #include "tests/bars/BarsTestSupport.h"
 #include "tests/common/TestSupport.h"
 
@@ -386,11 +387,50 @@ TEST(LayoutStoreKeys, NormalizedKeys) {
   for (const auto& c : cases) EXPECT_EQ(TBarLayoutStore::NormalizeKey(c.key), c.normalized) << c.key;
 }
 
+// A floating bar's stored place and size, as large as the store allows, are brought inside the
+// screen's work area: its window shows whole.
+TEST_F(LayoutFixture, AStoredFloatingPlaceIsBroughtInsideTheWorkArea) {
+  struct TScreenGuard {
+    TScreenGuard() { SetScreenRects(Rect(0, 0, 1024, 768), Rect(0, 0, 1024, 740)); }
+    ~TScreenGuard() { SetScreenRects(TRect{}, TRect{}); }
+  } screen;
+  const TRect work = Rect(0, 0, 1024, 740);
+  Manager->SaveToRegistry(kKey);
+  const int c = TBarLayoutStore::kMaxCoordinate;
+  const struct {
+    int Left, Top, Width, Height;
+    TRect Expected;
+  } cases[] = {
+      {c, -c, c, c, work},
+      {-c, c, 200, 50, Rect(0, 690, 200, 740)},
+      {900, 10, 300, 40, Rect(724, 10, 1024, 50)},
+      {100, 100, 200, 40, Rect(100, 100, 300, 140)},
+  };
+  for (const auto& k : cases) {
+    {
+      TRegistry registry;
+      ASSERT_TRUE(registry.OpenKey(kKey + "\\Bar1", false));
+      registry.WriteInteger("DockingStyle", dsNone);
+      registry.WriteInteger("FloatLeft", k.Left);
+      registry.WriteInteger("FloatTop", k.Top);
+      registry.WriteInteger("FloatClientWidth", k.Width);
+      registry.WriteInteger("FloatClientHeight", k.Height);
+    }
+    Manager->LoadFromRegistry(kKey);
+    EXPECT_EQ(Standard->DockingStyle(), dsNone);
+    EXPECT_EQ(Rect(Standard->FloatLeft(), Standard->FloatTop(),
+                   Standard->FloatLeft() + Standard->FloatClientWidth(),
+                   Standard->FloatTop() + Standard->FloatClientHeight()),
+              k.Expected)
+        << k.Left << " " << k.Top << " " << k.Width << " " << k.Height;
+  }
+}
+
 TEST_F(LayoutFixture, AGarbageSettingsFileLeavesTheDesign) {
   Standard->SetCaption("Saved");
   Manager->SaveToRegistry(kKey);
   Standard->SetCaption("Standard");
-  // The settings file is damaged: the store reads as empty, and no layout is found.
+  // The settings file is damaged: its one value cannot be read and is dropped, and no layout is found.
   ASSERT_TRUE(platform::WriteFileAtomically(
       RegistryFileName(), "CurvellaSettings 1\nK Software\\Curvella\\Toolbars\nI BarCount=x\n"));
   ResetRegistryStore();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calculus/TableFile.h"
+#include "platform/Paths.h"
 #include "tests/calculus/CalcTestSupport.h"
 #include "tests/common/FifoSupport.h"
 #include "tests/common/TestSupport.h"
@@ -197,6 +198,36 @@ TEST(TableFile, FixtureFiles) {
   ASSERT_TRUE(fifo.Made());
   EXPECT_TRUE(fifo.ReturnsOnItsOwn([&] { EXPECT_FALSE(ReadTableFile(fifo.Path(), true, rows, count)); }));
   EXPECT_EQ(rows[0].X, 42);
+}
+
+// A file larger than any table can need is refused before it is read (the rows stay as they were);
+// one of exactly the bound is read.
+TEST(TableFile, AFileLargerThanTheBoundIsRefused) {
+  const std::string path = (std::filesystem::path(curvella::test::ConfigDir()) / "large.txt").string();
+  const struct {
+    std::int64_t size;
+    bool pointPerLine;
+    bool read;
+  } cases[] = {
+      {MaxTableFileSize + 1, true, false},  {MaxTableFileSize + 1, false, false},
+      {std::int64_t{2} << 30, true, false}, {MaxTableFileSize, true, true},
+      {MaxTableFileSize, false, true},
+  };
+  for (const auto& c : cases) {
+    // The points come first; the rest of the file is empty space.
+    ASSERT_TRUE(platform::WriteFileAtomically(path, c.pointPerLine ? "1 2\n3 4\n" : "1 3\n2 4\n"));
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(c.size));
+    TTableRows rows;
+    rows[0] = {42, 42};
+    int count = -1;
+    EXPECT_EQ(ReadTableFile(path, c.pointPerLine, rows, count), c.read) << c.size;
+    if (c.read) {
+      EXPECT_TRUE(SamePoints(Points(rows, count), {{1, 2}, {3, 4}})) << c.size;
+    } else {
+      EXPECT_EQ(rows[0].X, 42) << c.size;
+      EXPECT_EQ(count, -1) << c.size;
+    }
+  }
 }
 
 TEST(TableFile, ExportForms) {

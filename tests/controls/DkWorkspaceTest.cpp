@@ -8,6 +8,7 @@
 
 #include "controls/DkDock.h"
 #include "platform/Registry.h"
+#include "platform/Theme.h"
 #include "tests/controls/DockSupport.h"
 
 namespace {
@@ -212,6 +213,67 @@ TEST_F(DkWorkspace, AMaximisedMainFormComesBackMaximisedWithItsNormalRectangle) 
   EXPECT_EQ(placement.rcNormalPosition, normal);
   Main->SetWindowState(wsNormal);
   EXPECT_EQ(Main->BoundsRect(), normal);
+}
+
+// Stored bounds and sizes as large as the store can hold are brought inside the screen's work area
+// (here 1024 x 740) before any window takes them: forms, a floating host, a docked site and its zones.
+TEST_F(DkWorkspace, StoredPlacementsAreBroughtInsideTheWorkArea) {
+  const TRect work = WorkAreaRect();
+  ASSERT_EQ(work, Rect(0, 0, 1024, 740));
+  const int huge = MaxDkCoordinate;
+  WriteValue("MainForm",
+             EncodeDkFormPlacement(TDkFormPlacement{Rect(-huge, -huge, huge, huge), huge, huge, true, 0}));
+  // Partly outside: moved in whole, its size kept.
+  WriteValue("AlphaForm",
+             EncodeDkFormPlacement(TDkFormPlacement{Rect(900, 700, 1100, 900), 300, 250, true, 0}));
+  WriteValue("BetaForm",
+             EncodeDkFormPlacement(TDkFormPlacement{Rect(-huge, 100, -huge + 200, 300), 20, 30, false, 0}));
+  TDkZoneImage group;
+  group.Kind = zkTopToBottom;
+  group.Size = 1;
+  group.Bounds = Rect(0, 0, huge, huge);
+  TDkZoneImage leaf;
+  leaf.Name = "GammaForm";
+  leaf.Size = 1;
+  group.Children.push_back(leaf);
+  TDkZoneImage root;
+  root.Kind = zkTopToBottom;
+  root.Size = 1;
+  root.Bounds = Rect(0, 0, huge, huge);
+  root.Children.push_back(group);
+  TDkBytes floating;
+  EncodeDkSiteHeader(TDkSiteHeader{true, Rect(-huge, -huge, huge, huge), ""}, floating);
+  WriteDkTree(root, floating);
+  WriteValue("Dock0", floating);
+  root.Children[0].Children[0].Name = "BetaForm";
+  TDkBytes docked;
+  EncodeDkSiteHeader(TDkSiteHeader{false, Rect(0, 0, huge, huge), "BottomDockPanel"}, docked);
+  WriteDkTree(root, docked);
+  WriteValue("Dock1", docked);
+
+  EXPECT_TRUE(LoadDkWorkspace(kKey));
+  Driver.ProcessMessages();
+  const auto inside = [&](const TRect& rect) {
+    return rect.Left >= work.Left && rect.Top >= work.Top && rect.Right <= work.Right &&
+           rect.Bottom <= work.Bottom;
+  };
+  EXPECT_TRUE(inside(Main->BoundsRect())) << Main->Width() << " x " << Main->Height();
+  EXPECT_EQ(Main->BoundsRect(), work);
+  EXPECT_LE(Main->UndockWidth(), work.Width());
+  EXPECT_LE(Main->UndockHeight(), work.Height());
+  EXPECT_EQ(A->BoundsRect(), Rect(824, 540, 1024, 740));
+  EXPECT_EQ(A->UndockWidth(), 300);
+  EXPECT_EQ(B->UndockHeight(), 30);
+  const std::vector<TDkDockForm*> hosts = FloatingHosts();
+  ASSERT_EQ(hosts.size(), 1u);
+  EXPECT_TRUE(inside(hosts[0]->BoundsRect())) << hosts[0]->Width() << " x " << hosts[0]->Height();
+  EXPECT_EQ(DescribeSite(hosts[0]), "V[V[GammaForm]]");
+  EXPECT_LE(Bottom->Height(), work.Height());
+  EXPECT_LE(Bottom->Width(), work.Width());
+  EXPECT_LE(B->Width(), work.Width());
+  EXPECT_LE(B->Height(), work.Height());
+  EXPECT_LE(C->Width(), work.Width());
+  EXPECT_LE(C->Height(), work.Height());
 }
 
 TEST_F(DkWorkspace, SavingReplacesTheWholeOldWorkspace) {

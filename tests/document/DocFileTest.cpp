@@ -2,7 +2,11 @@
 #include "document/DocFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -568,6 +572,38 @@ TEST_F(DocumentFile, FailedSaveToFileWarns) {
   EXPECT_FALSE(manager->SaveToFile(Unwritable()));
   EXPECT_EQ(Shell.Warnings, std::vector<std::string>{"Cannot save file"});
   EXPECT_TRUE(manager->Modified());
+}
+
+// A save that runs into the file size limit (ulimit -f) reports "Cannot save file" and the program goes
+// on: the old file stays whole and no temporary is left. The save runs in a child process that starts
+// with the limit signal's default action, which ends a process, as the program starts with it.
+TEST_F(DocumentFile, ASaveBeyondTheFileSizeLimitFailsWithItsMessageAndTheProgramGoesOn) {
+  const auto manager = SampleManager();
+  const std::string path = Write("limited.cvg", "old contents");
+  manager->SetFileName(path);
+  manager->SetHasFileName(true);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1000;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
+    if (manager->Save()) _exit(1);
+    if (!manager->Modified()) _exit(2);
+    if (Shell.Warnings != std::vector<std::string>{"Cannot save file"}) _exit(3);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "the save ended the program with signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, "old contents");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(curvella::test::ConfigDir()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(DocumentFile, SaveWritesTheDocumentsFile) {

@@ -20,12 +20,14 @@ namespace {
 class FakeShell : public TShellServices {
  public:
   int RecentFileCount() const override { return static_cast<int>(Files.size()); }
+  int MaxRecentFileCount() const override { return MaxFiles; }
   std::string RecentFile(int index) const override { return Files.at(static_cast<std::size_t>(index)); }
   void AppendRecentFile(const std::string& fileName) override { Files.push_back(fileName); }
   void ClearRecentFiles() override { Files.clear(); }
   void UpdateRecentFilesItem() override { ++Updates; }
 
   std::vector<std::string> Files;
+  int MaxFiles = 8;
   int Updates = 0;
 };
 
@@ -271,7 +273,7 @@ TEST_F(Options, RecentFilesStopAtTheFirstMissingNumberAndSkipBlanks) {
   // The registry goes back to the key it had open.
   TRegIniFile ini(kOptionsKey);
   TStringList list;
-  LoadRecentFiles(ini, list, "RecentFiles");
+  LoadRecentFiles(ini, list, "RecentFiles", 8);
   EXPECT_EQ(list.Count(), 3);
   EXPECT_EQ(ini.CurrentPath(), "Software\\Curvella");
 
@@ -289,6 +291,31 @@ TEST_F(Options, RecentFilesStopAtTheFirstMissingNumberAndSkipBlanks) {
   SetShellServices(nullptr);
   SaveOptions();
   EXPECT_EQ(registry.ReadString("0"), "x.cvg");
+}
+
+TEST_F(Options, NoMoreRecentFilesAreReadThanTheListKeeps) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella\\RecentFiles", true));
+    for (int i = 0; i < 50; ++i) registry.WriteString(std::to_string(i), "file" + std::to_string(i) + ".cvg");
+  }
+  FShell.MaxFiles = 3;
+  LoadOptions();
+  EXPECT_EQ(FShell.Files, (std::vector<std::string>{"file0.cvg", "file1.cvg", "file2.cvg"}));
+
+  // A blank name among them still counts as read.
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella\\RecentFiles", false));
+    registry.WriteString("1", " ");
+  }
+  TRegIniFile ini(kOptionsKey);
+  TStringList list;
+  LoadRecentFiles(ini, list, "RecentFiles", 3);
+  EXPECT_EQ(list.Text(), "file0.cvg\r\nfile2.cvg\r\n");
+  list.Clear();
+  LoadRecentFiles(ini, list, "RecentFiles", 0);
+  EXPECT_EQ(list.Count(), 0);
 }
 
 TEST_F(Options, ReadShowSplashDefaultsToTrue) {

@@ -102,6 +102,40 @@ TEST(Translator, AnUnreadableFileLeavesTheTranslatorUnchanged) {
   }
 }
 
+// A translation longer than the bound adds nothing: its text stays English. The bound counts
+// characters, not bytes.
+TEST(Translator, ATranslationLongerThanTheBoundIsNotTaken) {
+  const auto repeat = [](std::string_view piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const std::string longest = repeat("W", MaxTranslationLength);
+  const std::string cyrillic = repeat("Ж", MaxTranslationLength);
+  const std::string path = platform::JoinPath(curvella::test::ConfigDir(), "long.cvl");
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "\"&File\" = \"" + longest +
+                                                      "\"\r\n"
+                                                      "\"&Edit\" = \"" +
+                                                      cyrillic +
+                                                      "\"\r\n"
+                                                      "\"&View\" = \"" +
+                                                      longest +
+                                                      "W\"\r\n"
+                                                      "\"Open...\" = \"" +
+                                                      repeat("Ж", 100000) +
+                                                      "\"\r\n"
+                                                      "\"&Help\" = \"&Hilfe\"\r\n"));
+  TTranslator translator;
+  translator.LoadFromFile(path);
+  EXPECT_EQ(translator.Translate("&File"), longest);
+  EXPECT_EQ(translator.Translate("Edit"), cyrillic);
+  EXPECT_EQ(translator.Translate("&View"), "&View");
+  EXPECT_EQ(translator.Translate("View"), "View");
+  EXPECT_EQ(translator.Translate("Open..."), "Open...");
+  EXPECT_EQ(translator.Translate("Open"), "Open");
+  EXPECT_EQ(translator.Translate("Help"), "Hilfe");
+}
+
 TEST(Translator, ALaterFileAddsToAndOverridesAnEarlierOne) {
   TTranslator translator;
   translator.LoadFromFile(Fixture("Translator1251.cvl"));

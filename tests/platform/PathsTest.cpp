@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "platform/Classes.h"
@@ -69,6 +76,131 @@ TEST(Paths, AtomicWriteFailureLeavesTheTargetAlone) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(platform::UserConfigDir()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+// The names in the configuration folder.
+std::set<std::string> FilesInConfigDir() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::UserConfigDir()))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Runs body in a child process whose writes end at `limit` bytes with the file size signal's default
+// action, as a fresh start of the program has it: the child ends with the signal unless something
+// ignores it. The child's exit code, or 128 + the signal that ended it.
+int RunWithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit bound{};
+    getrlimit(RLIMIT_FSIZE, &bound);
+    bound.rlim_cur = limit;
+    if (setrlimit(RLIMIT_FSIZE, &bound) != 0) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A write beyond the file size limit fails like any other failed write: the process goes on, and
+// neither the target nor a temporary changes.
+TEST(Paths, AWriteBeyondTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
+  const std::string path = platform::JoinPath(platform::UserConfigDir(), "file.bin");
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "kept"));
+  const int code = RunWithFileSizeLimit(1000, [&] {
+    if (platform::WriteFileAtomically(path, std::string(5000, 'x'))) return 1;
+    return platform::WriteFileAtomically(path, "small") ? 0 : 2;  // the program goes on writing
+  });
+  EXPECT_EQ(code, 0) << (code > 128 ? "ended by signal " + std::to_string(code - 128) : "");
+  std::string contents;
+  ASSERT_TRUE(platform::ReadWholeFile(path, contents));
+  EXPECT_EQ(contents, "small");
+  EXPECT_EQ(FilesInConfigDir(), std::set<std::string>{"file.bin"});
+}
+
+// A save cut short leaves its temporary, named for its target; the target's next save removes it and
+// every other temporary of that file no writer holds, and leaves whatever else lies beside it.
+TEST(Paths, TheNextSaveRemovesTheTemporariesThatCutSavesLeft) {
+  const std::string folder = platform::UserConfigDir();
+  const std::string path = platform::JoinPath(folder, "Graph.cvg");
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "old"));
+  EXPECT_EQ(platform::TemporaryFilePrefix(path), path + ".curvella-save-");
+  // The process ends in the middle of the write, as a kill would end it.
+  for (int i = 0; i < 2; ++i) {
+    const int code = RunWithFileSizeLimit(1000, [&] {
+      struct sigaction end {};
+      end.sa_handler = [](int) { _exit(7); };
+      sigaction(SIGXFSZ, &end, nullptr);
+      platform::WriteFileAtomically(path, std::string(5000, 'x'));
+      return 0;
+    });
+    ASSERT_EQ(code, 7);
+  }
+  std::set<std::string> left = FilesInConfigDir();
+  left.erase("Graph.cvg");
+  ASSERT_EQ(left.size(), 2u);
+  for (const std::string& name : left) {
+    EXPECT_EQ(name.rfind("Graph.cvg.curvella-save-", 0), 0u) << name;
+    EXPECT_EQ(name.size(), std::string("Graph.cvg.curvella-save-XXXXXX.tmp").size()) << name;
+  }
+
+  // What must stay: other files' temporaries, names that only resemble ours, a link, a folder, and the
+  // temporary of a save that is still writing (it holds its lock).
+  const char* const others[] = {
+      "Other.cvg.curvella-save-AbC123.tmp",  "Graph.cvg.curvella-save-AbC12.tmp",
+      "Graph.cvg.curvella-save-AbC1234.tmp", "Graph.cvg.curvella-save-AbC-12.tmp",
+      "Graph.cvg.curvella-save-AbC123.txt",  "Graph.cvg.AbC123",
+      "xGraph.cvg.curvella-save-AbC123.tmp", "Graph.cvg.curvella-save-AbC123.tmp.tmp",
+  };
+  for (const char* name : others)
+    ASSERT_TRUE(platform::WriteFileAtomically(platform::JoinPath(folder, name), "x"));
+  const std::string keep = platform::JoinPath(folder, "keep.txt");
+  ASSERT_TRUE(platform::WriteFileAtomically(keep, "linked"));
+  std::filesystem::create_symlink(keep, platform::JoinPath(folder, "Graph.cvg.curvella-save-Link01.tmp"));
+  std::filesystem::create_directory(platform::JoinPath(folder, "Graph.cvg.curvella-save-Fold01.tmp"));
+  const std::string busy = platform::JoinPath(folder, "Graph.cvg.curvella-save-Busy01.tmp");
+  ASSERT_TRUE(platform::WriteFileAtomically(busy, "writing"));
+  const int busyFd = open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(busyFd, 0);
+  ASSERT_EQ(flock(busyFd, LOCK_EX), 0);
+
+  std::set<std::string> expected = FilesInConfigDir();
+  for (const std::string& name : left) expected.erase(name);
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "new"));
+  EXPECT_EQ(FilesInConfigDir(), expected);
+  std::string contents;
+  ASSERT_TRUE(platform::ReadWholeFile(path, contents));
+  EXPECT_EQ(contents, "new");
+  ASSERT_TRUE(platform::ReadWholeFile(keep, contents));
+  EXPECT_EQ(contents, "linked");
+
+  // Once its writer is gone, the last one goes too, at the next save.
+  close(busyFd);
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "newer"));
+  expected.erase("Graph.cvg.curvella-save-Busy01.tmp");
+  EXPECT_EQ(FilesInConfigDir(), expected);
+}
+
+// A name too long for the temporary's additions still gets temporaries of its own.
+TEST(Paths, TheTemporaryOfALongNameFitsAFolderEntry) {
+  const std::string folder = platform::UserConfigDir();
+  const std::string longName = std::string(240, 'a') + ".cvg";
+  const std::string similar = std::string(240, 'a') + ".cvh";
+  const std::string prefix = platform::TemporaryFilePrefix(platform::JoinPath(folder, longName));
+  const std::string name = prefix.substr(folder.size() + 1) + "XXXXXX.tmp";
+  EXPECT_LE(name.size(), 255u);
+  EXPECT_NE(prefix, platform::TemporaryFilePrefix(platform::JoinPath(folder, similar)));
+  ASSERT_TRUE(platform::WriteFileAtomically(platform::JoinPath(folder, longName), "long"));
+  // A stale one of the similar name stays when the long name is saved.
+  const std::string other = platform::TemporaryFilePrefix(platform::JoinPath(folder, similar)) + "AbC123.tmp";
+  ASSERT_TRUE(platform::WriteFileAtomically(other, "x"));
+  const std::string own = prefix + "AbC123.tmp";
+  ASSERT_TRUE(platform::WriteFileAtomically(own, "x"));
+  ASSERT_TRUE(platform::WriteFileAtomically(platform::JoinPath(folder, longName), "longer"));
+  EXPECT_TRUE(platform::FileExists(other));
+  EXPECT_FALSE(platform::FileExists(own));
 }
 
 // A file where a folder is expected: nothing can be written there, whoever runs the program.

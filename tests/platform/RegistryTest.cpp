@@ -195,29 +195,91 @@ TEST(Registry, TheFileIsWrittenWhenAChangingObjectIsFreedOrClosesWithoutLazyWrit
   EXPECT_NE(text.find("S A=2"), std::string::npos);
 }
 
-TEST(Registry, ADamagedStoreFileReadsAsEmpty) {
-  const char* damaged[] = {
-      "",
-      "garbage",
-      "CurvellaSettings 1\nK Software\nS A=1",    // cut short
-      "CurvellaSettings 1\nS A=1\n",              // value before any key
-      "CurvellaSettings 1\nK Software\nI A=x\n",  // not an integer
-      "CurvellaSettings 1\nK Software\nI A=99999999999\n",
-      "CurvellaSettings 1\nK Software\nB A=0\n",  // odd hex
-      "CurvellaSettings 1\nK Software\nS A=%4\n",
-      "CurvellaSettings 1\nK Software\\\\X\n",  // empty component
-      "CurvellaSettings 1\nK Software\nS A=1\nS a=2\n",
-      "CurvellaSettings 2\nK Software\n",
+// The values of a store file read in a separate process, as "path|name=value" lines in file order
+// (integers in decimal, binary values in hex).
+std::string StoredValues() {
+  std::string listing;
+  std::function<void(TRegistry&, const std::string&)> walk = [&](TRegistry& registry,
+                                                                 const std::string& path) {
+    if (!registry.OpenKeyReadOnly("\\" + path)) return;
+    TStringList values;
+    registry.GetValueNames(values);
+    for (int i = 0; i < values.Count(); ++i) {
+      const std::string name = values.Strings(i);
+      listing += path + "|" + name + "=";
+      switch (registry.GetDataType(name)) {
+        case rdInteger:
+          listing += std::to_string(registry.ReadInteger(name));
+          break;
+        case rdBinary: {
+          char bytes[64];
+          const int size = registry.ReadBinaryData(name, bytes, sizeof bytes);
+          for (int k = 0; k < size; ++k) listing += "0123456789ABCDEF"[(bytes[k] >> 4) & 15];
+          break;
+        }
+        default:
+          listing += registry.ReadString(name);
+          break;
+      }
+      listing += "\n";
+    }
+    TStringList keys;
+    registry.GetKeyNames(keys);
+    for (int i = 0; i < keys.Count(); ++i)
+      walk(registry, path.empty() ? keys.Strings(i) : path + "\\" + keys.Strings(i));
   };
-  for (const char* text : damaged) {
-    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), text));
-    const int code = RunInChild([] {
+  TRegistry registry;
+  walk(registry, "");
+  return listing;
+}
+
+TEST(Registry, ADamagedLineOfTheStoreFileIsDroppedAndEveryGoodValueKept) {
+  const std::string good = "K Software\nS Name=Graph\nK Software\\Curvella\nI Count=7\n";
+  const std::string kept = "Software|Name=Graph\nSoftware\\Curvella|Count=7\n";
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::string Values;
+  } cases[] = {
+      {"whole", "CurvellaSettings 1\n" + good, kept},
+      {"empty file", "", ""},
+      {"garbage", "garbage", ""},
+      {"no header", good, kept},
+      {"another header", "CurvellaSettings 2\n" + good, kept},
+      {"cut short", "CurvellaSettings 1\n" + good + "S Cut=1", kept},
+      {"value before any key", "CurvellaSettings 1\nS A=1\n" + good, kept},
+      {"not an integer",
+       "CurvellaSettings 1\nK Software\nI A=x\nS Name=Graph\nK Software\\Curvella\nI Count=7\n", kept},
+      {"integer too large",
+       "CurvellaSettings 1\nK Software\nI A=99999999999\nS Name=Graph\nK Software\\Curvella\nI Count=7\n",
+       kept},
+      {"odd hex, then a good binary value", "CurvellaSettings 1\n" + good + "B A=0\nB B=0A\n",
+       kept + "Software\\Curvella|B=0\n"},
+      {"bad escape", "CurvellaSettings 1\n" + good + "S A=%4\nS B=%41\n", kept + "Software\\Curvella|B=A\n"},
+      {"unknown type", "CurvellaSettings 1\n" + good + "X A=1\nZ\n", kept},
+      {"a bad key drops its values", "CurvellaSettings 1\nK Software\\\\X\nS Lost=1\n" + good, kept},
+      {"a duplicate keeps the first",
+       "CurvellaSettings 1\nK Software\nS Name=Graph\nS name=Other\nK Software\\Curvella\nI Count=7\n", kept},
+      {"binary junk between lines",
+       std::string("CurvellaSettings 1\nK Software\n\x01\xFF") + std::string(1, '\0') +
+           "junk\nS Name=Graph\nK Software\\Curvella\nI Count=7\n",
+       kept},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), c.Text));
+    // Read as a fresh start of the program would.
+    ResetRegistryStore();
+    EXPECT_EQ(StoredValues(), c.Values) << c.Name;
+    // The store stays usable, and what it writes back keeps the good values.
+    {
       TRegistry registry;
-      if (registry.KeyExists("\\Software")) _exit(1);
-      registry.OpenKey("\\Software\\Curvella", true);  // and the store stays usable
+      ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella", true)) << c.Name;
       registry.WriteInteger("Ok", 1);
-    });
-    EXPECT_EQ(code, 0) << text;
+    }
+    ResetRegistryStore();
+    const std::string written = StoredValues();
+    EXPECT_NE(written.find("Software\\Curvella|Ok=1\n"), std::string::npos) << c.Name;
+    if (!c.Values.empty()) EXPECT_NE(written.find("Software|Name=Graph\n"), std::string::npos) << c.Name;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/TestDriver.h"
+#include "platform/Theme.h"
 #include "tests/platform/WindowSupport.h"
 
 namespace {
@@ -45,6 +46,32 @@ TEST(WindowPicture, HoldsTheClientAreaWithTheControlsInIt) {
       }
       ASSERT_EQ(picture.Canvas().Pixels(x, y), expected) << x << "," << y;
     }
+}
+
+// A window far larger than the screen gets no image larger than the screen allows (twice the extent
+// of the test driver's screen of 1024 x 768 and the toolkit's own screens): what lies beyond stays
+// unpainted, and no memory goes to it.
+TEST(WindowPicture, AWindowFarLargerThanTheScreenHasNoLargerImage) {
+  TTestDriver driver;
+  const TSize limit = MaxWindowImageSize();
+  ASSERT_GE(limit.cx, 2 * 1024);
+  ASSERT_GE(limit.cy, 2 * 768);
+  ASSERT_LT(limit.cx, 3000);
+  ASSERT_LT(limit.cy, 2000);
+  curvella::test::TRecorderForm shown;
+  shown.Recorder->Fill = clRed;
+  shown.Recorder->SetBounds(0, 0, 3000, 2000);
+  ASSERT_EQ(shown.Recorder->ClientWidth(), 3000);
+  shown.Recorder->Repaint();
+  EXPECT_EQ(driver.Pixel(shown.Recorder, 10, 10), clRed);
+  EXPECT_EQ(driver.Pixel(shown.Recorder, limit.cx - 1, limit.cy - 1), clRed);
+  EXPECT_EQ(driver.Pixel(shown.Recorder, limit.cx, 10), clInvalidPixel);
+  EXPECT_EQ(driver.Pixel(shown.Recorder, 10, limit.cy), clInvalidPixel);
+  EXPECT_EQ(driver.Pixel(shown.Recorder, 2500, 1500), clInvalidPixel);
+  // Sized back within the screen, the window's image covers it whole again.
+  shown.Recorder->SetBounds(0, 0, 300, 200);
+  shown.Recorder->Repaint();
+  EXPECT_EQ(driver.Pixel(shown.Recorder, 299, 199), clRed);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculus/OpenTableForm.h"
+#include "calculus/TableFile.h"
 #include "document/ChildServices.h"
 #include "document/Childwin.h"
 #include "document/NumberText.h"
@@ -284,6 +285,15 @@ TEST_F(MainCommands, ImportTableAddsTheFilesPointsAsATableGraph) {
   Form->ImportTable(platform::JoinPath(Folder, "missing.txt"), true);
   EXPECT_EQ(Driver.MessageBoxes(), std::vector<std::string>{"File read error"});
   EXPECT_EQ(DialogCaptions.size(), 1u);
+
+  // So is a file larger than any table can need, before it is read.
+  const std::string large = platform::JoinPath(Folder, "large.txt");
+  ASSERT_TRUE(platform::WriteFileAtomically(large, "5 6\n"));
+  std::filesystem::resize_file(large, static_cast<std::uintmax_t>(MaxTableFileSize + 1));
+  Form->ImportTable(large, true);
+  EXPECT_EQ(Driver.MessageBoxes(), (std::vector<std::string>{"File read error", "File read error"}));
+  EXPECT_EQ(DialogCaptions.size(), 1u);
+  EXPECT_EQ(Document().GraphCount(), 1);
 }
 
 TEST_F(MainCommands, ImportAtTheGraphLimitStopsBeforeAnyDialog) {
