@@ -1493,6 +1493,8 @@ bool UpdateWindow(HWND hwnd) {
   TWindowRecord* r = Record(hwnd);
   if (!r) return false;
   if (!IsWindowVisible(hwnd)) return true;
+  // A window with nothing to paint is left alone: long computations update after every step.
+  if (!r->NcInvalid && r->Invalid.isEmpty()) return true;
   PaintPending(r);
   if ((r = Record(hwnd)) && r->Host) r->Host->update();
   return true;
