@@ -804,7 +804,7 @@ void TBarDateNavigator::Paint() {
 // TAMonthListBox
 
 TAMonthListBox::TAMonthListBox(TComponent* owner, TBarDateNavigator* navigator)
-    : TCustomControl(owner), FNavigator(navigator) {
+    : TCustomControl(owner) {
   SetVisible(false);
   Font().Assign(&navigator->Font());
   FRowHeight = std::max(navigator->RowHeight() - 2, 1);
