@@ -6,6 +6,7 @@
 #include <map>
 
 #include "bars/Bar.h"
+#include "bars/BarContainerItems.h"
 #include "bars/BarExtItems.h"
 #include "bars/BarImageCombo.h"
 #include "bars/BarItem.h"
@@ -20,6 +21,7 @@
 #include "document/LineBox.h"
 #include "document/Options.h"
 #include "localization/ExtUnit.h"
+#include "localization/LangSetup.h"
 #include "localization/TransUnit.h"
 #include "platform/ExtCtrls.h"
 #include "platform/ImgList.h"
@@ -103,7 +105,6 @@ void TMainForm::CreateCommands() {
       NewAction("NewFileAction", catFile, "&New", Ctrl('N'), 0, none, on(&TMainForm::NewFileActionExecute));
   OpenFileAction = NewAction("OpenFileAction", catFile, "&Open...", Ctrl('O'), 1, none,
                              on(&TMainForm::OpenFileActionExecute));
-  // Commands whose dialogs are not part of the program yet keep their place, caption and state.
   OpenTableAction = NewAction("OpenTableAction", catFile, "I&mport Table...", 0, -1, D, none);
   SaveFileAction =
       NewAction("SaveFileAction", catFile, "&Save", Ctrl('S'), 2, D, on(&TMainForm::SaveFileActionExecute));
@@ -360,8 +361,13 @@ void TMainForm::CreateBars() {
                                    {item(CommonOptionsAction), g}});
   TBarSubItem* languageMenu = subItem("LanguageMenu", "&Language", {{LanguageListItem, false}});
   languageMenu->SetCategory(catView);
+  auto* toolbarsList = new TBarToolbarsListItem(this);
+  toolbarsList->SetName("ToolbarsListItem");
+  toolbarsList->SetCaption("&Toolbars");
+  toolbarsList->SetCategory(catView);
   TBarSubItem* viewMenu = subItem("ViewMenu", "&View",
                                   {{item(GraphListAction), false},
+                                   {toolbarsList, false},
                                    {item(FlatInterfaceAction), g},
                                    {languageMenu, false},
                                    {item(FullScreenAction), g}});
@@ -766,5 +772,25 @@ bool TMainForm::CheckTableGraphs() {
 }
 
 void TMainForm::LanguageListItemClick(TObject* /*sender*/) {
-  // The language dialogs come with the translator's unit.
+  // The entries: "English", the languages, a separator and "Setup...".
+  const int index = LanguageListItem->ItemIndex();
+  const int count = LanguageListItem->Items().Count();
+  if (index < 0 || index == count - 2) return;
+  auto* form = CreateForm<TLanguageForm>(Application);
+  try {
+    if (Translator()) Translator()->TranslateComponent(form);
+    if (index == count - 1) {
+      form->ShowModal();
+    } else {
+      // The dialog stays hidden: it only chooses the entry and applies it.
+      form->FormActivate(form);
+      form->Selected = index;
+      form->OKButtonClick(form->OKButton);
+    }
+  } catch (...) {
+    form->Free();
+    throw;
+  }
+  form->Free();
+  FillLanguageMenu();
 }
