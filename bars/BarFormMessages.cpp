@@ -86,6 +86,29 @@ void TBarManager::KeepFloatingBarsInWorkArea() {
   }
 }
 
+void TBarManager::ItemHelp(TPoint point) {
+  // The selected item of the open menus (or of the nearest menu up the chain with one), else the item
+  // under the help point.
+  TBarItemControl* control = nullptr;
+  TCustomBarControl* active = GetActiveBarControl();
+  if (active && IsLiveBarControl(active)) {
+    for (TCustomBarControl* c = active; c && !control && IsLiveBarControl(c); c = c->ParentBarControl())
+      control = c->SelectedControl();
+  } else if (auto* bar = dynamic_cast<TCustomBarControl*>(FindControl(WindowFromPoint(point)));
+             bar && IsLiveBarControl(bar)) {
+    control = bar->ControlAtPos(bar->ScreenToClient(point));
+  }
+  TBarItem* item = control ? control->Item() : nullptr;
+  if (!item || item->HelpContext() == 0) return;
+  const int context = item->HelpContext();
+  if (active && IsLiveBarControl(active)) active->HideAll();
+  TCustomForm* form = FOwnerForm;
+  if (form && (form->BorderIcons() & biHelp))
+    Application->HelpCommand(HELP_CONTEXTPOPUP, context);
+  else
+    Application->HelpContext(context);
+}
+
 void TBarManager::DoCloseButtonClick() {
   if (OnCloseButtonClick) OnCloseButtonClick(this);
 }
@@ -171,6 +194,11 @@ void TBarManager::OwnerFormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MDIACTIVATE:
       if (form->FormStyle() == fsMDIChild)
         activation(static_cast<HWND>(lParam) == (form->HandleAllocated() ? form->Handle() : 0), 0);
+      return;
+    case WM_HELP:
+      if (const THelpInfo* info = HelpInfoOf(lParam);
+          !IsDesigning() && info && info->iContextType == HELPINFO_WINDOW)
+        ItemHelp(info->MousePos);
       return;
     default:
       return;

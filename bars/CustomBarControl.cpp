@@ -332,6 +332,16 @@ void TCustomBarControl::Dispatch(TMessage& message) {
       WMMouseLeave(message);
       return;
     case WM_KEYDOWN:
+      // F1 in menu mode asks for the help of the selected item, as the system's menus do: the window
+      // is sent WM_HELP, which reaches the owner form's manager (its item help).
+      if (message.WParam == VK_F1 && GetActiveBarControl()) {
+        THelpInfo info;
+        info.iContextType = HELPINFO_WINDOW;
+        info.hItemHandle = Handle();
+        GetCursorPos(info.MousePos);
+        SendMessage(Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        return;
+      }
       WMKeyDown(message);
       return;
     case WM_KEYUP:

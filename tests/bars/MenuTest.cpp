@@ -393,6 +393,52 @@ TEST_F(MenuFixture, AltAloneOpensTheMenuBarAltWithALetterOpensItsMenuOnly) {
   EXPECT_FALSE(MenuBar()->MenuMode());
 }
 
+TEST_F(MenuFixture, F1OnASelectedItemAsksForItsHelpContextAfterTheMenusClose) {
+  std::vector<std::string> asked;
+  Application->OnHelp = [&](std::uint16_t command, std::intptr_t data, bool& callHelp) {
+    callHelp = false;
+    asked.push_back(std::to_string(command) + " " + std::to_string(data) +
+                    (GetActiveBarControl() ? " menus open" : ""));
+    return true;
+  };
+  Edit->ItemLinks().Items(0)->Item()->SetHelpContext(204);
+  struct Case {
+    TBorderIcons icons;
+    int downs;  // rows below the first one
+    std::vector<std::string> asked;
+  } cases[] = {{biSystemMenu, 0, {"1 204"}},
+               // A form with a help button asks for the pop-up help.
+               {biSystemMenu | biHelp, 0, {"8 204"}},
+               // An item without a help context asks nothing.
+               {biSystemMenu, 1, {}}};
+  for (const Case& c : cases) {
+    asked.clear();
+    Form->SetBorderIcons(c.icons);
+    Driver->ProcessMessages();
+    Driver->PressKey('E', TShiftState{ssAlt});
+    for (int i = 0; i < c.downs; ++i) Driver->PressKey(VK_DOWN);
+    Driver->PressKey(VK_F1);
+    Driver->ProcessMessages();
+    EXPECT_EQ(asked, c.asked) << c.downs;
+    EXPECT_TRUE(Ran.empty());
+    if (!c.asked.empty()) {
+      EXPECT_EQ(GetActiveBarControl(), nullptr);
+      EXPECT_FALSE(MenuBar()->MenuMode());
+    }
+    if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+    Driver->ProcessMessages();
+  }
+  // In the menu bar itself (a window of the form) the selected menu's context is asked for once.
+  Form->SetBorderIcons(biSystemMenu);
+  File->SetHelpContext(5);
+  Driver->PressKey(VK_F10);
+  Driver->PressKey(VK_F1);
+  Driver->ProcessMessages();
+  EXPECT_EQ(asked, std::vector<std::string>{"1 5"});
+  EXPECT_FALSE(MenuBar()->MenuMode());
+  Application->OnHelp = nullptr;
+}
+
 TEST_F(MenuFixture, F10OpensTheMenuBarOnlyWithoutModifiersShiftF10TheContextMenu) {
   struct Case {
     const char* what;
