@@ -221,6 +221,15 @@ void TMainForm::CreateCommands() {
   GraphPointWidthAction = NewAction("GraphPointWidthAction", catProperties, "Point Size", 0, -1, S, none);
   GraphPointStyleAction = NewAction("GraphPointStyleAction", catProperties, "Point Style", 0, -1, S, none);
   GraphColorAction = NewAction("GraphColorAction", catProperties, "Graph Color", 0, -1, S, none);
+  // F1 on a command's item opens the help of the dialog the command runs.
+  for (const auto& [action, context] :
+       {std::pair{OpenTableAction, 220}, std::pair{SaveAsPictureAction, 208}, std::pair{SaveTableAction, 1510},
+        std::pair{PrintAction, 215}, std::pair{CopyAsPictureAction, 218}, std::pair{CommonOptionsAction, 204},
+        std::pair{GraphListAction, 205}, std::pair{CalcAction, 212}, std::pair{ValueTableAction, 219},
+        std::pair{AnalyzeFuncAction, 209}, std::pair{IntersectionAction, 1550}, std::pair{DerivativeAction, 213},
+        std::pair{TangentAction, 214}, std::pair{IntegrationAction, 216}, std::pair{RegressionAction, 211},
+        std::pair{TraceAction, 210}})
+    action->SetHelpContext(context);
   // The graph and style actions are disabled until the first update finds a graph.
   for (TAction* action :
        {GraphPropsAction, TraceAction, GraphComboAction, GraphVisibleAction, GraphLinesVisibleAction,
@@ -361,6 +370,8 @@ void TMainForm::CreateBars() {
                                    {item(CommonOptionsAction), g}});
   TBarSubItem* languageMenu = subItem("LanguageMenu", "&Language", {{LanguageListItem, false}});
   languageMenu->SetCategory(catView);
+  languageMenu->SetHelpContext(221);
+  LanguageListItem->SetHelpContext(221);
   auto* toolbarsList = new TBarToolbarsListItem(this);
   toolbarsList->SetName("ToolbarsListItem");
   toolbarsList->SetCaption("&Toolbars");

@@ -1,6 +1,6 @@
 // The View menu's lists: the toolbars, each with a check entry that hides and shows its bar, and the
 // languages, whose entries change the interface language at once and whose last entry opens the
-// language setup dialog.
+// language setup dialog; and F1 on a highlighted menu item.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "bars/BarManager.h"
 #include "bars/BarSubMenuControl.h"
 #include "bars/Bars.h"
+#include "document/Utilities.h"
 #include "localization/LangSetup.h"
 #include "localization/TransUnit.h"
 #include "platform/Resources.h"
@@ -189,6 +190,30 @@ TEST_F(ViewMenu, SetupOpensTheLanguageDialog) {
   EXPECT_EQ(Languages(), "?" + russian + "?");
   EXPECT_EQ(LanguageEntries(), (std::vector<std::string>{"English", "Russian", "-", "Setup..."}));
   EXPECT_EQ(Form->LanguageListItem->ItemIndex(), 0);
+}
+
+TEST_F(ViewMenu, F1OnAHighlightedMenuItemOpensTheHelpOfItsDialog) {
+  std::vector<std::string> topics;
+  SetHelpServices({[&](const std::string& topic) { topics.push_back(topic); }, [] {}});
+  struct Case {
+    char menu;
+    int downs;  // rows below the first one
+    std::vector<std::string> topics;
+  } cases[] = {{'C', 1, {"Dialogs/Function_Calculator.htm"}},
+               {'C', 3, {"Dialogs/Analyze_Function.htm"}},
+               {'F', 1, {}},  // "Open..." has no dialog page of its own
+               {'V', 3, {"Dialogs/Languages.htm"}}};
+  for (const Case& c : cases) {
+    topics.clear();
+    Driver.PressKey(c.menu, TShiftState{ssAlt});
+    for (int i = 0; i < c.downs; ++i) Driver.PressKey(VK_DOWN);
+    Driver.PressKey(VK_F1);
+    Driver.ProcessMessages();
+    EXPECT_EQ(topics, c.topics) << c.menu << c.downs;
+    if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+    Driver.ProcessMessages();
+  }
+  SetHelpServices({});
 }
 
 }  // namespace
