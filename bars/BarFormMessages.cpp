@@ -149,6 +149,18 @@ void TBarManager::OwnerFormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
   };
   switch (msg) {
+    case WM_CREATE:
+      // The form's window was made again: a floating bar's window, which the old one owned, went
+      // with it (docked bars' windows, children of the form's, are made again with it). The floating
+      // bars still visible without a window are shown again, owned by the new one.
+      for (int i = 0; i < Bars().Count(); ++i) {
+        TBar* bar = Bars().Items(i);
+        TBarControl* control = bar->Control();
+        if (!bar->Visible() || bar->DockingStyle() != dsNone || !control || control->HandleAllocated()) continue;
+        bar->SetVisible(false);
+        bar->SetVisible(true);
+      }
+      return;
     case WM_ACTIVATE: {
       const bool activating = LoWord(wParam) != WA_INACTIVE;
       const auto other = static_cast<HWND>(lParam);

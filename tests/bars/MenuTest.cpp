@@ -1015,3 +1015,32 @@ TEST_F(MenuFixture, APersonalizedMenuShowsItsRecentItemsAndCtrlDownExpandsIt) {
   OpenFromMenuBar(tools);
   EXPECT_EQ(tools->ItemLinks().CanVisibleItemCount(), 2);
 }
+
+TEST_F(MenuFixture, TheBarsComeBackWhenTheFormsWindowIsMadeAgain) {
+  TBar* tools = AddBar("Tools");
+  tools->SetDockingStyle(dsTop);
+  tools->ItemLinks().AddItem(Command("Go", "&Go"));
+  tools->SetVisible(true);
+  TBar* floating = AddBar("Floating");
+  floating->SetDockingStyle(dsNone);
+  floating->SetFloatLeft(300);
+  floating->SetFloatTop(300);
+  floating->ItemLinks().AddItem(Command("Run", "&Run"));
+  floating->SetVisible(true);
+  Driver->ProcessMessages();
+  const HWND before = Form->Handle();
+  // Another border style makes the form's window again.
+  Form->SetBorderStyle(bsSingle);
+  Driver->ProcessMessages();
+  ASSERT_NE(Form->Handle(), before);
+  for (TBar* bar : {MainMenu, tools, floating}) {
+    TBarControl* control = bar->Control();
+    EXPECT_TRUE(bar->Visible()) << bar->Caption();
+    ASSERT_NE(control, nullptr) << bar->Caption();
+    ASSERT_TRUE(control->HandleAllocated()) << bar->Caption();
+    EXPECT_TRUE(IsWindowVisible(control->Handle())) << bar->Caption();
+  }
+  // The floating bar stays where it was.
+  EXPECT_EQ(floating->Control()->Left(), 300);
+  EXPECT_EQ(floating->Control()->Top(), 300);
+}
