@@ -122,6 +122,8 @@ void TBarManager::OwnerFormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (formGoing && !IsDesigning()) {
       if (FStoreInRegistry && !FRegistryPath.empty()) SaveToRegistry(FRegistryPath);
       if (FStoreInIniFile && !FIniFileName.empty()) SaveToIniFile(FIniFileName);
+    } else if (!formGoing) {
+      FFormWindowGone = true;
     }
     return;
   }
@@ -152,7 +154,10 @@ void TBarManager::OwnerFormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       // The form's window was made again: a floating bar's window, which the old one owned, went
       // with it (docked bars' windows, children of the form's, are made again with it). The floating
-      // bars still visible without a window are shown again, owned by the new one.
+      // bars still visible without a window are shown again, owned by the new one. (The form's first
+      // window may be made while a bar shows its window: nothing is done then.)
+      if (!FFormWindowGone) return;
+      FFormWindowGone = false;
       for (int i = 0; i < Bars().Count(); ++i) {
         TBar* bar = Bars().Items(i);
         TBarControl* control = bar->Control();

@@ -468,6 +468,8 @@ class TBarManager : public TComponent {
   std::unique_ptr<TBarPopupMenuLinks> FPopupMenuLinks;
   bool FDetaching = false;
   bool FActivating = false;
+  // The owner form's window went while the form stays: the next one is a re-creation.
+  bool FFormWindowGone = false;
   HWND FLastActiveMDIChild = 0;
   bool FLastMDIChildMaximized = false;
   bool FMergedBarVisible = true;
