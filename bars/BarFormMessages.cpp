@@ -161,7 +161,8 @@ void TBarManager::OwnerFormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       for (int i = 0; i < Bars().Count(); ++i) {
         TBar* bar = Bars().Items(i);
         TBarControl* control = bar->Control();
-        if (!bar->Visible() || bar->DockingStyle() != dsNone || !control || control->HandleAllocated()) continue;
+        if (!bar->Visible() || bar->DockingStyle() != dsNone || !control || control->HandleAllocated())
+          continue;
         bar->SetVisible(false);
         bar->SetVisible(true);
       }

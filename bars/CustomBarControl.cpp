@@ -306,7 +306,8 @@ void TCustomBarControl::WndProc(TMessage& message) {
                      (message.Msg >= WM_NCMOUSEMOVE && message.Msg <= WM_NCMBUTTONDBLCLK);
   if (mouse) {
     TCustomBarControl* active = GetActiveBarControl();
-    const bool quickMove = message.Msg == WM_MOUSEMOVE && active && GetRootBarControl(active) == GetQuickControl();
+    const bool quickMove =
+        message.Msg == WM_MOUSEMOVE && active && GetRootBarControl(active) == GetQuickControl();
     if (active && active != this && active->MenuMode() && !IsParentOf(active) && !active->OpenedBy(this) &&
         !quickMove)
       return;

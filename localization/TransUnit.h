@@ -105,9 +105,10 @@ std::string TranslateString(std::string_view text);
 void InitTranslator();
 // Reads the "Languages" value (section "Common" of the options key) and loads the file of each entry
 // marked selected; a path without a folder is taken from the program's folder. Before any value is
-// stored (a first start), the language files in the program's folder are the entries, none chosen. A file that cannot be
-// read hides the splash window, warns "Error reading language file", clears the selection mark (so the
-// next start runs in English), shows the splash window again and goes on with the next entries.
+// stored (a first start), the language files in the program's folder are the entries, none chosen.
+// A file that cannot be read hides the splash window, warns "Error reading language file", clears the
+// selection mark (so the next start runs in English), shows the splash window again and goes on with
+// the next entries.
 void LoadSelectedLanguage();
 // Loads the language marked in the "Languages" value in memory into a new translator, which takes the
 // place of the global one, and translates the application again from its English texts (the language

@@ -3,8 +3,8 @@
 
 #include <QBitmap>
 #include <QFontMetrics>
-#include <QPainterPath>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPolygon>
 #include <QString>
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 
 #include "bars/Bar.h"
 #include "bars/BarContainerItems.h"
@@ -223,12 +224,12 @@ void TMainForm::CreateCommands() {
   GraphColorAction = NewAction("GraphColorAction", catProperties, "Graph Color", 0, -1, S, none);
   // F1 on a command's item opens the help of the dialog the command runs.
   for (const auto& [action, context] :
-       {std::pair{OpenTableAction, 220}, std::pair{SaveAsPictureAction, 208}, std::pair{SaveTableAction, 1510},
-        std::pair{PrintAction, 215}, std::pair{CopyAsPictureAction, 218}, std::pair{CommonOptionsAction, 204},
-        std::pair{GraphListAction, 205}, std::pair{CalcAction, 212}, std::pair{ValueTableAction, 219},
-        std::pair{AnalyzeFuncAction, 209}, std::pair{IntersectionAction, 1550}, std::pair{DerivativeAction, 213},
-        std::pair{TangentAction, 214}, std::pair{IntegrationAction, 216}, std::pair{RegressionAction, 211},
-        std::pair{TraceAction, 210}})
+       {std::pair{OpenTableAction, 220}, std::pair{SaveAsPictureAction, 208},
+        std::pair{SaveTableAction, 1510}, std::pair{PrintAction, 215}, std::pair{CopyAsPictureAction, 218},
+        std::pair{CommonOptionsAction, 204}, std::pair{GraphListAction, 205}, std::pair{CalcAction, 212},
+        std::pair{ValueTableAction, 219}, std::pair{AnalyzeFuncAction, 209},
+        std::pair{IntersectionAction, 1550}, std::pair{DerivativeAction, 213}, std::pair{TangentAction, 214},
+        std::pair{IntegrationAction, 216}, std::pair{RegressionAction, 211}, std::pair{TraceAction, 210}})
     action->SetHelpContext(context);
   // The graph and style actions are disabled until the first update finds a graph.
   for (TAction* action :
@@ -787,21 +788,16 @@ void TMainForm::LanguageListItemClick(TObject* /*sender*/) {
   const int index = LanguageListItem->ItemIndex();
   const int count = LanguageListItem->Items().Count();
   if (index < 0 || index == count - 2) return;
-  auto* form = CreateForm<TLanguageForm>(Application);
-  try {
-    if (Translator()) Translator()->TranslateComponent(form);
-    if (index == count - 1) {
-      form->ShowModal();
-    } else {
-      // The dialog stays hidden: it only chooses the entry and applies it.
-      form->FormActivate(form);
-      form->Selected = index;
-      form->OKButtonClick(form->OKButton);
-    }
-  } catch (...) {
-    form->Free();
-    throw;
+  const std::unique_ptr<TLanguageForm, void (*)(TLanguageForm*)> form(CreateForm<TLanguageForm>(Application),
+                                                                      [](TLanguageForm* f) { f->Free(); });
+  if (Translator()) Translator()->TranslateComponent(form.get());
+  if (index == count - 1) {
+    form->ShowModal();
+  } else {
+    // The dialog stays hidden: it only chooses the entry and applies it.
+    form->FormActivate(form.get());
+    form->Selected = index;
+    form->OKButtonClick(form->OKButton);
   }
-  form->Free();
   FillLanguageMenu();
 }

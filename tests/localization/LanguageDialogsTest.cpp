@@ -156,7 +156,7 @@ TEST_F(LanguageDialogs, OkStoresTheListsWithTheChoiceAndAppliesIt) {
     int deleteIndex;  // -1: none
     int choose;       // -1: keep the choice
     const char* stored;
-    int highlight;  // after the deletion
+    int highlight;    // after the deletion
     const char* yes;  // "&Yes" in the language applied
   };
   const Case cases[] = {

@@ -224,7 +224,8 @@ class ProgramFolderFiles {
   explicit ProgramFolderFiles(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
       const std::string path = platform::JoinPath(platform::ProgramDir(), name);
-      std::filesystem::copy_file(Fixture("Translator.cvl"), path, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(Fixture("Translator.cvl"), path,
+                                 std::filesystem::copy_options::overwrite_existing);
       FPaths.push_back(path);
     }
   }
