@@ -803,8 +803,7 @@ void TBarDateNavigator::Paint() {
 // ---------------------------------------------------------------------------------------------
 // TAMonthListBox
 
-TAMonthListBox::TAMonthListBox(TComponent* owner, TBarDateNavigator* navigator)
-    : TCustomControl(owner), FNavigator(navigator) {
+TAMonthListBox::TAMonthListBox(TComponent* owner, TBarDateNavigator* navigator) : TCustomControl(owner) {
   SetVisible(false);
   Font().Assign(&navigator->Font());
   FRowHeight = std::max(navigator->RowHeight() - 2, 1);

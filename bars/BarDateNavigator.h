@@ -227,7 +227,6 @@ class TAMonthListBox : public TCustomControl {
  private:
   void SetScrollSpeed(int speed);
 
-  TBarDateNavigator* FNavigator;
   TDateTime FMonthDate = NullDate;
   int FSelectedRow = -1;
   int FRowHeight = 0;

@@ -86,6 +86,29 @@ void TBarManager::KeepFloatingBarsInWorkArea() {
   }
 }
 
+void TBarManager::ItemHelp(TPoint point) {
+  // The selected item of the open menus (or of the nearest menu up the chain with one), else the item
+  // under the help point.
+  TBarItemControl* control = nullptr;
+  TCustomBarControl* active = GetActiveBarControl();
+  if (active && IsLiveBarControl(active)) {
+    for (TCustomBarControl* c = active; c && !control && IsLiveBarControl(c); c = c->ParentBarControl())
+      control = c->SelectedControl();
+  } else if (auto* bar = dynamic_cast<TCustomBarControl*>(FindControl(WindowFromPoint(point)));
+             bar && IsLiveBarControl(bar)) {
+    control = bar->ControlAtPos(bar->ScreenToClient(point));
+  }
+  TBarItem* item = control ? control->Item() : nullptr;
+  if (!item || item->HelpContext() == 0) return;
+  const int context = item->HelpContext();
+  if (active && IsLiveBarControl(active)) active->HideAll();
+  TCustomForm* form = FOwnerForm;
+  if (form && (form->BorderIcons() & biHelp))
+    Application->HelpCommand(HELP_CONTEXTPOPUP, context);
+  else
+    Application->HelpContext(context);
+}
+
 void TBarManager::DoCloseButtonClick() {
   if (OnCloseButtonClick) OnCloseButtonClick(this);
 }
@@ -99,6 +122,8 @@ void TBarManager::OwnerFormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (formGoing && !IsDesigning()) {
       if (FStoreInRegistry && !FRegistryPath.empty()) SaveToRegistry(FRegistryPath);
       if (FStoreInIniFile && !FIniFileName.empty()) SaveToIniFile(FIniFileName);
+    } else if (!formGoing) {
+      FFormWindowGone = true;
     }
     return;
   }
@@ -126,6 +151,22 @@ void TBarManager::OwnerFormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
   };
   switch (msg) {
+    case WM_CREATE:
+      // The form's window was made again: a floating bar's window, which the old one owned, went
+      // with it (docked bars' windows, children of the form's, are made again with it). The floating
+      // bars still visible without a window are shown again, owned by the new one. (The form's first
+      // window may be made while a bar shows its window: nothing is done then.)
+      if (!FFormWindowGone) return;
+      FFormWindowGone = false;
+      for (int i = 0; i < Bars().Count(); ++i) {
+        TBar* bar = Bars().Items(i);
+        TBarControl* control = bar->Control();
+        if (!bar->Visible() || bar->DockingStyle() != dsNone || !control || control->HandleAllocated())
+          continue;
+        bar->SetVisible(false);
+        bar->SetVisible(true);
+      }
+      return;
     case WM_ACTIVATE: {
       const bool activating = LoWord(wParam) != WA_INACTIVE;
       const auto other = static_cast<HWND>(lParam);
@@ -171,6 +212,11 @@ void TBarManager::OwnerFormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MDIACTIVATE:
       if (form->FormStyle() == fsMDIChild)
         activation(static_cast<HWND>(lParam) == (form->HandleAllocated() ? form->Handle() : 0), 0);
+      return;
+    case WM_HELP:
+      if (const THelpInfo* info = HelpInfoOf(lParam);
+          !IsDesigning() && info && info->iContextType == HELPINFO_WINDOW)
+        ItemHelp(info->MousePos);
       return;
     default:
       return;

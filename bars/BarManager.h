@@ -324,6 +324,10 @@ class TBarManager : public TComponent {
   // ---- owner form and MDI
   // The owner form's messages, seen through the framework's call-window-procedure hook.
   void OwnerFormMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Help on an item (WM_HELP of the owner form): the selected item of the open menus, or without them
+  // the item under the screen point, asks the application for its help context after the menus close;
+  // an item without one asks nothing.
+  void ItemHelp(TPoint point);
   // An MDI child was activated, created or destroyed (after the message).
   void MDIChildMessage(UINT msg, HWND child);
   // The active MDI child of an MDI frame owner (0 when none); whether it is maximised.
@@ -464,6 +468,8 @@ class TBarManager : public TComponent {
   std::unique_ptr<TBarPopupMenuLinks> FPopupMenuLinks;
   bool FDetaching = false;
   bool FActivating = false;
+  // The owner form's window went while the form stays: the next one is a re-creation.
+  bool FFormWindowGone = false;
   HWND FLastActiveMDIChild = 0;
   bool FLastMDIChildMaximized = false;
   bool FMergedBarVisible = true;

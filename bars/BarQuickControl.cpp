@@ -14,6 +14,19 @@
 namespace {
 
 TGuardedPtr<TBarQuickControl> gQuickControl;
+// The close timer of the open quick customization (0 while it does not run).
+UINT_PTR gCloseTimer = 0;
+constexpr UINT kCloseDelay = 200;
+
+// The close timer's time: the quick customization closes unless the mouse came back to it.
+void CloseTimerFired() {
+  StopQuickControlTimer();
+  TBarQuickControl* quick = gQuickControl.Get();
+  TBarControl* toolbar = quick ? quick->Toolbar() : nullptr;
+  if (!toolbar) return;
+  TBarItemControl* current = quick->GetBarManager()->CurrentControl();
+  if (current && GetRootBarControl(current->Parent()) != quick) toolbar->SetMarkState(0);
+}
 
 bool ManagerAlive(const TBarManager* manager) {
   for (int i = 0; i < BarManagerCount(); ++i)
@@ -36,6 +49,17 @@ TBarQuickControl* GetQuickControl() {
   return gQuickControl.Get();
 }
 
+void StartQuickControlTimer() {
+  if (gCloseTimer) return;
+  gCloseTimer = SetTimer(0, 0, kCloseDelay, [](HWND, UINT, UINT_PTR, std::uint32_t) { CloseTimerFired(); });
+}
+
+void StopQuickControlTimer() {
+  if (!gCloseTimer) return;
+  KillTimer(0, gCloseTimer);
+  gCloseTimer = 0;
+}
+
 void CloseQuickControl(TBarControl* toolbar) {
   TBarQuickControl* quick = gQuickControl.Get();
   if (!quick || (toolbar && quick->Toolbar() != toolbar)) return;
@@ -50,6 +74,7 @@ TBarQuickControl::TBarQuickControl(TBarManager* manager, TBarControl* toolbar)
 }
 
 TBarQuickControl::~TBarQuickControl() {
+  StopQuickControlTimer();
   DestroyControls();
   SetItemLinks(nullptr);
   FLinks.reset();

@@ -45,3 +45,8 @@ class TBarQuickControl : public TBarSubMenuControl {
 TBarQuickControl* GetQuickControl();
 // Closes the open quick customization of a toolbar window (any when toolbar is nullptr).
 void CloseQuickControl(TBarControl* toolbar);
+// The open quick customization closes 200 ms after this unless the manager's current control is in
+// it again by then (the mouse went onto another bar's control and came back). Started once; the
+// quick customization's end stops it.
+void StartQuickControlTimer();
+void StopQuickControlTimer();

@@ -11,6 +11,7 @@
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
+#include "bars/BarQuickControl.h"
 #include "bars/BarSubMenuControl.h"
 #include "platform/Forms.h"
 #include "platform/WinApi.h"
@@ -255,6 +256,9 @@ void TCustomBarControl::HotTrackControl(TBarItemControl* control) {
 }
 
 void TCustomBarControl::SetSelected(TBarItemControl* control) {
+  // A control of another bar chosen while the quick customization is open: it closes soon.
+  if (TBarQuickControl* quick = GetQuickControl(); quick && control && GetRootBarControl(this) != quick)
+    StartQuickControlTimer();
   TBarItemControl* old = FSelectedControl;
   FSelectedControl = control;
   if (IsCustomizing()) {
@@ -296,12 +300,16 @@ void TCustomBarControl::DestroyWnd() {
 }
 
 void TCustomBarControl::WndProc(TMessage& message) {
-  // While a bar window is in menu mode, other bar windows ignore the mouse.
+  // While a bar window is in menu mode, other bar windows ignore the mouse; while it is the quick
+  // customization (or a menu of it), they follow the mouse, which closes the quick customization.
   const bool mouse = (message.Msg >= WM_MOUSEMOVE && message.Msg <= WM_MOUSEWHEEL) ||
                      (message.Msg >= WM_NCMOUSEMOVE && message.Msg <= WM_NCMBUTTONDBLCLK);
   if (mouse) {
     TCustomBarControl* active = GetActiveBarControl();
-    if (active && active != this && active->MenuMode() && !IsParentOf(active) && !active->OpenedBy(this))
+    const bool quickMove =
+        message.Msg == WM_MOUSEMOVE && active && GetRootBarControl(active) == GetQuickControl();
+    if (active && active != this && active->MenuMode() && !IsParentOf(active) && !active->OpenedBy(this) &&
+        !quickMove)
       return;
   }
   TCustomControl::WndProc(message);
@@ -325,6 +333,16 @@ void TCustomBarControl::Dispatch(TMessage& message) {
       WMMouseLeave(message);
       return;
     case WM_KEYDOWN:
+      // F1 in menu mode asks for the help of the selected item, as the system's menus do: the window
+      // is sent WM_HELP, which reaches the owner form's manager (its item help).
+      if (message.WParam == VK_F1 && GetActiveBarControl()) {
+        THelpInfo info;
+        info.iContextType = HELPINFO_WINDOW;
+        info.hItemHandle = Handle();
+        GetCursorPos(info.MousePos);
+        SendMessage(Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        return;
+      }
       WMKeyDown(message);
       return;
     case WM_KEYUP:

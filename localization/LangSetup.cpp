@@ -227,7 +227,6 @@ void TLanguageForm::OKButtonClick(TObject* /*sender*/) {
     value += '?';
   }
   SetLanguages(value);
-  FillLanguageMenu();
   SetModalResult(mrOk);
-  if (ShowRestartMessage) MessageDlg("Restart Curvella to apply language changes", mtInformation, {mbOK}, 0);
+  ApplySelectedLanguage();
 }

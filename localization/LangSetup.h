@@ -12,7 +12,7 @@
 
 // The language setup dialog: the installed language files with English first, the chosen one in
 // bold; files are added and removed, one is chosen, and OK stores the list as the "Languages" value in
-// memory (the options write it at the end of the program). A new choice applies at the next start.
+// memory (the options write it at the end of the program) and applies the chosen language at once.
 // The dialog is never translated, so that a user can always find the way back to a language they read.
 class TLanguageForm : public TForm {
  public:
@@ -31,8 +31,6 @@ class TLanguageForm : public TForm {
 
   // The index of the chosen language in the lists; 0 is English.
   int Selected = 0;
-  // The restart notice after OK.
-  bool ShowRestartMessage = true;
 
   // Both lists from the "Languages" value: "English", then each entry; Selected is the marked one.
   void FillLists();
@@ -53,8 +51,8 @@ class TLanguageForm : public TForm {
   // Removes the highlighted entry (never English); the choice follows its language, or falls back to
   // English when it was the removed one.
   void DeleteButtonClick(TObject* sender);
-  // Stores the lists as the "Languages" value, refills the language menu, closes with mrOk and tells
-  // that the change applies at the next start.
+  // Stores the lists as the "Languages" value, closes with mrOk and applies the chosen language (which
+  // refills the language menu).
   void OKButtonClick(TObject* sender);
 
  private:

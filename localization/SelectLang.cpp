@@ -18,24 +18,6 @@ namespace {
 
 constexpr std::size_t kSwitchLength = 15;  // "/SelectLanguage"
 
-bool HasLanguageExtension(const std::string& name) {
-  return name.size() > 4 && SameText(std::string_view(name).substr(name.size() - 4), ".cvl");
-}
-
-// The names of the language files of the folder; nothing when it cannot be read.
-std::vector<std::string> LanguageFileNames(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    std::error_code typeError;
-    if (HasLanguageExtension(name) && it->is_regular_file(typeError)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
-  return names;
-}
-
 // The process's arguments as one text, each after a blank from the one before.
 std::string ArgumentsText() {
   std::string text;

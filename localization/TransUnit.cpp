@@ -1,10 +1,12 @@
 // The translator of displayed texts, language files "*.cvl", and the "Languages" list of installed files.
 #include "localization/TransUnit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -226,6 +228,77 @@ void TranslateOwnTexts(TTranslator& translator, TComponent& component) {
   }
 }
 
+// The English texts behind the texts a walk put on a component, so that a walk with another
+// language starts from the English ones again: the language changes without a restart.
+struct TReplacedTexts {
+  TGuardedPtr<TComponent> Component;
+  // Each text shown, with the English text it translates.
+  std::vector<std::pair<std::string, std::string>> Texts;
+};
+
+std::unordered_map<const TComponent*, TReplacedTexts>& ReplacedTexts() {
+  static std::unordered_map<const TComponent*, TReplacedTexts> texts;
+  return texts;
+}
+
+// The texts remembered for a component; those of a component that had its address before are dropped.
+std::vector<std::pair<std::string, std::string>>& RememberedTexts(TComponent* component) {
+  TReplacedTexts& entry = ReplacedTexts()[component];
+  if (!entry.Component) entry = TReplacedTexts{component, {}};
+  return entry.Texts;
+}
+
+// Forgets the components that are gone (their addresses may be taken again).
+void ForgetGoneComponents() {
+  std::erase_if(ReplacedTexts(), [](const auto& entry) { return !entry.second.Component; });
+}
+
+// The translator the rows of a walk use: each text of the component at hand is translated from its
+// English text, and the English text of every text replaced is remembered for that component.
+class TWalkTranslator final : public TTranslator {
+ public:
+  explicit TWalkTranslator(const TTranslator& language) : FLanguage(language) {}
+
+  void Walk(TComponent* component) {
+    if (!component) return;
+    const int tag = component->Tag();
+    if (tag != TagOwnTextsKept && tag != TagNotTranslated) {
+      FComponent = component;
+      TranslateOwnTexts(*this, *component);
+      FComponent = nullptr;
+    }
+    if (tag == TagNotTranslated) return;
+    // A row may make or free components (a caption change that rebuilds a control): walk what is
+    // there at each step, and stop when the component itself goes.
+    const TGuardedPtr<TComponent> guard(component);
+    for (int i = 0; guard && i < component->ComponentCount(); ++i) Walk(component->Components(i));
+  }
+
+  std::string Translate(std::string_view text) const override {
+    // Texts outside a component's own, or of a component a row has freed, are only translated.
+    if (!FComponent) return FLanguage.Translate(text);
+    auto& texts = RememberedTexts(FComponent.Get());
+    const auto shown =
+        std::find_if(texts.begin(), texts.end(), [text](const auto& pair) { return pair.first == text; });
+    const bool known = shown != texts.end();
+    const std::string english = known ? shown->second : std::string(text);
+    std::string translated = FLanguage.Translate(english);
+    if (known && translated == english)
+      texts.erase(shown);
+    else if (known)
+      shown->first = translated;
+    else if (translated != english)
+      texts.emplace_back(translated, english);
+    return translated;
+  }
+
+  void TranslateComponent(TComponent* component) override { Walk(component); }
+
+ private:
+  const TTranslator& FLanguage;
+  TGuardedPtr<TComponent> FComponent;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -335,14 +408,8 @@ void TTranslator::TranslateApplication() {
 }
 
 void TTranslator::TranslateComponent(TComponent* component) {
-  if (!component) return;
-  const int tag = component->Tag();
-  if (tag != TagOwnTextsKept && tag != TagNotTranslated) TranslateOwnTexts(*this, *component);
-  if (tag == TagNotTranslated) return;
-  // A row may make or free components (a caption change that rebuilds a control): walk what is
-  // there at each step, and stop when the component itself goes.
-  const TGuardedPtr<TComponent> guard(component);
-  for (int i = 0; guard && i < component->ComponentCount(); ++i) TranslateComponent(component->Components(i));
+  ForgetGoneComponents();
+  TWalkTranslator(*this).Walk(component);
 }
 
 std::string TTranslator::TranslateHint(std::string_view text) const {
@@ -390,25 +457,21 @@ void InitTranslator() {
   LoadSelectedLanguage();
 }
 
-void LoadSelectedLanguage() {
-  std::string value;
-  try {
-    TRegIniFile ini(kOptionsKey);
-    value = ini.ReadString("Common", "Languages", "");
-  } catch (const std::exception&) {
-    // An unreadable value counts as none: English.
-  }
-  SetLanguages(value);
+namespace {
 
+// Loads the file of each entry marked selected into the translator; a path without a folder is
+// taken from the program's folder. A file that cannot be read warns, loses its mark and lets the
+// next entries load.
+void LoadMarkedLanguages(TTranslator& translator) {
   const int count = GetLanguageCount();
   for (int n = 1; n <= count; ++n) {
     bool selected = false;
     std::string path;
     GetLanguageEntry(n, selected, path);
-    if (!selected || !gTranslator) continue;
+    if (!selected) continue;
     if (path.find('/') == std::string::npos) path = platform::JoinPath(platform::ProgramDir(), path);
     try {
-      gTranslator->LoadFromFile(path);
+      translator.LoadFromFile(path);
     } catch (const EInOutError&) {
       if (gServices) gServices->HideSplashWindow();
       MessageDlg("Error reading language file", mtWarning, {mbOK}, 0);
@@ -416,6 +479,56 @@ void LoadSelectedLanguage() {
       if (gServices) gServices->RedisplaySplashWindow();
     }
   }
+}
+
+// The language files that come with the program, in its folder, as entries named without a folder,
+// none chosen. A name holding a mark of the value cannot be an entry.
+std::string InstalledLanguages() {
+  std::string value;
+  for (const std::string& name : LanguageFileNames(platform::ProgramDir()))
+    if (IsStorableLanguagePath(name)) value += '?' + name + '?';
+  return value;
+}
+
+}  // namespace
+
+void LoadSelectedLanguage() {
+  std::string value;
+  try {
+    TRegistry registry;
+    if (registry.OpenKeyReadOnly(std::string(kOptionsKey) + "\\Common") && registry.ValueExists("Languages"))
+      value = registry.ReadString("Languages");
+    else
+      value = InstalledLanguages();
+  } catch (const std::exception&) {
+    // An unreadable value counts as none: English.
+  }
+  SetLanguages(value);
+  if (gTranslator) LoadMarkedLanguages(*gTranslator);
+}
+
+void ApplySelectedLanguage() {
+  auto translator = std::make_unique<TTranslator>();
+  LoadMarkedLanguages(*translator);
+  gTranslator = std::move(translator);
+  gTranslator->TranslateApplication();
+  if (gServices) gServices->LanguageApplied();
+  FillLanguageMenu();
+}
+
+std::vector<std::string> LanguageFileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (name.size() > 4 && SameText(std::string_view(name).substr(name.size() - 4), ".cvl") &&
+        it->is_regular_file(typeError))
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
+  return names;
 }
 
 void LoadBuiltInLanguage(TTranslator& translator, const std::string& resourceName) {

@@ -110,10 +110,20 @@ std::string TranslateString(std::string_view text);
 // Creates the global translator and loads the language selected in the "Languages" value.
 void InitTranslator();
 // Reads the "Languages" value (section "Common" of the options key) and loads the file of each entry
-// marked selected; a path without a folder is taken from the program's folder. A file that cannot be
-// read hides the splash window, warns "Error reading language file", clears the selection mark (so the
-// next start runs in English), shows the splash window again and goes on with the next entries.
+// marked selected; a path without a folder is taken from the program's folder. Before any value is
+// stored (a first start), the language files in the program's folder are the entries, none chosen.
+// A file that cannot be read hides the splash window, warns "Error reading language file", clears the
+// selection mark (so the next start runs in English), shows the splash window again and goes on with
+// the next entries.
 void LoadSelectedLanguage();
+// Loads the language marked in the "Languages" value in memory into a new translator, which takes the
+// place of the global one, and translates the application again from its English texts (the language
+// changes at once); then the services make again what they made of translated texts, and the language
+// menu is filled. A file that cannot be read warns as at start and leaves English chosen.
+void ApplySelectedLanguage();
+// The names of the language files ("*.cvl", any letter case) of a folder, sorted without regard to
+// letter case; none when the folder cannot be read.
+std::vector<std::string> LanguageFileNames(const std::string& folder);
 // Loads the built-in language text into the translator. Any failure hides the splash window, warns
 // "CRC Error" and ends in EInOutError, on which the program start ends the program.
 void LoadBuiltInLanguage(TTranslator& translator, const std::string& resourceName = "RusCVL");
@@ -145,6 +155,8 @@ class TTranslatorServices {
   virtual void RedisplaySplashWindow() = 0;
   // Replaces the entries of the main window's language menu and checks the entry at itemIndex.
   virtual void SetLanguageMenu(const std::vector<std::string>& entries, int itemIndex) = 0;
+  // The language has changed while the program runs: what was made of translated texts is made again.
+  virtual void LanguageApplied() {}
 };
 
 TTranslatorServices* TranslatorServices();

@@ -4,6 +4,7 @@
 #include <QBitmap>
 #include <QFontMetrics>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPolygon>
 #include <QString>
 #include <algorithm>
@@ -183,6 +184,7 @@ bool TPainterTarget::BeginPainting() {
     if (FPainter->isActive()) {
       FPainter->setRenderHint(QPainter::Antialiasing, false);
       FRasterOps = FPainter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+      FPixelDevice = FPainter->paintEngine()->type() == QPaintEngine::Raster;
     }
   }
   return FPainter->isActive();
@@ -226,6 +228,49 @@ void TPainterTarget::SetFigureTools(QPainter& painter, const TDrawState& state, 
   painter.setBackground(QBrush(ToQColor(state.BkColor)));
 }
 
+bool TPainterTarget::HatchAsLines(const TDrawState& state) const {
+  return !FPixelDevice && state.Brush.Style != bsSolid && state.Brush.Style != bsClear;
+}
+
+void TPainterTarget::FillHatch(QPainter& painter, const TDrawState& state, const QPainterPath& area) {
+  painter.save();
+  painter.setClipPath(area, Qt::IntersectClip);
+  if (state.BkMode == bkOpaque) painter.fillPath(area, ToQColor(state.BkColor));
+  // Pattern space: one unit for each pixel of the pattern at 96 pixels per inch, the centre of pixel
+  // (0, 0) on the brush origin's pixel.
+  const qreal sx = FDevice->logicalDpiX() / 96.0;
+  const qreal sy = FDevice->logicalDpiY() / 96.0;
+  QTransform pattern;
+  pattern.translate(state.BrushOrigin.X + sx / 2, state.BrushOrigin.Y + sy / 2);
+  pattern.scale(sx, sy);
+  const QRectF box = pattern.inverted().mapRect(area.boundingRect());
+  painter.setWorldTransform(pattern, true);
+  QPen pen(ToQColor(state.Brush.Color), 1.0);
+  pen.setCapStyle(Qt::FlatCap);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  const qreal left = std::floor(box.left());
+  const qreal top = std::floor(box.top());
+  const qreal right = std::ceil(box.right());
+  const qreal bottom = std::ceil(box.bottom());
+  // The first line of the lattice at or before a value.
+  const auto first = [](qreal from, qreal offset) { return 8 * std::floor((from - offset) / 8) + offset; };
+  const TBrushStyle style = state.Brush.Style;
+  if (style == bsHorizontal || style == bsCross)
+    for (qreal v = first(top, 0); v <= bottom; v += 8) painter.drawLine(QLineF(left, v, right, v));
+  if (style == bsVertical || style == bsCross)
+    for (qreal u = first(left, 0); u <= right; u += 8) painter.drawLine(QLineF(u, top, u, bottom));
+  // "\": the pixels where u - v is a multiple of 8.
+  if (style == bsFDiagonal || style == bsDiagCross)
+    for (qreal d = first(left - bottom, 0); d <= right - top; d += 8)
+      painter.drawLine(QLineF(top + d, top, bottom + d, bottom));
+  // "/": the pixels where u + v is 7 more than a multiple of 8.
+  if (style == bsBDiagonal || style == bsDiagCross)
+    for (qreal d = first(left + top, 7); d <= right + bottom; d += 8)
+      painter.drawLine(QLineF(d - top, top, d - bottom, bottom));
+  painter.restore();
+}
+
 void TPainterTarget::SetPixel(const TDrawState& state, int x, int y, TColor color) {
   QPainter& painter = Prepare(state, pmCopy);
   if (!painter.isActive()) return;
@@ -250,7 +295,15 @@ void TPainterTarget::Polygon(const TDrawState& state, std::span<const TPoint> po
   QPainter& painter = Prepare(state, state.Pen.Mode);
   if (!painter.isActive()) return;
   SetFigureTools(painter, state, true);
-  painter.drawPolygon(ToQPolygon(points), Qt::OddEvenFill);
+  const QPolygon polygon = ToQPolygon(points);
+  if (HatchAsLines(state)) {
+    QPainterPath area;
+    area.addPolygon(polygon);
+    area.setFillRule(Qt::OddEvenFill);
+    FillHatch(painter, state, area);
+    painter.setBrush(Qt::NoBrush);
+  }
+  painter.drawPolygon(polygon, Qt::OddEvenFill);
 }
 
 void TPainterTarget::DrawBoxFigure(const TDrawState& state, const TRect& rect, bool ellipse) {
@@ -272,10 +325,21 @@ void TPainterTarget::DrawBoxFigure(const TDrawState& state, const TRect& rect, b
     painter.drawLine(rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1);
     return;
   }
+  const QRect box(rect.Left, rect.Top, width, height);
+  if (HatchAsLines(state)) {
+    QPainterPath area;
+    if (ellipse)
+      area.addEllipse(box);
+    else
+      area.addRect(box);
+    FillHatch(painter, state, area);
+    painter.setBrush(Qt::NoBrush);
+    if (!withPen) return;
+  }
   if (ellipse) {
-    painter.drawEllipse(QRect(rect.Left, rect.Top, width, height));
+    painter.drawEllipse(box);
   } else {
-    painter.drawRect(QRect(rect.Left, rect.Top, width, height));
+    painter.drawRect(box);
   }
 }
 
@@ -292,6 +356,12 @@ void TPainterTarget::FillRect(const TDrawState& state, const TRect& rect) {
   QPainter& painter = Prepare(state, pmCopy);
   if (!painter.isActive()) return;
   SetFigureTools(painter, state, false);
+  if (HatchAsLines(state)) {
+    QPainterPath area;
+    area.addRect(ToQRect(rect));
+    FillHatch(painter, state, area);
+    return;
+  }
   painter.fillRect(ToQRect(rect), painter.brush());
 }
 

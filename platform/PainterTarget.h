@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <memory>
 #include <optional>
 
@@ -52,10 +53,20 @@ class TPainterTarget : public TCanvasTarget {
   void SetFigureTools(QPainter& painter, const TDrawState& state, bool withPen);
   // Draws the rectangle or ellipse of the outline/fill rules shared by both figures.
   void DrawBoxFigure(const TDrawState& state, const TRect& rect, bool ellipse);
+  // Whether the state's hatch is drawn as lines (FillHatch): a device not made of pixels (a printed
+  // page) puts a texture brush down as an opaque picture of its tile without the brush's colour, and
+  // its 8 device pixels would be far finer than the screen's pattern.
+  bool HatchAsLines(const TDrawState& state) const;
+  // Fills the area with the hatch as the screen shows it, scaled from 96 pixels per inch to the
+  // device: lines 8 pixels apart and one pixel wide in the brush's colour, aligned to the brush origin,
+  // on the background colour when the background is opaque and on what is there otherwise.
+  void FillHatch(QPainter& painter, const TDrawState& state, const QPainterPath& area);
 
   QPaintDevice* FDevice;
   std::unique_ptr<QPainter> FPainter;
   bool FRasterOps = false;
+  // The device is made of pixels (an image): texture brushes are put down pixel by pixel.
+  bool FPixelDevice = true;
   std::optional<TClipRegion> FAppliedClip;
   std::optional<TPenMode> FAppliedMode;
 };

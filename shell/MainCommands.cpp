@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 
 #include "bars/Bar.h"
+#include "bars/BarContainerItems.h"
 #include "bars/BarExtItems.h"
 #include "bars/BarImageCombo.h"
 #include "bars/BarItem.h"
@@ -20,6 +22,7 @@
 #include "document/LineBox.h"
 #include "document/Options.h"
 #include "localization/ExtUnit.h"
+#include "localization/LangSetup.h"
 #include "localization/TransUnit.h"
 #include "platform/ExtCtrls.h"
 #include "platform/ImgList.h"
@@ -103,7 +106,6 @@ void TMainForm::CreateCommands() {
       NewAction("NewFileAction", catFile, "&New", Ctrl('N'), 0, none, on(&TMainForm::NewFileActionExecute));
   OpenFileAction = NewAction("OpenFileAction", catFile, "&Open...", Ctrl('O'), 1, none,
                              on(&TMainForm::OpenFileActionExecute));
-  // Commands whose dialogs are not part of the program yet keep their place, caption and state.
   OpenTableAction = NewAction("OpenTableAction", catFile, "I&mport Table...", 0, -1, D, none);
   SaveFileAction =
       NewAction("SaveFileAction", catFile, "&Save", Ctrl('S'), 2, D, on(&TMainForm::SaveFileActionExecute));
@@ -220,6 +222,15 @@ void TMainForm::CreateCommands() {
   GraphPointWidthAction = NewAction("GraphPointWidthAction", catProperties, "Point Size", 0, -1, S, none);
   GraphPointStyleAction = NewAction("GraphPointStyleAction", catProperties, "Point Style", 0, -1, S, none);
   GraphColorAction = NewAction("GraphColorAction", catProperties, "Graph Color", 0, -1, S, none);
+  // F1 on a command's item opens the help of the dialog the command runs.
+  for (const auto& [action, context] :
+       {std::pair{OpenTableAction, 220}, std::pair{SaveAsPictureAction, 208},
+        std::pair{SaveTableAction, 1510}, std::pair{PrintAction, 215}, std::pair{CopyAsPictureAction, 218},
+        std::pair{CommonOptionsAction, 204}, std::pair{GraphListAction, 205}, std::pair{CalcAction, 212},
+        std::pair{ValueTableAction, 219}, std::pair{AnalyzeFuncAction, 209},
+        std::pair{IntersectionAction, 1550}, std::pair{DerivativeAction, 213}, std::pair{TangentAction, 214},
+        std::pair{IntegrationAction, 216}, std::pair{RegressionAction, 211}, std::pair{TraceAction, 210}})
+    action->SetHelpContext(context);
   // The graph and style actions are disabled until the first update finds a graph.
   for (TAction* action :
        {GraphPropsAction, TraceAction, GraphComboAction, GraphVisibleAction, GraphLinesVisibleAction,
@@ -360,8 +371,15 @@ void TMainForm::CreateBars() {
                                    {item(CommonOptionsAction), g}});
   TBarSubItem* languageMenu = subItem("LanguageMenu", "&Language", {{LanguageListItem, false}});
   languageMenu->SetCategory(catView);
+  languageMenu->SetHelpContext(221);
+  LanguageListItem->SetHelpContext(221);
+  auto* toolbarsList = new TBarToolbarsListItem(this);
+  toolbarsList->SetName("ToolbarsListItem");
+  toolbarsList->SetCaption("&Toolbars");
+  toolbarsList->SetCategory(catView);
   TBarSubItem* viewMenu = subItem("ViewMenu", "&View",
                                   {{item(GraphListAction), false},
+                                   {toolbarsList, false},
                                    {item(FlatInterfaceAction), g},
                                    {languageMenu, false},
                                    {item(FullScreenAction), g}});
@@ -766,5 +784,20 @@ bool TMainForm::CheckTableGraphs() {
 }
 
 void TMainForm::LanguageListItemClick(TObject* /*sender*/) {
-  // The language dialogs come with the translator's unit.
+  // The entries: "English", the languages, a separator and "Setup...".
+  const int index = LanguageListItem->ItemIndex();
+  const int count = LanguageListItem->Items().Count();
+  if (index < 0 || index == count - 2) return;
+  const std::unique_ptr<TLanguageForm, void (*)(TLanguageForm*)> form(CreateForm<TLanguageForm>(Application),
+                                                                      [](TLanguageForm* f) { f->Free(); });
+  if (Translator()) Translator()->TranslateComponent(form.get());
+  if (index == count - 1) {
+    form->ShowModal();
+  } else {
+    // The dialog stays hidden: it only chooses the entry and applies it.
+    form->FormActivate(form.get());
+    form->Selected = index;
+    form->OKButtonClick(form->OKButton);
+  }
+  FillLanguageMenu();
 }

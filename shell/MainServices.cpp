@@ -15,6 +15,7 @@
 #include "shell/GraphList.h"
 #include "shell/Main.h"
 #include "shell/ProgramStart.h"
+#include "shell/StdProps.h"
 
 namespace {
 
@@ -254,4 +255,13 @@ void TMainWindowServices::SetLanguageMenu(const std::vector<std::string>& entrie
   list->Items().Clear();
   for (const std::string& entry : entries) list->Items().Add(entry);
   list->SetItemIndex(itemIndex);
+}
+
+void TMainWindowServices::LanguageApplied() {
+  // The graph dialog fills its lists with translated texts when it is made: the next use makes it again.
+  if (StdPropsForm) StdPropsForm->Free();
+  FForm.SetStatusText(0, TranslateString("Ready"));
+  FForm.UpdateAllActions();
+  // Documents paint translated texts (a table's legend).
+  for (int i = 0; i < FForm.ChildCount(); ++i) FForm.MDIChild(i)->Invalidate();
 }

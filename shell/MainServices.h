@@ -72,6 +72,7 @@ class TMainWindowServices : public TShellServices,
   void HideSplashWindow() override;
   void RedisplaySplashWindow() override;
   void SetLanguageMenu(const std::vector<std::string>& entries, int itemIndex) override;
+  void LanguageApplied() override;
 
  private:
   TMainForm& FForm;

@@ -758,3 +758,59 @@ TEST_F(CustomizeFixture, TheQuickCustomizationOpensBelowTheMarkOrAboveItAtTheBot
     Driver->ProcessMessages();
   }
 }
+
+TEST_F(CustomizeFixture, TheQuickCustomizationClosesAFifthOfASecondAfterTheMouseRestsOnAnotherToolbar) {
+  TBarControl* toolbar = Standard->Control();
+  TBarControl* tools = Tools->Control();
+  const TPoint mark = MarkCentre(Standard);
+  const TRect d = Tools->ItemLinks().Items(0)->ItemRect();
+  for (bool back : {true, false}) {
+    Driver->Click(toolbar, mark.X, mark.Y);
+    TGuardedPtr<TBarQuickControl> quick = GetQuickControl();
+    ASSERT_TRUE(quick);
+    // Onto the other toolbar's button.
+    Driver->MouseMove(tools, (d.Left + d.Right) / 2, (d.Top + d.Bottom) / 2);
+    Driver->AdvanceTime(150);
+    EXPECT_TRUE(quick) << back;
+    if (back) {
+      // Back onto the quick customization's own entry before the time is up: it stays.
+      const TRect r = quick->GetControlRect(quick->Links().Items(0)->Control());
+      Driver->MouseMove(quick.Get(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+      Driver->AdvanceTime(100);
+      EXPECT_TRUE(quick);
+      Driver->AdvanceTime(1000);
+      EXPECT_TRUE(quick);
+      quick->HideAll();
+      Driver->ProcessMessages();
+      continue;
+    }
+    Driver->AdvanceTime(50);
+    EXPECT_FALSE(quick);
+    EXPECT_EQ(toolbar->MarkState(), 0);
+  }
+}
+
+TEST_F(CustomizeFixture, AFlatQuickCustomizationDrawsItsShadow) {
+  Manager->SetStyle(bmsFlat);
+  Driver->ProcessMessages();
+  TBarControl* toolbar = Standard->Control();
+  const TPoint mark = MarkCentre(Standard);
+  Driver->Click(toolbar, mark.X, mark.Y);
+  TBarQuickControl* quick = GetQuickControl();
+  ASSERT_NE(quick, nullptr);
+  UpdateWindow(quick->Handle());
+  TCanvas& window = *GetWindowDC(quick->Handle());
+  const int w = quick->Width();
+  const int h = quick->Height();
+  const TColor shadow = ColorToRGB(clBtnShadow);
+  // Two bands of shadow along the right and bottom edges, starting 2 pixels in; the frame inside them.
+  for (int y : {4, h / 2, h - 3})
+    for (int x : {w - 2, w - 1}) EXPECT_EQ(window.Pixels(x, y), shadow) << x << "," << y;
+  for (int x : {4, w / 2, w - 3})
+    for (int y : {h - 2, h - 1}) EXPECT_EQ(window.Pixels(x, y), shadow) << x << "," << y;
+  EXPECT_EQ(window.Pixels(w - 3, h / 2), ColorToRGB(clBtnText));
+  EXPECT_EQ(window.Pixels(w / 2, h - 3), ColorToRGB(clBtnText));
+  ReleaseDC(quick->Handle(), &window);
+  quick->HideAll();
+  Driver->ProcessMessages();
+}

@@ -393,6 +393,52 @@ TEST_F(MenuFixture, AltAloneOpensTheMenuBarAltWithALetterOpensItsMenuOnly) {
   EXPECT_FALSE(MenuBar()->MenuMode());
 }
 
+TEST_F(MenuFixture, F1OnASelectedItemAsksForItsHelpContextAfterTheMenusClose) {
+  std::vector<std::string> asked;
+  Application->OnHelp = [&](std::uint16_t command, std::intptr_t data, bool& callHelp) {
+    callHelp = false;
+    asked.push_back(std::to_string(command) + " " + std::to_string(data) +
+                    (GetActiveBarControl() ? " menus open" : ""));
+    return true;
+  };
+  Edit->ItemLinks().Items(0)->Item()->SetHelpContext(204);
+  struct Case {
+    TBorderIcons icons;
+    int downs;  // rows below the first one
+    std::vector<std::string> asked;
+  } cases[] = {{biSystemMenu, 0, {"1 204"}},
+               // A form with a help button asks for the pop-up help.
+               {biSystemMenu | biHelp, 0, {"8 204"}},
+               // An item without a help context asks nothing.
+               {biSystemMenu, 1, {}}};
+  for (const Case& c : cases) {
+    asked.clear();
+    Form->SetBorderIcons(c.icons);
+    Driver->ProcessMessages();
+    Driver->PressKey('E', TShiftState{ssAlt});
+    for (int i = 0; i < c.downs; ++i) Driver->PressKey(VK_DOWN);
+    Driver->PressKey(VK_F1);
+    Driver->ProcessMessages();
+    EXPECT_EQ(asked, c.asked) << c.downs;
+    EXPECT_TRUE(Ran.empty());
+    if (!c.asked.empty()) {
+      EXPECT_EQ(GetActiveBarControl(), nullptr);
+      EXPECT_FALSE(MenuBar()->MenuMode());
+    }
+    if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+    Driver->ProcessMessages();
+  }
+  // In the menu bar itself (a window of the form) the selected menu's context is asked for once.
+  Form->SetBorderIcons(biSystemMenu);
+  File->SetHelpContext(5);
+  Driver->PressKey(VK_F10);
+  Driver->PressKey(VK_F1);
+  Driver->ProcessMessages();
+  EXPECT_EQ(asked, std::vector<std::string>{"1 5"});
+  EXPECT_FALSE(MenuBar()->MenuMode());
+  Application->OnHelp = nullptr;
+}
+
 TEST_F(MenuFixture, F10OpensTheMenuBarOnlyWithoutModifiersShiftF10TheContextMenu) {
   struct Case {
     const char* what;
@@ -968,4 +1014,33 @@ TEST_F(MenuFixture, APersonalizedMenuShowsItsRecentItemsAndCtrlDownExpandsIt) {
   Driver->ProcessMessages();
   OpenFromMenuBar(tools);
   EXPECT_EQ(tools->ItemLinks().CanVisibleItemCount(), 2);
+}
+
+TEST_F(MenuFixture, TheBarsComeBackWhenTheFormsWindowIsMadeAgain) {
+  TBar* tools = AddBar("Tools");
+  tools->SetDockingStyle(dsTop);
+  tools->ItemLinks().AddItem(Command("Go", "&Go"));
+  tools->SetVisible(true);
+  TBar* floating = AddBar("Floating");
+  floating->SetDockingStyle(dsNone);
+  floating->SetFloatLeft(300);
+  floating->SetFloatTop(300);
+  floating->ItemLinks().AddItem(Command("Run", "&Run"));
+  floating->SetVisible(true);
+  Driver->ProcessMessages();
+  const HWND before = Form->Handle();
+  // Another border style makes the form's window again.
+  Form->SetBorderStyle(bsSingle);
+  Driver->ProcessMessages();
+  ASSERT_NE(Form->Handle(), before);
+  for (TBar* bar : {MainMenu, tools, floating}) {
+    TBarControl* control = bar->Control();
+    EXPECT_TRUE(bar->Visible()) << bar->Caption();
+    ASSERT_NE(control, nullptr) << bar->Caption();
+    ASSERT_TRUE(control->HandleAllocated()) << bar->Caption();
+    EXPECT_TRUE(IsWindowVisible(control->Handle())) << bar->Caption();
+  }
+  // The floating bar stays where it was.
+  EXPECT_EQ(floating->Control()->Left(), 300);
+  EXPECT_EQ(floating->Control()->Top(), 300);
 }

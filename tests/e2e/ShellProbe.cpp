@@ -1,6 +1,8 @@
 // What the end-to-end tests of the program's output read and write beside it:
 //
 //   curvella_e2e_shell_probe sample <file>     writes a document with two graphs and a label
+//   curvella_e2e_shell_probe hatched <file>    writes a document with the line y=x under the hatched
+//                                              disc x^2+y^2<25 (red line, blue "\\" hatch, no grid)
 //   curvella_e2e_shell_probe view <file>       prints "<min x> <max x> <min y> <max y>" of a document
 //   curvella_e2e_shell_probe table <file>      prints each used point "x y" of the document's table graphs
 //   curvella_e2e_shell_probe emf <file>        prints "records <count> width <w> height <h>" of a metafile
@@ -50,6 +52,32 @@ int WriteSample(const std::string& file) {
   return WriteDocumentFile(file, document) ? 0 : 1;
 }
 
+int WriteHatched(const std::string& file) {
+  TDocumentData document;
+  SetDefaultDocProps(document.Settings);
+  document.Settings.HorLinesShown = 0;
+  document.Settings.VertLinesShown = 0;
+  document.Settings.BackgroundColor = clWhite;
+  TGraphRecord line;
+  line.Kind = gkYFromX;
+  line.Style() = document.Settings.NewGraphStyle;
+  CopyKindDefaults(line, document.Settings);
+  line.YFromX.Formula = "x";
+  line.Color = clRed;
+  line.LineWidth = 2;
+  document.Graphs.push_back(line);
+  TGraphRecord disc;
+  disc.Kind = gkEquation;
+  disc.Style() = document.Settings.NewGraphStyle;
+  CopyKindDefaults(disc, document.Settings);
+  disc.Equation.Formula = "x^2+y^2-25";
+  disc.Equation.Relation = 1;
+  disc.Color = clBlue;
+  disc.BrushStyle = 2;  // "\\", across the line
+  document.Graphs.push_back(disc);
+  return WriteDocumentFile(file, document) ? 0 : 1;
+}
+
 int PrintView(const std::string& file) {
   TDocumentData document;
   if (ReadDocumentFile(file, document) != TDocReadStatus::Ok) return 1;
@@ -94,10 +122,11 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   const std::string file = argc > 2 ? argv[2] : "";
   if (command == "sample") return WriteSample(file);
+  if (command == "hatched") return WriteHatched(file);
   if (command == "view") return PrintView(file);
   if (command == "table") return PrintTable(file);
   if (command == "emf") return PrintMetafile(file);
   if (command == "clipboard") return PrintClipboard(argc, argv);
-  std::fprintf(stderr, "usage: %s sample|view|table|emf <file> | clipboard\n", argv[0]);
+  std::fprintf(stderr, "usage: %s sample|hatched|view|table|emf <file> | clipboard\n", argv[0]);
   return 2;
 }

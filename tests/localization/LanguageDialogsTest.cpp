@@ -47,9 +47,24 @@ class LanguageDialogs : public testing::Test {
     SetTranslatorServices(&Menu);
   }
   void TearDown() override {
+    FreeTranslator();
     SetTranslatorServices(nullptr);
     SetCommonDialogHook(nullptr);
     SetLanguages("");
+  }
+
+  // The value with each "/l/" replaced by a folder of language files a, b and c whose "&Yes" reads
+  // "&Yes a", "&Yes b" and "&Yes c".
+  static std::string Real(const std::string& value) {
+    const std::string folder = platform::JoinPath(curvella::test::ConfigDir(), "l");
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"a", "b", "c"})
+      EXPECT_TRUE(platform::WriteFileAtomically(platform::JoinPath(folder, std::string(name) + ".cvl"),
+                                                std::string("\"&Yes\" = \"&Yes ") + name + "\"\r\n"));
+    std::string result = value;
+    for (std::size_t at = 0; (at = result.find("/l/", at)) != std::string::npos; at += folder.size() + 1)
+      result.replace(at, 3, folder + "/");
+    return result;
   }
 
   TLanguageForm* Setup(const std::string& value) {
@@ -135,63 +150,75 @@ TEST_F(LanguageDialogs, TheSetupDialogListsTheValue) {
   EXPECT_EQ(form->Selected, 1);
 }
 
-TEST_F(LanguageDialogs, OkStoresTheListsWithTheChoiceAndTellsToRestart) {
+TEST_F(LanguageDialogs, OkStoresTheListsWithTheChoiceAndAppliesIt) {
   struct Case {
     const char* value;
     int deleteIndex;  // -1: none
     int choose;       // -1: keep the choice
     const char* stored;
-    int highlight;  // after the deletion
+    int highlight;    // after the deletion
+    const char* yes;  // "&Yes" in the language applied
   };
   const Case cases[] = {
       // OK without a change rewrites the value, without its blank entries.
-      {"?/l/a.cvl?? ?!?/l/b.cvl?", -1, -1, "?/l/a.cvl?!?/l/b.cvl?", 0},
+      {"?/l/a.cvl?? ?!?/l/b.cvl?", -1, -1, "?/l/a.cvl?!?/l/b.cvl?", 0, "&Yes b"},
       // Deleting above the choice keeps the language chosen.
       {"?/l/a.cvl?"
        "?/l/b.cvl?!?/l/c.cvl?",
-       1, -1, "?/l/b.cvl?!?/l/c.cvl?", 1},
+       1, -1, "?/l/b.cvl?!?/l/c.cvl?", 1, "&Yes c"},
       // Deleting the chosen one makes English the choice; the highlight goes to the new last item.
       {"?/l/a.cvl?"
        "?/l/b.cvl?!?/l/c.cvl?",
        3, -1,
        "?/l/a.cvl?"
        "?/l/b.cvl?",
-       2},
+       2, "&Yes"},
       // Deleting below the choice changes nothing else.
       {"!?/l/a.cvl?"
        "?/l/b.cvl?",
-       2, -1, "!?/l/a.cvl?", 1},
+       2, -1, "!?/l/a.cvl?", 1, "&Yes a"},
       // Choosing English stores no mark.
       {"?/l/a.cvl?!?/l/b.cvl?", -1, 0,
        "?/l/a.cvl?"
        "?/l/b.cvl?",
-       0},
+       0, "&Yes"},
       {"?/l/a.cvl?"
        "?/l/b.cvl?",
        -1, 1,
        "!?/l/a.cvl?"
        "?/l/b.cvl?",
-       0},
+       0, "&Yes a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    TLanguageForm* form = Setup(c.value);
+    TLanguageForm* form = Setup(Real(c.value));
     if (c.deleteIndex >= 0) {
       form->LangListBox->SetItemIndex(c.deleteIndex);
       form->DeleteButtonClick(form->DeleteButton);
       EXPECT_EQ(form->LangListBox->ItemIndex(), c.highlight);
     }
     if (c.choose >= 0) form->Selected = c.choose;
-    const std::size_t boxes = Driver.MessageBoxes().size();
     const int fills = Menu.Fills;
     form->OKButtonClick(form->OKButton);
-    EXPECT_EQ(Languages(), c.stored);
+    EXPECT_EQ(Languages(), Real(c.stored));
     EXPECT_EQ(form->ModalResult(), mrOk);
     EXPECT_EQ(Menu.Fills, fills + 1);
-    ASSERT_EQ(Driver.MessageBoxes().size(), boxes + 1);
-    EXPECT_EQ(Driver.MessageBoxes().back(), "Restart Curvella to apply language changes");
+    // The language is there at once: nothing waits for a restart.
+    EXPECT_EQ(TranslateString("&Yes"), c.yes);
+    EXPECT_TRUE(Driver.MessageBoxes().empty());
     form->Free();
   }
+}
+
+TEST_F(LanguageDialogs, AChosenFileThatCannotBeReadWarnsAndLeavesEnglish) {
+  TLanguageForm* form = Setup(Real("!?/l/a.cvl?") + "?/l/missing.cvl?");
+  form->Selected = 2;
+  form->OKButtonClick(form->OKButton);
+  EXPECT_EQ(Driver.MessageBoxes(), std::vector<std::string>{"Error reading language file"});
+  EXPECT_EQ(Languages(), Real("?/l/a.cvl?") + "?/l/missing.cvl?");
+  EXPECT_EQ(TranslateString("&Yes"), "&Yes");
+  EXPECT_EQ(Menu.ItemIndex, 0);
+  form->Free();
 }
 
 TEST_F(LanguageDialogs, EnglishStaysInTheList) {
@@ -213,7 +240,7 @@ TEST_F(LanguageDialogs, AddingTakesTheChosenFileUnlessItsPathHoldsAMark) {
     data.FileName = answer;
     return true;
   });
-  TLanguageForm* form = Setup("!?/l/a.cvl?");
+  TLanguageForm* form = Setup(Real("!?/l/a.cvl?"));
   for (const std::string& path : {german, german, marked, asked}) {
     answer = path;
     form->AddButtonClick(form->AddButton);
@@ -223,7 +250,7 @@ TEST_F(LanguageDialogs, AddingTakesTheChosenFileUnlessItsPathHoldsAMark) {
   EXPECT_EQ(ItemsOf(form->LangListBox->Items()),
             (std::vector<std::string>{"English", "a", "German", "German"}));
   EXPECT_EQ(ItemsOf(form->HiddenListBox->Items()),
-            (std::vector<std::string>{"English", "/l/a.cvl", german, german}));
+            (std::vector<std::string>{"English", Real("/l/a.cvl"), german, german}));
   EXPECT_EQ(form->Selected, 1);
   EXPECT_EQ(form->LangListBox->ItemIndex(), 0);
   ASSERT_EQ(Driver.MessageBoxes().size(), 2u);
@@ -231,7 +258,7 @@ TEST_F(LanguageDialogs, AddingTakesTheChosenFileUnlessItsPathHoldsAMark) {
   EXPECT_NE(Driver.MessageBoxes()[1].find(asked), std::string::npos);
 
   form->OKButtonClick(form->OKButton);
-  EXPECT_EQ(Languages(), "!?/l/a.cvl??" + german + "??" + german + "?");
+  EXPECT_EQ(Languages(), Real("!?/l/a.cvl??") + german + "??" + german + "?");
 }
 
 TEST_F(LanguageDialogs, ADoubleClickChoosesTheItemUnderTheMouse) {
@@ -281,7 +308,7 @@ TEST_F(LanguageDialogs, TheChosenLanguageIsDrawnBold) {
 }
 
 TEST_F(LanguageDialogs, ShownModallyItFillsItselfAndEndsWithOk) {
-  SetLanguages("?/l/a.cvl?");
+  SetLanguages(Real("?/l/a.cvl?"));
   auto* form = CreateForm<TLanguageForm>(nullptr);
   Driver.AnswerNextModal([&](TCustomForm*) {
     EXPECT_EQ(ItemsOf(form->LangListBox->Items()), (std::vector<std::string>{"English", "a"}));
@@ -291,7 +318,8 @@ TEST_F(LanguageDialogs, ShownModallyItFillsItselfAndEndsWithOk) {
     Driver.Click(form->OKButton);
   });
   EXPECT_EQ(form->ShowModal(), mrOk);
-  EXPECT_EQ(Languages(), "!?/l/a.cvl?");
+  EXPECT_EQ(Languages(), Real("!?/l/a.cvl?"));
+  EXPECT_EQ(TranslateString("&Yes"), "&Yes a");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/Forms.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/StdCtrls.h"
 #include "tests/common/TestSupport.h"
 
 namespace {
@@ -31,6 +32,7 @@ class FakeServices : public TTranslatorServices {
     for (const std::string& entry : entries) text += " " + entry;
     Events.push_back(text + " checked " + std::to_string(itemIndex));
   }
+  void LanguageApplied() override { Events.push_back("applied"); }
 
   std::vector<std::string> Events;
 };
@@ -214,6 +216,70 @@ TEST_F(LanguageStart, ApplyingTheLanguageFillsTheMenu) {
   FServices.Events.clear();  // b.cvl cannot be read
   ApplyLanguageAtStart();
   EXPECT_EQ(FServices.Events, (std::vector<std::string>{"menu English a b - Setup... checked 0"}));
+}
+
+// Language files copied into the program's folder for one test, removed at its end.
+class ProgramFolderFiles {
+ public:
+  explicit ProgramFolderFiles(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      const std::string path = platform::JoinPath(platform::ProgramDir(), name);
+      std::filesystem::copy_file(Fixture("Translator.cvl"), path,
+                                 std::filesystem::copy_options::overwrite_existing);
+      FPaths.push_back(path);
+    }
+  }
+  ~ProgramFolderFiles() {
+    for (const std::string& path : FPaths) std::filesystem::remove(path);
+  }
+
+ private:
+  std::vector<std::string> FPaths;
+};
+
+TEST_F(LanguageStart, AtTheFirstStartTheLanguageFilesOfTheProgramFolderAreListed) {
+  const std::string stem = "curvella-test-" + std::to_string(getpid());
+  const ProgramFolderFiles files({stem + "-b.CVL", stem + "-a.cvl", stem + "-it!s.cvl", stem + "-notes.txt"});
+  // Nothing stored yet: the files beside the program are offered, by name, none chosen.
+  InitTranslator();
+  EXPECT_EQ(Languages(), "?" + stem + "-a.cvl??" + stem + "-b.CVL?");
+  EXPECT_EQ(TranslateString("&File"), "&File");
+  FreeTranslator();
+  // A stored value, even an empty one, is the user's list.
+  StoreLanguages("");
+  InitTranslator();
+  EXPECT_EQ(Languages(), "");
+  EXPECT_TRUE(FServices.Events.empty());
+}
+
+TEST_F(LanguageStart, ApplyingAChoiceChangesTheLanguageAtOnce) {
+  auto* form = CreateForm<TForm>(Application);
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  button->SetCaption("&File");
+  const std::string german = Fixture("Translator.cvl");
+  const std::string russian = Fixture("Translator1251.cvl");
+  StoreLanguages("?" + russian + "?!?" + german + "?");
+  InitTranslator();
+  ApplyLanguageAtStart();
+  EXPECT_EQ(button->Caption(), "&Datei");
+  struct Case {
+    std::string value;
+    std::string caption;
+    std::string yes;
+  } cases[] = {{"!?" + russian + "??" + german + "?", "&File", "&Да"},
+               {"?" + russian + "??" + german + "?", "&File", "&Yes"},
+               {"?" + russian + "?!?" + german + "?", "&Datei", "&Yes"}};
+  for (const Case& c : cases) {
+    FServices.Events.clear();
+    SetLanguages(c.value);
+    ApplySelectedLanguage();
+    EXPECT_EQ(button->Caption(), c.caption) << c.value;
+    EXPECT_EQ(TranslateString("&Yes"), c.yes) << c.value;
+    EXPECT_EQ(FServices.Events.size(), 2u) << c.value;
+    EXPECT_EQ(FServices.Events.front(), "applied") << c.value;
+  }
+  form->Free();
 }
 
 class RecordingTranslator : public TTranslator {

@@ -135,6 +135,52 @@ TEST_F(Walk, TagsKeepOwnTextsOrSkipWholeBranches) {
   EXPECT_EQ(plain->Caption(), "Beschriftung");
 }
 
+TEST_F(Walk, AnotherLanguageStartsFromTheEnglishTexts) {
+  // A second language; in it "Frame" and "Kind" read the same.
+  const std::string french = platform::JoinPath(curvella::test::ConfigDir(), "French.cvl");
+  ASSERT_TRUE(platform::WriteFileAtomically(french,
+                                            "\"Options\" = \"Réglages\"\n\"OK\" = \"D'accord\"\n"
+                                            "\"Press me\" = \"Appuie\"\n\"Frame\" = \"Sorte\"\n"
+                                            "\"Kind\" = \"Sorte\"\n"));
+  TTranslator French;
+  French.LoadFromFile(french);
+  const TTranslator English;
+  Form->SetCaption("Options");
+  auto* button = Make<TButton>("OK");
+  button->SetHint("Press me|Presses the button");
+  auto* group = Make<TGroupBox>("Frame");
+  auto* radioGroup = Make<TRadioGroup>("Kind");
+  auto* action = new TAction(Form);
+  action->SetCaption("Copy");
+  auto* dialog = new TOpenDialog(Form);
+  dialog->SetFilter("Text files (*.txt)|*.txt");
+  const auto texts = [&] {
+    return std::vector<std::string>{Form->Caption(),  button->Caption(),     button->Hint(),
+                                    group->Caption(), radioGroup->Caption(), action->Caption(),
+                                    dialog->Filter()};
+  };
+  const std::vector<std::string> english = texts();
+
+  Translator.TranslateComponent(Form);
+  const std::vector<std::string> german = texts();
+  EXPECT_EQ(german, (std::vector<std::string>{"Optionen", "Gut", "Drück mich|Drückt den Knopf", "Rahmen",
+                                              "Art", "Kopieren", "Textdateien (*.txt)|*.txt"}));
+  French.TranslateComponent(Form);
+  // What French has no entry for is English again.
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Réglages", "D'accord", "Appuie|Presses the button", "Sorte",
+                                               "Sorte", "Copy", "Text files (*.txt)|*.txt"}));
+  const_cast<TTranslator&>(English).TranslateComponent(Form);
+  EXPECT_EQ(texts(), english);
+  Translator.TranslateComponent(Form);
+  EXPECT_EQ(texts(), german);
+  // A text the program set after a walk is taken as the English one.
+  button->SetCaption("Fast");
+  French.TranslateComponent(Form);
+  EXPECT_EQ(button->Caption(), "Fast");
+  Translator.TranslateComponent(Form);
+  EXPECT_EQ(button->Caption(), "Schnell");
+}
+
 TEST_F(Walk, TheApplicationWalksItsFormsButKeepsTheMainFormsCaption) {
   auto* main = CreateForm<TForm>(Application);
   main->SetCaption("Options");

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The View menu of the program on a real X server. View > Toolbars > Standard hides the Standard
+# toolbar and, chosen again, shows it. View > Language offers at the first start the Russian file that
+# comes with the program: choosing it turns the menu bar Russian at once, English brings back the very
+# same menu bar, "Setup..." opens the language dialog, and the choice is stored when the program ends.
+# Argument: the program.
+source "$(dirname "$0")/lib.sh"
+CURVELLA_PROGRAM=$1
+e2e_setup
+source "$(dirname "$0")/program-lib.sh"
+
+stored_languages() {
+  awk '/^K / { key = $0 } key == "K Software\\Curvella\\Common" && /^S Languages=/ { sub(/^S Languages=/, ""); print }' \
+    "$CURVELLA_STORE"
+}
+
+curvella_start
+curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
+curvella_wait_maximized
+
+# A part of the window's client area as a picture: <name> <left> <top> <width> <height>.
+region() {
+  local shot
+  shot=$(e2e_screenshot "$1-screen.png")
+  convert "$shot" -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "$E2E_TMP/$1.png"
+}
+same_picture() {
+  [ "$(compare -metric AE "$E2E_TMP/$1.png" "$E2E_TMP/$2.png" null: 2>&1)" = 0 ]
+}
+# Waits until the region, taken again as <name>, is (or is not) the same picture as <reference>.
+wait_region() {
+  local name=$1 reference=$2 wanted=$3 i
+  shift 3
+  for ((i = 0; i < E2E_WAIT * 5; i++)); do
+    region "$name" "$@"
+    if same_picture "$name" "$reference"; then
+      [ "$wanted" = same ] && return 0
+    else
+      [ "$wanted" = different ] && return 0
+    fi
+    sleep 0.2
+  done
+  e2e_fail "the picture $name is not $wanted from $reference (see $E2E_TMP)"
+}
+
+# The menus are walked by position, so the keys are the same in every language: F10 selects the
+# menu bar's first menu, View is the third; in it Toolbars is the second row and Language the fourth.
+# Right opens a row's list with its first entry selected.
+open_view_row() {
+  local downs=$1 i
+  e2e_activate "$MAIN"
+  e2e_key F10 Right Right Down
+  for ((i = 0; i < downs; i++)); do e2e_key Down; done
+  e2e_key Right
+}
+# Chooses the entry of the language list: 0 English, 1 Russian, 2 Setup... (the separator is skipped).
+choose_language() {
+  local i
+  open_view_row 3
+  for ((i = 0; i < $1; i++)); do e2e_key Down; done
+  e2e_key Return
+}
+
+MENU_BAR=(0 0 440 20)
+TOOLBARS=(0 20 640 50)
+region menu-english "${MENU_BAR[@]}"
+region toolbars "${TOOLBARS[@]}"
+
+# View > Toolbars > Standard: hidden, then shown again.
+open_view_row 1
+e2e_key Return
+wait_region toolbars-hidden toolbars different "${TOOLBARS[@]}"
+open_view_row 1
+e2e_key Return
+wait_region toolbars-shown toolbars same "${TOOLBARS[@]}"
+
+# Russian at once, English back, Russian again.
+choose_language 1
+wait_region menu-russian menu-english different "${MENU_BAR[@]}"
+choose_language 0
+wait_region menu-english-again menu-english same "${MENU_BAR[@]}"
+choose_language 1
+wait_region menu-russian-again menu-russian same "${MENU_BAR[@]}"
+
+# Setup... opens the language dialog.
+choose_language 2
+dialog=$(e2e_wait_window "^Languages$")
+e2e_activate "$dialog"
+e2e_key Escape
+e2e_wait_window_gone "^Languages$"
+
+curvella_exit
+[ "$(stored_languages)" = "!?Russian.cvl?" ] || e2e_fail "stored languages \"$(stored_languages)\""
