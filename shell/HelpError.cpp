@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bars/Bars.h"
 #include "document/HelpTopics.h"
 #include "document/Utilities.h"
 #include "localization/TransUnit.h"
@@ -74,6 +75,8 @@ bool HelpKeyMessage(const TMsg& msg) {
   if (shift.Contains(ssShift) || shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return false;
   // A held key repeats: the page opens once.
   if (msg.lParam & (LPARAM{1} << 30)) return true;
+  // In a menu the highlighted item's help opens (the menu's own key handling).
+  if (GetActiveBarControl()) return false;
   TWinControl* control = nullptr;
   for (HWND h = msg.hwnd; !control && h; h = GetParent(h)) control = FindControl(h);
   int context = 0;
@@ -100,9 +103,10 @@ void InstallHelp(TComponent* owner) {
   events->OnMessage = [](TMsg& msg, bool& handled) {
     if (!handled && HelpKeyMessage(msg)) handled = true;
   };
+  // A help context opens its page (help contexts reach the help only through here).
   events->OnHelp = [](std::uint16_t command, std::intptr_t data, bool& callHelp) {
-    if (command != HELP_CONTEXT) return false;
     callHelp = false;
+    if (command != HELP_CONTEXT && command != HELP_CONTEXTPOPUP) return false;
     return ShowHelpContext(static_cast<int>(data));
   };
 }

@@ -27,7 +27,6 @@
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
 #include "shell/GraphList.h"
-#include "shell/HelpContexts.h"
 #include "shell/MainServices.h"
 #include "shell/ProgramStart.h"
 #include "shell/StdProps.h"
@@ -188,15 +187,6 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
   ApplicationEvents = new TApplicationEvents(this);
   ApplicationEvents->SetName("ApplicationEvents");
   ApplicationEvents->OnHint = [this](TObject* sender) { ApplicationEventsHint(sender); };
-  // Help goes through the program's own help access only: a help context opens its topic.
-  ApplicationEvents->OnHelp = [](std::uint16_t command, std::intptr_t data, bool& callHelp) {
-    callHelp = false;
-    if (command != HELP_CONTEXT && command != HELP_CONTEXTPOPUP) return false;
-    const std::string topic = HelpContextTopic(static_cast<int>(data));
-    if (topic.empty()) return false;
-    ShowHelpTopic(topic);
-    return true;
-  };
 
   CreateCommands();
   CreateOutputCommands();
