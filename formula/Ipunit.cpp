@@ -1307,18 +1307,35 @@ void TCalculator::Prepare(const TStackList& postfixList) {
   FRecent[1].resize(kRecentValues);
 }
 
+// A different list is compiled on a path of its own, so that on the usual path the variables go
+// straight from the arguments to their slots.
 Extended TCalculator::Calculate(const TStackList& postfixList, Byte& error, Extended x) {
-  if (&postfixList != FSource || postfixList.Count() != FSourceCount) Prepare(postfixList);
+  if (&postfixList != FSource || postfixList.Count() != FSourceCount) [[unlikely]]
+    return PrepareAndEvaluate(postfixList, error, x, 0, false);
   if (FUsesSecond) {
     error = kMalformedListError;  // a two-variable calculator asked for one variable
     return 0;
   }
-  return Run(error, x, 0);
+  error = FConstructionError;
+  if (error != ecNone) return 0;
+  FSlots[0] = x;  // a program without the second variable never reads its slot
+  return Run(error);
 }
 
 Extended TCalculator::Evaluate(const TStackList& postfixList, Byte& error, Extended value1, Extended value2) {
-  if (&postfixList != FSource || postfixList.Count() != FSourceCount) Prepare(postfixList);
-  return Run(error, value1, value2);
+  if (&postfixList != FSource || postfixList.Count() != FSourceCount) [[unlikely]]
+    return PrepareAndEvaluate(postfixList, error, value1, value2, true);
+  error = FConstructionError;
+  if (error != ecNone) return 0;
+  FSlots[0] = value1;
+  FSlots[1] = value2;
+  return Run(error);
+}
+
+Extended TCalculator::PrepareAndEvaluate(const TStackList& postfixList, Byte& error, Extended value1,
+                                         Extended value2, bool twoValues) {
+  Prepare(postfixList);
+  return twoValues ? Evaluate(postfixList, error, value1, value2) : Calculate(postfixList, error, value1);
 }
 
 // The cases of one operation, one per source of its operands: the body reads l and a and sets result
@@ -1354,11 +1371,7 @@ Extended TCalculator::Evaluate(const TStackList& postfixList, Byte& error, Exten
     break;                                         \
   }
 
-Extended TCalculator::Run(Byte& error, Extended value1, Extended value2) {
-  error = FConstructionError;
-  if (error != ecNone) return 0;
-  FSlots[0] = value1;
-  FSlots[1] = value2;
+Extended TCalculator::Run(Byte& error) {
   if (FCache.empty()) return RunProgram<false>(error);
   // A variable whose bits changed is looked up in its recent values; a value not found takes the place
   // it hashes to with a new stamp, which makes the results kept there stale.

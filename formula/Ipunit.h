@@ -285,7 +285,10 @@ class TCalculator {
   };
 
   void Prepare(const TStackList& postfixList);
-  Extended Run(Byte& error, Extended value1, Extended value2);
+  [[gnu::noinline]] Extended PrepareAndEvaluate(const TStackList& postfixList, Byte& error, Extended value1,
+                                                Extended value2, bool twoValues);
+  // Runs the program on the variables in their slots.
+  Extended Run(Byte& error);
   template <bool cached>
   Extended RunProgram(Byte& error);
 
