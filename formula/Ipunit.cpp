@@ -353,8 +353,11 @@ bool IsTrue(Extended x) {
   return x > 0;
 }
 
+// Read from a table rather than chosen by a jump: the truth of a computed comparison is as random as
+// the values compared.
 Extended BoolToFloat(bool b) {
-  return b ? 1.0L : 0.0L;
+  static constexpr double kValues[2] = {0, 1};
+  return kValues[b ? 1 : 0];
 }
 
 Extended NormalizeNumberByText(Extended x) {
@@ -729,14 +732,16 @@ inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extende
     error = ecInvalidOperation;
     return 0;
   }
-  if (std::isnan(l) || (l < 0 && !exponent.negativeBase)) {
+  // The exponent's class is tested before the sign of the base, which is as random as the base: so a
+  // jump goes only where the class sends it, and the sign is applied without one.
+  if (std::isnan(l) || (!exponent.negativeBase && l < 0)) {
     error = ecInvalidOperation;
     return 0;
   }
   const Extended t = lnAbs * r;
   if (std::fabs(t) < kExpLimit) {
-    const Extended value = std::exp(t);
-    return l < 0 && exponent.negate ? -value : value;
+    static constexpr double kSigns[2] = {1, -1};
+    return std::exp(t) * kSigns[exponent.negate & (l < 0) ? 1 : 0];
   }
   // The product overflowed, or was 0 times infinity (a base of 1 or infinity against an exponent of
   // infinity or 0): the processor's overflow or invalid operation.
