@@ -1212,6 +1212,7 @@ void TCalculator::Prepare(const TStackList& postfixList) {
   FCapacity = capacity;
   FSlots.assign(kVariableSlots + static_cast<std::size_t>(capacity), 0);
   FResultSlot = 0;
+  FStartSlot = 0;
   if (!sound || depth != 1) {
     FConstructionError = kMalformedListError;
     return;
@@ -1272,11 +1273,18 @@ void TCalculator::Prepare(const TStackList& postfixList) {
       instruction.negate = exponent.negate;
     }
     // A value computed by the instruction just before is taken from the running result; any other
-    // computed value must be kept in its slot.
+    // computed value must be kept in its slot. The running result starts as a variable that the first
+    // instruction reads, so that it need not wait for the variable's slot to be written.
     const std::size_t index = FProgram.size();
     TSources sources = srcSlots;
     const auto link = [&](const TEntry& operand, TSources fromLast) {
-      if (operand.producer == kNoProducer) return;
+      if (operand.producer == kNoProducer) {
+        if (index == 0 && !operand.constant && sources == srcSlots) {
+          sources = fromLast;
+          FStartSlot = operand.slot;
+        }
+        return;
+      }
       if (operand.producer + 1 == index)
         sources = fromLast;
       else
@@ -1292,6 +1300,7 @@ void TCalculator::Prepare(const TStackList& postfixList) {
   }
   // Only the last instruction's result can remain; with no instruction the result is an operand.
   FResultSlot = stack.back().slot;
+  if (FProgram.empty()) FStartSlot = FResultSlot;
 
   // In a program of both variables, costly results that depend on one of them alone (and on no random
   // number) are kept for the evaluations that follow with the same value of it.
@@ -1324,7 +1333,7 @@ Extended TCalculator::Calculate(const TStackList& postfixList, Byte& error, Exte
   error = FConstructionError;
   if (error != ecNone) return 0;
   FSlots[0] = x;  // a program without the second variable never reads its slot
-  return Run(error);
+  return Run(error, FStartSlot == 0 ? x : FSlots[FStartSlot]);
 }
 
 Extended TCalculator::Evaluate(const TStackList& postfixList, Byte& error, Extended value1, Extended value2) {
@@ -1334,7 +1343,7 @@ Extended TCalculator::Evaluate(const TStackList& postfixList, Byte& error, Exten
   if (error != ecNone) return 0;
   FSlots[0] = value1;
   FSlots[1] = value2;
-  return Run(error);
+  return Run(error, FStartSlot == 0 ? value1 : (FStartSlot == 1 ? value2 : FSlots[FStartSlot]));
 }
 
 Extended TCalculator::PrepareAndEvaluate(const TStackList& postfixList, Byte& error, Extended value1,
@@ -1376,8 +1385,8 @@ Extended TCalculator::PrepareAndEvaluate(const TStackList& postfixList, Byte& er
     break;                                         \
   }
 
-Extended TCalculator::Run(Byte& error) {
-  if (FCache.empty()) return RunProgram<false>(error);
+Extended TCalculator::Run(Byte& error, const Extended& start) {
+  if (FCache.empty()) return RunProgram<false>(error, start);
   // A variable whose bits changed is looked up in its recent values; a value not found takes the place
   // it hashes to with a new stamp, which makes the results kept there stale.
   for (int v = 0; v < 2; ++v) {
@@ -1397,18 +1406,18 @@ Extended TCalculator::Run(Byte& error) {
     FPlaces[v] = place;
     FStamps[v] = entry.stamp;
   }
-  return RunProgram<true>(error);
+  return RunProgram<true>(error, start);
 }
 
 template <bool cached>
-Extended TCalculator::RunProgram(Byte& error) {
+Extended TCalculator::RunProgram(Byte& error, const Extended& start) {
   Extended* const slots = FSlots.data();
   TCachedResult* const cache = FCache.data();
   // ln|variable| for powers of a variable, taken at most once per evaluation.
   Extended logarithms[kVariableSlots];
   bool haveLogarithm[kVariableSlots] = {false, false};
   // The last result stays in a register: most values are used by the next instruction.
-  Extended last = slots[FResultSlot];
+  Extended last = start;
   for (const TInstruction& instruction : FProgram) {
     Extended result;
     if constexpr (cached) {

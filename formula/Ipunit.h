@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -287,10 +288,10 @@ class TCalculator {
   void Prepare(const TStackList& postfixList);
   [[gnu::noinline]] Extended PrepareAndEvaluate(const TStackList& postfixList, Byte& error, Extended value1,
                                                 Extended value2, bool twoValues);
-  // Runs the program on the variables in their slots.
-  Extended Run(Byte& error);
+  // Runs the program on the variables in their slots; `start` is the value of slot FStartSlot.
+  Extended Run(Byte& error, const Extended& start);
   template <bool cached>
-  Extended RunProgram(Byte& error);
+  Extended RunProgram(Byte& error, const Extended& start);
 
   bool FTwoVariables = false;
   bool FUsesSecond = false;
@@ -301,6 +302,7 @@ class TCalculator {
   std::vector<TInstruction> FProgram;
   std::vector<Extended> FSlots;  // variables, temporaries, constants
   std::uint32_t FResultSlot = 0;
+  std::uint32_t FStartSlot = 0;  // the slot whose value the running result starts with
   // Grids evaluate the same values of each variable again and again (a column keeps x, every column
   // runs through the same values of y); results that depend on one variable alone are kept for each
   // of its recent values: kRecentValues results per cached instruction.
@@ -332,9 +334,8 @@ constexpr int ComparePowers(int decimal, int binary) {
   return decimal >= 0 ? sign : -sign;
 }
 
-// The decimal exponent of a binade's start, and the greatest significand (64 bits, integer bit
-// included) of the binade whose value lies below 10^(decimal + 1): all ones when the binade holds no
-// power of ten.
+// The decimal exponent of a binade's start, and the greatest 52-bit double fraction of the binade whose
+// value lies below 10^(decimal + 1): all ones when the binade holds no power of ten.
 struct TBinade {
   std::uint64_t belowNextDecade = 0;
   int decimal = 0;
@@ -349,15 +350,17 @@ constexpr std::array<TBinade, kBinadeCount> kBinades = [] {
     binade.decimal = d;
     binade.belowNextDecade = ~std::uint64_t{0};
     if (ComparePowers(d + 1, e + 1) >= 0) continue;
-    // The least significand m with m * 2^(e - 63) >= 10^(d + 1), less one.
-    const int shift = 63 - e;
+    // The least 53-bit significand m with m * 2^(e - 52) >= 10^(d + 1), less one, without its
+    // integer bit.
+    const int shift = 52 - e;
     unsigned __int128 numerator = 1, denominator = 1;
     for (int i = 0; i < (d + 1 >= 0 ? d + 1 : -(d + 1)); ++i) (d + 1 >= 0 ? numerator : denominator) *= 10;
     if (shift >= 0)
       numerator <<= shift;
     else
       denominator <<= -shift;
-    binade.belowNextDecade = static_cast<std::uint64_t>((numerator + denominator - 1) / denominator - 1);
+    binade.belowNextDecade = static_cast<std::uint64_t>((numerator + denominator - 1) / denominator - 1) -
+                             (std::uint64_t{1} << 52);
   }
   return binades;
 }();
@@ -390,34 +393,37 @@ inline void ReadBits(const Extended& x, std::uint64_t& significand, unsigned& si
 
 }  // namespace NormalizeDetail
 
-// The 12 digits are n = round(x * 10^k) with k = 11 - d, d the decimal exponent found from the bits
-// of x, and the result is n / 10^k (or n * 10^-k), one correctly rounded operation on exact values as
-// reading the text back gives. The scaled value comes from one such operation too, and the halves
-// between integers below 2^40 are extended values, so it lies on the same side of a half as the exact
-// product; one that lands on a half (an exact tie or not) takes the general path.
+// The 12 digits are n = round(x * 10^k) with k = 11 - d, and the result is n / 10^k (or n * 10^-k),
+// one correctly rounded operation on exact values as reading the text back gives. The scaled value
+// comes from one such operation too, and the halves between integers below 2^40 are extended values,
+// so it lies on the same side of a half as the exact product; one that lands on a half (an exact tie or
+// not) takes the general path.
+// The decimal exponent d is found from x rounded to a double, whose bits come back from memory sooner
+// than those of an extended: the rounding can put x, when it lies within 2^-53 of a power of ten, into
+// the decade beside it, where its digits come out as 10^12 or 10^11 and the result is that power of ten
+// all the same. Values beyond the double range, NaNs and invalid encodings take the general path.
 inline Extended NormalizeNumber(Extended x) {
   using namespace NormalizeDetail;
-  std::uint64_t significand;
-  unsigned signExponent;
-  ReadBits(x, significand, signExponent);
-  const unsigned binade = (signExponent & 0x7FFFu) - static_cast<unsigned>(kExponentBias + kFirstExponent);
-  if (binade >= kBinadeCount || significand >> 63 == 0) [[unlikely]]
+  const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(x));
+  const unsigned binade =
+      static_cast<unsigned>((bits >> 52) & 0x7FF) - static_cast<unsigned>(1023 + kFirstExponent);
+  if (binade >= kBinadeCount) [[unlikely]]
     return NormalizeNumberGeneral(x);
   const TBinade& entry = kBinades[binade];
-  const int k = 11 - entry.decimal - (significand > entry.belowNextDecade ? 1 : 0);
-  // Adding and taking away 1.5 * 2^63 rounds to an integer, halves to even, for either sign.
-  constexpr Extended kRounder = 0x1.8p63L;
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const int k = 11 - entry.decimal - (fraction > entry.belowNextDecade ? 1 : 0);
+  // Rounding to an integer takes the processor's rounding, to nearest with halves to even.
   if (k >= 0) {
     const Extended power = kExactPowers[static_cast<std::size_t>(k)];
     const Extended scaled = x * power;
-    const Extended digits = (scaled + kRounder) - kRounder;
+    const Extended digits = std::rint(scaled);
     if (!(std::fabs(scaled - digits) < 0.5L)) [[unlikely]]
       return NormalizeNumberGeneral(x);
     return digits / power;
   }
   const Extended power = kExactPowers[static_cast<std::size_t>(-k)];
   const Extended scaled = x / power;
-  const Extended digits = (scaled + kRounder) - kRounder;
+  const Extended digits = std::rint(scaled);
   if (!(std::fabs(scaled - digits) < 0.5L)) [[unlikely]]
     return NormalizeNumberGeneral(x);
   return digits * power;
