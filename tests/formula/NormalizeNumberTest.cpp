@@ -223,6 +223,15 @@ TEST(NormalizeNumberDifferential, DecadeEdgesAndLimits) {
     check.CheckAround(Parse("1.000000000005" + e), 3);
     check.CheckAround(Parse("5.5" + e), 1);
   }
+  // Within 2^-50 of every power of ten, where x rounded to a double can fall into the decade beside it.
+  for (int decade = -202; decade <= 2002; ++decade) {
+    const Extended power = Parse("1e" + std::to_string(decade));
+    for (int j = -64; j <= 64; j += 8) {
+      const Extended x = power + power * 0x1p-56L * j;
+      check.Check(x);
+      check.Check(-x);
+    }
+  }
   // The first and last values of every binade of the range and beyond it.
   for (int exponent = -680; exponent <= 6660; ++exponent) {
     check.CheckAround(std::ldexp(1.0L, exponent), 2);
