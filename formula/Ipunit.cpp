@@ -741,7 +741,7 @@ inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extende
   const Extended t = lnAbs * r;
   if (std::fabs(t) < kExpLimit) {
     static constexpr double kSigns[2] = {1, -1};
-    return std::exp(t) * kSigns[exponent.negate & (l < 0) ? 1 : 0];
+    return std::exp(t) * kSigns[(exponent.negate && l < 0) ? 1 : 0];
   }
   // The product overflowed, or was 0 times infinity (a base of 1 or infinity against an exponent of
   // infinity or 0): the processor's overflow or invalid operation.
