@@ -725,23 +725,12 @@ inline TExponentClass ClassifyExponent(Extended r) {
   return result;
 }
 
-// l^r as e^(r * ln|l|), given the exponent's class and lnAbs = ln|l| for a nonzero l.
-inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extended lnAbs, Byte& error) {
-  if (l == 0) {
-    if (r > 0) return 0;
-    error = ecInvalidOperation;
-    return 0;
-  }
-  // The exponent's class is tested before the sign of the base, which is as random as the base: so a
-  // jump goes only where the class sends it, and the sign is applied without one.
-  if (std::isnan(l) || (!exponent.negativeBase && l < 0)) {
-    error = ecInvalidOperation;
-    return 0;
-  }
+// e^t for t = r * lnAbs, negative when `negative`: the part of a power after the checks of its base.
+inline Extended PowerFromLogarithm(Extended r, Extended lnAbs, bool negative, Byte& error) {
   const Extended t = lnAbs * r;
   if (std::fabs(t) < kExpLimit) {
     static constexpr double kSigns[2] = {1, -1};
-    return std::exp(t) * kSigns[(exponent.negate && l < 0) ? 1 : 0];
+    return std::exp(t) * kSigns[negative ? 1 : 0];
   }
   // The product overflowed, or was 0 times infinity (a base of 1 or infinity against an exponent of
   // infinity or 0): the processor's overflow or invalid operation.
@@ -752,6 +741,27 @@ inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extende
   if (t < 0) return 0;
   error = ecDivisionByZero;
   return 0;
+}
+
+// Whether a base needs the checks of PowerOf before its logarithm: 0, NaN, or negative where the
+// exponent does not allow it. The exponent's class is tested before the sign of the base, which is as
+// random as the base: so a jump goes only where the class sends it.
+inline bool SpecialBase(Extended l, TExponentClass exponent) {
+  return l == 0 || std::isnan(l) || (!exponent.negativeBase && l < 0);
+}
+
+// l^r as e^(r * ln|l|), given the exponent's class and lnAbs = ln|l| for a nonzero l.
+inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extended lnAbs, Byte& error) {
+  if (l == 0) {
+    if (r > 0) return 0;
+    error = ecInvalidOperation;
+    return 0;
+  }
+  if (std::isnan(l) || (!exponent.negativeBase && l < 0)) {
+    error = ecInvalidOperation;
+    return 0;
+  }
+  return PowerFromLogarithm(r, lnAbs, exponent.negate && l < 0, error);
 }
 
 // Below this magnitude SINH, TANH, COTH, ASINH and ATANH are computed from e^x - 1 and ln(1 + x): the
@@ -1385,6 +1395,40 @@ Extended TCalculator::PrepareAndEvaluate(const TStackList& postfixList, Byte& er
     break;                                         \
   }
 
+// Powers with a constant exponent: PowerOf, with what it needs of the base taken before the logarithm
+// and the exponential are called, so that no x87 value lives across the calls; the exponent is read
+// again from its slot. A power of a variable takes the variable's logarithm once per evaluation.
+#define CURVELLA_POWER_CASE(sources, base)                                                            \
+  case Code(opPower, sources): {                                                                      \
+    const Extended l = base;                                                                          \
+    const TExponentClass exponent{instruction.negativeBase, instruction.negate};                      \
+    if (SpecialBase(l, exponent)) [[unlikely]] {                                                      \
+      result = PowerOf(l, slots[instruction.right], exponent, 0, error);                              \
+    } else {                                                                                          \
+      const bool negative = exponent.negate && l < 0;                                                 \
+      result = PowerFromLogarithm(slots[instruction.right], std::log(std::fabs(l)), negative, error); \
+    }                                                                                                 \
+    if (error != ecNone) return 0;                                                                    \
+    break;                                                                                            \
+  }
+#define CURVELLA_POWER_OF_VARIABLE_CASE(sources, base)                                                      \
+  case Code(opPowerVariable, sources): {                                                                    \
+    const Extended l = base;                                                                                \
+    const TExponentClass exponent{instruction.negativeBase, instruction.negate};                            \
+    if (SpecialBase(l, exponent)) [[unlikely]] {                                                            \
+      result = PowerOf(l, slots[instruction.right], exponent, 0, error);                                    \
+    } else {                                                                                                \
+      const bool negative = exponent.negate && l < 0;                                                       \
+      if (!haveLogarithm[instruction.left]) {                                                               \
+        logarithms[instruction.left] = std::log(std::fabs(l));                                              \
+        haveLogarithm[instruction.left] = true;                                                             \
+      }                                                                                                     \
+      result = PowerFromLogarithm(slots[instruction.right], logarithms[instruction.left], negative, error); \
+    }                                                                                                       \
+    if (error != ecNone) return 0;                                                                          \
+    break;                                                                                                  \
+  }
+
 Extended TCalculator::Run(Byte& error, const Extended& start) {
   if (FCache.empty()) return RunProgram<false>(error, start);
   // A variable whose bits changed is looked up in its recent values; a value not found takes the place
@@ -1460,23 +1504,10 @@ Extended TCalculator::RunProgram(Byte& error, const Extended& start) {
           return 0;
         }
       })
-      CURVELLA_TWO_OPERAND_CASES(opPower, {
-        result = PowerOf(l, a, {instruction.negativeBase, instruction.negate},
-                         l != 0 ? std::log(std::fabs(l)) : 0, error);
-        if (error != ecNone) return 0;
-      })
-      CURVELLA_TWO_OPERAND_CASES(opPowerVariable, {
-        Extended lnAbs = 0;
-        if (l != 0) {
-          if (!haveLogarithm[instruction.left]) {
-            logarithms[instruction.left] = std::log(std::fabs(l));
-            haveLogarithm[instruction.left] = true;
-          }
-          lnAbs = logarithms[instruction.left];
-        }
-        result = PowerOf(l, a, {instruction.negativeBase, instruction.negate}, lnAbs, error);
-        if (error != ecNone) return 0;
-      })
+      CURVELLA_POWER_CASE(srcSlots, slots[instruction.left])
+      CURVELLA_POWER_CASE(srcLeftLast, last)
+      CURVELLA_POWER_OF_VARIABLE_CASE(srcSlots, slots[instruction.left])
+      CURVELLA_POWER_OF_VARIABLE_CASE(srcLeftLast, last)
       CURVELLA_TWO_OPERAND_CASES(opLess, {
         if (std::isunordered(l, a)) {
           error = ecInvalidOperation;
@@ -1615,3 +1646,5 @@ Extended TCalculator::RunProgram(Byte& error, const Extended& start) {
 
 #undef CURVELLA_TWO_OPERAND_CASES
 #undef CURVELLA_ONE_OPERAND_CASES
+#undef CURVELLA_POWER_CASE
+#undef CURVELLA_POWER_OF_VARIABLE_CASE
