@@ -1179,6 +1179,25 @@ inline bool OutOfRange(Extended x) {
   return !(std::fabs(x) <= kResultLimit);  // NaN included
 }
 
+// Quick forms of the checks of frequent operations, on the values rounded to doubles: one store of a
+// value and a few compares outside the x87 unit, where the exact checks take a dozen x87 instructions
+// and the load of an 80-bit bound. A double is within 2^-53 of its value (relative) inside the normal
+// double range, so a value that passes a quick check passes the exact one; the others take it.
+
+// |x| <= 2^900, so within 1E500; NaN and values beyond the double range fail.
+inline bool QuicklyInRange(Extended x) {
+  return std::fabs(static_cast<double>(x)) <= 0x1p900;
+}
+
+// A sum or difference that needs no zero-cleaning and is within range: 2^-900 <= |result| <= 2^900
+// and |result| >= |right| * 2^-51, so that |result| >= |right| * 2^-52 exactly, the first test of
+// CleanSum (a right operand too small for a normal double is far below the result).
+inline bool QuicklyClean(Extended result, Extended right) {
+  const double magnitude = std::fabs(static_cast<double>(result));
+  return magnitude >= 0x1p-900 && magnitude <= 0x1p900 &&
+         magnitude >= std::fabs(static_cast<double>(right)) * 0x1p-51;
+}
+
 }  // namespace
 
 TCalculator::TCalculator(const TStackList& postfixList) : TCalculator(postfixList, false) {}
@@ -1476,22 +1495,28 @@ Extended TCalculator::RunProgram(Byte& error, const Extended& start) {
     // Results that can exceed 1E500 are checked; exp, powers, sine, cosine and truth values cannot.
     switch (instruction.code) {
       CURVELLA_TWO_OPERAND_CASES(opAdd, {
-        result = CleanSum(l + a, l, a);
-        if (OutOfRange(result)) {
-          error = ecInvalidOperation;
-          return 0;
+        result = l + a;
+        if (!QuicklyClean(result, a)) [[unlikely]] {
+          result = CleanSum(result, l, a);
+          if (OutOfRange(result)) {
+            error = ecInvalidOperation;
+            return 0;
+          }
         }
       })
       CURVELLA_TWO_OPERAND_CASES(opSubtract, {
-        result = CleanSum(l - a, l, a);
-        if (OutOfRange(result)) {
-          error = ecInvalidOperation;
-          return 0;
+        result = l - a;
+        if (!QuicklyClean(result, a)) [[unlikely]] {
+          result = CleanSum(result, l, a);
+          if (OutOfRange(result)) {
+            error = ecInvalidOperation;
+            return 0;
+          }
         }
       })
       CURVELLA_TWO_OPERAND_CASES(opMultiply, {
         result = l * a;
-        if (OutOfRange(result)) {
+        if (!QuicklyInRange(result) && OutOfRange(result)) [[unlikely]] {
           error = ecInvalidOperation;
           return 0;
         }
@@ -1499,7 +1524,7 @@ Extended TCalculator::RunProgram(Byte& error, const Extended& start) {
       CURVELLA_TWO_OPERAND_CASES(opDivide, {
         // A zero divisor always gives an infinity or NaN, so the range check finds it too.
         result = l / a;
-        if (OutOfRange(result)) {
+        if (!QuicklyInRange(result) && OutOfRange(result)) [[unlikely]] {
           error = a == 0 ? ecDivisionByZero : ecInvalidOperation;
           return 0;
         }
@@ -1577,7 +1602,7 @@ Extended TCalculator::RunProgram(Byte& error, const Extended& start) {
       })
       CURVELLA_ONE_OPERAND_CASES(opNegate, {
         result = -a;
-        if (OutOfRange(result)) {
+        if (!QuicklyInRange(result) && OutOfRange(result)) [[unlikely]] {
           error = ecInvalidOperation;
           return 0;
         }
@@ -1596,14 +1621,14 @@ Extended TCalculator::RunProgram(Byte& error, const Extended& start) {
           return 0;
         }
         result = std::sqrt(a);
-        if (OutOfRange(result)) {
+        if (!QuicklyInRange(result) && OutOfRange(result)) [[unlikely]] {
           error = ecInvalidOperation;
           return 0;
         }
       })
       CURVELLA_ONE_OPERAND_CASES(opAbs, {
         result = std::fabs(a);
-        if (OutOfRange(result)) {
+        if (!QuicklyInRange(result) && OutOfRange(result)) [[unlikely]] {
           error = ecInvalidOperation;
           return 0;
         }
