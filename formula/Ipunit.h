@@ -317,7 +317,6 @@ class TCalculator {
 
 namespace NormalizeDetail {
 
-constexpr int kExponentBias = 16383;
 // Binary exponents whose whole binade [2^e, 2^(e+1)) has decimal exponents -11..33: the 12 digits are
 // x * 10^(11 - d) with 11 - d in -22..22, where the powers of ten are exact doubles.
 constexpr int kFirstExponent = -36;
@@ -399,8 +398,8 @@ inline void ReadBits(const Extended& x, std::uint64_t& significand, unsigned& si
 // so it lies on the same side of a half as the exact product; one that lands on a half (an exact tie or
 // not) takes the general path.
 // The decimal exponent d is found from x rounded to a double, whose bits come back from memory sooner
-// than those of an extended: the rounding can put x, when it lies within 2^-53 of a power of ten, into
-// the decade beside it, where its digits come out as 10^12 or 10^11 and the result is that power of ten
+// than those of an extended: the rounding can put x, when it lies within 2^-53 (relative) of a power of ten,
+// into the decade beside it, where its digits come out as 10^12 or 10^11 and the result is that power of ten
 // all the same. Values beyond the double range, NaNs and invalid encodings take the general path.
 inline Extended NormalizeNumber(Extended x) {
   using namespace NormalizeDetail;
