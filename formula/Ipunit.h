@@ -400,14 +400,17 @@ inline void ReadBits(const Extended& x, std::uint64_t& significand, unsigned& si
 // The decimal exponent d is found from x rounded to a double, whose bits come back from memory sooner
 // than those of an extended: the rounding can put x, when it lies within 2^-53 (relative) of a power of ten,
 // into the decade beside it, where its digits come out as 10^12 or 10^11 and the result is that power of ten
-// all the same. Values beyond the double range, NaNs and invalid encodings take the general path.
+// all the same. Other magnitudes, NaNs and invalid encodings take the general path.
 inline Extended NormalizeNumber(Extended x) {
   using namespace NormalizeDetail;
   const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(x));
   const unsigned binade =
       static_cast<unsigned>((bits >> 52) & 0x7FF) - static_cast<unsigned>(1023 + kFirstExponent);
-  if (binade >= kBinadeCount) [[unlikely]]
+  if (binade >= kBinadeCount) [[unlikely]] {
+    // Zero, and magnitudes that round to zero as doubles (far below 1E-200), become 0 here.
+    if ((bits << 1) == 0) return 0;
     return NormalizeNumberGeneral(x);
+  }
   const TBinade& entry = kBinades[binade];
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const int k = 11 - entry.decimal - (fraction > entry.belowNextDecade ? 1 : 0);
