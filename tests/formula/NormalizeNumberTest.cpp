@@ -5,6 +5,8 @@
 // values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -31,7 +33,7 @@ long Multiplier() {
 }
 
 long Count(long values) {
-  return values * Multiplier() / kScale;
+  return std::max(1L, values * Multiplier() / kScale);
 }
 
 std::string Show(Extended x) {
