@@ -60,9 +60,8 @@ struct TPaintDocument {
     manager->AddGraph(field);
   }
 
-  // As the document computes all its graphs: one set of threads for the run.
+  // As the document computes all its graphs.
   void Compute() {
-    const TWorkerTeam::TSession threads;
     manager->SetCalcComplete(true);
     for (int i = 0; i < manager->GraphCount(); ++i) manager->GetGraph(i)->Calculate(settings, i);
   }

@@ -14,7 +14,6 @@
 #include "document/Liner.h"
 #include "document/NumberText.h"
 #include "document/ShellServices.h"
-#include "document/WorkerTeam.h"
 #include "formula/Ipunit.h"
 #include "localization/TransUnit.h"
 #include "platform/SysUtils.h"
@@ -288,7 +287,6 @@ bool TGraphManager::PointsStillValid(const TGraph* graph, const TGraphRecord& ne
 void TGraphManager::FinishCalculation() {
   {
     const TCalculatingReset calculating(*this);
-    const TWorkerTeam::TSession threads;  // the graphs' computations share one set of threads
     Paint();
     FCalcComplete = true;
     for (int i = 0; i < GraphCount(); ++i) {
@@ -310,7 +308,6 @@ void TGraphManager::ApplyOptions(const TDocPropsRecord& newSettings) {
   const TDocPropsRecord old = FSettings;
   {
     const TCalculatingReset calculating(*this);
-    const TWorkerTeam::TSession threads;  // the graphs' computations share one set of threads
     SetSettings(newSettings);
     if (changed) Paint();
     FCalcComplete = true;
