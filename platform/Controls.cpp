@@ -43,8 +43,8 @@ class TControlSurface : public TCanvasTarget {
   void Polyline(const TDrawState& state, std::span<const TPoint> points) override {
     if (Resolve()) FSurface.Polyline(state, points);
   }
-  void Lines(const TDrawState& state, std::span<const TPoint> ends) override {
-    if (Resolve()) FSurface.Lines(state, ends);
+  void Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels) override {
+    if (Resolve()) FSurface.Lines(state, ends, lastPixels);
   }
   void Polygon(const TDrawState& state, std::span<const TPoint> points) override {
     if (Resolve()) FSurface.Polygon(state, points);

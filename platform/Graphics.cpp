@@ -216,8 +216,11 @@ void TCanvasTarget::SetPixels(const TDrawState& state, std::span<const TPoint> p
   for (const TPoint& p : points) SetPixel(state, p.X, p.Y, color);
 }
 
-void TCanvasTarget::Lines(const TDrawState& state, std::span<const TPoint> ends) {
-  for (std::size_t i = 0; i + 1 < ends.size(); i += 2) Polyline(state, ends.subspan(i, 2));
+void TCanvasTarget::Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels) {
+  for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+    Polyline(state, ends.subspan(i, 2));
+    if (lastPixels) SetPixel(state, ends[i + 1].X, ends[i + 1].Y, state.Pen.Color);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -287,11 +290,11 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
   if (FTarget && points.size() >= 2) FTarget->Polyline(State(false), points);
 }
 
-void TCanvas::Lines(std::span<const TPoint> ends) {
+void TCanvas::Lines(std::span<const TPoint> ends, bool lastPixels) {
   ends = ends.first(ends.size() / 2 * 2);
   if (ends.empty()) return;
   FPenPos = ends.back();
-  if (FTarget) FTarget->Lines(State(false), ends);
+  if (FTarget) FTarget->Lines(State(false), ends, lastPixels);
 }
 
 void TCanvas::Polygon(std::span<const TPoint> points) {

@@ -296,8 +296,9 @@ class TCanvasTarget {
   virtual void SetPixels(const TDrawState& state, std::span<const TPoint> points, TColor color);
   // Connected lines with the pen; the last point's pixel is left out as LineTo does.
   virtual void Polyline(const TDrawState& state, std::span<const TPoint> points) = 0;
-  // Separate lines, from ends[2k] to ends[2k + 1], each drawn in turn as Polyline draws two points.
-  virtual void Lines(const TDrawState& state, std::span<const TPoint> ends);
+  // Separate lines, from ends[2k] to ends[2k + 1], each drawn in turn as Polyline draws two points;
+  // with lastPixels each line's second end is then set to the pen colour, as SetPixel sets it.
+  virtual void Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels);
   // A closed outline with the pen, filled (alternate rule) with the brush.
   virtual void Polygon(const TDrawState& state, std::span<const TPoint> points) = 0;
   // Outline with the pen on the columns Left and Right - 1 and rows Top and Bottom - 1, inside
@@ -365,8 +366,9 @@ class TCanvas : public TPersistent {
   void LineTo(int x, int y);
   void Polyline(std::span<const TPoint> points);
   // Separate lines from ends[2k] to ends[2k + 1], as MoveTo and LineTo draw them one after the other;
-  // the pen position becomes the last end. An odd last point is left out.
-  void Lines(std::span<const TPoint> ends);
+  // with lastPixels each is followed by SetPixels of its second end in the pen colour (the pixel LineTo
+  // leaves out). The pen position becomes the last end. An odd last point is left out.
+  void Lines(std::span<const TPoint> ends, bool lastPixels = false);
   void Polygon(std::span<const TPoint> points);
   void Rectangle(int left, int top, int right, int bottom);
   void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }

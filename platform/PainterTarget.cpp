@@ -401,13 +401,15 @@ void TImageTarget::SetPixels(const TDrawState& state, std::span<const TPoint> po
     if (Reachable(state, p.X, p.Y)) reinterpret_cast<QRgb*>(bits + p.Y * bytesPerLine)[p.X] = rgb;
 }
 
-void TImageTarget::Lines(const TDrawState& state, std::span<const TPoint> ends) {
-  if (ends.size() < 2 || state.Pen.Style == psClear) return;
-  if (!SteppedPen(state)) {
-    TPainterTarget::Lines(state, ends);
+void TImageTarget::Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels) {
+  if (ends.size() < 2) return;
+  // A solid one-pixel line that copies its colour sets its last pixel as SetPixel sets it.
+  const bool solidCopy = SteppedPen(state) && state.Pen.Style == psSolid && state.Pen.Mode == pmCopy;
+  if (!SteppedPen(state) || (lastPixels && !solidCopy)) {
+    TPainterTarget::Lines(state, ends, lastPixels);
     return;
   }
-  StepPolyline(state, ends, state.Pen.Cap == pcSquare, true);
+  StepPolyline(state, ends, lastPixels || state.Pen.Cap == pcSquare, true);
 }
 
 void TImageTarget::Polyline(const TDrawState& state, std::span<const TPoint> points) {

@@ -80,7 +80,7 @@ class TImageTarget : public TPainterTarget {
   // One-pixel lines and outlines are stepped here so that each segment leaves out exactly its own
   // last pixel and a closed outline touches every pixel once (inverting it twice restores it).
   void Polyline(const TDrawState& state, std::span<const TPoint> points) override;
-  void Lines(const TDrawState& state, std::span<const TPoint> ends) override;
+  void Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels) override;
   void Polygon(const TDrawState& state, std::span<const TPoint> points) override;
   void Rectangle(const TDrawState& state, const TRect& rect) override;
   // Ellipses with a one-pixel solid pen or none are set pixel by pixel, symmetric about both axes.

@@ -962,8 +962,9 @@ void TWindowSurface::SetPixels(const TDrawState& state, std::span<const TPoint> 
        [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.SetPixels(s, Shift(points, d), color); });
 }
 
-void TWindowSurface::Lines(const TDrawState& state, std::span<const TPoint> ends) {
-  Draw(state, [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.Lines(s, Shift(ends, d)); });
+void TWindowSurface::Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels) {
+  Draw(state,
+       [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.Lines(s, Shift(ends, d), lastPixels); });
 }
 
 void TWindowSurface::Polygon(const TDrawState& state, std::span<const TPoint> points) {

@@ -303,10 +303,15 @@ TEST_F(Controls, LinesAndPixelsAtOnceDrawOnWindowsAsOneByOne) {
       canvas.LineTo(ends[i + 1].X, ends[i + 1].Y);
     }
     for (const TPoint& p : pixels) canvas.SetPixels(p.X, p.Y, clRed);
+    canvas.MoveTo(2, 9);
+    canvas.LineTo(30, 12);
+    canvas.SetPixels(30, 12, clBlue);
     const std::vector<TColor> apart = picture();
     canvas.FillRect(area);
     canvas.Lines(ends);
     canvas.SetPixels(pixels, clRed);
+    const TPoint closed[] = {{2, 9}, {30, 12}};
+    canvas.Lines(closed, true);
     EXPECT_EQ(picture(), apart);
     EXPECT_NE(std::count(apart.begin(), apart.end(), clBlue), 0);
     EXPECT_NE(std::count(apart.begin(), apart.end(), clRed), 0);

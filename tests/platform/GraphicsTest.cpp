@@ -129,18 +129,19 @@ TEST(Canvas, SquareCapsIncludeBothEnds) {
 }
 
 // Many separate lines given at once set the pixels those lines set drawn one after the other with
-// MoveTo and LineTo, whatever the pen (widths, styles, modes, caps), the background and the clip: random
-// lines inside, across and far outside the image, zero-length and repeated ones.
+// MoveTo and LineTo (and SetPixels of their last points), whatever the pen (widths, styles, modes,
+// caps), the background and the clip: random lines inside, across and far outside the image,
+// zero-length and repeated ones.
 TEST(Canvas, LinesAtOnceSetThePixelsOfTheLinesOneByOne) {
   std::mt19937 random(7);
   constexpr int kSide = 60;
   const auto coordinate = [&](int reach) {
     return static_cast<int>(random() % (2 * reach + 1)) - reach + kSide / 2;
   };
-  const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDotDot};
+  const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDotDot, psSolid, psClear};
   const TPenMode modes[] = {pmCopy, pmXor, pmNot};
   int trialsDrawn = 0;
-  for (int trial = 0; trial < 120; ++trial) {
+  for (int trial = 0; trial < 180; ++trial) {
     SCOPED_TRACE(trial);
     TBitmap apart(kSide, kSide);
     TBitmap joined(kSide, kSide);
@@ -159,18 +160,21 @@ TEST(Canvas, LinesAtOnceSetThePixelsOfTheLinesOneByOne) {
       canvas.FillRect(TRect{0, 0, kSide, kSide / 2});
       canvas.Pen().SetColor(static_cast<TColor>(0x0000FF + 0x1000 * (trial % 7)));
       canvas.Pen().SetWidth(1 + trial % 3);
-      canvas.Pen().SetStyle(styles[trial / 3 % 4]);
+      canvas.Pen().SetStyle(styles[trial / 3 % 6]);
       canvas.Pen().SetMode(modes[trial / 12 % 3]);
       if (trial % 5 == 4) canvas.Pen().SetCap(pcSquare);
       canvas.SetBkMode(trial % 2 ? bkOpaque : bkTransparent);
       canvas.SetBkColor(clYellow);
       if (trial % 4 == 3) canvas.IntersectClipRect(TRect{7, 5, 45, 52});
     }
+    // Every other trial sets the pixel each line leaves out, in the pen colour.
+    const bool lastPixels = trial / 2 % 2 == 1;
     for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
       apart.Canvas().MoveTo(ends[i].X, ends[i].Y);
       apart.Canvas().LineTo(ends[i + 1].X, ends[i + 1].Y);
+      if (lastPixels) apart.Canvas().SetPixels(ends[i + 1].X, ends[i + 1].Y, apart.Canvas().Pen().Color());
     }
-    joined.Canvas().Lines(ends);
+    joined.Canvas().Lines(ends, lastPixels);
     EXPECT_EQ(joined.Canvas().PenPos(), apart.Canvas().PenPos());
     int differing = 0;
     int drawn = 0;
@@ -183,7 +187,7 @@ TEST(Canvas, LinesAtOnceSetThePixelsOfTheLinesOneByOne) {
     trialsDrawn += drawn > 0;  // inverting lines drawn twice may leave nothing
     ASSERT_EQ(differing, 0);
   }
-  EXPECT_GT(trialsDrawn, 100);
+  EXPECT_GT(trialsDrawn, 140);
 }
 
 // Pixels given at once are set as one by one: inside, outside the image and outside the clip.
