@@ -416,21 +416,26 @@ void TGraph::DrawSmoothedTable() {
 
 namespace {
 
-// Segments of an equation curve per item of work.
-constexpr int kChunkSegments = 4096;
+// Segments of an equation curve per item of work: a few columns of the grid it was computed on, so
+// that a line met again from the next column is mostly met by the same thread.
+constexpr int kChunkSegments = 16384;
 
-// What is drawn for one chunk of an equation curve's segments: the ends of its lines (two points a
-// line) and its end pixels, and how many of each belong to the segments up to each one.
+// What is drawn for one chunk of an equation curve's segments: lines with their second end's pixel
+// (two points a line), lines alone and end pixels alone, and how many of each belong to the segments
+// up to each one.
 struct TCurveChunk {
   struct TReached {
+    std::uint32_t Closed;
     std::uint32_t Lines;
     std::uint32_t Ends;
   };
+  std::vector<TPoint> Closed;
   std::vector<TPoint> Lines;
   std::vector<TPoint> Ends;
   std::vector<TReached> Reached;
 
   void Swap(TCurveChunk& other) {
+    Closed.swap(other.Closed);
     Lines.swap(other.Lines);
     Ends.swap(other.Ends);
     Reached.swap(other.Reached);
@@ -445,35 +450,64 @@ bool SameEnds(const Extended* a, const Extended* b) {
 }
 
 // What one thread works with while an equation curve is drawn: the pixels of its segments, and the
-// last line and end pixels it found. A curve repeats many segments right after they were found (the
-// joins of one cell with the cells around it), and a thread's chunks come in the curve's order, so
-// what it found last belongs to an earlier segment.
-struct TCurveWorker {
+// lines and end pixels it found before. A thread's chunks come in the curve's order, so what it found
+// before belongs to an earlier segment. A curve repeats many segments right after they were found (the
+// joins of one cell with the cells around it), and meets every grid edge it runs along from both of
+// its cells, once each way.
+class TCurveWorker {
+ public:
   TCurveWorker(const TClipBox& box, const TAxisPixels& columns, const TAxisPixels& rows)
-      : Pixels(box, columns, rows) {}
-  // False when the line or pixel was the last one found.
-  bool NewLine(TPoint a, TPoint b) {
-    if (HaveLine && a == LastA && b == LastB) return false;
-    HaveLine = true;
-    LastA = a;
-    LastB = b;
+      : Pixels(box, columns, rows), FClosed(kClosedSize) {}
+
+  // False when the line with its end pixel was found before (remembered by a hash of its ends, the
+  // last of each hash kept). Only short lines are remembered, by their first end and the step to the
+  // second, packed into one number that is never 0.
+  bool NewClosed(TPoint a, TPoint b) {
+    const std::int64_t dx = static_cast<std::int64_t>(b.X) - a.X;
+    const std::int64_t dy = static_cast<std::int64_t>(b.Y) - a.Y;
+    if (dx < -64 || dx > 63 || dy < -64 || dy > 63 || a.X < -(1 << 24) || a.X >= (1 << 24) ||
+        a.Y < -(1 << 24) || a.Y >= (1 << 24)) {
+      return true;
+    }
+    const std::uint64_t key = std::uint64_t{1} << 63 | static_cast<std::uint64_t>(a.X + (1 << 24)) << 39 |
+                              static_cast<std::uint64_t>(a.Y + (1 << 24)) << 14 |
+                              static_cast<std::uint64_t>(dx + 64) << 7 | static_cast<std::uint64_t>(dy + 64);
+    std::uint64_t& entry =
+        FClosed[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kClosedBits))];
+    if (entry == key) return false;
+    entry = key;
     return true;
   }
+  // False when the line was the last one found.
+  bool NewLine(TPoint a, TPoint b) {
+    if (FHaveLine && a == FLastA && b == FLastB) return false;
+    FHaveLine = true;
+    FLastA = a;
+    FLastB = b;
+    return true;
+  }
+  // False when the pixel was one of the last end pixels found.
   bool NewEnd(TPoint p) {
-    for (const TPoint& end : LastEnds)
-      if (end == p) return false;
-    LastEnds[NextEnd] = p;
-    NextEnd = (NextEnd + 1) % LastEnds.size();
+    for (std::size_t i = 0; i < FEnds; ++i)
+      if (FLastEnds[i] == p) return false;
+    FLastEnds[FNextEnd] = p;
+    FNextEnd = (FNextEnd + 1) % FLastEnds.size();
+    FEnds = std::min(FEnds + 1, FLastEnds.size());
     return true;
   }
 
   TSegmentPixels Pixels;
-  bool HaveLine = false;
-  TPoint LastA, LastB;
-  // Pixels no line or end pixel is ever drawn at, until ends replace them.
-  std::array<TPoint, 4> LastEnds{TPoint{INT_MIN, INT_MIN}, TPoint{INT_MIN, INT_MIN}, TPoint{INT_MIN, INT_MIN},
-                                 TPoint{INT_MIN, INT_MIN}};
-  std::size_t NextEnd = 0;
+
+ private:
+  static constexpr int kClosedBits = 14;
+  static constexpr std::size_t kClosedSize = std::size_t{1} << kClosedBits;
+
+  std::vector<std::uint64_t> FClosed;
+  bool FHaveLine = false;
+  TPoint FLastA, FLastB;
+  std::array<TPoint, 4> FLastEnds;
+  std::size_t FEnds = 0;
+  std::size_t FNextEnd = 0;
 };
 
 }  // namespace
@@ -526,6 +560,9 @@ void TGraph::DrawEquationCurve() {
       // The memory of chunks drawn already, for the chunks still to be found.
       std::mutex spareMutex;
       std::vector<TCurveChunk> spare;
+      // A line whose end pixel is its second end covers both ends; drawn one pixel wide, a straight
+      // run of pixels is the same from either end.
+      const bool onePixel = DrawnLineWidth() == 1;
       const auto compute = [&](int worker, int chunk) {
         std::unique_ptr<TCurveWorker>& own = workers[static_cast<std::size_t>(worker)];
         if (!own) own = std::make_unique<TCurveWorker>(box, columns, rows);
@@ -539,42 +576,55 @@ void TGraph::DrawEquationCurve() {
             spare.pop_back();
           }
         }
+        out.Closed.clear();
         out.Lines.clear();
         out.Ends.clear();
-        out.Lines.reserve(2 * static_cast<std::size_t>(last - first));
-        out.Ends.reserve(static_cast<std::size_t>(last - first));
         out.Reached.resize(static_cast<std::size_t>(last - first));
         for (int r = first; r < last; ++r) {
           const Extended* const v = values + 4 * static_cast<std::size_t>(r);
+          TCurveChunk::TReached& reached = out.Reached[static_cast<std::size_t>(r - first)];
           // A segment stored twice in a row draws nothing new.
           if (r > first && SameEnds(v, v - 4)) {
-            out.Reached[static_cast<std::size_t>(r - first)] =
-                out.Reached[static_cast<std::size_t>(r - first - 1)];
+            reached = out.Reached[static_cast<std::size_t>(r - first - 1)];
             continue;
           }
           const TCurveSegment segment = own->Pixels.Curve(v);
-          if (segment.Line && own->NewLine(segment.A, segment.B)) {
-            out.Lines.push_back(segment.A);
-            out.Lines.push_back(segment.B);
+          if (segment.Line && segment.EndSet && segment.End == segment.B) {
+            TPoint a = segment.A;
+            TPoint b = segment.B;
+            if (onePixel && (a.X == b.X || a.Y == b.Y) && (b.X < a.X || b.Y < a.Y)) std::swap(a, b);
+            if (own->NewClosed(a, b)) {
+              out.Closed.push_back(a);
+              out.Closed.push_back(b);
+            }
+          } else {
+            if (segment.Line && own->NewLine(segment.A, segment.B)) {
+              out.Lines.push_back(segment.A);
+              out.Lines.push_back(segment.B);
+            }
+            if (segment.EndSet && own->NewEnd(segment.End)) out.Ends.push_back(segment.End);
           }
-          if (segment.EndSet && own->NewEnd(segment.End)) out.Ends.push_back(segment.End);
-          out.Reached[static_cast<std::size_t>(r - first)] = {static_cast<std::uint32_t>(out.Lines.size()),
-                                                              static_cast<std::uint32_t>(out.Ends.size())};
+          reached = {static_cast<std::uint32_t>(out.Closed.size()),
+                     static_cast<std::uint32_t>(out.Lines.size()),
+                     static_cast<std::uint32_t>(out.Ends.size())};
         }
       };
       const auto draw = [&](int chunk) {
         TCurveChunk& out = found[static_cast<std::size_t>(chunk)];
+        std::span<const TPoint> closed = out.Closed;
         std::span<const TPoint> lines = out.Lines;
         std::span<const TPoint> ends = out.Ends;
         bool escape = false;
         for (const TCurveChunk::TReached& reached : out.Reached) {
           if (EscapePressed()) {
+            closed = closed.first(reached.Closed);
             lines = lines.first(reached.Lines);
             ends = ends.first(reached.Ends);
             escape = true;
             break;
           }
         }
+        canvas->Lines(closed, true);
         canvas->Lines(lines);
         canvas->SetPixels(ends, canvas->Pen().Color());
         {

@@ -299,7 +299,7 @@ TEST_F(CurveDrawing, ManyLinesAtOnceSetThePixelsOfTheSegmentsOneByOne) {
 TEST_F(CurveDrawing, EscLeavesTheSegmentsUpToItsPollDrawn) {
   TCurveDocument document(kCurves[0]);
   const int segments = document.Segments();
-  for (const int escAt : {1, 4097, segments / 3, segments - 1}) {
+  for (const int escAt : {1, 16385, segments / 3, segments - 1}) {
     SCOPED_TRACE(escAt);
     TBitmap reference(640, 400);
     document.DrawOneByOne(reference, escAt);
