@@ -13,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -247,7 +248,8 @@ bool TakeInOrder(TJob& job, const TWorkerTeam::TCompute& compute, const TWorkerT
   for (int item = 0; item < count; ++item) {
     for (;;) {
       std::unique_lock lock(job.mutex);
-      if (job.error) std::rethrow_exception(job.error);
+      // The calling thread takes the exception over, so that it alone holds the exception it throws.
+      if (job.error) std::rethrow_exception(std::exchange(job.error, nullptr));
       if (job.done[static_cast<std::size_t>(item)]) break;
       if (!job.stop && job.next < count) {
         const int own = job.next++;
