@@ -288,28 +288,28 @@ void TGraph::DrawLines() {
       previous = -1;
     }
   }
-  // Each point is rounded once and serves as the end of one segment and the start of the next (the
-  // start of a chunk's first segment, in the chunk before, is rounded once more: the same value).
+  // Each point is taken once and serves as the end of one segment and the start of the next (the start
+  // of a chunk's first segment, in the chunk before, is taken once more: the same result).
+  const TSegmentPixels pixels(box, columns, rows);
   std::vector<TDrawnSegment> segments(points.size());
-  std::vector<TAxisPoint> rounded(points.size());
+  std::vector<TLinePoint> linePoints(points.size());
   const auto compute = [&](int, int chunk) {
     const int first = chunk * kChunkPoints;
     const int last = std::min(count, first + kChunkPoints);
     for (int i = first; i < last; ++i) {
       const TAxisPoint& p = points[static_cast<std::size_t>(i)];
-      rounded[static_cast<std::size_t>(i)] = {RM(p.X), RM(p.Y)};
+      linePoints[static_cast<std::size_t>(i)] = pixels.LinePoint(p.X, p.Y);
     }
     for (int i = first; i < last; ++i) {
       const int start = starts[static_cast<std::size_t>(i)];
       if (start < 0) continue;
       const TAxisPoint& from = points[static_cast<std::size_t>(start)];
-      Extended x0 = start >= first ? rounded[static_cast<std::size_t>(start)].X : RM(from.X);
-      Extended y0 = start >= first ? rounded[static_cast<std::size_t>(start)].Y : RM(from.Y);
-      Extended x1 = rounded[static_cast<std::size_t>(i)].X;
-      Extended y1 = rounded[static_cast<std::size_t>(i)].Y;
+      const TAxisPoint& to = points[static_cast<std::size_t>(i)];
+      const TLinePoint p0 =
+          start >= first ? linePoints[static_cast<std::size_t>(start)] : pixels.LinePoint(from.X, from.Y);
       TDrawnSegment& segment = segments[static_cast<std::size_t>(i)];
-      segment.Drawn = ClipRounded(box, x0, y0, x1, y1) && columns(x0, segment.A.X) && rows(y0, segment.A.Y) &&
-                      columns(x1, segment.B.X) && rows(y1, segment.B.Y);
+      segment.Drawn = pixels.Line(p0, from.X, from.Y, linePoints[static_cast<std::size_t>(i)], to.X, to.Y,
+                                  segment.A, segment.B);
     }
   };
 

@@ -26,6 +26,13 @@ bool WellWithin(Extended v0, Extended spread0, Extended v1, Extended spread1, Ex
   return (std::fabs(v0 - v1) + spread0 + spread1) * (1 + 1E-15L) < limit;
 }
 
+// The pixel of RoundMantissa (v) on the axis, taken from v alone when every value within the rounding's
+// reach of v has the same pixel.
+bool RoundedPixel(const TAxisPixels& axis, Extended v, Extended spread, int& pixel) {
+  if (axis.Steady(v, spread, pixel)) return true;
+  return axis(RoundMantissa(v), pixel);
+}
+
 }  // namespace
 
 bool ClipRounded(const TClipBox& box, Extended& x0, Extended& y0, Extended& x1, Extended& y1) {
@@ -70,11 +77,7 @@ bool TSegmentPixels::Point(Extended x, Extended y, TPoint& p) const {
 }
 
 TSegmentPixels::TSegmentPixels(const TClipBox& box, const TAxisPixels& columns, const TAxisPixels& rows)
-    : FBox(box),
-      FColumns(columns),
-      FRows(rows),
-      FXMemo(std::size_t{1} << kMemoBits),
-      FYMemo(std::size_t{1} << kMemoBits) {
+    : FBox(box), FColumns(columns), FRows(rows) {
   // Rounded ends strictly inside the view lie less than its width apart, up to a rounding of the
   // difference.
   const TRoundedView& view = box.View;
@@ -112,6 +115,10 @@ TSegmentPixels::TCoordinate TSegmentPixels::Coordinate(std::vector<TCoordinate>&
 }
 
 TCurveSegment TSegmentPixels::Curve(const Extended* ends) {
+  if (FXMemo.empty()) {
+    FXMemo.resize(std::size_t{1} << kMemoBits);
+    FYMemo.resize(std::size_t{1} << kMemoBits);
+  }
   const Extended& x0 = ends[0];
   const Extended& y0 = ends[1];
   const Extended& x1 = ends[2];
@@ -139,4 +146,28 @@ TCurveSegment TSegmentPixels::Curve(const Extended* ends) {
   s.Line = Line(x0, y0, x1, y1, s.A, s.B);
   s.EndSet = Point(x1, y1, s.End);
   return s;
+}
+
+TLinePoint TSegmentPixels::LinePoint(Extended x, Extended y) const {
+  TLinePoint p;
+  const TRoundedView& view = FBox.View;
+  const Extended sx = RoundingSpread(x);
+  const Extended sy = RoundingSpread(y);
+  p.Inside = WellInside(x, sx, view.MinX, view.MaxX) && WellInside(y, sy, view.MinY, view.MaxY);
+  if (p.Inside) p.Shown = RoundedPixel(FColumns, x, sx, p.P.X) && RoundedPixel(FRows, y, sy, p.P.Y);
+  return p;
+}
+
+bool TSegmentPixels::Line(const TLinePoint& p0, Extended x0, Extended y0, const TLinePoint& p1, Extended x1,
+                          Extended y1, TPoint& a, TPoint& b) const {
+  if (p0.Inside && p1.Inside &&
+      (FSpansFree || (WellWithin(y0, RoundingSpread(y0), y1, RoundingSpread(y1), FBox.MaxDY) &&
+                      WellWithin(x0, RoundingSpread(x0), x1, RoundingSpread(x1), FBox.MaxDX)))) {
+    // Nothing is dropped or clipped: the line joins the pixels of the rounded points.
+    if (!p0.Shown || !p1.Shown) return false;
+    a = p0.P;
+    b = p1.P;
+    return true;
+  }
+  return Line(x0, y0, x1, y1, a, b);
 }

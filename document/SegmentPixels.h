@@ -33,6 +33,14 @@ struct TCurveSegment {
   bool EndSet = false;
 };
 
+// A point of a polyline: whether it lies inside the view by more than its rounding can move it, and
+// then whether its rounded position has a pixel, and which.
+struct TLinePoint {
+  TPoint P;
+  bool Inside = false;
+  bool Shown = false;
+};
+
 // One object serves one thread: Curve remembers the pixels of the coordinates it met.
 class TSegmentPixels {
  public:
@@ -54,6 +62,14 @@ class TSegmentPixels {
   }
   // The same for the segment X1, Y1, X2, Y2 stored at ends.
   TCurveSegment Curve(const Extended* ends);
+
+  // What a polyline's point contributes to the segments that start and end there.
+  TLinePoint LinePoint(Extended x, Extended y) const;
+  // Line of the segment from (x0, y0) to (x1, y1), whose points are p0 and p1: when both lie well
+  // inside the view and the segment spans less than the break rule allows by as much, the points'
+  // own pixels.
+  bool Line(const TLinePoint& p0, Extended x0, Extended y0, const TLinePoint& p1, Extended x1, Extended y1,
+            TPoint& a, TPoint& b) const;
 
  private:
   // What is known of one coordinate: whether it lies well inside the view, and its pixels rounded and
@@ -77,6 +93,7 @@ class TSegmentPixels {
   TAxisPixels FRows;
   // Within the view no segment spans more than the break rule allows.
   bool FSpansFree;
+  // Made by the first Curve.
   std::vector<TCoordinate> FXMemo;
   std::vector<TCoordinate> FYMemo;
 };

@@ -1,6 +1,6 @@
-// Where the segments of an equation curve are drawn: the short way for segments well inside the view
-// gives the pixels of the rounding, clipping and conversion it skips, for random segments, grid nodes
-// on pixel halves, ends next to the view's edges and to pixel halves, and values no pixel holds; and an
+// Where the segments of equation curves and polylines are drawn: the short way for segments well inside
+// the view gives the pixels of the rounding, clipping and conversion it skips, for random segments, grid
+// nodes on pixel halves, ends next to the view's edges and to pixel halves, and values no pixel holds; and an
 // equation curve drawn on an image, many lines at a time on several threads, sets the pixels its
 // segments set drawn one by one, also when Esc stops it.
 #include <gtest/gtest.h>
@@ -89,6 +89,12 @@ TEST(SegmentPixels, TheShortWayGivesThePixelsOfRoundingAndClipping) {
       expected.EndSet = reference.Point(x1, y1, expected.End);
       if (!Same(pixels.Curve(x0, y0, x1, y1), expected) && ++failures <= 10)
         ADD_FAILURE() << Describe(x0, y0, x1, y1);
+      // A polyline's segment, from its points.
+      TPoint a;
+      TPoint b;
+      const bool line = pixels.Line(pixels.LinePoint(x0, y0), x0, y0, pixels.LinePoint(x1, y1), x1, y1, a, b);
+      if ((line != expected.Line || (line && !(a == expected.A && b == expected.B))) && ++failures <= 10)
+        ADD_FAILURE() << "polyline " << Describe(x0, y0, x1, y1);
     };
     const Extended width = v.MaxX - v.MinX;
     const Extended height = v.MaxY - v.MinY;
