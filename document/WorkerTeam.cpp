@@ -126,7 +126,11 @@ class TPool {
     job->seats = helpers;
     FJobs.push_back(job);
     const int woken = std::min(helpers, FIdle);
-    for (int i = 0; i < woken; ++i) FWake.notify_one();
+    if (woken == FIdle) {
+      FWake.notify_all();  // one call wakes them all
+    } else {
+      for (int i = 0; i < woken; ++i) FWake.notify_one();
+    }
     for (int i = woken; i < helpers; ++i) {
       try {
         std::thread thread([this] { Loop(); });
