@@ -101,16 +101,10 @@ void Work(TJob& job, int worker) {
 
 // The helper threads of the process. A run posts its job with the number of helpers it may use; idle
 // threads join it, and threads are started only when too few are idle (a run inside another run finds
-// the first run's helpers busy). A thread that waits for work longer than the idle timeout ends.
+// the first run's helpers busy). A thread that waits for work longer than the idle timeout ends; the
+// thread touches nothing of the pool after the unlock that follows.
 class TPool {
  public:
-  ~TPool() {
-    std::unique_lock lock(FMutex);
-    FEnding = true;
-    FWake.notify_all();
-    FGone.wait(lock, [this] { return FThreads == 0; });
-  }
-
   void SetIdleTimeout(std::chrono::milliseconds timeout) {
     {
       const std::lock_guard lock(FMutex);
@@ -136,7 +130,6 @@ class TPool {
         std::thread thread([this] { Loop(); });
         pthread_setname_np(thread.native_handle(), kWorkerName);
         thread.detach();
-        ++FThreads;
       } catch (const std::system_error&) {
         job->seats = i;  // the threads started so far, those woken and the calling thread do the work
         break;
@@ -164,20 +157,16 @@ class TPool {
       if (!job) {
         ++FIdle;
         bool expired = false;
-        while (!FEnding && !HasJob()) {
+        while (!HasJob()) {
           const int changes = FTimeoutChanges;
           if (!FWake.wait_until(lock, std::chrono::steady_clock::now() + FIdleTimeout,
-                                [&] { return FEnding || HasJob() || changes != FTimeoutChanges; })) {
+                                [&] { return HasJob() || changes != FTimeoutChanges; })) {
             expired = true;
             break;
           }
         }
         --FIdle;
-        if (FEnding || expired) {
-          --FThreads;
-          FGone.notify_all();
-          return;  // the pool is not touched after the unlock that follows
-        }
+        if (expired) return;
         continue;
       }
       lock.unlock();
@@ -212,17 +201,16 @@ class TPool {
 
   std::mutex FMutex;
   std::condition_variable FWake;
-  std::condition_variable FGone;
   std::deque<std::shared_ptr<TJob>> FJobs;  // jobs with seats left
-  int FThreads = 0;                         // threads alive
   int FIdle = 0;                            // threads waiting for work
-  bool FEnding = false;
   std::chrono::milliseconds FIdleTimeout{2000};
   int FTimeoutChanges = 0;
 };
 
+// The pool lives as long as the process: its waiting threads end with it, and a process that ends (or
+// a child that a fork made without them) never waits for them.
 TPool& Pool() {
-  static TPool pool;
+  static TPool& pool = *new TPool;
   return pool;
 }
 
