@@ -7,7 +7,6 @@
 
 #include "document/GraphManager.h"
 #include "document/ShellServices.h"
-#include "document/WorkerTeam.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -300,7 +299,6 @@ class TFlagGuard {
 bool TGraph::Calculate(const TDocPropsRecord& settings, int number) {
   // Painting while the Esc poll lets paint messages through leaves this graph out.
   const TFlagGuard calculating(FCalculating);
-  const TWorkerTeam::TSession threads;  // the passes of a computation share one set of threads
   const TDocPropsRecord copy = settings;
   switch (FRecord.Kind) {
     case gkYFromX:

@@ -13,6 +13,7 @@
 
 class TGraphManager;
 class TLiner;
+struct TClipBox;
 
 // The most memory one array of a graph may take (its point block, the node grid of an equation, the
 // segment list of an equation); at most two exist at once. A computation that needs more is treated
@@ -172,16 +173,8 @@ class TGraph {
   // The graph's own interval of x (kinds 0, 4, 5) or y (kinds 1, 4, 5); false when it takes the view's.
   bool OwnXInterval(Extended& from, Extended& to) const;
   bool OwnYInterval(Extended& from, Extended& to) const;
-  // The rounded view and what the break rule lets one segment span in it: (MaxY - MinY) / 100 * T and
-  // (MaxX - MinX) / 100 * T, T the break threshold.
-  struct TClipBox {
-    TRoundedView View;
-    Extended MaxDY;
-    Extended MaxDX;
-  };
+  // The rounded view and what the break rule lets one segment of this graph span in it.
   TClipBox ClipBox() const;
-  // ClipSegment of rounded ends against the rounded view bounds.
-  bool ClipRounded(const TClipBox& box, Extended& x0, Extended& y0, Extended& x1, Extended& y1) const;
   // The pixels of a clipped segment; false when it is not drawn.
   bool SegmentPixels(Extended x0, Extended y0, Extended x1, Extended y1, TPoint& a, TPoint& b) const;
   // The line width at the output scale.

@@ -14,7 +14,6 @@
 #include "document/Liner.h"
 #include "document/NumberText.h"
 #include "document/ShellServices.h"
-#include "document/WorkerTeam.h"
 #include "formula/Ipunit.h"
 #include "localization/TransUnit.h"
 #include "platform/SysUtils.h"
@@ -288,7 +287,6 @@ bool TGraphManager::PointsStillValid(const TGraph* graph, const TGraphRecord& ne
 void TGraphManager::FinishCalculation() {
   {
     const TCalculatingReset calculating(*this);
-    const TWorkerTeam::TSession threads;  // the graphs' computations share one set of threads
     Paint();
     FCalcComplete = true;
     for (int i = 0; i < GraphCount(); ++i) {
@@ -310,7 +308,6 @@ void TGraphManager::ApplyOptions(const TDocPropsRecord& newSettings) {
   const TDocPropsRecord old = FSettings;
   {
     const TCalculatingReset calculating(*this);
-    const TWorkerTeam::TSession threads;  // the graphs' computations share one set of threads
     SetSettings(newSettings);
     if (changed) Paint();
     FCalcComplete = true;
@@ -413,6 +410,28 @@ TAxisPixels TGraphManager::YPixels() const {
 bool TAxisPixels::operator()(Extended value, int& pixel) const {
   std::int64_t result = 0;
   if (!AxisToPixel(value, FMin, FScale, FLow, FHigh, FForward, MaxDrawnPixel, result)) return false;
+  pixel = static_cast<int>(result);
+  return true;
+}
+
+bool TAxisPixels::Steady(Extended value, Extended spread, int& pixel) const {
+  const Extended distance = FScale * (value - FMin);
+  if (!std::isfinite(distance) || !std::isfinite(spread)) return false;
+  // A value within spread scales to a distance within reach of this one (the subtraction and the
+  // product each add a rounding error of at most 2^-63 of their operands), and the rounded mantissa
+  // of that distance lies within 1E-11 of its size: when that whole interval keeps clear of the
+  // halves around the nearest integer, it is the integer of every such value.
+  const Extended scale = std::fabs(FScale);
+  const Extended reach =
+      scale * (spread + (std::fabs(value) + std::fabs(FMin)) * 0x1p-60L) + std::fabs(distance) * 0x1p-60L;
+  const Extended farthest = std::fabs(distance) + reach;
+  if (!(farthest < MaxDrawnPixel)) return false;
+  // The nearest integer (a half to the even one): adding 2^63 leaves no fraction bits.
+  const Extended nearest = std::copysign((std::fabs(distance) + 0x1p63L) - 0x1p63L, distance);
+  if (!(std::fabs(distance - nearest) + reach + farthest * 2E-11L < 0.5L)) return false;
+  const std::int64_t r = static_cast<std::int64_t>(nearest);
+  const std::int64_t result = FForward ? FLow + r : FHigh - r;
+  if (result < -MaxDrawnPixel || result > MaxDrawnPixel) return false;
   pixel = static_cast<int>(result);
   return true;
 }

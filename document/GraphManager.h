@@ -55,6 +55,9 @@ class TAxisPixels {
   TAxisPixels(Extended min, Extended scale, int low, int high, bool forward)
       : FMin(min), FScale(scale), FLow(low), FHigh(high), FForward(forward) {}
   bool operator()(Extended value, int& pixel) const;
+  // The pixel that operator() gives every value within spread of value, taken without rounding the
+  // scaled distance; false when they might not all have that one pixel.
+  bool Steady(Extended value, Extended spread, int& pixel) const;
 
  private:
   Extended FMin;

@@ -5,7 +5,6 @@
 
 #include "document/Annotations.h"
 #include "document/GraphManager.h"
-#include "document/WorkerTeam.h"
 #include "document/LineBox.h"
 #include "document/Liner.h"
 #include "document/ShellServices.h"
@@ -89,7 +88,6 @@ void TGraphManager::Paint() {
 
 void TGraphManager::PaintGraphs() {
   if (!Canvas()) return;
-  const TWorkerTeam::TSession threads;  // the curves' arithmetic shares one set of threads
   for (int i = 0; i < GraphCount(); ++i) {
     TGraph* graph = GetGraph(i);
     if (graph->Record().Visible && !graph->IsEmpty()) graph->Draw();

@@ -37,8 +37,14 @@ class TControlSurface : public TCanvasTarget {
   void SetPixel(const TDrawState& state, int x, int y, TColor color) override {
     if (Resolve()) FSurface.SetPixel(state, x, y, color);
   }
+  void SetPixels(const TDrawState& state, std::span<const TPoint> points, TColor color) override {
+    if (Resolve()) FSurface.SetPixels(state, points, color);
+  }
   void Polyline(const TDrawState& state, std::span<const TPoint> points) override {
     if (Resolve()) FSurface.Polyline(state, points);
+  }
+  void Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels) override {
+    if (Resolve()) FSurface.Lines(state, ends, lastPixels);
   }
   void Polygon(const TDrawState& state, std::span<const TPoint> points) override {
     if (Resolve()) FSurface.Polygon(state, points);
