@@ -11,7 +11,7 @@
 #include "bars/BarManager.h"
 #include "bars/BarStatic.h"
 #include "bars/DockControl.h"
-#include "calculus/BoxCalc.h"
+#include "calculus/BoxCalcForm.h"
 #include "controls/DkDock.h"
 #include "document/Childwin.h"
 #include "document/GraphManager.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "calculus/TableCells.h"
+#include "calculus/GridTableCells.h"
 #include "controls/StripBars.h"
 #include "document/LineBox.h"
 #include "document/Records.h"
