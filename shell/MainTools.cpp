@@ -1,7 +1,7 @@
 // The main window's commands of the calculus tools: the dialogs run modally, the two calculators
 // shown and hidden, the table-graph guard.
 #include "calculus/CalcForm.h"
-#include "calculus/Derivative.h"
+#include "calculus/DerivativeForm.h"
 #include "calculus/IntegralForm.h"
 #include "calculus/IntersectionForm.h"
 #include "calculus/RegressForm.h"

@@ -2,8 +2,8 @@
 # dialog header: none of them reaches one, directly or through the headers it includes.
 # cmake -DCOMPILER=<c++> -DSOURCE_DIR=<project root> -DWORK_DIR=<scratch folder> -P CoreHeaders.cmake
 
-# The units that are dialogs, or that still hold a dialog beside their computation.
-set(dialog_headers ToolDialog.h IntersectOpt.h GridTableCells.h Derivative.h)
+# The units that are dialogs.
+set(dialog_headers ToolDialog.h IntersectOpt.h GridTableCells.h)
 # What a computation header may not reach.
 set(window_headers
   platform/ActnList.h platform/CheckLst.h platform/ComCtrls.h platform/CommonDialogs.h

@@ -9,7 +9,7 @@
 
 #include "calculus/CalcForm.h"
 #include "calculus/CopyTableForm.h"
-#include "calculus/Derivative.h"
+#include "calculus/DerivativeForm.h"
 #include "calculus/FindForm.h"
 #include "calculus/IntegralForm.h"
 #include "calculus/IntersectOpt.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calculus/CalcForm.h"
-#include "calculus/Derivative.h"
+#include "calculus/DerivativeForm.h"
 #include "calculus/IntegralForm.h"
 #include "calculus/IntersectOpt.h"
 #include "calculus/RegressForm.h"

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "calculus/Derivative.h"
+#include "calculus/DerivativeForm.h"
 #include "calculus/IntegralForm.h"
 #include "calculus/IntersectionForm.h"
 #include "calculus/RegressForm.h"
