@@ -13,6 +13,7 @@
 #include "calculus/Trace.h"
 #include "calculus/ValTable.h"
 #include "document/GraphManager.h"
+#include "platform/Restore.h"
 #include "shell/Main.h"
 #include "shell/ProgramStart.h"
 
@@ -20,13 +21,10 @@ template <class TTool>
 void TMainForm::RunTool() {
   TTool* tool = CreateToolForm<TTool>(Application);
   TGuardedPtr<TTool> guard(tool);
-  try {
-    tool->ShowModal();
-  } catch (...) {
+  const TScopeExit freeTool([&]() noexcept {
     if (guard) tool->Free();
-    throw;
-  }
-  if (guard) tool->Free();
+  });
+  tool->ShowModal();
 }
 
 void TMainForm::CalcActionUpdate(TObject* sender) {
