@@ -12,6 +12,7 @@
 #include "calculus/TraceForm.h"
 #include "calculus/ValTableForm.h"
 #include "document/GraphManager.h"
+#include "platform/Restore.h"
 #include "shell/Main.h"
 #include "shell/ProgramStart.h"
 
@@ -19,13 +20,10 @@ template <class TTool>
 void TMainForm::RunTool() {
   TTool* tool = CreateToolForm<TTool>(Application);
   TGuardedPtr<TTool> guard(tool);
-  try {
-    tool->ShowModal();
-  } catch (...) {
+  const TScopeExit freeTool([&]() noexcept {
     if (guard) tool->Free();
-    throw;
-  }
-  if (guard) tool->Free();
+  });
+  tool->ShowModal();
 }
 
 void TMainForm::CalcActionUpdate(TObject* sender) {

@@ -5,6 +5,7 @@
 #include "document/Utilities.h"
 #include "localization/TransUnit.h"
 #include "platform/ComCtrls.h"
+#include "platform/Restore.h"
 #include "shell/StdProps.h"
 
 void StoreKindDefaults(const TGraphRecord& record, TDocPropsRecord& props) {
@@ -211,10 +212,7 @@ void TStandardPropsForm::EditKindDefaults(int kind) {
 
 bool ExecuteDefaultGraphProps(TGraphManager* document) {
   TStandardPropsForm* form = CreateForm<TStandardPropsForm>(Application);
-  struct TFree {
-    TStandardPropsForm* Form;
-    ~TFree() { Form->Free(); }
-  } freeForm{form};
+  const TScopeExit freeForm([form]() noexcept { form->Free(); });
   form->DocProps = CurrentDocProps;
   bool changed = false;
   if (form->ShowModal() == mrOk) {

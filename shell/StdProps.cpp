@@ -24,6 +24,7 @@
 #include "localization/TransUnit.h"
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
+#include "platform/Restore.h"
 #include "platform/SysUtils.h"
 #include "platform/Theme.h"
 #include "shell/ProgramStart.h"
@@ -1265,10 +1266,7 @@ void TStdPropsForm::ModifyTable(const std::string& formula, bool modifyMode, boo
   if (!postfix) return;
   const TCursor cursor = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
-  struct TCursorBack {
-    TCursor Cursor;
-    ~TCursorBack() { Screen->SetCursor(Cursor); }
-  } back{cursor};
+  const TScopeExit cursorBack([cursor]() noexcept { Screen->SetCursor(cursor); });
   TCalculator2Var calculator(*postfix);
   bool uses1 = false;
   bool uses2 = false;
@@ -1494,10 +1492,7 @@ void TStdPropsForm::RunReplaceDialog() {
   RecordTableUndo();
   // The replacements of one run are one undo step.
   TableUndoOn = false;
-  struct TRecordingBack {
-    bool& On;
-    ~TRecordingBack() { On = true; }
-  } back{TableUndoOn};
+  const TScopeExit recordingBack([this]() noexcept { TableUndoOn = true; });
   dialog->ShowModal();
   TableUndoOn = true;
   RecordTableUndo();
