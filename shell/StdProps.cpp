@@ -15,6 +15,7 @@
 #include "calculus/ReplaceForm.h"
 #include "calculus/TableFile.h"
 #include "calculus/TableInfoForm.h"
+#include "document/GraphKinds.h"
 #include "document/HelpTopics.h"
 #include "document/NumberText.h"
 #include "document/Utilities.h"
@@ -51,6 +52,10 @@ std::string IntegerText(std::int32_t value) {
   return IntToStr(value);
 }
 
+const char* FormulaCaption(std::int32_t kind, int formula) {
+  return GraphKindRow(kind).Formulas[static_cast<std::size_t>(formula)].Caption;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -83,18 +88,18 @@ TStdPropsForm::TStdPropsForm(TComponent* owner) : TPropsDialog(owner), FTableCel
   // The formulas of every kind share one group; only the current kind's controls are shown.
   FormulaGroupBox = MakeGroupBox(page, "FormulaGroupBox", "", 8, 36, 245, 76);
   TWinControl* formulas = FormulaGroupBox;
-  FormulaYFromXLabel = MakeLabel(formulas, "FormulaYFromXLabel", "Y(x)=", 8, 31);
+  FormulaYFromXLabel = MakeLabel(formulas, "FormulaYFromXLabel", FormulaCaption(gkYFromX, 0), 8, 31);
   FormulaYFromXEdit = MakeEdit(formulas, "FormulaYFromXEdit", 48, 27, 185, MaxFormulaLength);
-  FormulaXFromYLabel = MakeLabel(formulas, "FormulaXFromYLabel", "X(y)=", 8, 31);
+  FormulaXFromYLabel = MakeLabel(formulas, "FormulaXFromYLabel", FormulaCaption(gkXFromY, 0), 8, 31);
   FormulaXFromYEdit = MakeEdit(formulas, "FormulaXFromYEdit", 48, 27, 185, MaxFormulaLength);
-  FormulaPolarLabel = MakeLabel(formulas, "FormulaPolarLabel", "R(a)=", 8, 31);
+  FormulaPolarLabel = MakeLabel(formulas, "FormulaPolarLabel", FormulaCaption(gkPolar, 0), 8, 31);
   FormulaPolarEdit = MakeEdit(formulas, "FormulaPolarEdit", 48, 27, 185, MaxFormulaLength);
-  FormulaParamXLabel = MakeLabel(formulas, "FormulaParamXLabel", "X(t)=", 8, 19);
+  FormulaParamXLabel = MakeLabel(formulas, "FormulaParamXLabel", FormulaCaption(gkParam, 0), 8, 19);
   FormulaParamXEdit = MakeEdit(formulas, "FormulaParamXEdit", 48, 15, 185, MaxFormulaLength);
-  FormulaParamYLabel = MakeLabel(formulas, "FormulaParamYLabel", "Y(t)=", 8, 47);
+  FormulaParamYLabel = MakeLabel(formulas, "FormulaParamYLabel", FormulaCaption(gkParam, 1), 8, 47);
   FormulaParamYEdit = MakeEdit(formulas, "FormulaParamYEdit", 48, 43, 185, MaxFormulaLength);
   // An equation reads "f(x,y)" followed by its relation; the formula of f is typed below.
-  EquationFLabel = MakeLabel(formulas, "EquationFLabel", "=f(x,y)", 8, 19);
+  EquationFLabel = MakeLabel(formulas, "EquationFLabel", FormulaCaption(gkEquation, 0), 8, 19);
   EquationComboBox = Make<TComboBox>(formulas, "EquationComboBox", 184, 43, 49, 21);
   EquationComboBox->SetStyle(csDropDownList);
   EquationComboBox->OnChange = [this](TObject* sender) { EquationComboBoxChange(sender); };
@@ -248,18 +253,26 @@ TStdPropsForm::TStdPropsForm(TComponent* owner) : TPropsDialog(owner), FTableCel
 
   CreateTableTools();
 
-  // Kinds: the polar one names its coordinate system in the user's language.
-  TStrings& kinds = GraphStyleComboBox->Items();
-  kinds.Add("Y(x)");
-  kinds.Add("X(y)");
-  kinds.Add("R(a) - " + TranslateString("polar coordinate system"));
-  kinds.Add(TranslateString("X(t) and Y(t) - parametrical equations"));
-  kinds.Add(TranslateString("f(x,y)>|=|<0 - equation or inequality"));
-  kinds.Add(TranslateString("dy/dx or dx/dy - slope field"));
-  kinds.Add(TranslateString("Table"));
-  DifFieldComboBox->Items().Add("dy/dx");
-  DifFieldComboBox->Items().Add("dx/dy");
-  for (const char* relation : {"=0", "<0", ">0"}) EquationComboBox->Items().Add(relation);
+  // The kinds, and the formula group's controls of each kind with its relation or orientation.
+  for (std::int32_t kind = 0; kind <= MaxGraphKind; ++kind)
+    GraphStyleComboBox->Items().Add(GraphKindListText(kind));
+  KindControls[gkYFromX] = {{FormulaYFromXEdit}, nullptr, {FormulaYFromXLabel, FormulaYFromXEdit}};
+  KindControls[gkXFromY] = {{FormulaXFromYEdit}, nullptr, {FormulaXFromYLabel, FormulaXFromYEdit}};
+  KindControls[gkPolar] = {{FormulaPolarEdit}, nullptr, {FormulaPolarLabel, FormulaPolarEdit}};
+  KindControls[gkParam] = {{FormulaParamXEdit, FormulaParamYEdit},
+                           nullptr,
+                           {FormulaParamXLabel, FormulaParamXEdit, FormulaParamYLabel, FormulaParamYEdit}};
+  KindControls[gkEquation] = {{FormulaEquationEdit},
+                              EquationComboBox,
+                              {FormulaEquationEdit, EqualLabel, EquationComboBox, EquationFLabel}};
+  KindControls[gkDifField] = {
+      {FormulaDifFieldEdit}, DifFieldComboBox, {FormulaDifFieldEdit, DifFieldComboBox, DifFieldLabel}};
+  for (std::int32_t kind = 0; kind <= MaxGraphKind; ++kind) {
+    const TGraphKindRow& row = GraphKindRow(kind);
+    for (int i = 0; i < row.ChoiceCount; ++i)
+      KindControls[static_cast<std::size_t>(kind)].ChoiceBox->Items().Add(
+          row.Choices[static_cast<std::size_t>(i)]);
+  }
 
   // The grid: X and Y of 2000 rows, numbered in the fixed column.
   NumTableGrid->SetColCount(3);
@@ -302,110 +315,44 @@ TStdPropsForm::~TStdPropsForm() {
 // Loading a record
 
 void TStdPropsForm::SetNewProps(TGraphRecord& record) {
-  switch (record.Kind) {
-    case gkYFromX:
-      record.YFromX.Formula.clear();
-      break;
-    case gkXFromY:
-      record.XFromY.Formula.clear();
-      break;
-    case gkPolar:
-      record.Polar.Formula.clear();
-      break;
-    case gkParam:
-      record.Param.FormulaX.clear();
-      record.Param.FormulaY.clear();
-      break;
-    case gkEquation:
-      record.Equation.Formula.clear();
-      record.Equation.Relation = 0;
-      break;
-    case gkDifField:
-      record.DifField.Formula.clear();
-      record.DifField.Orientation = 0;
-      break;
-    case gkTable:
+  const bool known = VisitGraphKind(record.Kind, [&](const auto& kind) {
+    if constexpr (IsTableKindPart<decltype(kind)>) {
       record.TablePoints.fill(TTablePoint{});
-      break;
-    default:
-      return;
-  }
-  CopyKindDefaults(record, CurrentDocProps);
+    } else {
+      for (int i = 0; i < kind.FormulaCount(); ++i) kind.Formula(record, i).clear();
+      if (std::int32_t* choice = kind.Choice(record)) *choice = 0;
+    }
+  });
+  if (known) CopyKindDefaults(record, CurrentDocProps);
 }
 
 TEdit* TStdPropsForm::FirstFormulaEdit(int kind) const {
-  switch (kind) {
-    case gkYFromX:
-      return FormulaYFromXEdit;
-    case gkXFromY:
-      return FormulaXFromYEdit;
-    case gkPolar:
-      return FormulaPolarEdit;
-    case gkParam:
-      return FormulaParamXEdit;
-    case gkEquation:
-      return FormulaEquationEdit;
-    case gkDifField:
-      return FormulaDifFieldEdit;
-    default:
-      return nullptr;
-  }
+  return ValidGraphKind(kind) ? KindControls[static_cast<std::size_t>(kind)].FormulaEdits[0] : nullptr;
 }
 
 void TStdPropsForm::ShowFormulaControls(const TGraphRecord& record, const std::string& firstFormula) {
-  switch (record.Kind) {
-    case gkYFromX:
-      FormulaYFromXEdit->SetText(firstFormula);
-      ShowControls({FormulaYFromXLabel, FormulaYFromXEdit}, true);
-      break;
-    case gkXFromY:
-      FormulaXFromYEdit->SetText(firstFormula);
-      ShowControls({FormulaXFromYLabel, FormulaXFromYEdit}, true);
-      break;
-    case gkPolar:
-      FormulaPolarEdit->SetText(firstFormula);
-      ShowControls({FormulaPolarLabel, FormulaPolarEdit}, true);
-      break;
-    case gkParam:
-      FormulaParamXEdit->SetText(firstFormula);
-      FormulaParamYEdit->SetText(record.Param.FormulaY);
-      ShowControls({FormulaParamXLabel, FormulaParamXEdit, FormulaParamYLabel, FormulaParamYEdit}, true);
-      break;
-    case gkEquation:
-      FormulaEquationEdit->SetText(firstFormula);
-      EquationComboBox->SetItemIndex(std::clamp(record.Equation.Relation, 0, 2));
-      ShowControls({FormulaEquationEdit, EqualLabel, EquationComboBox, EquationFLabel}, true);
-      break;
-    case gkDifField:
-      FormulaDifFieldEdit->SetText(firstFormula);
-      DifFieldComboBox->SetItemIndex(std::clamp(record.DifField.Orientation, 0, 1));
-      ShowControls({FormulaDifFieldEdit, DifFieldComboBox, DifFieldLabel}, true);
-      break;
-    default:
-      break;
-  }
+  VisitGraphKind(record.Kind, [&](const auto& kind) {
+    if constexpr (!IsTableKindPart<decltype(kind)>) {
+      const TKindControls& controls = KindControls[static_cast<std::size_t>(record.Kind)];
+      controls.FormulaEdits[0]->SetText(firstFormula);
+      for (int i = 1; i < kind.FormulaCount(); ++i)
+        controls.FormulaEdits[static_cast<std::size_t>(i)]->SetText(kind.Formula(record, i));
+      if (const std::int32_t* choice = kind.Choice(record))
+        controls.ChoiceBox->SetItemIndex(std::clamp(*choice, 0, kind.Row().ChoiceCount - 1));
+      for (TControl* control : controls.Shown) control->SetVisible(true);
+    }
+  });
 }
 
 namespace {
 
 // The record's own first formula of its kind.
 std::string FirstFormula(const TGraphRecord& record) {
-  switch (record.Kind) {
-    case gkYFromX:
-      return record.YFromX.Formula;
-    case gkXFromY:
-      return record.XFromY.Formula;
-    case gkPolar:
-      return record.Polar.Formula;
-    case gkParam:
-      return record.Param.FormulaX;
-    case gkEquation:
-      return record.Equation.Formula;
-    case gkDifField:
-      return record.DifField.Formula;
-    default:
-      return {};
-  }
+  std::string formula;
+  VisitGraphKind(record.Kind, [&](const auto& kind) {
+    if constexpr (!IsTableKindPart<decltype(kind)>) formula = kind.Formula(record, 0);
+  });
+  return formula;
 }
 
 }  // namespace
@@ -414,8 +361,8 @@ void TStdPropsForm::ShowRecord(const TGraphRecord& record, const std::string& fi
   for (int i = 0; i < FormulaGroupBox->ControlCount(); ++i) FormulaGroupBox->Controls(i)->SetVisible(false);
   NumTableGrid->SetVisible(record.Kind == gkTable);
   FormulaGroupBox->SetVisible(false);
-  GraphStyleComboBox->SetItemIndex(record.Kind >= 0 && record.Kind <= MaxGraphKind ? record.Kind : -1);
-  if (record.Kind >= gkYFromX && record.Kind <= gkDifField) {
+  GraphStyleComboBox->SetItemIndex(ValidGraphKind(record.Kind) ? record.Kind : -1);
+  if (ValidGraphKind(record.Kind) && GraphKindRow(record.Kind).FormulaCount > 0) {
     FormulaGroupBox->SetVisible(true);
     SetTableLayout(false);
     ShowFormulaControls(record, firstFormula);
@@ -723,27 +670,14 @@ bool TStdPropsForm::CheckFormulas() {
     const char* Var2;  // nullptr: a formula of one variable
   };
   std::vector<TFormulaCheck> checks;
-  switch (kind) {
-    case gkYFromX:
-      checks = {{FormulaYFromXEdit, "X", nullptr}};
-      break;
-    case gkXFromY:
-      checks = {{FormulaXFromYEdit, "Y", nullptr}};
-      break;
-    case gkPolar:
-      checks = {{FormulaPolarEdit, "A", nullptr}};
-      break;
-    case gkParam:
-      checks = {{FormulaParamXEdit, "T", nullptr}, {FormulaParamYEdit, "T", nullptr}};
-      break;
-    case gkEquation:
-      checks = {{FormulaEquationEdit, "X", "Y"}};
-      break;
-    case gkDifField:
-      checks = {{FormulaDifFieldEdit, "X", "Y"}};
-      break;
-    default:
-      break;
+  if (ValidGraphKind(kind)) {
+    const TGraphKindRow& row = GraphKindRow(kind);
+    for (int i = 0; i < row.FormulaCount; ++i) {
+      const TKindFormula& formula = row.Formulas[static_cast<std::size_t>(i)];
+      checks.push_back(
+          {KindControls[static_cast<std::size_t>(kind)].FormulaEdits[static_cast<std::size_t>(i)],
+           formula.Variable, formula.Variable2});
+    }
   }
   for (const TFormulaCheck& check : checks) {
     Byte error = ecNone;
@@ -934,29 +868,8 @@ void TStdPropsForm::StoreStyle() {
 }
 
 void TStdPropsForm::StoreFormulas() {
-  switch (GraphRecord.Kind) {
-    case gkYFromX:
-      GraphRecord.YFromX.Formula = FormulaYFromXEdit->Text();
-      break;
-    case gkXFromY:
-      GraphRecord.XFromY.Formula = FormulaXFromYEdit->Text();
-      break;
-    case gkPolar:
-      GraphRecord.Polar.Formula = FormulaPolarEdit->Text();
-      break;
-    case gkParam:
-      GraphRecord.Param.FormulaX = FormulaParamXEdit->Text();
-      GraphRecord.Param.FormulaY = FormulaParamYEdit->Text();
-      break;
-    case gkEquation:
-      GraphRecord.Equation.Formula = FormulaEquationEdit->Text();
-      GraphRecord.Equation.Relation = EquationComboBox->ItemIndex();
-      break;
-    case gkDifField:
-      GraphRecord.DifField.Formula = FormulaDifFieldEdit->Text();
-      GraphRecord.DifField.Orientation = DifFieldComboBox->ItemIndex();
-      break;
-    case gkTable:
+  VisitGraphKind(GraphRecord.Kind, [&](const auto& kind) {
+    if constexpr (IsTableKindPart<decltype(kind)>) {
       for (int row = 1; row <= GridRows; ++row) {
         TTablePoint& point = GraphRecord.TablePoints[static_cast<std::size_t>(row - 1)];
         const std::string x = NumTableGrid->Cells(1, row);
@@ -964,10 +877,13 @@ void TStdPropsForm::StoreFormulas() {
         point.X = TableCellEmpty(x) ? EmptyCell : StrToNumber(Trim(x));
         point.Y = TableCellEmpty(y) ? EmptyCell : StrToNumber(Trim(y));
       }
-      break;
-    default:
-      break;
-  }
+    } else {
+      const TKindControls& controls = KindControls[static_cast<std::size_t>(GraphRecord.Kind)];
+      for (int i = 0; i < kind.FormulaCount(); ++i)
+        kind.Formula(GraphRecord, i) = controls.FormulaEdits[static_cast<std::size_t>(i)]->Text();
+      if (std::int32_t* choice = kind.Choice(GraphRecord)) *choice = controls.ChoiceBox->ItemIndex();
+    }
+  });
 }
 
 void TStdPropsForm::OKButtonClick(TObject* /*sender*/) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "calculus/TableCells.h"
 #include "controls/StripBars.h"
@@ -295,6 +296,14 @@ class TStdPropsForm : public TPropsDialog {
   bool TableUndoOn = true;
   // Exchanges the grid with a slot of the ring (each gets the other's texts).
   void ExchangeWithSlot(int slot);
+
+  // The formula group's controls of each kind, by kind number (none for a table).
+  struct TKindControls {
+    std::array<TEdit*, 2> FormulaEdits{};  // in the order of the kind's formulas
+    TComboBox* ChoiceBox = nullptr;        // its relation or orientation
+    std::vector<TControl*> Shown;          // what the group shows for the kind
+  };
+  std::array<TKindControls, MaxGraphKind + 1> KindControls;
 
   // The dialogs of the table tools, made at their first use and kept for the next ones (they remember
   // what was typed); the table they edit is the grid.
