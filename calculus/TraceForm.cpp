@@ -4,6 +4,7 @@
 #include "calculus/ToolServices.h"
 #include "document/GraphManager.h"
 #include "localization/TransUnit.h"
+#include "platform/Restore.h"
 
 TTraceForm::TTraceForm(TComponent* owner) : TForm(owner) {
   SetName("TraceForm");
@@ -139,11 +140,6 @@ void TTraceForm::HidePointer() {
 void ExecuteTraceForm(TComponent* owner) {
   TTraceForm* form = CreateForm<TTraceForm>(owner);
   if (TTranslator* translator = Translator()) translator->TranslateComponent(form);
-  try {
-    form->ShowModal();
-  } catch (...) {
-    form->Free();
-    throw;
-  }
-  form->Free();
+  const TScopeExit freeForm([form]() noexcept { form->Free(); });
+  form->ShowModal();
 }
