@@ -164,6 +164,8 @@ template <class... Visitors>
 struct Overloaded : Visitors... {
   using Visitors::operator()...;
 };
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 void ReadKey(TRegIniFile& ini, const TOptionKey& key, O& o, const O& d) {
   const char* const section = key.Section;
