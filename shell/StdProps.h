@@ -9,8 +9,8 @@
 
 #include "calculus/TableCells.h"
 #include "controls/StripBars.h"
-#include "document/LineBox.h"
 #include "document/Records.h"
+#include "document/ScaledComboBox.h"
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
