@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "document/Graph.h"
-#include "document/GraphManager.h"
 #include "document/LineBox.h"
 #include "document/Liner.h"
 #include "document/NodeGrid.h"
 #include "document/NumberText.h"
 #include "document/SegmentPixels.h"
-#include "document/Utilities.h"
 #include "document/WorkerTeam.h"
 #include "formula/Ipunit.h"
 
@@ -87,10 +85,9 @@ bool TGraph::NeedsRecalculation(const TDocPropsRecord& oldSettings,
   }
 }
 
-bool TGraph::CalculateIfNeeded(const TDocPropsRecord& oldSettings, const TDocPropsRecord& newSettings,
-                               int number) {
-  if (!NeedsRecalculation(oldSettings, newSettings)) return true;
-  return Calculate(newSettings, number);
+bool TGraph::CalculateIfNeeded(const TDocPropsRecord& oldSettings, const TComputeContext& context) {
+  if (!NeedsRecalculation(oldSettings, context.Settings)) return true;
+  return Calculate(context);
 }
 
 std::string TGraph::GetDescription() const {
@@ -100,85 +97,96 @@ std::string TGraph::GetDescription() const {
 // ---- Drawing ----
 
 void TGraph::Draw() {
-  if (FPointsSize == 0 || FCalculating || !FOwner || !FOwner->Canvas()) return;
+  if (FOwner) FOwner->DrawGraph(*this);
+}
+
+void TGraph::Draw(const TDrawContext& context) {
+  if (FPointsSize == 0 || FCalculating || !context.Canvas) return;
   switch (FRecord.Kind) {
     case gkYFromX:
     case gkXFromY:
     case gkPolar:
     case gkParam:
-      if (FRecord.LinesVisible) DrawLines();
-      if (FRecord.PointsVisible) DrawPoints();
+      if (FRecord.LinesVisible) DrawLines(context);
+      if (FRecord.PointsVisible) DrawPoints(context);
       break;
     case gkEquation:
       if (!FRecord.Visible) break;
       if (FRecord.Equation.Relation != 0) {
-        FillInequality();
+        FillInequality(context);
       } else {
-        DrawEquationCurve();
+        DrawEquationCurve(context);
       }
       break;
     case gkDifField:
-      if (FRecord.Visible) DrawDirectionField();
+      if (FRecord.Visible) DrawDirectionField(context);
       break;
     case gkTable:
       if (FRecord.LinesVisible) {
         if (FRecord.TableOptions & TableSmoothedBit) {
-          DrawSmoothedTable();
+          DrawSmoothedTable(context);
         } else {
-          DrawLines();
+          DrawLines(context);
         }
       }
-      if (FRecord.PointsVisible) DrawPoints();
+      if (FRecord.PointsVisible) DrawPoints(context);
       break;
     default:
       break;
   }
 }
 
-bool TGraph::ClipSegment(Extended& x0, Extended& y0, Extended& x1, Extended& y1) const {
+bool TGraph::ClipSegment(const TDocPropsRecord& settings, Extended& x0, Extended& y0, Extended& x1,
+                         Extended& y1) const {
   x0 = RM(x0);
   y0 = RM(y0);
   x1 = RM(x1);
   y1 = RM(y1);
-  return ClipRounded(ClipBox(), x0, y0, x1, y1);
+  return ClipRounded(ClipBox(settings), x0, y0, x1, y1);
 }
 
-TClipBox TGraph::ClipBox() const {
-  const TRoundedView view(FOwner->Settings());
-  const Extended threshold = GetBreakThreshold();
+bool TGraph::ClipSegment(Extended& x0, Extended& y0, Extended& x1, Extended& y1) const {
+  return ClipSegment(FOwner->Settings(), x0, y0, x1, y1);
+}
+
+TClipBox TGraph::ClipBox(const TDocPropsRecord& settings) const {
+  const TRoundedView view(settings);
+  const Extended threshold = GetBreakThreshold(settings);
   return {view, (view.MaxY - view.MinY) / 100 * threshold, (view.MaxX - view.MinX) / 100 * threshold};
 }
 
-bool TGraph::SegmentPixels(Extended x0, Extended y0, Extended x1, Extended y1, TPoint& a, TPoint& b) const {
-  if (!ClipSegment(x0, y0, x1, y1)) return false;
-  return FOwner->TryXToScreen(x0, a.X) && FOwner->TryYToScreen(y0, a.Y) && FOwner->TryXToScreen(x1, b.X) &&
-         FOwner->TryYToScreen(y1, b.Y);
+bool TGraph::SegmentPixels(const TDrawContext& context, Extended x0, Extended y0, Extended x1, Extended y1,
+                           TPoint& a, TPoint& b) const {
+  if (!ClipSegment(context.Settings, x0, y0, x1, y1)) return false;
+  return context.Columns(x0, a.X) && context.Rows(y0, a.Y) && context.Columns(x1, b.X) &&
+         context.Rows(y1, b.Y);
 }
 
-void TGraph::DrawClippedSegment(Extended x0, Extended y0, Extended x1, Extended y1) {
+void TGraph::DrawClippedSegment(const TDrawContext& context, Extended x0, Extended y0, Extended x1,
+                                Extended y1) {
   TPoint a;
   TPoint b;
-  if (!SegmentPixels(x0, y0, x1, y1, a, b)) return;
-  TCanvas* canvas = FOwner->Canvas();
+  if (!SegmentPixels(context, x0, y0, x1, y1, a, b)) return;
+  TCanvas* canvas = context.Canvas;
   canvas->MoveTo(a.X, a.Y);
   canvas->LineTo(b.X, b.Y);
 }
 
-void TGraph::DrawClippedPatternSegment(TLiner& liner, Extended x0, Extended y0, Extended x1, Extended y1) {
+void TGraph::DrawClippedPatternSegment(const TDrawContext& context, TLiner& liner, Extended x0, Extended y0,
+                                       Extended x1, Extended y1) {
   TPoint a;
   TPoint b;
-  if (SegmentPixels(x0, y0, x1, y1, a, b)) liner.DrawLine(a.X, a.Y, b.X, b.Y);
+  if (SegmentPixels(context, x0, y0, x1, y1, a, b)) liner.DrawLine(a.X, a.Y, b.X, b.Y);
 }
 
-int TGraph::DrawnLineWidth() const {
-  return std::clamp(FRecord.LineWidth, 1, 1000) * FOwner->PenScale();
+int TGraph::DrawnLineWidth(const TDrawContext& context) const {
+  return std::clamp(FRecord.LineWidth, 1, 1000) * context.PenScale;
 }
 
 // The points of a curve or table in axis coordinates, in order; a missing point has an infinite
 // coordinate. Stops early when visit returns false.
 template <class Visit>
-void TGraph::WalkPoints(Visit visit) const {
-  const TDocPropsRecord& s = FOwner->Settings();
+void TGraph::WalkPoints(const TDocPropsRecord& s, Visit visit) const {
   switch (FRecord.Kind) {
     case gkYFromX:
     case gkXFromY: {
@@ -251,9 +259,9 @@ constexpr int kChunkPoints = 256;
 // The points are rounded and their segments clipped and converted to pixels on worker threads (each
 // segment depends on its two points alone); the calling thread draws them in order as they are ready
 // and polls Esc after every point, as a walk over the points does.
-void TGraph::DrawLines() {
-  TCanvas* canvas = FOwner->Canvas();
-  const int width = DrawnLineWidth();
+void TGraph::DrawLines(const TDrawContext& context) {
+  TCanvas* canvas = context.Canvas;
+  const int width = DrawnLineWidth(context);
   canvas->Pen().SetStyle(psSolid);
   canvas->Pen().SetColor(FRecord.Color);
   canvas->Pen().SetWidth(width);
@@ -261,13 +269,13 @@ void TGraph::DrawLines() {
   liner.SetColor(FRecord.Color);
   liner.SetSquareCaps(false);
   canvas->SetBkMode(bkTransparent);
-  const TClipBox box = ClipBox();
-  const TAxisPixels columns = FOwner->XPixels();
-  const TAxisPixels rows = FOwner->YPixels();
+  const TClipBox box = ClipBox(context.Settings);
+  const TAxisPixels& columns = context.Columns;
+  const TAxisPixels& rows = context.Rows;
 
   std::vector<TAxisPoint> points;
   points.reserve(FValues.size());  // at most one point per slot
-  WalkPoints([&](Extended x, Extended y) {
+  WalkPoints(context.Settings, [&](Extended x, Extended y) {
     points.push_back({x, y});
     return true;
   });
@@ -342,7 +350,7 @@ void TGraph::DrawLines() {
           run.push_back(segment.B);
         }
       }
-      if (EscapePressed()) return false;
+      if (context.Progress.EscapePressed()) return false;
     }
     return true;
   };
@@ -351,38 +359,38 @@ void TGraph::DrawLines() {
   flush();
 }
 
-void TGraph::DrawPoints() {
-  TCanvas* canvas = FOwner->Canvas();
-  const TRoundedView view(FOwner->Settings());
+void TGraph::DrawPoints(const TDrawContext& context) {
+  TCanvas* canvas = context.Canvas;
+  const TRoundedView view(context.Settings);
   canvas->Brush().SetColor(FRecord.Color);
   canvas->Brush().SetStyle(bsSolid);
   canvas->Pen().SetColor(FRecord.Color);
   canvas->Pen().SetStyle(psSolid);
   TPoint last{1000000, 1000000};
-  const TAxisPixels columns = FOwner->XPixels();
-  const TAxisPixels rows = FOwner->YPixels();
+  const TAxisPixels& columns = context.Columns;
+  const TAxisPixels& rows = context.Rows;
   const Byte style = static_cast<Byte>(std::clamp(FRecord.PointStyle, Byte{0}, Byte{255}));
   const Byte size = static_cast<Byte>(std::clamp(FRecord.PointWidth, 0, 255));
-  WalkPoints([&](Extended x, Extended y) {
+  WalkPoints(context.Settings, [&](Extended x, Extended y) {
     TPoint p;
     if (std::isfinite(x) && std::isfinite(y) && view.Holds(RM(x), RM(y)) && columns(x, p.X) && rows(y, p.Y) &&
         !(p == last)) {
       DrawPointMarker(canvas, p.X, p.Y, style, size);
       last = p;
     }
-    return !EscapePressed();
+    return !context.Progress.EscapePressed();
   });
 }
 
-void TGraph::DrawSmoothedTable() {
+void TGraph::DrawSmoothedTable(const TDrawContext& context) {
   const int count = FSmoothedCount;
   if (count < 3 || static_cast<std::size_t>(count) > FSplineKnots.size()) {
-    DrawLines();
+    DrawLines(context);
     return;
   }
-  const TDocPropsRecord& s = FOwner->Settings();
-  TCanvas* canvas = FOwner->Canvas();
-  const int width = DrawnLineWidth();
+  const TDocPropsRecord& s = context.Settings;
+  TCanvas* canvas = context.Canvas;
+  const int width = DrawnLineWidth(context);
   canvas->Pen().SetStyle(psSolid);
   canvas->Pen().SetColor(FRecord.Color);
   canvas->Pen().SetWidth(width);
@@ -406,7 +414,7 @@ void TGraph::DrawSmoothedTable() {
         havePrevious = false;
         continue;
       }
-      if (havePrevious) DrawClippedPatternSegment(liner, px, py, x, y);
+      if (havePrevious) DrawClippedPatternSegment(context, liner, px, py, x, y);
       px = x;
       py = y;
       havePrevious = true;
@@ -519,22 +527,22 @@ class TCurveWorker {
 // the lines are drawn many at a time as they are ready, while the calling thread polls Esc after every
 // segment and draws up to that segment when it is pressed. Other canvases get every segment drawn in
 // turn.
-void TGraph::DrawEquationCurve() {
-  const TDocPropsRecord& s = FOwner->Settings();
+void TGraph::DrawEquationCurve(const TDrawContext& context) {
+  const TDocPropsRecord& s = context.Settings;
   Extended xEnd = GetXMax(s);
   Extended yEnd = GetYMax(s);
   if (!CutRange(GetXMin(s), xEnd, s.MinX, s.MaxX) || !CutRange(GetYMin(s), yEnd, s.MinY, s.MaxY)) return;
-  TCanvas* canvas = FOwner->Canvas();
+  TCanvas* canvas = context.Canvas;
   canvas->Pen().SetStyle(psSolid);
   canvas->Pen().SetColor(FRecord.Color);
-  canvas->Pen().SetWidth(DrawnLineWidth());
+  canvas->Pen().SetWidth(DrawnLineWidth(context));
   canvas->Brush().SetStyle(bsSolid);
   canvas->Brush().SetColor(FRecord.Color);
   canvas->SetBkMode(bkTransparent);
   const int segments = std::min<std::size_t>(FPointsSize / 40, FValues.size() / 4);
-  const TAxisPixels columns = FOwner->XPixels();
-  const TAxisPixels rows = FOwner->YPixels();
-  const TClipBox box = ClipBox();
+  const TAxisPixels& columns = context.Columns;
+  const TAxisPixels& rows = context.Rows;
+  const TClipBox box = ClipBox(context.Settings);
   const Extended* const values = FValues.data();
   if (FRecord.LinesVisible) {
     if (!canvas->HasPixels() || canvas->Pen().Mode() != pmCopy) {
@@ -550,7 +558,7 @@ void TGraph::DrawEquationCurve() {
         // The line leaves out its last pixel; the curve's segments meet there.
         TPoint end;
         if (pixels.Point(v[2], v[3], end)) canvas->SetPixels(end.X, end.Y, canvas->Pen().Color());
-        if (EscapePressed()) return;
+        if (context.Progress.EscapePressed()) return;
       }
     } else {
       const int chunks = (segments + kChunkSegments - 1) / kChunkSegments;
@@ -562,7 +570,7 @@ void TGraph::DrawEquationCurve() {
       std::vector<TCurveChunk> spare;
       // A line whose end pixel is its second end covers both ends; drawn one pixel wide, a straight
       // run of pixels is the same from either end.
-      const bool onePixel = DrawnLineWidth() == 1;
+      const bool onePixel = DrawnLineWidth(context) == 1;
       const auto compute = [&](int worker, int chunk) {
         std::unique_ptr<TCurveWorker>& own = workers[static_cast<std::size_t>(worker)];
         if (!own) own = std::make_unique<TCurveWorker>(box, columns, rows);
@@ -616,7 +624,7 @@ void TGraph::DrawEquationCurve() {
         std::span<const TPoint> ends = out.Ends;
         bool escape = false;
         for (const TCurveChunk::TReached& reached : out.Reached) {
-          if (EscapePressed()) {
+          if (context.Progress.EscapePressed()) {
             closed = closed.first(reached.Closed);
             lines = lines.first(reached.Lines);
             ends = ends.first(reached.Ends);
@@ -646,13 +654,13 @@ void TGraph::DrawEquationCurve() {
           DrawPointMarker(canvas, p.X, p.Y, style, size);
         }
       }
-      if (EscapePressed()) return;
+      if (context.Progress.EscapePressed()) return;
     }
   }
 }
 
-void TGraph::FillInequality() {
-  const TDocPropsRecord& s = FOwner->Settings();
+void TGraph::FillInequality(const TDrawContext& context) {
+  const TDocPropsRecord& s = context.Settings;
   const Extended xStart = GetXMin(s);
   const Extended yStart = GetYMin(s);
   Extended xEnd = GetXMax(s);
@@ -662,7 +670,7 @@ void TGraph::FillInequality() {
   const std::int64_t rows = FRecord.Equation.Rows;
   // The block must be the one these counts describe.
   if (columns <= 0 || rows <= 0 || columns * rows != static_cast<std::int64_t>(FCellCodes.size())) return;
-  TCanvas* canvas = FOwner->Canvas();
+  TCanvas* canvas = context.Canvas;
   canvas->Brush().SetColor(FRecord.Color);
   canvas->Brush().SetStyle(BrushIndexToStyle(FRecord.BrushStyle, bsSolid));
   const Extended hx = (xEnd - xStart) / columns;
@@ -671,8 +679,8 @@ void TGraph::FillInequality() {
   const auto fill = [&](Extended x1, Extended y1, Extended x2, Extended y2) {
     TPoint a;
     TPoint b;
-    if (FOwner->TryXToScreen(x1, a.X) && FOwner->TryYToScreen(y1, a.Y) && FOwner->TryXToScreen(x2, b.X) &&
-        FOwner->TryYToScreen(y2, b.Y)) {
+    if (context.Columns(x1, a.X) && context.Rows(y1, a.Y) && context.Columns(x2, b.X) &&
+        context.Rows(y2, b.Y)) {
       FillRectBetween(canvas, a.X, a.Y, b.X, b.Y);
     }
   };
@@ -700,13 +708,13 @@ void TGraph::FillInequality() {
       }
       ++j;
     }
-    interrupted = EscapePressed();
+    interrupted = context.Progress.EscapePressed();
   }
   if (!interrupted) canvas->Brush().SetStyle(bsSolid);
 }
 
-void TGraph::DrawDirectionField() {
-  const TDocPropsRecord& s = FOwner->Settings();
+void TGraph::DrawDirectionField(const TDrawContext& context) {
+  const TDocPropsRecord& s = context.Settings;
   const Extended xStart = GetXMin(s);
   const Extended yStart = GetYMin(s);
   Extended xEnd = GetXMax(s);
@@ -717,24 +725,23 @@ void TGraph::DrawDirectionField() {
   if (nx <= 0 || ny <= 0 || nx * ny > static_cast<std::int64_t>(FValues.size()) ||
       nx * ny * 10 != FPointsSize)
     return;
-  TCanvas* canvas = FOwner->Canvas();
+  TCanvas* canvas = context.Canvas;
   canvas->Pen().SetStyle(psSolid);
   canvas->Pen().SetColor(FRecord.Color);
-  canvas->Pen().SetWidth(DrawnLineWidth());
-  const TLineBoxScale& scale = LineBoxScale();
+  canvas->Pen().SetWidth(DrawnLineWidth(context));
   const Extended hx = (xEnd - xStart) / nx;
   const Extended hy = (yEnd - yStart) / ny;
   const Extended length = FRecord.DifField.SegmentLength;
-  const Extended xScale = FOwner->XScale();
-  const Extended yScale = FOwner->YScale();
+  const Extended xScale = context.XScale;
+  const Extended yScale = context.YScale;
   const bool dyDx = FRecord.DifField.Orientation == 0;
   for (std::int64_t i = 1; i <= nx; ++i) {
     for (std::int64_t j = 1; j <= ny; ++j) {
       const Extended slope = GetValue(static_cast<int>((i - 1) * ny + j));
       if (!std::isfinite(slope)) continue;
       TPoint centre;
-      if (!FOwner->TryXToScreen((i - 0.5L) * hx + xStart, centre.X) ||
-          !FOwner->TryYToScreen((j - 0.5L) * hy + yStart, centre.Y)) {
+      if (!context.Columns((i - 0.5L) * hx + xStart, centre.X) ||
+          !context.Rows((j - 0.5L) * hy + yStart, centre.Y)) {
         continue;
       }
       // The unit direction (1, s') scaled to half the segment; hypot keeps steep slopes finite.
@@ -746,7 +753,7 @@ void TGraph::DrawDirectionField() {
       if (!s.AxisYDirection) dy = -dy;
       // Half the segment on the output device, whatever its X and Y scales; a zero-length segment
       // (or one that is not finite) has no direction to normalise and is not drawn.
-      const Extended device = std::hypot(dx / scale.SX, dy / scale.SY);
+      const Extended device = std::hypot(dx / context.DeviceScaleX, dy / context.DeviceScaleY);
       if (!(device > 0) || !std::isfinite(device)) continue;
       const Extended k = (length / 2) / device;
       dx *= k;
@@ -757,6 +764,6 @@ void TGraph::DrawDirectionField() {
       canvas->MoveTo(centre.X + ix, centre.Y + iy);
       canvas->LineTo(centre.X - ix, centre.Y - iy);
     }
-    if (EscapePressed()) return;
+    if (context.Progress.EscapePressed()) return;
   }
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/AxisPixels.h"
 #include "document/Graph.h"
-#include "document/GraphManager.h"
 #include "formula/Extended.h"
 #include "platform/Types.h"
 

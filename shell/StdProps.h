@@ -10,8 +10,8 @@
 
 #include "calculus/GridTableCells.h"
 #include "controls/StripBars.h"
-#include "document/LineBox.h"
 #include "document/Records.h"
+#include "document/ScaledComboBox.h"
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
