@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+#include "document/GraphKinds.h"
+#include "platform/Restore.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -110,22 +112,14 @@ void TGraph::ReportOutOfMemory(TCalcProgress& progress) {
 }
 
 bool TGraph::IsEmpty() const {
-  switch (FRecord.Kind) {
-    case gkYFromX:
-      return Trim(FRecord.YFromX.Formula).empty();
-    case gkXFromY:
-      return Trim(FRecord.XFromY.Formula).empty();
-    case gkPolar:
-      return Trim(FRecord.Polar.Formula).empty();
-    case gkParam:
-      return Trim(FRecord.Param.FormulaX).empty() || Trim(FRecord.Param.FormulaY).empty();
-    case gkEquation:
-      return Trim(FRecord.Equation.Formula).empty();
-    case gkDifField:
-      return Trim(FRecord.DifField.Formula).empty();
-    default:
-      return false;
-  }
+  // Empty when any formula of the kind is blank; a table is never empty.
+  bool empty = false;
+  VisitGraphKind(FRecord.Kind, [&](const auto& kind) {
+    if constexpr (!IsTableKindPart<decltype(kind)>) {
+      for (int i = 0; i < kind.FormulaCount() && !empty; ++i) empty = Trim(kind.Formula(FRecord, i)).empty();
+    }
+  });
+  return empty;
 }
 
 // ---- Ranges ----
@@ -275,23 +269,6 @@ Extended TGraph::WorldToAxisY(const TDocPropsRecord& settings, Extended w) {
 
 // ---- Dispatch ----
 
-namespace {
-
-// Sets a flag for the lifetime of a scope, also when it ends by an exception.
-class TFlagGuard {
- public:
-  explicit TFlagGuard(bool& flag) : FFlag(flag), FSaved(flag) { flag = true; }
-  ~TFlagGuard() { FFlag = FSaved; }
-  TFlagGuard(const TFlagGuard&) = delete;
-  TFlagGuard& operator=(const TFlagGuard&) = delete;
-
- private:
-  bool& FFlag;
-  bool FSaved;
-};
-
-}  // namespace
-
 bool TGraph::Calculate(const TDocPropsRecord& settings, int number) {
   if (FOwner) return FOwner->CalculateGraph(*this, settings, number);
   TCalcProgress silent;
@@ -300,7 +277,7 @@ bool TGraph::Calculate(const TDocPropsRecord& settings, int number) {
 
 bool TGraph::Calculate(const TComputeContext& context) {
   // Painting while the Esc poll lets paint messages through leaves this graph out.
-  const TFlagGuard calculating(FCalculating);
+  const TRestore calculating(FCalculating, true);
   const TDocPropsRecord copy = context.Settings;
   const TComputeContext own{copy, context.Progress, context.RunComplete};
   switch (FRecord.Kind) {

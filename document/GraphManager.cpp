@@ -17,6 +17,7 @@
 #include "document/Utilities.h"
 #include "formula/Ipunit.h"
 #include "localization/TransUnit.h"
+#include "platform/Restore.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -42,18 +43,6 @@ int StepCountOf(const TFunctionSettings& own, const TDocPropsRecord& settings) {
 int StepCountOf(const TCurveSettings& own, const TDocPropsRecord& settings) {
   return static_cast<std::uint16_t>(own.UseDocDefaults ? settings.StepsNum : own.StepsNum);
 }
-
-// Clears the document's Calculating flag on leaving a scope, also by an exception.
-class TCalculatingReset {
- public:
-  explicit TCalculatingReset(TGraphManager& manager) : FManager(manager) { manager.SetCalculating(true); }
-  ~TCalculatingReset() { FManager.SetCalculating(false); }
-  TCalculatingReset(const TCalculatingReset&) = delete;
-  TCalculatingReset& operator=(const TCalculatingReset&) = delete;
-
- private:
-  TGraphManager& FManager;
-};
 
 // The progress of a graph's computation in the main window: the status texts "Graph N k: p%" and
 // the Esc hint, the hourglass, and Esc through the keyboard poll of long computations.
@@ -315,7 +304,8 @@ bool TGraphManager::PointsStillValid(const TGraph* graph, const TGraphRecord& ne
 
 void TGraphManager::FinishCalculation() {
   {
-    const TCalculatingReset calculating(*this);
+    SetCalculating(true);
+    const TScopeExit calculatingEnd([this]() noexcept { SetCalculating(false); });
     Paint();
     FCalcComplete = true;
     for (int i = 0; i < GraphCount(); ++i) {
@@ -341,7 +331,8 @@ void TGraphManager::ApplyOptions(const TDocPropsRecord& newSettings) {
     changed = GetGraph(i)->NeedsRecalculation(FSettings, newSettings);
   const TDocPropsRecord old = FSettings;
   {
-    const TCalculatingReset calculating(*this);
+    SetCalculating(true);
+    const TScopeExit calculatingEnd([this]() noexcept { SetCalculating(false); });
     SetSettings(newSettings);
     if (changed) Paint();
     FCalcComplete = true;

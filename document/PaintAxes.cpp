@@ -13,6 +13,7 @@
 #include "document/Liner.h"
 #include "document/NumberText.h"
 #include "formula/Ipunit.h"
+#include "platform/Restore.h"
 
 namespace {
 
@@ -82,19 +83,6 @@ int TextTop(unsigned align, int y, int height) {
   return (align & taVerticalMask) == taBottom ? y - height : y;
 }
 
-// Restores the canvas's clip on leaving a scope.
-class TClipGuard {
- public:
-  explicit TClipGuard(TCanvas* canvas) : FCanvas(canvas), FClip(canvas->ClipRegion()) {}
-  ~TClipGuard() { FCanvas->SetClipRegion(FClip); }
-  TClipGuard(const TClipGuard&) = delete;
-  TClipGuard& operator=(const TClipGuard&) = delete;
-
- private:
-  TCanvas* FCanvas;
-  TClipRegion FClip;
-};
-
 }  // namespace
 
 // ---- Grid ----
@@ -156,7 +144,8 @@ void TGraphManager::PaintPolarGrid() {
   if (!radiusStep) return;
   const Extended r = *radiusStep;
   const TRect plot = GetPlotRect();
-  const TClipGuard clipGuard(canvas);
+  const TClipRegion clip = canvas->ClipRegion();
+  const TScopeExit clipBack([canvas, &clip]() noexcept { canvas->SetClipRegion(clip); });
   canvas->IntersectClipRect(TRect{plot.Left, plot.Top, plot.Right + 1, plot.Bottom + 1});
 
   canvas->Pen().SetColor(s.CirclesColor);

@@ -9,6 +9,7 @@
 #include "document/Liner.h"
 #include "document/ShellServices.h"
 #include "document/Utilities.h"
+#include "platform/Restore.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -22,29 +23,6 @@ class TPaintEscape : public TCalcProgress {
 int Round(Extended x) {
   return static_cast<int>(std::nearbyint(x));
 }
-
-// Puts back the canvas's clip, font and text alignment on leaving a scope, also by an exception.
-class TCanvasStateGuard {
- public:
-  explicit TCanvasStateGuard(TCanvas* canvas)
-      : FCanvas(canvas),
-        FClip(canvas->ClipRegion()),
-        FFont(canvas->Font().Data()),
-        FAlign(canvas->TextAlign()) {}
-  ~TCanvasStateGuard() {
-    FCanvas->SetClipRegion(FClip);
-    FCanvas->Font().SetData(FFont);
-    FCanvas->SetTextAlign(FAlign);
-  }
-  TCanvasStateGuard(const TCanvasStateGuard&) = delete;
-  TCanvasStateGuard& operator=(const TCanvasStateGuard&) = delete;
-
- private:
-  TCanvas* FCanvas;
-  TClipRegion FClip;
-  TFontData FFont;
-  unsigned FAlign;
-};
 
 // The text of a graph in the legend: its comment, or its description when the comment is blank.
 std::string LegendText(const TGraph& graph) {
@@ -64,7 +42,15 @@ int PointsToPixels(int size, int pixelsPerInch) {
 void TGraphManager::Paint() {
   TCanvas* canvas = Canvas();
   if (!canvas || (FWindow && FWindow->Closing())) return;
-  const TCanvasStateGuard guard(canvas);
+  // The caller's clip, font and text alignment come back whichever way the painting ends.
+  const TClipRegion clip = canvas->ClipRegion();
+  const TFontData font = canvas->Font().Data();
+  const unsigned align = canvas->TextAlign();
+  const TScopeExit canvasBack([canvas, &clip, &font, align]() noexcept {
+    canvas->SetClipRegion(clip);
+    canvas->Font().SetData(font);
+    canvas->SetTextAlign(align);
+  });
   canvas->Brush().SetStyle(bsSolid);
   canvas->Brush().SetColor(DrawSettings().BackgroundColor);
   if (PaintToScreen()) {
