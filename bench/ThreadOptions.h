@@ -10,8 +10,8 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
