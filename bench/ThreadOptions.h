@@ -2,14 +2,15 @@
 // program makes itself, and alternating rounds of the default thread count against one thread.
 //
 //   --threads=N           computes on N threads instead of the default
-//   --load[=K]            one busy process (K with =K) per hardware thread for the whole run, ended
-//                         with it
+//   --load[=K]            one busy process (K with =K) per processor the benchmark may run on (its
+//                         affinity, as taskset sets it) for the whole run, ended with it
 //   --against-one-thread[=R]
 //                         every workload R times (default 9) on the default threads and on one thread,
 //                         in alternating order, and a table of the medians and of their ratio
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
@@ -31,8 +32,10 @@
 #include "bench/MedianReporter.h"
 #include "document/WorkerTeam.h"
 
-// One process per hardware thread that spins until the load ends: every core busy with another
-// program, as on a desktop where a build runs. The processes die with the benchmark, however it ends.
+// One process per processor that spins until the load ends: every core busy with another program, as
+// on a desktop where a build runs. The processors are those the benchmark may run on, so that a run
+// confined to some cores (taskset) loads each of them once. The processes die with the benchmark,
+// however it ends.
 class TBusyLoad {
  public:
   TBusyLoad() = default;
@@ -41,7 +44,7 @@ class TBusyLoad {
   ~TBusyLoad() { Stop(); }
 
   void Start(int perThread) {
-    const int count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) * perThread;
+    const int count = Processors() * perThread;
     const pid_t parent = getpid();
     for (int i = 0; i < count; ++i) {
       const pid_t child = fork();
@@ -61,6 +64,14 @@ class TBusyLoad {
   }
 
   int Count() const { return static_cast<int>(FChildren.size()); }
+
+  // The processors of the process's affinity, else the machine's hardware threads.
+  static int Processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  }
 
  private:
   std::vector<pid_t> FChildren;
@@ -123,7 +134,8 @@ class TThreadOptions {
     TBusyLoad load;
     if (FLoad > 0) {
       load.Start(FLoad);
-      std::printf("Load: %d busy processes, %d per hardware thread\n", load.Count(), FLoad);
+      std::printf("Load: %d busy processes, %d per processor of the benchmark's %d\n", load.Count(), FLoad,
+                  TBusyLoad::Processors());
     }
     if (FRounds == 0) {
       benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -160,9 +172,9 @@ class TThreadOptions {
     double loads[3] = {0, 0, 0};
     getloadavg(loads, 3);
     std::printf(
-        "\nMedians of %d alternating rounds, ms; %s threads against one; %u hardware threads; "
+        "\nMedians of %d alternating rounds, ms; %s threads (%d) against one; %d of %u hardware threads; "
         "load average %.1f %.1f %.1f\n",
-        FRounds, threads > 0 ? std::to_string(threads).c_str() : "default",
+        FRounds, threads > 0 ? "set" : "default", TWorkerTeam::ThreadCount(), TBusyLoad::Processors(),
         std::thread::hardware_concurrency(), loads[0], loads[1], loads[2]);
     std::printf("%-40s %10s %10s %7s\n", "workload", "default", "one", "ratio");
     for (const std::string& name : names) {
@@ -174,6 +186,6 @@ class TThreadOptions {
   }
 
   int FThreads = 0;
-  int FLoad = 0;  // busy processes per hardware thread
+  int FLoad = 0;  // busy processes per processor
   int FRounds = 0;
 };

@@ -391,6 +391,10 @@ TEST(WorkerTeam, StopsWhenTakeRefusesAndWhenAWorkerThrows) {
               ++started;
               volatile long work = 0;
               for (int k = 0; k < 2000; ++k) work = work + k;
+              // Items past the failure take a millisecond each: helpers that kept claiming while the
+              // calling thread waits for a processor (the machine busy) would still need seconds to
+              // claim them all, so a run that stops leaves most of them unstarted.
+              if (item >= 100) std::this_thread::sleep_for(std::chrono::milliseconds(1));
               --running;
               if (item == f.throwAt) throw std::runtime_error("worker failed");
             },
