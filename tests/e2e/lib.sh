@@ -34,13 +34,29 @@ e2e_fail() {
   exit 1
 }
 
-# Stops what this test started, newest first, and removes the work folder.
+# True while the process runs (a child that has ended but was not waited for is no longer running).
+e2e_running() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) && [ "$state" != Z ]
+}
+
+# Stops what this test started, newest first, and removes the work folder. A process that does not end
+# within 5 s of being asked (a window manager kept busy by a faulty program) is killed.
 e2e_cleanup() {
   local status=$?
-  local pid
+  local pid i
+  trap - ERR
   for pid in "$E2E_PROGRAM_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true
+      for ((i = 0; i < 50; i++)); do
+        e2e_running "$pid" || break
+        sleep 0.1
+      done
+      if e2e_running "$pid"; then
+        e2e_log "process $pid did not end when asked: killed"
+        kill -9 "$pid" 2>/dev/null || true
+      fi
       wait "$pid" 2>/dev/null || true
     fi
   done
@@ -78,6 +94,8 @@ e2e_setup() {
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
   export XDG_CONFIG_HOME="$E2E_TMP/xdg-config"
   mkdir -p "$XDG_CONFIG_HOME"
+  # The window layer writes the fate of every key to program.log: a lost key can be traced.
+  export CURVELLA_TRACE_INPUT=1
   e2e_start_display
 }
 
@@ -216,7 +234,7 @@ e2e_opens_menu() {
     sleep 0.1
   done
   e2e_screenshot no-menu.png >/dev/null
-  e2e_fail "no menu opened after $* (see no-menu.png)"
+  e2e_fail "no menu opened after $* (see no-menu.png); the last keys: $(grep '^\[input' "$E2E_TMP/program.log" | tail -n 8)"
 }
 
 # Presses a key that opens a menu or a submenu and waits for it.

@@ -11,7 +11,6 @@ probe=$2
 CURVELLA_DOCUMENT_INFO=$3
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
-export CURVELLA_TRACE_INPUT=1
 
 document="$E2E_TMP/patterns.cvg"
 "$probe" equations "$document" 28 200 "<0" "sin(10*x)*sin(10*y)" || e2e_fail "cannot write the document"
