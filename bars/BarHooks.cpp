@@ -30,7 +30,14 @@ bool gAnimationRunning = false;
 
 constexpr WPARAM kProcessKey = 0xE5;
 
+// Whether the key was down when the key being handled was typed (a shortcut typed faster than the
+// program takes it keeps its modifiers).
 bool KeyDown(int key) {
+  return (GetKeyState(key) & 0x8000) != 0;
+}
+
+// Whether the key is down now.
+bool StillDown(int key) {
   return (GetAsyncKeyState(key) & 0x8000) != 0;
 }
 
@@ -357,7 +364,7 @@ LRESULT BarKeyboardHookProc(int code, WPARAM key, LPARAM keyData) {
           }
           if (active->HandleAllocated())
             SendMessage(active->Handle(), release ? WM_KEYUP : WM_KEYDOWN, key, keyData);
-          if (GetActiveBarControl() || !KeyDown(static_cast<int>(key))) gSwallowKeyUp = false;
+          if (GetActiveBarControl() || !StillDown(static_cast<int>(key))) gSwallowKeyUp = false;
           return 1;
         }
       } else if (key == VK_ESCAPE && active->HandleAllocated() && GetCapture() == active->Handle()) {

@@ -1,8 +1,9 @@
 // Formula evaluation speed: nanoseconds per evaluation of a few formulas through TCalculator and
 // TCalculator2Var, through muparser (when installed) and as native C++ code, over a shuffled sweep of
 // variable values or, for a grid formula, row by row over a 64 x 64 grid as equation curves and
-// inequality regions are computed; NormalizeNumber alone, fast and by text. A summary of the ratios
-// follows the run.
+// inequality regions are computed; NormalizeNumber alone, fast and by text. For the polynomials, the
+// evaluator's own arithmetic in native code (powers through exp and ln, one logarithm per evaluation)
+// shows what the evaluator's frame costs beyond it. A summary of the ratios follows the run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,12 +43,32 @@ struct TFormula {
   Extended (*native)(Extended x, Extended y);
   Extended low, high;  // range of the variables
   bool grid = false;   // x stays for a row of 64 values of y
+  // The evaluator's arithmetic in native code, for formulas whose powers it computes through exp and ln.
+  Extended (*powerRule)(Extended x) = nullptr;
 };
+
+// x^n as the evaluator computes it for an integer n >= 1: e^(n ln|x|), negative for an odd n and a
+// negative x, 0 for x = 0; lnAbs is ln|x|.
+Extended PowerRule(Extended x, Extended lnAbs, int n) {
+  if (x == 0) return 0;
+  const Extended value = std::exp(n * lnAbs);
+  return x < 0 && n % 2 != 0 ? -value : value;
+}
 
 const std::vector<TFormula>& Formulas() {
   static const std::vector<TFormula> formulas = {
       {"Polynomial", "2*x^3-4*x^2+x-7", "2*x^3-4*x^2+x-7", false,
-       [](Extended x, Extended) { return 2 * x * x * x - 4 * x * x + x - 7; }, -10, 10},
+       [](Extended x, Extended) { return 2 * x * x * x - 4 * x * x + x - 7; }, -10, 10, false,
+       [](Extended x) {
+         const Extended lnAbs = x != 0 ? std::log(std::fabs(x)) : 0;
+         return NormalizeNumber(2 * PowerRule(x, lnAbs, 3) - 4 * PowerRule(x, lnAbs, 2) + x - 7);
+       }},
+      {"Cubic", "x^3-2*x^2+x-1", "x^3-2*x^2+x-1", false,
+       [](Extended x, Extended) { return x * x * x - 2 * x * x + x - 1; }, -10, 10, false,
+       [](Extended x) {
+         const Extended lnAbs = x != 0 ? std::log(std::fabs(x)) : 0;
+         return NormalizeNumber(PowerRule(x, lnAbs, 3) - 2 * PowerRule(x, lnAbs, 2) + x - 1);
+       }},
       {"SineGauss", "sin(x)*exp(-x^2/10)", "sin(x)*exp(-(x^2)/10)", false,
        [](Extended x, Extended) { return std::sin(x) * std::exp(-x * x / 10); }, -10, 10},
       {"RootLog", "sqrt(abs(x))+ln(x^2+1)", "sqrt(abs(x))+ln(x^2+1)", false,
@@ -130,6 +151,16 @@ void Native(benchmark::State& state, const TFormula* formula) {
   }
 }
 
+// The evaluator's arithmetic and its final NormalizeNumber, compiled.
+void PowerRuleNative(benchmark::State& state, const TFormula* formula) {
+  const TPoints points = Points(*formula);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(formula->powerRule(points.X(i)));
+    i = (i + 1) % kSweep;
+  }
+}
+
 #if defined(CURVELLA_HAVE_MUPARSER)
 void Muparser(benchmark::State& state, const TFormula* formula) {
   const TPoints points = Points(*formula);
@@ -197,8 +228,19 @@ class TSummaryReporter : public TMedianReporter {
                   Ratio(ours, native).c_str());
     }
     const double baseline = Time("NormalizeNumber/Baseline");
-    std::printf("NormalizeNumber: %.1f ns fast, %.1f ns by text (loop and division subtracted)\n",
-                Time("NormalizeNumber/Fast") - baseline, Time("NormalizeNumber/ByText") - baseline);
+    const double normalize = Time("NormalizeNumber/Fast") - baseline;
+    std::printf("NormalizeNumber: %.1f ns fast, %.1f ns by text (loop and division subtracted)\n", normalize,
+                Time("NormalizeNumber/ByText") - baseline);
+    std::printf(
+        "\nThe evaluator's frame: its time beyond the same arithmetic and NormalizeNumber compiled\n");
+    std::printf("%-12s %10s %10s %10s\n", "formula", "curvella", "compiled", "frame");
+    for (const TFormula& formula : Formulas()) {
+      if (formula.powerRule == nullptr) continue;
+      const double ours = Time("Curvella/" + formula.name);
+      const double compiled = Time("PowerRule/" + formula.name);
+      std::printf("%-12s %10s %10s %10s\n", formula.name.c_str(), Figure(ours).c_str(),
+                  Figure(compiled).c_str(), ours < 0 || compiled < 0 ? "-" : Figure(ours - compiled).c_str());
+    }
   }
 };
 
@@ -211,6 +253,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Muparser/" + formula.name).c_str(), Muparser, &formula);
 #endif
     benchmark::RegisterBenchmark(("Native/" + formula.name).c_str(), Native, &formula);
+    if (formula.powerRule != nullptr)
+      benchmark::RegisterBenchmark(("PowerRule/" + formula.name).c_str(), PowerRuleNative, &formula);
   }
   benchmark::RegisterBenchmark("NormalizeNumber/Fast", NormalizeFast);
   benchmark::RegisterBenchmark("NormalizeNumber/ByText", NormalizeByText);

@@ -353,8 +353,11 @@ bool IsTrue(Extended x) {
   return x > 0;
 }
 
+// Read from a table rather than chosen by a jump: the truth of a computed comparison is as random as
+// the values compared.
 Extended BoolToFloat(bool b) {
-  return b ? 1.0L : 0.0L;
+  static constexpr double kValues[2] = {0, 1};
+  return kValues[b ? 1 : 0];
 }
 
 Extended NormalizeNumberByText(Extended x) {
@@ -388,67 +391,72 @@ inline Extended ComposeExtended(std::uint64_t mantissa, int exponent) {
   return x;
 }
 
-// 10^0 .. 10^27, all exact in extended.
-constexpr int kExactPowerCount = 28;
-constexpr std::array<Extended, kExactPowerCount> kExactPowers = [] {
-  std::array<Extended, kExactPowerCount> powers{};
-  Extended value = 1;
-  for (Extended& power : powers) {
-    power = value;
-    value *= 10;
-  }
-  return powers;
-}();
+// Decimal exponents of the magnitudes from 1E-200L to 1E2000L (-201 only if 1E-200L rounds below
+// 1E-200).
+constexpr int kFirstDecade = -201;
+constexpr int kLastDecade = 2000;
 
-// 10^-16 .. 10^38, nearest or within a few units of the last place: a magnitude this close to a power
-// of ten rounds to that power whichever decade it is given to.
-constexpr int kFirstDecadeStart = -16;
-constexpr std::array<Extended, 55> kDecadeStarts = [] {
-  std::array<Extended, 55> starts{};
-  Extended power = 1;
-  for (int e = 0; e <= 38; ++e, power *= 10) starts[static_cast<std::size_t>(e - kFirstDecadeStart)] = power;
-  for (int e = 1; e <= -kFirstDecadeStart; ++e)
-    starts[static_cast<std::size_t>(-e - kFirstDecadeStart)] = 1 / kExactPowers[static_cast<std::size_t>(e)];
-  return starts;
-}();
+// 10^k as its leading 128 bits (truncated) and binary exponent: 10^k = (high * 2^64 + low + f) *
+// 2^exponent with 0 <= f < 1, f = 0 when exact.
+struct TPowerOfTen {
+  std::uint64_t high = 0, low = 0;
+  int exponent = 0;
+  bool exact = false;
+};
 
-// Magnitudes from 1E-200L to 1E2000L have decimal exponents d from -201 to 2000 (-201 only if 1E-200L
-// rounds below 1E-200); their rounding needs 10^(d + 1), 10^(11 - d) and 10^(d - 11).
-constexpr int kLowestPower = 11 - 2000;
-constexpr int kHighestPower = 2000 + 1;
+// What rounding a magnitude of decimal exponent d to 12 digits needs: 10^(11 - d) to scale it to the
+// digits, 10^(d - 11) to scale the digits back, and where 10^(d + 1) lies, to find d.
+struct TDecadeScale {
+  TPowerOfTen up, down;
+  int nextBinade = 0;                 // the biased exponent of 10^(d + 1)
+  std::uint64_t belowNextDecade = 0;  // the greatest significand of that binade below 10^(d + 1)
+};
 
-// 10^k for every k from kLowestPower to kHighestPower: its leading 128 bits (truncated) with the binary
-// exponent, so that 10^k = (high * 2^64 + low + f) * 2^exponent with 0 <= f < 1 (f = 0 when exact), and
-// the nearest extended. Built once, at the first use outside the range of exact powers.
-class TPowersOfTen {
+// The scales of every decade from kFirstDecade to kLastDecade + 1, built once, at the first use.
+class TDecadeScales {
  public:
-  struct TEntry {
-    std::uint64_t high = 0, low = 0;
-    int exponent = 0;
-    bool exact = false;
-  };
+  TDecadeScales() : FScales(kLastDecade - kFirstDecade + 2) {
+    const int lowest = 11 - (kLastDecade + 1), highest = kLastDecade + 2;
+    const std::vector<TPowerOfTen> powers = Powers(lowest, highest);
+    const auto power = [&](int k) -> const TPowerOfTen& {
+      return powers[static_cast<std::size_t>(k - lowest)];
+    };
+    for (int d = kFirstDecade; d <= kLastDecade + 1; ++d) {
+      TDecadeScale& scale = FScales[static_cast<std::size_t>(d - kFirstDecade)];
+      scale.up = power(11 - d);
+      scale.down = power(d - 11);
+      // The significand of 10^(d + 1) is its high word, rounded up unless the power is exact.
+      const TPowerOfTen& next = power(d + 1);
+      scale.nextBinade = next.exponent + 127 + kExponentBias;
+      scale.belowNextDecade = next.exact && next.low == 0 ? next.high - 1 : next.high;
+    }
+  }
 
-  TPowersOfTen() : FEntries(kHighestPower - kLowestPower + 1), FNearest(FEntries.size()) {
-    // Positive powers as exact integers; negative ones as floor(2^kShift / 10^j), whose leading bits
-    // are those of 10^-j (dividing by 10 one step at a time keeps the floor exact).
+  const TDecadeScale& At(int decade) const {
+    return FScales[static_cast<std::size_t>(decade - kFirstDecade)];
+  }
+
+ private:
+  // 10^k for k from lowest (negative) to highest: positive powers as exact integers, negative ones as
+  // floor(2^kShift / 10^j), whose leading bits are those of 10^-j (dividing by 10 one step at a time
+  // keeps the floor exact).
+  static std::vector<TPowerOfTen> Powers(int lowest, int highest) {
     constexpr int kShift = 7200;
+    std::vector<TPowerOfTen> powers(static_cast<std::size_t>(highest - lowest + 1));
     std::vector<std::uint32_t> number{1};  // little-endian limbs
-    for (int k = 0; k <= kHighestPower; ++k) {
-      Store(k, number, 0);
+    for (int k = 0; k <= highest; ++k) {
+      powers[static_cast<std::size_t>(k - lowest)] = Leading(number, 0);
       MultiplyBy10(number);
     }
     number.assign(kShift / 32 + 1, 0);
     number.back() = 1u << (kShift % 32);
-    for (int j = 1; j <= -kLowestPower; ++j) {
+    for (int j = 1; j <= -lowest; ++j) {
       DivideBy10(number);
-      Store(-j, number, kShift);
+      powers[static_cast<std::size_t>(-j - lowest)] = Leading(number, kShift);
     }
+    return powers;
   }
 
-  const TEntry& Entry(int k) const { return FEntries[static_cast<std::size_t>(k - kLowestPower)]; }
-  Extended Nearest(int k) const { return FNearest[static_cast<std::size_t>(k - kLowestPower)]; }
-
- private:
   static void MultiplyBy10(std::vector<std::uint32_t>& number) {
     std::uint64_t carry = 0;
     for (std::uint32_t& limb : number) {
@@ -475,110 +483,101 @@ class TPowersOfTen {
     return limb < number.size() && ((number[limb] >> (position % 32)) & 1u) != 0;
   }
 
-  // Stores number * 2^-shift as the entry of 10^k.
-  void Store(int k, const std::vector<std::uint32_t>& number, int shift) {
+  // number * 2^-shift as a power entry.
+  static TPowerOfTen Leading(const std::vector<std::uint32_t>& number, int shift) {
     const long length = static_cast<long>(number.size()) * 32 - std::countl_zero(number.back());
-    TEntry entry;
+    TPowerOfTen power;
     for (long position = length - 1; position >= length - 128; --position) {
-      entry.high = (entry.high << 1) | (entry.low >> 63);
-      entry.low = (entry.low << 1) | (Bit(number, position) ? 1u : 0u);
+      power.high = (power.high << 1) | (power.low >> 63);
+      power.low = (power.low << 1) | (Bit(number, position) ? 1u : 0u);
     }
-    entry.exact = true;
-    for (long position = length - 129; position >= 0 && entry.exact; --position)
-      entry.exact = !Bit(number, position);
-    entry.exponent = static_cast<int>(length - 128) - shift;
-    // The nearest extended: the leading 64 bits, rounded up when the rest is at least a half.
-    std::uint64_t mantissa = entry.high;
-    int exponent = entry.exponent + 127;
-    if ((entry.low >> 63) != 0 && ++mantissa == 0) {
-      mantissa = std::uint64_t{1} << 63;
-      ++exponent;
-    }
-    FEntries[static_cast<std::size_t>(k - kLowestPower)] = entry;
-    FNearest[static_cast<std::size_t>(k - kLowestPower)] = ComposeExtended(mantissa, exponent);
+    power.exact = true;
+    for (long position = length - 129; position >= 0 && power.exact; --position)
+      power.exact = !Bit(number, position);
+    power.exponent = static_cast<int>(length - 128) - shift;
+    return power;
   }
 
-  std::vector<TEntry> FEntries;
-  std::vector<Extended> FNearest;
+  std::vector<TDecadeScale> FScales;
 };
 
-const TPowersOfTen& PowersOfTen() {
-  static const TPowersOfTen powers;
-  return powers;
+const TDecadeScales& DecadeScales() {
+  static const TDecadeScales scales;
+  return scales;
 }
 
-// The nearest extended to n * 10^k for 10^11 <= n <= 10^12 and k outside -27..27; false when the
-// value lies too close to the middle between two extended values to decide with 128-bit powers.
-bool ScaleByPowerOfTen(std::uint64_t n, int k, Extended& result) {
-  const TPowersOfTen::TEntry& power = PowersOfTen().Entry(k);
-  using Wide = unsigned __int128;
+using Wide = unsigned __int128;
+constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+
+// The 192-bit product of a 64-bit number and a power's 128 bits, in three words.
+struct TProduct {
+  std::uint64_t w0, w1, w2;
+};
+
+inline TProduct Multiply(std::uint64_t n, const TPowerOfTen& power) {
   const Wide low = Wide{n} * power.low;
-  const Wide high = Wide{n} * power.high + (low >> 64);
-  // The product n * (high, low) in three words; n >= 2^36 and high >= 2^63 put its top bit in w2.
-  const auto w0 = static_cast<std::uint64_t>(low);
-  const auto w1 = static_cast<std::uint64_t>(high);
-  const auto w2 = static_cast<std::uint64_t>(high >> 64);
-  const int shift = std::countl_zero(w2);  // 24..28
-  std::uint64_t mantissa = (w2 << shift) | (w1 >> (64 - shift));
-  const std::uint64_t rest = (w1 << shift) | (w0 >> (64 - shift));
-  const std::uint64_t restLow = w0 << shift;
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  bool up = false;
-  if (power.exact) {
-    up = rest > kHalf || (rest == kHalf && (restLow != 0 || (mantissa & 1u) != 0));
-  } else {
-    // The true product exceeds the computed one by less than n units of w0, so by less than 16 units
-    // of `rest`, and never equals it.
-    if (rest < kHalf && rest >= kHalf - 32) return false;
-    up = rest >= kHalf;
-  }
-  int exponent = power.exponent + 191 - shift;
-  if (up && ++mantissa == 0) {
-    mantissa = kHalf;
-    ++exponent;
-  }
-  result = ComposeExtended(mantissa, exponent);
-  return true;
+  const Wide high = Wide{n} * power.high + static_cast<std::uint64_t>(low >> 64);
+  return {static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(high),
+          static_cast<std::uint64_t>(high >> 64)};
 }
 
 }  // namespace
 
-// The 12 significant digits are n = round(|x| * 10^(11 - d)) with d the decimal exponent of x, and the
-// result is the nearest extended to n * 10^(d - 11), as reading the text back gives. The scaled value
-// carries at most about 2^-23 of error, so its rounding is certain unless it lies that close to a half;
-// such values (a few in a million) take the text path.
-Extended NormalizeNumber(Extended x) {
+// The 12 digits are n = round(|x| * 10^(11 - d)), the integer part of the product of the significand
+// and 10^(11 - d) with its fraction, and the result is the nearest extended to n * 10^(d - 11), from the
+// product of n and 10^(d - 11). A product with an exact power is exact, so its halves round to even;
+// with a truncated power it falls short by less than one unit of its middle word, and a value whose
+// rounding that leaves open (in practice an exact tie of a 13-digit decimal) takes the text path.
+Extended NormalizeNumberGeneral(Extended x) {
   const Extended magnitude = std::fabs(x);
   if (magnitude < 1E-200L) return 0;
-  if (!(magnitude <= 1E2000L)) return x;  // NaN included
-  // d is floor(log10(2^e)) or one more.
-  int decimal = static_cast<int>((std::int64_t{BinaryExponent(magnitude)} * 1292913986) >> 32);
-  Extended scaled;
-  if (decimal >= -16 && decimal <= 37) {
-    // Powers 10^-27 .. 10^27 multiply or divide exactly: one rounding each way.
-    if (magnitude >= kDecadeStarts[static_cast<std::size_t>(decimal + 1 - kFirstDecadeStart)]) ++decimal;
-    const int k = 11 - decimal;
-    scaled = k >= 0 ? magnitude * kExactPowers[static_cast<std::size_t>(k)]
-                    : magnitude / kExactPowers[static_cast<std::size_t>(-k)];
+  if (!(magnitude <= 1E2000L)) return x;  // NaN and invalid encodings included
+  std::uint64_t significand;
+  unsigned signExponent;
+  NormalizeDetail::ReadBits(x, significand, signExponent);
+  const int biased = static_cast<int>(signExponent & 0x7FFFu);
+  // floor(log10 2^e), exact for every e of the range; then one more when x reaches the next power of ten.
+  int decade = static_cast<int>(((std::int64_t{biased} - kExponentBias) * 1292913986) >> 32);
+  const TDecadeScales& scales = DecadeScales();
+  if (biased == scales.At(decade).nextBinade && significand > scales.At(decade).belowNextDecade) ++decade;
+  const TDecadeScale& scale = scales.At(decade);
+
+  // |x| * 10^(11 - d) lies in [10^11, 10^12]: its integer part is the top 36 to 40 bits of the product.
+  const TProduct up = Multiply(significand, scale.up);
+  const int shift = kExponentBias + 63 - 128 - scale.up.exponent - biased;  // 24..27
+  std::uint64_t n = up.w2 >> shift;
+  const std::uint64_t fraction = (up.w2 << (64 - shift)) | (up.w1 >> shift);
+  if (scale.up.exact) {
+    const bool beyondHalf = ((up.w1 << (64 - shift)) | up.w0) != 0;
+    if (fraction > kHalf || (fraction == kHalf && (beyondHalf || (n & 1u) != 0))) ++n;
   } else {
-    const TPowersOfTen& powers = PowersOfTen();
-    if (magnitude >= powers.Nearest(decimal + 1)) ++decimal;
-    scaled = magnitude * powers.Nearest(11 - decimal);
+    // The true fraction exceeds the computed one by less than 2 units of its last bit.
+    if (fraction < kHalf && fraction >= kHalf - 4) return NormalizeNumberByText(x);
+    if (fraction >= kHalf) ++n;
   }
-  // Adding and taking away 2^63 rounds to an integer without changing the processor's rounding mode.
-  const Extended digits = (scaled + 0x1p63L) - 0x1p63L;
-  constexpr Extended kTieMargin = 0x1p-20L;
-  if (std::fabs(std::fabs(scaled - digits) - 0.5L) < kTieMargin) return NormalizeNumberByText(x);
-  if (digits < 1E11L || digits > 1E12L) return NormalizeNumberByText(x);
-  const int k = decimal - 11;
-  Extended result;
-  if (k >= -27 && k <= 27) {
-    result = k >= 0 ? digits * kExactPowers[static_cast<std::size_t>(k)]
-                    : digits / kExactPowers[static_cast<std::size_t>(-k)];
-  } else if (!ScaleByPowerOfTen(static_cast<std::uint64_t>(digits), k, result)) {
-    return NormalizeNumberByText(x);
+  if (n < 100000000000u || n > 1000000000000u) return NormalizeNumberByText(x);
+
+  // n * 10^(d - 11): n >= 2^36 and the power's high word >= 2^63 put the product's top bit in w2.
+  const TProduct down = Multiply(n, scale.down);
+  const int top = std::countl_zero(down.w2);  // 24..28
+  std::uint64_t mantissa = (down.w2 << top) | (down.w1 >> (64 - top));
+  const std::uint64_t rest = (down.w1 << top) | (down.w0 >> (64 - top));
+  bool roundUp;
+  if (scale.down.exact) {
+    roundUp = rest > kHalf || (rest == kHalf && ((down.w0 << top) != 0 || (mantissa & 1u) != 0));
+  } else {
+    // The true product exceeds the computed one by less than n units of w0, so by less than 16 units
+    // of `rest`, and never equals a half.
+    if (rest < kHalf && rest >= kHalf - 32) return NormalizeNumberByText(x);
+    roundUp = rest >= kHalf;
   }
-  return x < 0 ? -result : result;
+  int exponent = scale.down.exponent + 191 - top;
+  if (roundUp && ++mantissa == 0) {
+    mantissa = kHalf;
+    ++exponent;
+  }
+  const Extended result = ComposeExtended(mantissa, exponent);
+  return (signExponent & 0x8000u) != 0 ? -result : result;
 }
 
 Extended RoundHalfAway(Extended x) {
@@ -726,21 +725,12 @@ inline TExponentClass ClassifyExponent(Extended r) {
   return result;
 }
 
-// l^r as e^(r * ln|l|), given the exponent's class and lnAbs = ln|l| for a nonzero l.
-inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extended lnAbs, Byte& error) {
-  if (l == 0) {
-    if (r > 0) return 0;
-    error = ecInvalidOperation;
-    return 0;
-  }
-  if (std::isnan(l) || (l < 0 && !exponent.negativeBase)) {
-    error = ecInvalidOperation;
-    return 0;
-  }
+// e^t for t = r * lnAbs, negative when `negative`: the part of a power after the checks of its base.
+inline Extended PowerFromLogarithm(Extended r, Extended lnAbs, bool negative, Byte& error) {
   const Extended t = lnAbs * r;
   if (std::fabs(t) < kExpLimit) {
-    const Extended value = std::exp(t);
-    return l < 0 && exponent.negate ? -value : value;
+    static constexpr double kSigns[2] = {1, -1};
+    return std::exp(t) * kSigns[negative ? 1 : 0];
   }
   // The product overflowed, or was 0 times infinity (a base of 1 or infinity against an exponent of
   // infinity or 0): the processor's overflow or invalid operation.
@@ -751,6 +741,27 @@ inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extende
   if (t < 0) return 0;
   error = ecDivisionByZero;
   return 0;
+}
+
+// Whether a base needs the checks of PowerOf before its logarithm: 0, NaN, or negative where the
+// exponent does not allow it. The exponent's class is tested before the sign of the base, which is as
+// random as the base: so a jump goes only where the class sends it.
+inline bool SpecialBase(Extended l, TExponentClass exponent) {
+  return l == 0 || std::isnan(l) || (!exponent.negativeBase && l < 0);
+}
+
+// l^r as e^(r * ln|l|), given the exponent's class and lnAbs = ln|l| for a nonzero l.
+inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extended lnAbs, Byte& error) {
+  if (l == 0) {
+    if (r > 0) return 0;
+    error = ecInvalidOperation;
+    return 0;
+  }
+  if (std::isnan(l) || (!exponent.negativeBase && l < 0)) {
+    error = ecInvalidOperation;
+    return 0;
+  }
+  return PowerFromLogarithm(r, lnAbs, exponent.negate && l < 0, error);
 }
 
 // Below this magnitude SINH, TANH, COTH, ASINH and ATANH are computed from e^x - 1 and ln(1 + x): the
@@ -1191,6 +1202,25 @@ inline bool OutOfRange(Extended x) {
   return !(std::fabs(x) <= kResultLimit);  // NaN included
 }
 
+// Quick forms of the checks of frequent operations, on the values rounded to doubles: one store of a
+// value and a few compares outside the x87 unit, where the exact checks take a dozen x87 instructions
+// and the load of an 80-bit bound. A double is within 2^-53 of its value (relative) inside the normal
+// double range, so a value that passes a quick check passes the exact one; the others take it.
+
+// |x| <= 2^900, so within 1E500; NaN and values beyond the double range fail.
+inline bool QuicklyInRange(Extended x) {
+  return std::fabs(static_cast<double>(x)) <= 0x1p900;
+}
+
+// A sum or difference that needs no zero-cleaning and is within range: 2^-900 <= |result| <= 2^900
+// and |result| >= |right| * 2^-51, so that |result| >= |right| * 2^-52 exactly, the first test of
+// CleanSum (a right operand too small for a normal double is far below the result).
+inline bool QuicklyClean(Extended result, Extended right) {
+  const double magnitude = std::fabs(static_cast<double>(result));
+  return magnitude >= 0x1p-900 && magnitude <= 0x1p900 &&
+         magnitude >= std::fabs(static_cast<double>(right)) * 0x1p-51;
+}
+
 }  // namespace
 
 TCalculator::TCalculator(const TStackList& postfixList) : TCalculator(postfixList, false) {}
@@ -1234,6 +1264,7 @@ void TCalculator::Prepare(const TStackList& postfixList) {
   FCapacity = capacity;
   FSlots.assign(kVariableSlots + static_cast<std::size_t>(capacity), 0);
   FResultSlot = 0;
+  FStartSlot = 0;
   if (!sound || depth != 1) {
     FConstructionError = kMalformedListError;
     return;
@@ -1294,11 +1325,18 @@ void TCalculator::Prepare(const TStackList& postfixList) {
       instruction.negate = exponent.negate;
     }
     // A value computed by the instruction just before is taken from the running result; any other
-    // computed value must be kept in its slot.
+    // computed value must be kept in its slot. The running result starts as a variable that the first
+    // instruction reads, so that it need not wait for the variable's slot to be written.
     const std::size_t index = FProgram.size();
     TSources sources = srcSlots;
     const auto link = [&](const TEntry& operand, TSources fromLast) {
-      if (operand.producer == kNoProducer) return;
+      if (operand.producer == kNoProducer) {
+        if (index == 0 && !operand.constant && sources == srcSlots) {
+          sources = fromLast;
+          FStartSlot = operand.slot;
+        }
+        return;
+      }
       if (operand.producer + 1 == index)
         sources = fromLast;
       else
@@ -1314,6 +1352,7 @@ void TCalculator::Prepare(const TStackList& postfixList) {
   }
   // Only the last instruction's result can remain; with no instruction the result is an operand.
   FResultSlot = stack.back().slot;
+  if (FProgram.empty()) FStartSlot = FResultSlot;
 
   // In a program of both variables, costly results that depend on one of them alone (and on no random
   // number) are kept for the evaluations that follow with the same value of it.
@@ -1334,18 +1373,35 @@ void TCalculator::Prepare(const TStackList& postfixList) {
   FRecent[1].resize(kRecentValues);
 }
 
+// A different list is compiled on a path of its own, so that on the usual path the variables go
+// straight from the arguments to their slots.
 Extended TCalculator::Calculate(const TStackList& postfixList, Byte& error, Extended x) {
-  if (&postfixList != FSource || postfixList.Count() != FSourceCount) Prepare(postfixList);
+  if (&postfixList != FSource || postfixList.Count() != FSourceCount) [[unlikely]]
+    return PrepareAndEvaluate(postfixList, error, x, 0, false);
   if (FUsesSecond) {
     error = kMalformedListError;  // a two-variable calculator asked for one variable
     return 0;
   }
-  return Run(error, x, 0);
+  error = FConstructionError;
+  if (error != ecNone) return 0;
+  FSlots[0] = x;  // a program without the second variable never reads its slot
+  return Run(error, FStartSlot == 0 ? x : FSlots[FStartSlot]);
 }
 
 Extended TCalculator::Evaluate(const TStackList& postfixList, Byte& error, Extended value1, Extended value2) {
-  if (&postfixList != FSource || postfixList.Count() != FSourceCount) Prepare(postfixList);
-  return Run(error, value1, value2);
+  if (&postfixList != FSource || postfixList.Count() != FSourceCount) [[unlikely]]
+    return PrepareAndEvaluate(postfixList, error, value1, value2, true);
+  error = FConstructionError;
+  if (error != ecNone) return 0;
+  FSlots[0] = value1;
+  FSlots[1] = value2;
+  return Run(error, FStartSlot == 0 ? value1 : (FStartSlot == 1 ? value2 : FSlots[FStartSlot]));
+}
+
+Extended TCalculator::PrepareAndEvaluate(const TStackList& postfixList, Byte& error, Extended value1,
+                                         Extended value2, bool twoValues) {
+  Prepare(postfixList);
+  return twoValues ? Evaluate(postfixList, error, value1, value2) : Calculate(postfixList, error, value1);
 }
 
 // The cases of one operation, one per source of its operands: the body reads l and a and sets result
@@ -1381,12 +1437,42 @@ Extended TCalculator::Evaluate(const TStackList& postfixList, Byte& error, Exten
     break;                                         \
   }
 
-Extended TCalculator::Run(Byte& error, Extended value1, Extended value2) {
-  error = FConstructionError;
-  if (error != ecNone) return 0;
-  FSlots[0] = value1;
-  FSlots[1] = value2;
-  if (FCache.empty()) return RunProgram<false>(error);
+// Powers with a constant exponent: PowerOf, with what it needs of the base taken before the logarithm
+// and the exponential are called, so that no x87 value lives across the calls; the exponent is read
+// again from its slot. A power of a variable takes the variable's logarithm once per evaluation.
+#define CURVELLA_POWER_CASE(sources, base)                                                            \
+  case Code(opPower, sources): {                                                                      \
+    const Extended l = base;                                                                          \
+    const TExponentClass exponent{instruction.negativeBase, instruction.negate};                      \
+    if (SpecialBase(l, exponent)) [[unlikely]] {                                                      \
+      result = PowerOf(l, slots[instruction.right], exponent, 0, error);                              \
+    } else {                                                                                          \
+      const bool negative = exponent.negate && l < 0;                                                 \
+      result = PowerFromLogarithm(slots[instruction.right], std::log(std::fabs(l)), negative, error); \
+    }                                                                                                 \
+    if (error != ecNone) return 0;                                                                    \
+    break;                                                                                            \
+  }
+#define CURVELLA_POWER_OF_VARIABLE_CASE(sources, base)                                                      \
+  case Code(opPowerVariable, sources): {                                                                    \
+    const Extended l = base;                                                                                \
+    const TExponentClass exponent{instruction.negativeBase, instruction.negate};                            \
+    if (SpecialBase(l, exponent)) [[unlikely]] {                                                            \
+      result = PowerOf(l, slots[instruction.right], exponent, 0, error);                                    \
+    } else {                                                                                                \
+      const bool negative = exponent.negate && l < 0;                                                       \
+      if (!haveLogarithm[instruction.left]) {                                                               \
+        logarithms[instruction.left] = std::log(std::fabs(l));                                              \
+        haveLogarithm[instruction.left] = true;                                                             \
+      }                                                                                                     \
+      result = PowerFromLogarithm(slots[instruction.right], logarithms[instruction.left], negative, error); \
+    }                                                                                                       \
+    if (error != ecNone) return 0;                                                                          \
+    break;                                                                                                  \
+  }
+
+Extended TCalculator::Run(Byte& error, const Extended& start) {
+  if (FCache.empty()) return RunProgram<false>(error, start);
   // A variable whose bits changed is looked up in its recent values; a value not found takes the place
   // it hashes to with a new stamp, which makes the results kept there stale.
   for (int v = 0; v < 2; ++v) {
@@ -1406,18 +1492,18 @@ Extended TCalculator::Run(Byte& error, Extended value1, Extended value2) {
     FPlaces[v] = place;
     FStamps[v] = entry.stamp;
   }
-  return RunProgram<true>(error);
+  return RunProgram<true>(error, start);
 }
 
 template <bool cached>
-Extended TCalculator::RunProgram(Byte& error) {
+Extended TCalculator::RunProgram(Byte& error, const Extended& start) {
   Extended* const slots = FSlots.data();
   TCachedResult* const cache = FCache.data();
   // ln|variable| for powers of a variable, taken at most once per evaluation.
   Extended logarithms[kVariableSlots];
   bool haveLogarithm[kVariableSlots] = {false, false};
   // The last result stays in a register: most values are used by the next instruction.
-  Extended last = slots[FResultSlot];
+  Extended last = start;
   for (const TInstruction& instruction : FProgram) {
     Extended result;
     if constexpr (cached) {
@@ -1432,22 +1518,28 @@ Extended TCalculator::RunProgram(Byte& error) {
     // Results that can exceed 1E500 are checked; exp, powers, sine, cosine and truth values cannot.
     switch (instruction.code) {
       CURVELLA_TWO_OPERAND_CASES(opAdd, {
-        result = CleanSum(l + a, l, a);
-        if (OutOfRange(result)) {
-          error = ecInvalidOperation;
-          return 0;
+        result = l + a;
+        if (!QuicklyClean(result, a)) [[unlikely]] {
+          result = CleanSum(result, l, a);
+          if (OutOfRange(result)) {
+            error = ecInvalidOperation;
+            return 0;
+          }
         }
       })
       CURVELLA_TWO_OPERAND_CASES(opSubtract, {
-        result = CleanSum(l - a, l, a);
-        if (OutOfRange(result)) {
-          error = ecInvalidOperation;
-          return 0;
+        result = l - a;
+        if (!QuicklyClean(result, a)) [[unlikely]] {
+          result = CleanSum(result, l, a);
+          if (OutOfRange(result)) {
+            error = ecInvalidOperation;
+            return 0;
+          }
         }
       })
       CURVELLA_TWO_OPERAND_CASES(opMultiply, {
         result = l * a;
-        if (OutOfRange(result)) {
+        if (!QuicklyInRange(result) && OutOfRange(result)) [[unlikely]] {
           error = ecInvalidOperation;
           return 0;
         }
@@ -1455,28 +1547,15 @@ Extended TCalculator::RunProgram(Byte& error) {
       CURVELLA_TWO_OPERAND_CASES(opDivide, {
         // A zero divisor always gives an infinity or NaN, so the range check finds it too.
         result = l / a;
-        if (OutOfRange(result)) {
+        if (!QuicklyInRange(result) && OutOfRange(result)) [[unlikely]] {
           error = a == 0 ? ecDivisionByZero : ecInvalidOperation;
           return 0;
         }
       })
-      CURVELLA_TWO_OPERAND_CASES(opPower, {
-        result = PowerOf(l, a, {instruction.negativeBase, instruction.negate},
-                         l != 0 ? std::log(std::fabs(l)) : 0, error);
-        if (error != ecNone) return 0;
-      })
-      CURVELLA_TWO_OPERAND_CASES(opPowerVariable, {
-        Extended lnAbs = 0;
-        if (l != 0) {
-          if (!haveLogarithm[instruction.left]) {
-            logarithms[instruction.left] = std::log(std::fabs(l));
-            haveLogarithm[instruction.left] = true;
-          }
-          lnAbs = logarithms[instruction.left];
-        }
-        result = PowerOf(l, a, {instruction.negativeBase, instruction.negate}, lnAbs, error);
-        if (error != ecNone) return 0;
-      })
+      CURVELLA_POWER_CASE(srcSlots, slots[instruction.left])
+      CURVELLA_POWER_CASE(srcLeftLast, last)
+      CURVELLA_POWER_OF_VARIABLE_CASE(srcSlots, slots[instruction.left])
+      CURVELLA_POWER_OF_VARIABLE_CASE(srcLeftLast, last)
       CURVELLA_TWO_OPERAND_CASES(opLess, {
         if (std::isunordered(l, a)) {
           error = ecInvalidOperation;
@@ -1546,7 +1625,7 @@ Extended TCalculator::RunProgram(Byte& error) {
       })
       CURVELLA_ONE_OPERAND_CASES(opNegate, {
         result = -a;
-        if (OutOfRange(result)) {
+        if (!QuicklyInRange(result) && OutOfRange(result)) [[unlikely]] {
           error = ecInvalidOperation;
           return 0;
         }
@@ -1565,14 +1644,14 @@ Extended TCalculator::RunProgram(Byte& error) {
           return 0;
         }
         result = std::sqrt(a);
-        if (OutOfRange(result)) {
+        if (!QuicklyInRange(result) && OutOfRange(result)) [[unlikely]] {
           error = ecInvalidOperation;
           return 0;
         }
       })
       CURVELLA_ONE_OPERAND_CASES(opAbs, {
         result = std::fabs(a);
-        if (OutOfRange(result)) {
+        if (!QuicklyInRange(result) && OutOfRange(result)) [[unlikely]] {
           error = ecInvalidOperation;
           return 0;
         }
@@ -1615,3 +1694,5 @@ Extended TCalculator::RunProgram(Byte& error) {
 
 #undef CURVELLA_TWO_OPERAND_CASES
 #undef CURVELLA_ONE_OPERAND_CASES
+#undef CURVELLA_POWER_CASE
+#undef CURVELLA_POWER_OF_VARIABLE_CASE

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -209,8 +211,12 @@ Extended BoolToFloat(bool b);
 
 // Rounds to 12 significant decimal digits: magnitudes below 1E-200 become 0, magnitudes above 1E2000
 // (and NaN) come back unchanged. Runs on every computed value; returns exactly what
-// NormalizeNumberByText returns, without going through text.
-Extended NormalizeNumber(Extended x);
+// NormalizeNumberByText returns, without going through text. Inline below: ordinary magnitudes are
+// rounded in place, every other value by NormalizeNumberGeneral.
+inline Extended NormalizeNumber(Extended x);
+// The same rounding for every value, without going through text but for a value that lies too close to
+// a rounding tie to decide with 128-bit powers of ten.
+Extended NormalizeNumberGeneral(Extended x);
 // The reference rounding of NormalizeNumber: written in scientific notation with 12 significant digits
 // and read back, independent of the process locale.
 Extended NormalizeNumberByText(Extended x);
@@ -280,9 +286,12 @@ class TCalculator {
   };
 
   void Prepare(const TStackList& postfixList);
-  Extended Run(Byte& error, Extended value1, Extended value2);
+  [[gnu::noinline]] Extended PrepareAndEvaluate(const TStackList& postfixList, Byte& error, Extended value1,
+                                                Extended value2, bool twoValues);
+  // Runs the program on the variables in their slots; `start` is the value of slot FStartSlot.
+  Extended Run(Byte& error, const Extended& start);
   template <bool cached>
-  Extended RunProgram(Byte& error);
+  Extended RunProgram(Byte& error, const Extended& start);
 
   bool FTwoVariables = false;
   bool FUsesSecond = false;
@@ -293,6 +302,7 @@ class TCalculator {
   std::vector<TInstruction> FProgram;
   std::vector<Extended> FSlots;  // variables, temporaries, constants
   std::uint32_t FResultSlot = 0;
+  std::uint32_t FStartSlot = 0;  // the slot whose value the running result starts with
   // Grids evaluate the same values of each variable again and again (a column keeps x, every column
   // runs through the same values of y); results that depend on one variable alone are kept for each
   // of its recent values: kRecentValues results per cached instruction.
@@ -302,3 +312,121 @@ class TCalculator {
   std::uint64_t FStamps[2] = {0, 0};  // their stamps; 0 before the first evaluation
   std::uint64_t FLastStamp = 0;
 };
+
+// ---- NormalizeNumber, inline ----
+
+namespace NormalizeDetail {
+
+// Binary exponents whose whole binade [2^e, 2^(e+1)) has decimal exponents -11..33: the 12 digits are
+// x * 10^(11 - d) with 11 - d in -22..22, where the powers of ten are exact doubles.
+constexpr int kFirstExponent = -36;
+constexpr int kLastExponent = 111;
+constexpr unsigned kBinadeCount = kLastExponent - kFirstExponent + 1;
+
+// The sign of 10^decimal - 2^binary, for the exponents of the table.
+constexpr int ComparePowers(int decimal, int binary) {
+  if ((decimal >= 0) != (binary >= 0)) return decimal >= 0 ? 1 : -1;
+  unsigned __int128 ten = 1, two = 1;
+  for (int i = 0; i < (decimal >= 0 ? decimal : -decimal); ++i) ten *= 10;
+  two <<= (binary >= 0 ? binary : -binary);
+  const int sign = ten > two ? 1 : (ten < two ? -1 : 0);
+  return decimal >= 0 ? sign : -sign;
+}
+
+// The decimal exponent of a binade's start, and the greatest 52-bit double fraction of the binade whose
+// value lies below 10^(decimal + 1): all ones when the binade holds no power of ten.
+struct TBinade {
+  std::uint64_t belowNextDecade = 0;
+  int decimal = 0;
+};
+
+constexpr std::array<TBinade, kBinadeCount> kBinades = [] {
+  std::array<TBinade, kBinadeCount> binades{};
+  for (int e = kFirstExponent; e <= kLastExponent; ++e) {
+    TBinade& binade = binades[static_cast<std::size_t>(e - kFirstExponent)];
+    int d = -12;
+    while (ComparePowers(d + 1, e) <= 0) ++d;
+    binade.decimal = d;
+    binade.belowNextDecade = ~std::uint64_t{0};
+    if (ComparePowers(d + 1, e + 1) >= 0) continue;
+    // The least 53-bit significand m with m * 2^(e - 52) >= 10^(d + 1), less one, without its
+    // integer bit.
+    const int shift = 52 - e;
+    unsigned __int128 numerator = 1, denominator = 1;
+    for (int i = 0; i < (d + 1 >= 0 ? d + 1 : -(d + 1)); ++i) (d + 1 >= 0 ? numerator : denominator) *= 10;
+    if (shift >= 0)
+      numerator <<= shift;
+    else
+      denominator <<= -shift;
+    binade.belowNextDecade = static_cast<std::uint64_t>((numerator + denominator - 1) / denominator - 1) -
+                             (std::uint64_t{1} << 52);
+  }
+  return binades;
+}();
+
+// Every binade's 12 digits scale by 10^k with k in -22..22.
+static_assert([] {
+  for (const TBinade& binade : kBinades) {
+    const int last = binade.decimal + (binade.belowNextDecade != ~std::uint64_t{0} ? 1 : 0);
+    if (binade.decimal < -11 || last > 33) return false;
+  }
+  return true;
+}());
+
+// 10^0 .. 10^22, exact as doubles.
+constexpr std::array<double, 23> kExactPowers = [] {
+  std::array<double, 23> powers{};
+  double power = 1;
+  for (double& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The significand and the sign-and-exponent word of x. Exactly these 8 and 2 bytes are read: a wider
+// read of the exponent word cannot be served from the store that put x in memory and waits for it.
+inline void ReadBits(const Extended& x, std::uint64_t& significand, unsigned& signExponent) {
+  asm("movq (%2), %0\n\tmovzwl 8(%2), %1" : "=&r"(significand), "=r"(signExponent) : "r"(&x), "m"(x));
+}
+
+}  // namespace NormalizeDetail
+
+// The 12 digits are n = round(x * 10^k) with k = 11 - d, and the result is n / 10^k (or n * 10^-k),
+// one correctly rounded operation on exact values as reading the text back gives. The scaled value
+// comes from one such operation too, and the halves between integers below 2^40 are extended values,
+// so it lies on the same side of a half as the exact product; one that lands on a half (an exact tie or
+// not) takes the general path.
+// The decimal exponent d is found from x rounded to a double, whose bits come back from memory sooner
+// than those of an extended: the rounding can put x, when it lies within 2^-53 (relative) of a power of ten,
+// into the decade beside it, where its digits come out as 10^12 or 10^11 and the result is that power of ten
+// all the same. Other magnitudes, NaNs and invalid encodings take the general path.
+inline Extended NormalizeNumber(Extended x) {
+  using namespace NormalizeDetail;
+  const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(x));
+  const unsigned binade =
+      static_cast<unsigned>((bits >> 52) & 0x7FF) - static_cast<unsigned>(1023 + kFirstExponent);
+  if (binade >= kBinadeCount) [[unlikely]] {
+    // Zero, and magnitudes that round to zero as doubles (far below 1E-200), become 0 here.
+    if ((bits << 1) == 0) return 0;
+    return NormalizeNumberGeneral(x);
+  }
+  const TBinade& entry = kBinades[binade];
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const int k = 11 - entry.decimal - (fraction > entry.belowNextDecade ? 1 : 0);
+  // Rounding to an integer takes the processor's rounding, to nearest with halves to even.
+  if (k >= 0) {
+    const Extended power = kExactPowers[static_cast<std::size_t>(k)];
+    const Extended scaled = x * power;
+    const Extended digits = std::rint(scaled);
+    if (!(std::fabs(scaled - digits) < 0.5L)) [[unlikely]]
+      return NormalizeNumberGeneral(x);
+    return digits / power;
+  }
+  const Extended power = kExactPowers[static_cast<std::size_t>(-k)];
+  const Extended scaled = x / power;
+  const Extended digits = std::rint(scaled);
+  if (!(std::fabs(scaled - digits) < 0.5L)) [[unlikely]]
+    return NormalizeNumberGeneral(x);
+  return digits * power;
+}

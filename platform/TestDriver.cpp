@@ -394,6 +394,7 @@ void TTestDriver::SetApplicationActive(bool active) {
 
 void TTestDriver::SetKeyState(std::uint16_t key, bool down) {
   winlayer::SetKeyDown(key, down);
+  if (key > 0 && key < 256) winlayer::State().MessageKeys[key] = winlayer::State().Keys[key];
 }
 
 void TTestDriver::WindowPicture(TWinControl* control, TBitmap& bitmap) {

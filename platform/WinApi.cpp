@@ -100,6 +100,8 @@ void PumpToolkit(bool wait) {
 // and the cursor of the window under the mouse. False when the message is to be dropped.
 bool PassesRetrieval(TQueuedMessage& q) {
   if (!q.Input) return true;
+  // The hooks and the handlers of this input see the keys as they were when it came.
+  if (q.Keys) State().MessageKeys = *q.Keys;
   const UINT msg = q.Msg.message;
   if (IsMouseMessage(msg)) {
     TMouseHookStruct hook{q.Msg.pt, q.Msg.hwnd, q.HitTest, 0};
@@ -158,6 +160,7 @@ bool IsButtonUp(UINT msg) {
 
 void SetLastRetrieved(const TQueuedMessage& q) {
   TLayerState& s = State();
+  if (q.Keys) s.MessageKeys = *q.Keys;
   s.LastRetrieved = q;
   s.LastMessageTime = q.Msg.time;
   s.LastMessagePos = q.Msg.pt;
@@ -417,6 +420,12 @@ void UpdateModifierKeys(bool shift, bool control, bool alt) {
   SetKeyDown(VK_SHIFT, shift);
   SetKeyDown(VK_CONTROL, control);
   SetKeyDown(VK_MENU, alt);
+}
+
+std::shared_ptr<const std::array<std::uint8_t, 256>> KeySnapshot() {
+  auto keys = std::make_shared<std::array<std::uint8_t, 256>>();
+  std::copy(std::begin(State().Keys), std::end(State().Keys), keys->begin());
+  return keys;
 }
 
 void SetKeyDown(int virtualKey, bool down) {
@@ -1779,12 +1788,13 @@ UINT GetDoubleClickTime() {
 
 std::int16_t GetKeyState(int virtualKey) {
   if (virtualKey <= 0 || virtualKey > 255) return 0;
-  const std::uint8_t state = State().Keys[virtualKey];
+  const std::uint8_t state = State().MessageKeys[static_cast<std::size_t>(virtualKey)];
   return static_cast<std::int16_t>(((state & 0x80) ? 0x8000 : 0) | (state & 1));
 }
 
 std::int16_t GetAsyncKeyState(int virtualKey) {
-  return static_cast<std::int16_t>(GetKeyState(virtualKey) & 0x8000);
+  if (virtualKey <= 0 || virtualKey > 255) return 0;
+  return static_cast<std::int16_t>((State().Keys[virtualKey] & 0x80) ? 0x8000 : 0);
 }
 
 bool GetCursorPos(TPoint& point) {
@@ -1927,6 +1937,7 @@ void ResetQueueAndInput() {
   s.RequestedActive = 0;
   s.ActivationSyncPending = false;
   for (auto& key : s.Keys) key = 0;
+  s.MessageKeys.fill(0);
   s.LastRetrieved = TQueuedMessage{};
   s.LastClickWindow = 0;
   s.LastClickMessage = 0;

@@ -205,7 +205,10 @@ UINT GetDoubleClickTime();
 // ---------------------------------------------------------------------------------------------
 // Keyboard and mouse state
 
-// Bit 0x8000: the key or mouse button (VK_LBUTTON...) is down; bit 1: the key is toggled.
+// Bit 0x8000: the key or mouse button (VK_LBUTTON...) is down; bit 1: the key is toggled. GetKeyState
+// tells the state as it was when the input last taken from the queue came (what a handler of that
+// input asks for: Ctrl+O typed faster than the program takes it is still Ctrl+O); GetAsyncKeyState
+// tells the state now.
 std::int16_t GetKeyState(int virtualKey);
 std::int16_t GetAsyncKeyState(int virtualKey);
 bool GetCursorPos(TPoint& point);

@@ -1619,6 +1619,7 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
   }
   queued.Native = Clone(event);
   queued.NativeTarget = object;
+  queued.Keys = KeySnapshot();
   return DeliverInput(std::move(queued));
 }
 
@@ -1646,6 +1647,7 @@ bool TLayerFilter::Wheel(QObject* object, QWheelEvent* event) {
   queued.Msg.pt = screen;
   queued.Native = Clone(event);
   queued.NativeTarget = object;
+  queued.Keys = KeySnapshot();
   return DeliverInput(std::move(queued));
 }
 
@@ -1697,6 +1699,7 @@ bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
   queued.Msg.pt = s.CursorPos;
   queued.Native = Clone(event);
   queued.NativeTarget = object;
+  queued.Keys = KeySnapshot();
   TraceKey(s.Capturing ? "received, queued" : "received, dispatched at once", queued.Msg.message,
            queued.Msg.wParam, target);
   return DeliverInput(std::move(queued));

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -222,6 +223,8 @@ bool OffscreenPlatform();
 // The screen point of the last mouse event and the buttons held.
 void SetInputCursorPos(TPoint point);
 void SetKeyDown(int virtualKey, bool down);
+// The key state of input about to be queued: a copy of the keys and buttons now.
+std::shared_ptr<const std::array<std::uint8_t, 256>> KeySnapshot();
 
 // The MDI client of a frame (Internal record whose widget is the toolkit's MDI area).
 QWidget* MDIArea(HWND clientHandle);
@@ -261,6 +264,8 @@ struct TQueuedMessage {
   std::uint64_t Serial = 0;
   std::shared_ptr<QEvent> Native;
   QPointer<QObject> NativeTarget;
+  // The keyboard and mouse buttons as they were when this input came (GetKeyState while it is handled).
+  std::shared_ptr<const std::array<std::uint8_t, 256>> Keys;
 };
 
 struct TTimer {
@@ -306,7 +311,11 @@ struct TLayerState {
   const QEvent* Replaying = nullptr;  // set while the layer replays an input event to the toolkit
   bool SyncingFocus = false;
   bool WakePending = false;
-  std::uint8_t Keys[256] = {};  // bit 0x80 down, bit 1 toggled
+  // The keyboard and mouse buttons now, as input arrives (GetAsyncKeyState), and as they were when
+  // the input last taken from the queue came (GetKeyState): a shortcut typed faster than the program
+  // takes it keeps its modifiers. Bit 0x80 down, bit 1 toggled.
+  std::uint8_t Keys[256] = {};
+  std::array<std::uint8_t, 256> MessageKeys = {};
   TPoint CursorPos;
   HCURSOR Cursor = 0;
   std::uint32_t LastMessageTime = 0;

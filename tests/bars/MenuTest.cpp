@@ -500,6 +500,13 @@ TEST_F(MenuFixture, ShortCutsReachTheBarsItems) {
   Driver->PressKey('S', TShiftState{ssCtrl});
   Driver->ProcessMessages();
   EXPECT_EQ(Ran, std::vector<std::string>{"Save"});
+  // Typed faster than the loop takes the keys (Ctrl is up again before S is taken): the same.
+  Driver->PostKey(VK_CONTROL, true, TShiftState{ssCtrl});
+  Driver->PostKey('S', true, TShiftState{ssCtrl});
+  Driver->PostKey(VK_CONTROL, false);
+  Driver->PostKey('S', false);
+  Driver->ProcessMessages();
+  EXPECT_EQ(Ran, (std::vector<std::string>{"Save", "Save"}));
 }
 
 TEST_F(MenuFixture, AFormWithoutBarsUsesTheMainFormsShortCutsOnlyWhenAllowedAndTheMainFormIsEnabled) {

@@ -559,6 +559,12 @@ class TComparison {
                     << Show(expected);
   }
 
+  // Each test counts its own evaluations and reports its own first failures.
+  static void Reset() {
+    Evaluations = 0;
+    Failures = 0;
+  }
+
   static inline long Evaluations = 0;
   static inline int Failures = 0;
 
@@ -597,6 +603,7 @@ constexpr int kLists = 4000;
 #endif
 
 TEST(CompiledProgram, RandomListsAgreeWithTheEarlierEvaluator) {
+  TComparison::Reset();
   TListMaker maker(20240611);
   std::mt19937_64 random(7);
   const std::vector<Extended> specials = SpecialValues();
@@ -637,6 +644,7 @@ TEST(CompiledProgram, RandomListsAgreeWithTheEarlierEvaluator) {
 // Sums and differences next to the two bounds of the zero-cleaning (a quotient of 2^-52 and of 1E-16)
 // and next to the operand bound 1E-50, in every arrangement of variable and constant.
 TEST(CompiledProgram, SumsNextToTheCleaningBoundsAgree) {
+  TComparison::Reset();
   const Extended constants[] = {
       1,      -1,     0.1L,    3,    1E30L, -7E-20L, 1E-50L, std::nextafter(1E-50L, 0.0L),
       1E-49L, 2E-50L, 1E-200L, 0.3L, 1E300L};
@@ -667,6 +675,62 @@ TEST(CompiledProgram, SumsNextToTheCleaningBoundsAgree) {
           }
         }
       }
+    }
+  }
+}
+
+// Results next to the bounds of the evaluator's quick checks on values rounded to doubles (2^900 and
+// 2^-900, the double range, 1E500, a right operand 2^51 times the sum and one below the double
+// range), through every operation that has them, with the operands in every arrangement.
+TEST(CompiledProgram, ResultsNextToTheQuickBoundsAgree) {
+  TComparison::Reset();
+  constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+  const Extended bounds[] = {0x1p900L, 0x1p-900L, 0x1p1024L, 0x1p-1022L, 0x1p-1074L, 1E500L, 1E4000L};
+  const Extended constants[] = {1, -3, 0.5L, 1E-300L, 1E300L, 0x1p-51L, 0x1p51L, 1E-4000L, 1E4000L};
+  const TTokenKind binary[] = {tkPlus, tkMinus, tkTimes, tkDivide};
+  const TTokenKind unary[] = {tkUnaryMinus, tkAbs, tkSqrt};
+  // x and its neighbours up to four steps away.
+  const auto around = [](Extended x, const auto& check) {
+    Extended below = x, above = x;
+    check(x);
+    for (int step = 0; step < 4; ++step) {
+      below = std::nextafter(below, -kInf);
+      above = std::nextafter(above, kInf);
+      check(below);
+      check(above);
+    }
+  };
+  for (const TTokenKind kind : binary) {
+    for (const Extended c : constants) {
+      for (int arrangement = 0; arrangement < 2; ++arrangement) {
+        TStackList list;
+        list.Push(kind, 0);
+        list.Push(arrangement == 0 ? tkNumber : tkVariable1, c);
+        list.Push(arrangement == 0 ? tkVariable1 : tkNumber, c);
+        TComparison comparison(list, false);
+        for (const Extended bound : bounds) {
+          for (const Extended target :
+               {bound, -bound, c * 0x1p-51L, c * 0x1p-52L, c * 0x1p-53L, c * 0x1p-56L}) {
+            // The x that puts x op c (or c op x) at the target.
+            Extended x = target;
+            if (kind == tkPlus) x = target - c;
+            if (kind == tkMinus) x = arrangement == 0 ? target + c : c - target;
+            if (kind == tkTimes) x = target / c;
+            if (kind == tkDivide) x = arrangement == 0 ? target * c : c / target;
+            around(x, [&](Extended value) { comparison.Check(value, 0); });
+          }
+        }
+      }
+    }
+  }
+  for (const TTokenKind kind : unary) {
+    TStackList list;
+    list.Push(kind, 0);
+    list.Push(tkVariable1, 0);
+    TComparison comparison(list, false);
+    for (const Extended bound : bounds) {
+      for (const Extended x : {bound, -bound, bound * bound})
+        around(x, [&](Extended value) { comparison.Check(value, 0); });
     }
   }
 }

@@ -97,4 +97,20 @@ TEST(TwoVariables, ListsAcceptedAndRefused) {
   EXPECT_EQ(error, kMalformedListError);
 }
 
+// A different list is prepared before it is evaluated, and its first instruction may read either
+// variable.
+TEST(TwoVariables, AnotherListIsPreparedAgain) {
+  auto first = Postfix("x+1", "x", "y");
+  auto second = Postfix("y^3-x", "x", "y");
+  auto third = Postfix("y*x-y", "x", "y");
+  TCalculator2Var calculator(*first);
+  Byte error = 99;
+  EXPECT_EQ(calculator.Calculate(*second, error, 2, -3), -29);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(calculator.Calculate(*third, error, 5, 7), 28);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(calculator.Calculate(*first, error, 2, -3), 3);
+  EXPECT_EQ(error, 0);
+}
+
 }  // namespace

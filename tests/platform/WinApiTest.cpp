@@ -2,6 +2,7 @@
 // capture, timers on the test clock, handles and guarded pointers, exceptions in handlers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,27 @@ TEST_F(Queue, ThePollOfAComputationDispatchesNothingAndTakesTheKeysAndClicks) {
   }
   UnhookWindowsHookEx(mouse);
   UnhookWindowsHookEx(keyboard);
+}
+
+TEST_F(Queue, AShortcutTypedFasterThanTheLoopTakesItKeepsItsModifier) {
+  Window.Recorder->SetTabStop(true);
+  Window.Recorder->SetFocus();
+  std::vector<std::pair<std::uint16_t, bool>> shortcuts;  // key and whether Ctrl was held
+  Window.Form->OnShortCut = [&](std::uint16_t key, TShiftState shift, bool& handled) {
+    shortcuts.emplace_back(key, shift.Contains(ssCtrl));
+    handled = key == 'O' && shift.Contains(ssCtrl);
+  };
+  // Ctrl down, O down, Ctrl up, O up all wait before the loop takes the first of them.
+  Driver.PostKey(VK_CONTROL, true, TShiftState{ssCtrl});
+  Driver.PostKey('O', true, TShiftState{ssCtrl});
+  Driver.PostKey(VK_CONTROL, false);
+  Driver.PostKey('O', false);
+  Driver.ProcessMessages();
+  EXPECT_EQ(std::count(shortcuts.begin(), shortcuts.end(), std::make_pair(std::uint16_t{'O'}, true)), 1);
+  EXPECT_EQ(Window.Recorder->Count(WM_KEYDOWN), 1) << "only Ctrl itself reaches the control";
+  // The state now is what the keys left: nothing held.
+  EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0);
+  EXPECT_GE(GetKeyState(VK_CONTROL), 0);
 }
 
 TEST_F(Queue, ThePollLeavesAClosingOfTheWindowToTheLoop) {
