@@ -184,21 +184,21 @@ e2e_screen_sum() {
 }
 
 # Waits until the program (default: the one e2e_start_program started) has settled: over three looks
-# 0.15 s apart it used at most a tick of processor time each, and then a picture of the screen is one
-# of the two taken just before (a blinking caret alternates between two pictures; a painting does not
-# come back to an earlier one). Fails when the program ends first or after E2E_WAIT seconds.
+# 0.15 s apart it used at most two ticks of processor time each (a painting uses far more; a caret's
+# blink may take two), and then a picture of the screen is one of the two taken just before (a
+# blinking caret alternates between two pictures; a painting does not come back to an earlier one).
+# The pictures are kept across a busy look: a caret blinking while the pictures are taken on a loaded
+# machine must not start the wait anew. Fails when the program ends first or after E2E_WAIT seconds.
 e2e_wait_settled() {
   local pid=${1:-$E2E_PROGRAM_PID} idle=0 last now sum one="" two="" deadline=$((SECONDS + E2E_WAIT))
   last=$(e2e_cpu_ticks "$pid") || e2e_fail "the program ended: $(tail -n 20 "$E2E_TMP/program.log")"
   while ((SECONDS < deadline)); do
     sleep 0.15
     now=$(e2e_cpu_ticks "$pid") || e2e_fail "the program ended: $(tail -n 20 "$E2E_TMP/program.log")"
-    if ((now - last <= 1)); then
+    if ((now - last <= 2)); then
       idle=$((idle + 1))
     else
       idle=0
-      one=""
-      two=""
     fi
     last=$now
     if ((idle >= 3)); then
