@@ -9,6 +9,7 @@
 #   curvella_exit                      closes the main window with Alt+F4 once the program is idle and
 #                                      waits for the end
 #   curvella_status_sum <picture>      a fingerprint of the status bar's first panel in the picture
+#   curvella_screen_status_sum         the same fingerprint taken from the screen now
 #   curvella_plot_count <picture> <colour>  the pixels of the colour in the document's area
 #   stored_recent_files                the recent files in the settings store, one per line
 #   document_info <file>               what the document library reads from a document file
@@ -71,6 +72,12 @@ curvella_exit() {
 # main window (X, Y, WIDTH and HEIGHT from e2e_window_geometry of MAIN).
 curvella_status_sum() {
   convert "$1" -crop "92x14+$((X + 2))+$((Y + HEIGHT - 19))" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+
+# The same fingerprint taken straight from the screen: one quick look, no picture file.
+curvella_screen_status_sum() {
+  import -window root -crop "92x14+$((X + 2))+$((Y + HEIGHT - 19))" +repage -depth 8 rgb:- |
+    md5sum | cut -d' ' -f1
 }
 
 # The document's area right of the docked windows, below the bars and above the status bar.
