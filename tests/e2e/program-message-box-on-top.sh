@@ -62,7 +62,7 @@ order() { grep -nx "$(printf '0x%x' "$1")" <<<"$stacking" | cut -d: -f1; }
 (($(order "$box") > $(order "$panel") && $(order "$box") > $(order "$calculator"))) ||
   e2e_fail "the box is not above both windows in the window manager's order"
 
-e2e_activate "$box"
+# The box has the keyboard focus of its own: nothing activates it.
 e2e_key Return
 e2e_wait_window_gone '^Error$'
 e2e_wait_settled
