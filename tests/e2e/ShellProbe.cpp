@@ -3,6 +3,12 @@
 //   curvella_e2e_shell_probe sample <file>     writes a document with two graphs and a label
 //   curvella_e2e_shell_probe hatched <file>    writes a document with the line y=x under the hatched
 //                                              disc x^2+y^2<25 (red line, blue "\\" hatch, no grid)
+//   curvella_e2e_shell_probe equations <file> <count> <grid> <relation> <formula>
+//                                              writes a document of <count> graphs "<formula><relation>"
+//                                              (relation "=0", "<0" or ">0") on a grid of <grid> x
+//                                              <grid> cells; "{n}" in the formula stands for the
+//                                              graph's number from 1; the last graph is red, the
+//                                              others blue
 //   curvella_e2e_shell_probe view <file>       prints "<min x> <max x> <min y> <max y>" of a document
 //   curvella_e2e_shell_probe table <file>      prints each used point "x y" of the document's table graphs
 //   curvella_e2e_shell_probe emf <file>        prints "records <count> width <w> height <h>" of a metafile
@@ -12,8 +18,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -49,6 +57,31 @@ int WriteSample(const std::string& file) {
   label.X = 0.05L;
   label.Y = 0.05L;
   document.Labels.push_back(label);
+  return WriteDocumentFile(file, document) ? 0 : 1;
+}
+
+int WriteEquations(const std::string& file, int count, int grid, const std::string& relation,
+                   const std::string& formula) {
+  static const std::string relations[] = {"=0", "<0", ">0"};
+  const auto found = std::find(std::begin(relations), std::end(relations), relation);
+  if (found == std::end(relations) || count < 1 || grid < 1) return 2;
+  TDocumentData document;
+  SetDefaultDocProps(document.Settings);
+  for (int n = 1; n <= count; ++n) {
+    TGraphRecord graph;
+    graph.Kind = gkEquation;
+    graph.Style() = document.Settings.NewGraphStyle;
+    CopyKindDefaults(graph, document.Settings);
+    std::string text = formula;
+    for (std::size_t at; (at = text.find("{n}")) != std::string::npos;)
+      text.replace(at, 3, std::to_string(n));
+    graph.Equation.Formula = text;
+    graph.Equation.Relation = static_cast<std::int32_t>(found - std::begin(relations));
+    graph.Equation.Columns = grid;
+    graph.Equation.Rows = grid;
+    graph.Color = n == count ? clRed : clBlue;
+    document.Graphs.push_back(graph);
+  }
   return WriteDocumentFile(file, document) ? 0 : 1;
 }
 
@@ -123,10 +156,15 @@ int main(int argc, char** argv) {
   const std::string file = argc > 2 ? argv[2] : "";
   if (command == "sample") return WriteSample(file);
   if (command == "hatched") return WriteHatched(file);
+  if (command == "equations" && argc == 7)
+    return WriteEquations(file, std::atoi(argv[3]), std::atoi(argv[4]), argv[5], argv[6]);
   if (command == "view") return PrintView(file);
   if (command == "table") return PrintTable(file);
   if (command == "emf") return PrintMetafile(file);
   if (command == "clipboard") return PrintClipboard(argc, argv);
-  std::fprintf(stderr, "usage: %s sample|hatched|view|table|emf <file> | clipboard\n", argv[0]);
+  std::fprintf(stderr,
+               "usage: %s sample|hatched|view|table|emf <file> | equations <file> <count> <grid> <relation> "
+               "<formula> | clipboard\n",
+               argv[0]);
   return 2;
 }

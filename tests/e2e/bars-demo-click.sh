@@ -12,17 +12,19 @@ wid=$(e2e_wait_window "^Curvella Bars Demo$")
 e2e_activate "$wid"
 bars_report "$out"
 
+# Waits until the output has the line.
+wait_line() {
+  e2e_wait_until "no line \"$1\" in the output: $(grep '^run ' "$out" || true)" grep -qx "$1" "$out"
+}
+
 e2e_click $((ITEM_Open_X + ITEM_Open_W / 2)) $((ITEM_Open_Y + ITEM_Open_H / 2))
-sleep 0.3
+wait_line "run Open"
 e2e_click $((ITEM_AddGraph_X + ITEM_AddGraph_W / 2)) $((ITEM_AddGraph_Y + ITEM_AddGraph_H / 2))
-sleep 0.3
-grep -q '^run Open$' "$out" || e2e_fail "the Open button did not run its action"
-grep -q '^run AddGraph$' "$out" || e2e_fail "the Add Graph button did not run its action"
-[ "$(grep -c '^run ' "$out")" = 2 ] || e2e_fail "commands ran more often than clicked: $(grep '^run ' "$out")"
+wait_line "run AddGraph"
 # A shortcut reaches the button's action through the form.
 e2e_key ctrl+s
-sleep 0.3
-grep -q '^run Save$' "$out" || e2e_fail "Ctrl+S did not run the Save action"
+wait_line "run Save"
+[ "$(grep -c '^run ' "$out")" = 3 ] || e2e_fail "commands ran more often than clicked: $(grep '^run ' "$out")"
 
 e2e_key Escape
 e2e_wait_exit

@@ -6,14 +6,14 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/bars-lib.sh"
 program=$1
 
-# Waits up to 5 s for the output to hold at least n lines matching the pattern.
+# Waits until the output holds at least n lines matching the pattern.
 wait_lines() {
   local pattern=$1 n=$2 i
-  for i in $(seq 1 50); do
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
     [ "$(grep -c "$pattern" "$out" 2>/dev/null || true)" -ge "$n" ] && return 0
     sleep 0.1
   done
-  return 0
+  e2e_fail "fewer than $n lines \"$pattern\" in the output: $(grep "$pattern" "$out" || true)"
 }
 
 e2e_setup
@@ -55,20 +55,19 @@ for i in $(seq 1 20); do
 done
 e2e_expect_pixel "$shot" $((ITEM_Colour_X + 12)) $((ITEM_Colour_Y + ITEM_Colour_H / 2)) "#FF0000"
 
-# The spin edit: up twice, down once; the value is what the steps say. (The pointer is moved without
-# waiting for its motion to be reported: the wait can stall here for the harness's timeout.)
+# The spin edit: up twice, down once, each click once the step before is written; the value is what
+# the steps say. (The pointer is moved without waiting for its motion to be reported: the wait can
+# stall here for the harness's timeout. The server takes the motion before the click all the same.)
 spin_click() {
-  xdotool mousemove "$1" "$2" || e2e_fail "move to $1,$2"
-  sleep 0.1
-  xdotool click 1 || e2e_fail "click at $1,$2"
+  xdotool mousemove "$1" "$2" click 1 || e2e_fail "click at $1,$2"
 }
 up_x=$((SPIN_X + SPIN_W / 2))
 up_y=$((SPIN_Y + SPIN_H / 4))
 down_y=$((SPIN_Y + SPIN_H * 3 / 4))
 spin_click "$up_x" "$up_y"
-sleep 0.3
+wait_lines '^spin ' 1
 spin_click "$up_x" "$up_y"
-sleep 0.3
+wait_lines '^spin ' 2
 spin_click "$up_x" "$down_y"
 wait_lines '^spin ' 3
 steps=$(grep "^spin " "$out" | tr "\n" "," || true)

@@ -16,15 +16,11 @@ wait_line() {
   return 1
 }
 
-# Asks for reports until none shows an open menu.
+# Waits until no menu window is on the screen, then asks for one report, which must show none.
 wait_menus_closed() {
-  local i
-  for ((i = 0; i < 20; i++)); do
-    bars_report "$out"
-    [ -z "$MENU_X" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  e2e_wait_menus_closed
+  bars_report "$out"
+  [ -z "$MENU_X" ]
 }
 
 e2e_setup
@@ -75,7 +71,10 @@ wait_line '^run Paste$' || e2e_fail "a click in the context menu did not run Pas
 
 # Resting on a toolbar button shows its hint with its shortcut below the pointer, in the hint colour.
 xdotool mousemove --sync $((ITEM_Save_X + ITEM_Save_W / 2)) $((ITEM_Save_Y + ITEM_Save_H / 2))
-sleep 1.6
+hint_shown() {
+  [ -n "$(e2e_menu_windows)" ]
+}
+e2e_wait_until "no hint appeared over the Save button" hint_shown
 bars_report "$out"
 [ -n "$HINT_X" ] || e2e_fail "no hint appeared over the Save button"
 [ "$HINT_TEXT" = "Save (Ctrl+S)" ] || e2e_fail "the hint says '$HINT_TEXT'"

@@ -24,7 +24,7 @@ bars_report_count() {
 bars_read_report() {
   local output=$1 before=$2 lines
   local i
-  for i in $(seq 1 50); do
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
     [ "$(grep -c '^end$' "$output" 2>/dev/null || true)" -gt "${before:-0}" ] && break
     sleep 0.1
   done
@@ -83,17 +83,14 @@ bars_read_report() {
   done <<<"$lines"
 }
 
-# Drags with the left button from one screen point to another in steps, resting at the end.
+# Drags with the left button from one screen point to another in steps; each step is made once the
+# pointer stands where the one before put it.
 bars_drag() {
   local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-8} i
-  xdotool mousemove "$x0" "$y0"
-  sleep 0.1
-  xdotool mousedown 1
+  xdotool mousemove --sync "$x0" "$y0" mousedown 1 || e2e_fail "press at $x0,$y0"
   for i in $(seq 1 "$steps"); do
-    xdotool mousemove $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
-    sleep 0.05
+    xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps)) ||
+      e2e_fail "drag to step $i"
   done
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.3
+  xdotool mouseup 1 || e2e_fail "release at $x1,$y1"
 }

@@ -15,16 +15,16 @@ standard="140x20+8+48"
 
 start_main() {
   e2e_start_program "$program"
-  main=$(e2e_wait_window "^Curvella")
+  main=$(e2e_wait_window "^Curvella - ")
   e2e_activate "$main"
-  sleep 0.5
+  e2e_wait_settled
 }
 
 # The toolbars popup at the free place of the dock; prints nothing. Its rows are 18 pixels high, the
 # first 12 below the click; the check boxes lie 12 pixels right of it.
 toolbars_popup() {
-  e2e_click "$dock_x" "$dock_y" 3
-  sleep 0.5
+  e2e_opens_menu e2e_click "$dock_x" "$dock_y" 3
+  e2e_wait_settled
 }
 
 # How dark the check box of a row of the toolbars popup is (the share of dark pixels, in percent).
@@ -48,7 +48,7 @@ open_customize() {
   custom=$(e2e_wait_window "^Customize$")
   e2e_activate "$custom"
   e2e_window_geometry "$custom"
-  sleep 0.3
+  e2e_wait_settled
 }
 
 # ---- First run: a new toolbar and a hidden one.
@@ -66,10 +66,11 @@ e2e_wait_window_gone "^Custom $"
 e2e_wait_window "^Mine$" >/dev/null
 # The check box of "Calculus", the fourth row of the bars list (rows of 14 pixels from 63).
 e2e_click $((X + 21)) $((Y + 63 + 3 * 14))
-sleep 0.3
+e2e_wait_settled
 e2e_screenshot customized.png >/dev/null
 e2e_key Escape
 e2e_wait_window_gone "^Customize$"
+e2e_wait_settled
 e2e_activate "$main"
 e2e_key alt+F4
 e2e_wait_exit
@@ -86,32 +87,38 @@ mine_ink=$(check_ink "$shot" 3)
 ((standard_ink > calculus_ink + 5)) || e2e_fail "Calculus is checked ($calculus_ink% against $standard_ink%)"
 ((mine_ink > calculus_ink + 5)) || e2e_fail "Mine is not checked ($mine_ink% against $calculus_ink%)"
 e2e_key Escape
-sleep 0.3
+e2e_wait_menus_closed
+e2e_wait_settled
 
 # ---- Reset: a button dragged off "Standard" goes; Reset brings the toolbar back as designed.
 before=$(e2e_screenshot before.png)
 open_customize 4
 xdotool mousemove --sync 22 58 mousedown 1 mousemove --sync 30 62 mousemove --sync 300 300 \
   mousemove --sync 600 400 mouseup 1
-sleep 0.5
-changed=$(e2e_screenshot changed.png)
-[ "$(toolbar_diff "$before" "$changed")" != 0 ] ||
-  e2e_fail "the dragged button stayed on the toolbar"
+button_gone() {
+  [ "$(toolbar_diff "$before" "$(e2e_screenshot changed.png)")" != 0 ]
+}
+e2e_wait_until "the dragged button stayed on the toolbar" button_gone
+e2e_wait_settled
 # "Standard" is the second row of the bars list; Reset... asks, and Enter confirms.
 e2e_activate "$custom"
 e2e_click $((X + 60)) $((Y + 63 + 14))
 e2e_click $((X + 298)) $((Y + 153))
-sleep 0.5
+question=$(e2e_wait_window "^Curvella$")
+e2e_activate "$question"
 e2e_screenshot reset-question.png >/dev/null
 e2e_key Return
-sleep 0.5
+e2e_wait_window_gone "^Curvella$"
+e2e_wait_settled
 e2e_activate "$custom"
 e2e_key Escape
 e2e_wait_window_gone "^Customize$"
-sleep 0.3
-after=$(e2e_screenshot after.png)
-diff=$(toolbar_diff "$before" "$after")
-[ "$diff" = 0 ] || e2e_fail "the toolbar after Reset differs from the designed one in $diff pixels"
+toolbar_as_designed() {
+  diff=$(toolbar_diff "$before" "$(e2e_screenshot after.png)")
+  [ "$diff" = 0 ]
+}
+e2e_wait_until "the toolbar after Reset differs from the designed one (see after.png)" toolbar_as_designed
+e2e_wait_settled
 e2e_activate "$main"
 e2e_key alt+F4
 e2e_wait_exit

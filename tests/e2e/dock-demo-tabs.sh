@@ -23,19 +23,16 @@ dock_report() {
   done <"$output"
 }
 
-# Drags with the left button from one screen point to another in steps.
+# Drags with the left button from one screen point to another in steps; each step is made once the
+# pointer stands where the one before put it.
 dock_drag() {
   local x0=$1 y0=$2 x1=$3 y1=$4 steps=10 i
-  xdotool mousemove "$x0" "$y0"
-  sleep 0.1
-  xdotool mousedown 1
+  xdotool mousemove --sync "$x0" "$y0" mousedown 1 || e2e_fail "press at $x0,$y0"
   for i in $(seq 1 "$steps"); do
-    xdotool mousemove $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
-    sleep 0.05
+    xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps)) ||
+      e2e_fail "drag to step $i"
   done
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.3
+  xdotool mouseup 1 || e2e_fail "release at $x1,$y1"
 }
 
 e2e_setup
@@ -50,6 +47,9 @@ dock_drag $((CAPTION_BetaForm_X + 30)) $((CAPTION_BetaForm_Y + CAPTION_BetaForm_
   $((CAPTION_AlphaForm_X + 40)) $((CAPTION_AlphaForm_Y + CAPTION_AlphaForm_H / 2))
 dock_report "$out" "V[T[BetaForm ~AlphaForm]]"
 
-# The panel shown is Beta's: its colour fills the panel below its caption.
-shot=$(e2e_screenshot after.png)
-e2e_expect_pixel "$shot" $((CAPTION_BetaForm_X + 60)) $((CAPTION_BetaForm_Y + CAPTION_BetaForm_H + 40)) "#A0D2FA"
+# The panel shown is Beta's: its colour fills the panel below its caption (once it is painted).
+beta_shown() {
+  [ "$(e2e_pixel "$(e2e_screenshot after.png)" $((CAPTION_BetaForm_X + 60)) \
+    $((CAPTION_BetaForm_Y + CAPTION_BetaForm_H + 40)))" = "#A0D2FA" ]
+}
+e2e_wait_until "the tab group does not show Beta's panel (see after.png)" beta_shown

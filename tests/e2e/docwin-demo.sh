@@ -9,12 +9,14 @@ program=$1
 e2e_setup
 out="$E2E_TMP/out.txt"
 
-# Asks for the demo's report (F12) and reads its last one into PLOT_*, LABEL_*, VIEW, UNDO and HINT.
+# Asks for the demo's report (F12) once it is idle (a key typed while it paints is discarded) and
+# reads its last one into PLOT_*, LABEL_*, VIEW, UNDO and HINT.
 docwin_report() {
   local before i
+  e2e_wait_settled
   before=$(grep -c '^end$' "$out" 2>/dev/null || true)
   e2e_key F12
-  for i in $(seq 1 50); do
+  for ((i = 0; i < E2E_WAIT * 10; i++)); do
     [ "$(grep -c '^end$' "$out" 2>/dev/null || true)" -gt "${before:-0}" ] && break
     sleep 0.1
   done
@@ -25,25 +27,20 @@ docwin_report() {
   UNDO=$(grep '^undo ' "$out" | tail -n 1 | cut -d' ' -f2)
 }
 
-# Drags with the left button in steps and releases.
+# Drags with the left button in steps, each once the pointer stands where the one before put it, and
+# releases.
 drag() {
   local x0=$1 y0=$2 x1=$3 y1=$4 i
-  xdotool mousemove "$x0" "$y0"
-  sleep 0.1
-  xdotool mousedown 1
+  xdotool mousemove --sync "$x0" "$y0" mousedown 1 || e2e_fail "press at $x0,$y0"
   for i in 1 2 3 4 5 6; do
-    xdotool mousemove $((x0 + (x1 - x0) * i / 6)) $((y0 + (y1 - y0) * i / 6))
-    sleep 0.05
+    xdotool mousemove --sync $((x0 + (x1 - x0) * i / 6)) $((y0 + (y1 - y0) * i / 6)) || e2e_fail "drag to step $i"
   done
-  sleep 0.2
-  xdotool mouseup 1
-  sleep 0.3
+  xdotool mouseup 1 || e2e_fail "release at $x1,$y1"
 }
 
 e2e_start_program "$program" --output "$out"
 wid=$(e2e_wait_window "^Curvella Document Demo")
 e2e_activate "$wid"
-sleep 0.3
 docwin_report
 [ "$VIEW" = "-10 10 -10 10" ] || e2e_fail "the view starts as $VIEW"
 
@@ -60,10 +57,11 @@ done
 [ "$found" = 1 ] || e2e_fail "no graph colour at the sine's maximum"
 
 # The cursor over the plot's centre: its coordinates are the hint the frame shows.
-xdotool mousemove $(((PLOT_L + PLOT_R) / 2)) $(((PLOT_T + PLOT_B) / 2))
-sleep 0.3
-title=$(xdotool getwindowname "$wid")
-[[ "$title" =~ \[-?0\.[0-9]{2}:-?0\.[0-9]{2}\]$ ]] || e2e_fail "the caption shows no coordinates near 0: $title"
+xdotool mousemove --sync $(((PLOT_L + PLOT_R) / 2)) $(((PLOT_T + PLOT_B) / 2)) || e2e_fail "move to the centre"
+coordinates_shown() {
+  [[ "$(xdotool getwindowname "$wid")" =~ \[-?0\.[0-9]{2}:-?0\.[0-9]{2}\]$ ]]
+}
+e2e_wait_until "the caption shows no coordinates near 0" coordinates_shown
 
 # The label dragged by 60, 42 pixels moves there with one undo step.
 drag $((LABEL_X + 5)) $((LABEL_Y + 5)) $((LABEL_X + 65)) $((LABEL_Y + 47))
@@ -84,7 +82,7 @@ read -r minX maxX minY maxY <<<"$VIEW"
 
 e2e_key F5
 e2e_wait_window "^Trace$" >/dev/null
-sleep 0.3
+e2e_wait_settled
 e2e_key Escape
 e2e_wait_window_gone "^Trace$"
 

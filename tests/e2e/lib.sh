@@ -9,6 +9,11 @@
 #   e2e_screenshot shot.png; e2e_expect_pixel shot.png 10 20 "#2060C0"
 #   e2e_wait_exit
 #
+# A test acts once and then waits for what the action must bring (a window, a file, a picture): a key
+# the program loses fails the test instead of being pressed again. A program that computes or paints
+# discards the keys typed meanwhile, so a test waits with e2e_wait_settled before keys that follow an
+# action that repaints.
+#
 # Every failure ends the test with a message and status 1; everything started here is stopped at
 # exit. Set E2E_KEEP=1 to keep the work folder (screenshots) for a look afterwards.
 
@@ -29,13 +34,29 @@ e2e_fail() {
   exit 1
 }
 
-# Stops what this test started, newest first, and removes the work folder.
+# True while the process runs (a child that has ended but was not waited for is no longer running).
+e2e_running() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) && [ "$state" != Z ]
+}
+
+# Stops what this test started, newest first, and removes the work folder. A process that does not end
+# within 5 s of being asked (a window manager kept busy by a faulty program) is killed.
 e2e_cleanup() {
   local status=$?
-  local pid
+  local pid i
+  trap - ERR
   for pid in "$E2E_PROGRAM_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true
+      for ((i = 0; i < 50; i++)); do
+        e2e_running "$pid" || break
+        sleep 0.1
+      done
+      if e2e_running "$pid"; then
+        e2e_log "process $pid did not end when asked: killed"
+        kill -9 "$pid" 2>/dev/null || true
+      fi
       wait "$pid" 2>/dev/null || true
     fi
   done
@@ -63,6 +84,9 @@ e2e_setup() {
   e2e_require_tools
   trap e2e_cleanup EXIT
   trap 'exit 1' INT TERM
+  # A command that ends the test without e2e_fail names itself.
+  set -E
+  trap 'e2e_log "FAIL: \"$BASH_COMMAND\" ended with status $? (line $LINENO of ${BASH_SOURCE[0]##*/})"' ERR
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/curvella-e2e-XXXXXX")
   export CURVELLA_CONFIG_DIR="$E2E_TMP/config"
   mkdir -p "$CURVELLA_CONFIG_DIR"
@@ -70,6 +94,8 @@ e2e_setup() {
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
   export XDG_CONFIG_HOME="$E2E_TMP/xdg-config"
   mkdir -p "$XDG_CONFIG_HOME"
+  # The window layer writes the fate of every key to program.log: a lost key can be traced.
+  export CURVELLA_TRACE_INPUT=1
   e2e_start_display
 }
 
@@ -121,6 +147,109 @@ e2e_wait_window() {
     sleep 0.1
   done
   e2e_fail "no window \"$pattern\" within $E2E_WAIT s"
+}
+
+# Waits until the command succeeds, trying it every 0.1 s; fails with the description after E2E_WAIT
+# seconds.
+e2e_wait_until() {
+  local what=$1 deadline=$((SECONDS + E2E_WAIT))
+  shift
+  while ((SECONDS < deadline)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@" || e2e_fail "$what (after $E2E_WAIT s)"
+}
+
+# The processor time the process has used so far, all its threads, in clock ticks (1/100 s).
+e2e_cpu_ticks() {
+  awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null
+}
+
+# The share of one processor (percent) the process uses over the given seconds (default 2).
+e2e_cpu_percent() {
+  local pid=$1 seconds=${2:-2} before after
+  before=$(e2e_cpu_ticks "$pid") || e2e_fail "process $pid has ended"
+  sleep "$seconds"
+  after=$(e2e_cpu_ticks "$pid") || e2e_fail "process $pid has ended"
+  echo $(((after - before) / seconds))
+}
+
+# A fingerprint of what the screen shows; empty when the picture could not be taken (the reason goes
+# to import.log in the work folder).
+e2e_screen_sum() {
+  local sum
+  sum=$(import -window root -depth 8 rgb:- 2>>"$E2E_TMP/import.log" | md5sum) || return 0
+  echo "${sum%% *}"
+}
+
+# Waits until the program (default: the one e2e_start_program started) has settled: over three looks
+# 0.15 s apart it used at most two ticks of processor time each (a painting uses far more; a caret's
+# blink may take two), and then a picture of the screen is one of the two taken just before (a
+# blinking caret alternates between two pictures; a painting does not come back to an earlier one).
+# The pictures are kept across a busy look: a caret blinking while the pictures are taken on a loaded
+# machine must not start the wait anew. Fails when the program ends first or after E2E_WAIT seconds.
+e2e_wait_settled() {
+  local pid=${1:-$E2E_PROGRAM_PID} idle=0 last now sum one="" two="" deadline=$((SECONDS + E2E_WAIT))
+  last=$(e2e_cpu_ticks "$pid") || e2e_fail "the program ended: $(tail -n 20 "$E2E_TMP/program.log")"
+  while ((SECONDS < deadline)); do
+    sleep 0.15
+    now=$(e2e_cpu_ticks "$pid") || e2e_fail "the program ended: $(tail -n 20 "$E2E_TMP/program.log")"
+    if ((now - last <= 2)); then
+      idle=$((idle + 1))
+    else
+      idle=0
+    fi
+    last=$now
+    if ((idle >= 3)); then
+      sum=$(e2e_screen_sum)
+      [ -n "$sum" ] && { [ "$sum" = "$one" ] || [ "$sum" = "$two" ]; } && return 0
+      two=$one
+      one=$sum
+    fi
+  done
+  e2e_screenshot unsettled.png >/dev/null
+  e2e_fail "the program did not settle within $E2E_WAIT s (see unsettled.png)"
+}
+
+# The visible windows of the program (default: the one e2e_start_program started) that bypass the
+# window manager: its menus, drop-down lists and hints, one id a line.
+e2e_menu_windows() {
+  local pid=${1:-$E2E_PROGRAM_PID} wid info
+  for wid in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+    info=$(xwininfo -id "$wid" 2>/dev/null) || continue
+    if [[ "$info" == *"Override Redirect State: yes"* ]]; then echo "$wid"; fi
+  done | sort
+}
+
+# Runs the command (a key or a click that opens a menu) and waits until a menu window is shown that
+# was not shown before.
+e2e_opens_menu() {
+  local before deadline
+  before=$(e2e_menu_windows)
+  "$@"
+  deadline=$((SECONDS + E2E_WAIT))
+  while ((SECONDS <= deadline)); do
+    [ -n "$(comm -13 <(echo "$before") <(e2e_menu_windows))" ] && return 0
+    sleep 0.1
+  done
+  e2e_screenshot no-menu.png >/dev/null
+  e2e_fail "no menu opened after $* (see no-menu.png); the last keys: $(grep '^\[input' "$E2E_TMP/program.log" | tail -n 8)"
+}
+
+# Presses a key that opens a menu or a submenu and waits for it.
+e2e_menu_key() {
+  e2e_opens_menu e2e_key "$1"
+}
+
+# True while no menu window is shown.
+e2e_no_menu() {
+  [ -z "$(e2e_menu_windows)" ]
+}
+
+# Waits until no menu window is shown.
+e2e_wait_menus_closed() {
+  e2e_wait_until "a menu is still open" e2e_no_menu
 }
 
 # Waits until no visible window matches the pattern any more.

@@ -25,7 +25,8 @@ pixels_of() {
 }
 
 
-e2e_key alt+g
+e2e_wait_settled
+e2e_menu_key alt+g
 e2e_key Return  # the first command of the Graphs menu: Add Graph
 dialog=$(e2e_wait_window "^Add Graph$")
 e2e_activate "$dialog"
@@ -120,13 +121,17 @@ expect_no_graph() {
 expect_sine added.png
 count_added=$(pixels_of "$shot" "$colour" | wc -l)
 
+# Each key once the program is idle: keys typed while it paints are discarded.
+e2e_wait_settled
 e2e_activate "$MAIN"
 e2e_key ctrl+z
 expect_no_graph undone.png
+e2e_wait_settled
 e2e_key ctrl+y
 expect_sine redone.png
 [ "$(pixels_of "$shot" "$colour" | wc -l)" -eq "$count_added" ] || e2e_fail "Ctrl+Y drew another curve"
 
+e2e_wait_settled
 e2e_key ctrl+s
 dialog=$(e2e_wait_window "^Save")
 e2e_activate "$dialog"

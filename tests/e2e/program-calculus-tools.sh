@@ -16,8 +16,9 @@ main_y=$Y
 # Runs the Calculus menu's command with the accelerator, waits for the window and closes it.
 tool() {
   local key=$1 title=$2 close=${3:-Escape} window
+  e2e_wait_settled
   e2e_activate "$MAIN"
-  e2e_key alt+c
+  e2e_menu_key alt+c
   e2e_key "$key"
   window=$(e2e_wait_window "$title")
   e2e_activate "$window"
@@ -34,12 +35,14 @@ tool i '^Definite Integral$'
 tool r '^Error$' Return
 
 # The function calculator stays beside the documents until its command hides it again.
+e2e_wait_settled
 e2e_activate "$MAIN"
-e2e_key alt+c
+e2e_menu_key alt+c
 e2e_key f
 e2e_wait_window '^Function Calculator$' >/dev/null
+e2e_wait_settled
 e2e_activate "$MAIN"
-e2e_key alt+c
+e2e_menu_key alt+c
 e2e_key f
 e2e_wait_window_gone '^Function Calculator$'
 
@@ -51,16 +54,19 @@ calculator_shown() {
   shot=$(e2e_screenshot "$1")
   [ "$(e2e_pixel "$shot" "$caption_x" "$caption_y")" != "#FFFFFF" ]
 }
+calculator_hidden() {
+  ! calculator_shown "$1"
+}
+e2e_wait_settled
 calculator_shown box-before.png || e2e_fail "the box calculator is not shown at the start"
 # "Calculator" is the first entry: the menu opened from the keyboard highlights it, Enter runs it.
 e2e_activate "$MAIN"
-e2e_key alt+c
+e2e_menu_key alt+c
 e2e_key Return
-sleep 0.5
-! calculator_shown box-hidden.png || e2e_fail "the box calculator is still shown"
+e2e_wait_until "the box calculator is still shown" calculator_hidden box-hidden.png
+e2e_wait_settled
 e2e_activate "$MAIN"
-e2e_key alt+c
+e2e_menu_key alt+c
 e2e_key Return
-sleep 0.5
-calculator_shown box-again.png || e2e_fail "the box calculator did not come back"
+e2e_wait_until "the box calculator did not come back" calculator_shown box-again.png
 curvella_exit

@@ -31,35 +31,49 @@ expect_rows() {
     i=$((i + 1))
   done
 }
+e2e_wait_settled
 expect_rows before.png "$blue" "$red" "$green"
 
+list_hidden() {
+  [ "$(e2e_pixel "$(e2e_screenshot hidden.png)" "$sample_x" "$(row_y 0)")" != "$blue" ]
+}
+rows_are() {
+  local shot i colour
+  shot=$(e2e_screenshot "$1")
+  shift
+  i=0
+  for colour in "$@"; do
+    [ "$(e2e_pixel "$shot" "$sample_x" "$(row_y $i)")" = "$colour" ] || return 1
+    i=$((i + 1))
+  done
+}
 e2e_key F4
-sleep 0.5
-shot=$(e2e_screenshot hidden.png)
-[ "$(e2e_pixel "$shot" "$sample_x" "$(row_y 0)")" != "$blue" ] || e2e_fail "the graph list is still shown"
+e2e_wait_until "the graph list is still shown" list_hidden
+e2e_wait_settled
 e2e_key F4
-sleep 0.5
-expect_rows shown.png "$blue" "$red" "$green"
+e2e_wait_until "the graph list is not shown again with its rows" rows_are shown.png "$blue" "$red" "$green"
+e2e_wait_settled
 
 # The first graph dragged onto the third.
 xdotool mousemove --sync $((X + 120)) "$(row_y 0)" mousedown 1 || e2e_fail "press"
 for step in 4 8 16 24 30 36; do
   xdotool mousemove --sync $((X + 120)) $(($(row_y 0) + step)) || e2e_fail "move"
-  sleep 0.05
 done
 xdotool mouseup 1 || e2e_fail "release"
-sleep 0.5
-expect_rows moved.png "$red" "$blue" "$green"
+e2e_wait_until "the rows are not red, blue, green after the drag" rows_are moved.png "$red" "$blue" "$green"
 
 # The document has the new order.
+e2e_wait_settled
 e2e_activate "$MAIN"
 e2e_key ctrl+s
-sleep 0.5
-info=$(document_info "$E2E_TMP/Three.cvg")
 expected="graphs 3
 graph 0 Y(x)=x^2
 graph 0 Y(x)=x
 graph 0 Y(x)=x^3
 labels 0"
-[ "$info" = "$expected" ] || e2e_fail "the saved document holds: $info"
+saved_in_order() {
+  document_info "$E2E_TMP/Three.cvg" >"$E2E_TMP/saved.txt"
+  [ "$(cat "$E2E_TMP/saved.txt")" = "$expected" ]
+}
+e2e_wait_until "the saved document does not hold the new order (see saved.txt)" saved_in_order
 curvella_exit

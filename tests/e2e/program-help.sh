@@ -30,16 +30,16 @@ expect_opened() {
 # Starts the program with the given PATH and waits for its first document.
 start_with_path() {
   e2e_start_program env PATH="$1" "$CURVELLA_PROGRAM"
-  MAIN=$(e2e_wait_window "^Curvella")
+  MAIN=$(e2e_wait_window "^Curvella - ")
   curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
 }
 
 start_with_path "$E2E_TMP/bin:$PATH"
 
 # Help > Contents: the front page.
+e2e_wait_settled
 e2e_activate "$MAIN"
-e2e_key alt+h
-sleep 0.2
+e2e_menu_key alt+h
 e2e_key Return
 expect_opened "$pages/index.htm"
 

@@ -6,7 +6,11 @@
 #   curvella_wait_maximized            waits until the main window is maximized; sets X, Y, WIDTH, HEIGHT
 #   curvella_start_laid_out [args...]  curvella_start and curvella_wait_maximized, then checks that the
 #                                      document area reaches the window's bottom right (see there)
-#   curvella_exit                      closes the main window with Alt+F4 and waits for the end
+#   curvella_exit                      closes the main window with Alt+F4 once the program is idle and
+#                                      waits for the end
+#   curvella_status_sum <picture>      a fingerprint of the status bar's first panel in the picture
+#   curvella_screen_status_sum         the same fingerprint taken from the screen now
+#   curvella_plot_count <picture> <colour>  the pixels of the colour in the document's area
 #   stored_recent_files                the recent files in the settings store, one per line
 #   document_info <file>               what the document library reads from a document file
 
@@ -15,7 +19,7 @@ MAIN=""
 
 curvella_start() {
   e2e_start_program "$CURVELLA_PROGRAM" "$@"
-  MAIN=$(e2e_wait_window "^Curvella")
+  MAIN=$(e2e_wait_window "^Curvella - ")
   e2e_activate "$MAIN"
 }
 
@@ -58,9 +62,28 @@ curvella_start_laid_out() {
 }
 
 curvella_exit() {
+  e2e_wait_settled
   e2e_activate "$MAIN"
   e2e_key alt+F4
   e2e_wait_exit
+}
+
+# The first panel of the status bar ("Ready", the progress of a computation) at the bottom left of the
+# main window (X, Y, WIDTH and HEIGHT from e2e_window_geometry of MAIN).
+curvella_status_sum() {
+  convert "$1" -crop "92x14+$((X + 2))+$((Y + HEIGHT - 19))" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+
+# The same fingerprint taken straight from the screen: one quick look, no picture file.
+curvella_screen_status_sum() {
+  import -window root -crop "92x14+$((X + 2))+$((Y + HEIGHT - 19))" +repage -depth 8 rgb:- |
+    md5sum | cut -d' ' -f1
+}
+
+# The document's area right of the docked windows, below the bars and above the status bar.
+curvella_plot_count() {
+  convert "$1" -crop "$((WIDTH - 240))x$((HEIGHT - 130))+$((X + 240))+$((Y + 100))" +repage -alpha set \
+    -channel RGBA -fill "#00000000" +opaque "${2}FF" sparse-color:- | tr ' ' '\n' | grep -c , || true
 }
 
 stored_recent_files() {

@@ -11,6 +11,7 @@ source "$(dirname "$0")/program-lib.sh"
 cp "$CURVELLA_DOCUMENTS/SeveralKinds.cvg" "$E2E_TMP/Several kinds.cvg"
 curvella_start_laid_out
 curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
+e2e_wait_settled
 e2e_key ctrl+o
 dialog=$(e2e_wait_window "^Open")
 e2e_activate "$dialog"

@@ -9,18 +9,21 @@ source "$(dirname "$0")/program-lib.sh"
 cp "$CURVELLA_DOCUMENTS/OneGraph.cvg" "$E2E_TMP/One graph.cvg"
 curvella_start "$E2E_TMP/One graph.cvg"
 curvella_wait_caption '^Curvella - \[One graph\.cvg\]$'
-# Graphs > Sets of Properties > Trigonometrical Set changes the document's settings.
-e2e_key alt+g
-e2e_key s
+# Graphs > Sets of Properties > Trigonometrical Set changes the document's settings (and repaints it).
+e2e_wait_settled
+e2e_menu_key alt+g
+e2e_menu_key s
 e2e_key t
+e2e_wait_menus_closed
+e2e_wait_settled
 e2e_key alt+F4
 question=$(e2e_wait_window "^Confirm$")
 e2e_activate "$question"
 e2e_screenshot question.png >/dev/null
 e2e_key Escape
 e2e_wait_window_gone "^Confirm$"
-sleep 0.5
-kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "the program ended although Cancel was chosen"
+# The program goes on (settling fails when it ends) with the document.
+e2e_wait_settled
 curvella_wait_caption '^Curvella - \[One graph\.cvg\]$'
 # The file is as it was.
 cmp -s "$E2E_TMP/One graph.cvg" "$CURVELLA_DOCUMENTS/OneGraph.cvg" || e2e_fail "the document was written"

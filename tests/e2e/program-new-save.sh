@@ -10,8 +10,10 @@ source "$(dirname "$0")/program-lib.sh"
 
 curvella_start
 curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
+e2e_wait_settled
 e2e_key ctrl+n
 curvella_wait_caption '^Curvella - \[Untitled2\.cvg\]$'
+e2e_wait_settled
 e2e_key ctrl+s
 dialog=$(e2e_wait_window "^Save")
 e2e_activate "$dialog"

@@ -28,7 +28,7 @@ e2e_activate "$warning"
 e2e_screenshot damaged.png >/dev/null
 e2e_key Return
 e2e_wait_window_gone "^Error$"
-MAIN=$(e2e_wait_window "^Curvella")
+MAIN=$(e2e_wait_window "^Curvella - ")
 curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
 [ -z "$(xdotool search --name 'damaged' 2>/dev/null || true)" ] || e2e_fail "a window of the damaged file stayed"
 curvella_exit

@@ -59,6 +59,6 @@ expected="?$folder/German.cvl?!?$folder/Russian.cvl?"
 # Another letter case is not the switch: the program starts with its main window (and says that it
 # cannot read a document of that name); no chooser appears and the value stays.
 e2e_start_program "$program" /selectlanguage "$folder"
-e2e_wait_window "^Curvella" >/dev/null
+e2e_wait_window "^Curvella - " >/dev/null
 [ -z "$(xdotool search --onlyvisible --name "^Language$" 2>/dev/null || true)" ] || e2e_fail "a chooser appeared"
 [ "$(stored_languages)" = "$expected" ] || e2e_fail "the value changed to \"$(stored_languages)\""

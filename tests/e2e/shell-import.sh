@@ -11,8 +11,6 @@ cd "$E2E_TMP"
 printf 'X\tY\r\n1,5;2,25\r\n3\t4\r\n' >table.txt
 e2e_start_program "$program"
 wid=$(e2e_wait_window "^Curvella - \[Untitled1.cvg\]$")
-e2e_activate "$wid"
-sleep 1
 dialog=$(e2e_open_dialog "$wid" "^Import Table$" alt+f m)
 e2e_type "$E2E_TMP/table.txt"
 e2e_key Return

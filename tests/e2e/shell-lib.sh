@@ -16,34 +16,22 @@ e2e_wait_for_file() {
   e2e_fail "no file $file"
 }
 
-# Activates the window, presses the keys that open a dialog (one after the other, so that a menu
-# is open before its item's key comes) and waits for the dialog whose title matches the pattern;
-# closes what the keys opened and presses them once more when a busy program lost one. Prints the
-# dialog's id.
+# Waits until the program is idle, activates the window, presses the keys that open a dialog once
+# each, every key but the last after the menu the one before opened, and waits for the dialog whose
+# title matches the pattern. Prints the dialog's id.
 e2e_open_dialog() {
-  local window=$1 pattern=$2 attempt i wid key
+  local window=$1 pattern=$2 wid
   shift 2
-  for attempt in 1 2 3; do
-    if ((attempt > 1)); then
-      e2e_screenshot "lost-keys-$attempt.png" >/dev/null
-      e2e_key Escape Escape
-    fi
-    e2e_activate "$window"
-    for key in "$@"; do
-      e2e_key "$key"
-      sleep 0.2
-    done
-    for ((i = 0; i < E2E_WAIT * 5; i++)); do
-      wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
-      if [ -n "$wid" ]; then
-        e2e_activate "$wid"
-        echo "$wid"
-        return 0
-      fi
-      sleep 0.1
-    done
+  e2e_wait_settled
+  e2e_activate "$window"
+  while (($# > 1)); do
+    e2e_menu_key "$1"
+    shift
   done
-  e2e_fail "no window \"$pattern\" after pressing $*"
+  e2e_key "$1"
+  wid=$(e2e_wait_window "$pattern")
+  e2e_activate "$wid"
+  echo "$wid"
 }
 
 # Clicks a point of a window's client area and selects what the field there holds.

@@ -11,7 +11,6 @@ cd "$E2E_TMP"
 "$probe" sample sample.cvg || e2e_fail "cannot write the sample document"
 e2e_start_program "$program" "$E2E_TMP/sample.cvg"
 wid=$(e2e_wait_window "^Curvella - \[sample.cvg\]$")
-sleep 1
 
 # The bitmap: the size fields, the file name (client places of the dialog's fields), OK.
 dialog=$(e2e_open_dialog "$wid" "^Save As Picture$" alt+f u)
@@ -36,13 +35,11 @@ convert picture.bmp picture.png
 dialog=$(e2e_open_dialog "$wid" "^Save As Picture$" alt+f u)
 e2e_window_geometry "$dialog"
 # The EMF button is checked once the dot shows in its circle (247, 77 into the dialog).
-for attempt in 1 2 3 4 5; do
-  e2e_click $((X + 249)) $((Y + 77))
-  sleep 0.3
-  dot=$(e2e_pixel "$(e2e_screenshot format.png)" $((X + 247)) $((Y + 77)))
-  [ "$dot" != "#FFFFFF" ] && break
-done
-[ "$dot" != "#FFFFFF" ] || e2e_fail "the EMF button cannot be checked"
+emf_checked() {
+  [ "$(e2e_pixel "$(e2e_screenshot format.png)" $((X + 247)) $((Y + 77)))" != "#FFFFFF" ]
+}
+e2e_click $((X + 249)) $((Y + 77))
+e2e_wait_until "a click did not check the EMF button (see format.png)" emf_checked
 e2e_click_field "$dialog" 128 148
 e2e_type "$E2E_TMP/picture"
 e2e_click $((X + 211)) $((Y + 182))

@@ -14,8 +14,6 @@ export CUPS_SERVER="$E2E_TMP/no-print-system"
 "$probe" sample sample.cvg || e2e_fail "cannot write the sample document"
 e2e_start_program "$program" "$E2E_TMP/sample.cvg"
 wid=$(e2e_wait_window "^Curvella - \[sample.cvg\]$")
-e2e_activate "$wid"
-sleep 1
 
 save_as() {
   local dialog
@@ -37,7 +35,6 @@ e2e_activate "$dialog"
 e2e_type "$E2E_TMP/page"
 e2e_key Return
 e2e_wait_for_file page.pdf
-sleep 0.5
 save_as after.cvg
 cmp -s before.cvg after.cvg || e2e_fail "the document changed while it was printed"
 
