@@ -590,6 +590,9 @@ void TMainForm::ApplyDefaultDockLayout() {
   if (BoxCalcForm) BoxCalcForm->Show();
   const int width = 620;
   const int height = 400;
+  // A workspace that failed part-way may have left the window maximized: the centred size becomes
+  // its normal size, and maximizing then takes effect.
+  SetWindowState(wsNormal);
   SetBounds((Screen->Width() - width) / 2, (Screen->Height() - height) / 2, width, height);
   SetWindowState(wsMaximized);
 }
