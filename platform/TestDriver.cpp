@@ -41,14 +41,19 @@ class TDeferredReceiver : public QObject {
   }
 };
 
+// The time of the driver's mouse events, one tick apart, as the toolkit stamps real input: a double
+// click's event has the time of its press.
+std::uint64_t gMouseTime = 0;
+
 void PostMouse(QWidget* widget, QEvent::Type type, QPointF global, Qt::MouseButton button,
-               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, std::uint64_t time) {
   static auto* receiver = new TDeferredReceiver;
   QPointer<QWidget> target(widget);
   QCoreApplication::postEvent(receiver, new TDeferredInput([=] {
                                 if (!target) return;
                                 const QPointF local = target->mapFromGlobal(global);
                                 QMouseEvent event(type, local, local, global, button, buttons, modifiers);
+                                event.setTimestamp(time);
                                 QCoreApplication::sendEvent(target, &event);
                               }));
 }
@@ -157,7 +162,9 @@ void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShift
   const auto eventType = static_cast<QEvent::Type>(type);
   const Qt::MouseButton qtButton = eventType == QEvent::MouseMove ? Qt::NoButton : QtButton(button);
   const bool grabbing = FButtons != 0 && gGrab;
-  if (eventType == QEvent::MouseButtonPress) FButtons |= qtButton;
+  const bool press = eventType == QEvent::MouseButtonPress || eventType == QEvent::MouseButtonDblClick;
+  const std::uint64_t time = ++gMouseTime;
+  if (press) FButtons |= qtButton;
   if (eventType == QEvent::MouseButtonRelease) FButtons &= ~static_cast<unsigned>(qtButton);
   const QPoint global(screen.X, screen.Y);
   const auto buttons = Qt::MouseButtons::fromInt(static_cast<int>(FButtons));
@@ -167,10 +174,11 @@ void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShift
     if (FButtons == 0) gGrab = nullptr;
     const QPointF local = widget->mapFromGlobal(QPointF(global));
     if (winlayer::State().LoopDepth > 0) {
-      PostMouse(widget, eventType, QPointF(global), qtButton, buttons, ModifiersOf(shift));
+      PostMouse(widget, eventType, QPointF(global), qtButton, buttons, ModifiersOf(shift), time);
       return;
     }
     QMouseEvent event(eventType, local, local, QPointF(global), qtButton, buttons, ModifiersOf(shift));
+    event.setTimestamp(time);
     QCoreApplication::sendEvent(widget, &event);
     winlayer::FlushZombies();
     return;
@@ -188,14 +196,15 @@ void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShift
   if (QWidget* inner = widget->childAt(widget->mapFromGlobal(global)); inner && !GetCapture()) {
     if (winlayer::RecordOfObject(inner) == winlayer::Record(target)) widget = inner;
   }
-  if (eventType == QEvent::MouseButtonPress) gGrab = widget;
+  if (press) gGrab = widget;
   const QPointF local = widget->mapFromGlobal(QPointF(global));
   if (winlayer::State().LoopDepth > 0) {
     // A loop runs: the event arrives through the toolkit's queue, as real input does.
-    PostMouse(widget, eventType, QPointF(global), qtButton, buttons, ModifiersOf(shift));
+    PostMouse(widget, eventType, QPointF(global), qtButton, buttons, ModifiersOf(shift), time);
     return;
   }
   QMouseEvent event(eventType, local, local, QPointF(global), qtButton, buttons, ModifiersOf(shift));
+  event.setTimestamp(time);
   QCoreApplication::sendEvent(widget, &event);
   winlayer::FlushZombies();
 }
@@ -240,7 +249,8 @@ void TTestDriver::DoubleClick(TControl* control, int x, int y) {
   MouseMoveAt(point);
   MouseDownAt(point, mbLeft);
   MouseUpAt(point, mbLeft);
-  MouseDownAt(point, mbLeft);
+  // The toolkit gives a widget the second press of a double click as a double-click event alone.
+  SendMouse(QEvent::MouseButtonDblClick, point, mbLeft, {});
   MouseUpAt(point, mbLeft);
 }
 

@@ -1386,9 +1386,11 @@ void SyncActivation() {
   const bool appActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
   if (s.RequestedActive) {
     const std::uint32_t waited = GetTickCount() - s.RequestTime;
-    if ((!r || r->Handle != s.RequestedActive) && waited < kActivationAnswerTime && IsWindow(s.RequestedActive)) {
+    if ((!r || r->Handle != s.RequestedActive) && waited < kActivationAnswerTime &&
+        IsWindow(s.RequestedActive)) {
       // A report from before the window manager took the request: look again once it had time.
-      QTimer::singleShot(static_cast<int>(kActivationAnswerTime - waited) + 1, [] { ScheduleActivationSync(); });
+      QTimer::singleShot(static_cast<int>(kActivationAnswerTime - waited) + 1,
+                         [] { ScheduleActivationSync(); });
       return;
     }
     s.RequestedActive = 0;
@@ -1564,7 +1566,18 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
     }
     return false;
   }
-  if (event->type() == QEvent::MouseButtonDblClick) return true;
+  // The toolkit hands a widget the second press of a double click either as a press followed by a
+  // double-click event of the same time, or as the double-click event alone: that one is the press.
+  // The layer tells double clicks itself, from the presses.
+  const bool press =
+      event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  if (event->type() == QEvent::MouseButtonDblClick && s.HaveLastPress &&
+      s.LastPressTimestamp == event->timestamp())
+    return true;
+  if (press) {
+    s.HaveLastPress = true;
+    s.LastPressTimestamp = event->timestamp();
+  }
 
   int hit = HTCLIENT;
   const HWND target = MouseTarget(screen, hit);
@@ -1588,7 +1601,7 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
   const UINT firstDown = client ? WM_LBUTTONDOWN : WM_NCLBUTTONDOWN;
   if (event->type() == QEvent::MouseMove) {
     msg = client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
-  } else if (event->type() == QEvent::MouseButtonPress) {
+  } else if (press) {
     msg = firstDown + 3 * buttonIndex;
     const std::uint32_t now = GetTickCount();
     const int dx = std::abs(screen.X - s.LastClickPos.X);

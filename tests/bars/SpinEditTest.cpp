@@ -190,6 +190,22 @@ TEST_F(SpinFixture, TheButtonsStepOnceAndThenRepeatWhileHeld) {
   EXPECT_EQ(Spin->Text(), "-5");
 }
 
+TEST_F(SpinFixture, ASecondClickWithinTheDoubleClickTimeStepsAgain) {
+  // Two quick clicks on a button are two steps, as two slow ones are, wherever the mouse was before.
+  for (const bool hoveredFirst : {true, false}) {
+    SCOPED_TRACE(hoveredFirst ? "hovered first" : "clicked straight away");
+    Spin->SetValue(0);
+    Steps.clear();
+    const TPoint up = ButtonPoint(1);
+    if (!hoveredFirst) Driver.MouseMove(Bar->Control(), up.X, Bar->Control()->Height() + 40);
+    Driver.DoubleClick(Bar->Control(), up.X, up.Y);
+    Driver.ProcessMessages();
+    EXPECT_EQ(Steps, "++");
+    Driver.AdvanceTime(1000);
+    EXPECT_EQ(Steps, "++");
+  }
+}
+
 TEST_F(SpinFixture, TheArrowKeysStepWhileEditing) {
   Spin->SetValue(3);
   Spin->SetIncrement(2);
