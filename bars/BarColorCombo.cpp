@@ -8,6 +8,7 @@
 #include "bars/BarManager.h"
 #include "bars/CustomBarControl.h"
 #include "platform/CommonDialogs.h"
+#include "platform/Restore.h"
 #include "platform/WinApi.h"
 
 namespace {
@@ -99,18 +100,13 @@ int TBarColorCombo::IndexOfColor(TColor color) const {
 void TBarColorCombo::FollowColor() {
   const int index = IndexOfColor(FColor);
   FChanging = true;
-  try {
-    if (index == ItemIndex()) {
-      RepaintControls();
-      TBarCombo::DoChange();
-    } else {
-      SetItemIndex(index);
-    }
-  } catch (...) {
-    FChanging = false;
-    throw;
+  const TScopeExit changingEnds([this]() noexcept { FChanging = false; });
+  if (index == ItemIndex()) {
+    RepaintControls();
+    TBarCombo::DoChange();
+  } else {
+    SetItemIndex(index);
   }
-  FChanging = false;
 }
 
 void TBarColorCombo::SetColor(TColor value) {

@@ -8,6 +8,7 @@
 #include "bars/BarManager.h"
 #include "bars/CustomBarControl.h"
 #include "platform/Forms.h"
+#include "platform/Restore.h"
 
 // ---------------------------------------------------------------------------------------------
 // TBarControlContainerItem
@@ -168,19 +169,14 @@ void TBarControlContainerControl::Draw(TCanvas& canvas, const TRect& rect, TBarD
     TForm* host = item->HostForm();
     TControl* control = item->Control();
     item->BeginPositioning();
-    try {
-      if (host->Parent() != FParent) host->SetParent(FParent);
-      host->SetColor(FParent->GetBkColor());
-      host->SetBoundsRect(rect);
-      if (control->Parent() != host) control->SetParent(host);
-      control->SetBounds(0, 0, rect.Width(), rect.Height());
-      if (!control->Visible()) control->SetVisible(true);
-      if (!host->Visible()) host->SetVisible(true);
-    } catch (...) {
-      item->EndPositioning();
-      throw;
-    }
-    item->EndPositioning();
+    const TScopeExit positioningEnds([item]() noexcept { item->EndPositioning(); });
+    if (host->Parent() != FParent) host->SetParent(FParent);
+    host->SetColor(FParent->GetBkColor());
+    host->SetBoundsRect(rect);
+    if (control->Parent() != host) control->SetParent(host);
+    control->SetBounds(0, 0, rect.Width(), rect.Height());
+    if (!control->Visible()) control->SetVisible(true);
+    if (!host->Visible()) host->SetVisible(true);
     return;
   }
   // The placeholder: a hatched box with the item's name.

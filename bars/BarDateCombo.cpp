@@ -6,6 +6,7 @@
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
 #include "platform/Forms.h"
+#include "platform/Restore.h"
 #include "platform/StdCtrls.h"
 #include "platform/WinApi.h"
 
@@ -123,54 +124,51 @@ void TBarDateCombo::DoClick() {
   if (OnClick()) return;
   auto* dialog = new TForm(Application);
   TGuardedPtr<TForm> guard(dialog);
-  try {
-    dialog->SetBorderStyle(bsDialog);
-    dialog->SetPosition(poScreenCenter);
-    dialog->SetCaption(LoadBarString(sBarSelectDate));
-    auto* navigator = new TBarDateNavigator(dialog);
-    navigator->SetParent(dialog);
-    navigator->SetLeft(8);
-    navigator->SetTop(8);
-    const TDateTime date = Date();
-    navigator->ShowDate(date == NullDate ? ::Date() : date);
-    if (date == NullDate) navigator->SetSelection(NullDate, NullDate);
-    auto* shown = new TLabel(dialog);
-    shown->SetParent(dialog);
-    shown->SetLeft(8);
-    shown->SetTop(navigator->Top() + navigator->Height() + 6);
-    auto showSelection = [navigator, shown] { shown->SetCaption(DateToText(navigator->SelStart())); };
-    showSelection();
-    navigator->OnDateChange = [showSelection](TObject*) { showSelection(); };
-    int x = 8;
-    const int y = shown->Top() + 20;
-    auto button = [&](int id, int tag, int modalResult) {
-      auto* b = new TButton(dialog);
-      b->SetParent(dialog);
-      b->SetCaption(LoadBarString(id));
-      b->SetTag(tag);
-      b->SetModalResult(modalResult);
-      b->SetBounds(x, y, 75, 25);
-      x += 81;
-      return b;
-    };
-    TButton* ok = button(sBarOK, 0, mrOk);
-    ok->SetDefault(true);
-    button(sBarCancel, 0, mrCancel)->SetCancel(true);
-    auto pick = [navigator, showSelection](TObject* sender) {
-      const TDateTime picked = static_cast<TComponent*>(sender)->Tag() == 1 ? ::Date() : NullDate;
-      navigator->SetSelection(picked, picked);
-      showSelection();
-    };
-    if (FShowTodayButton) button(sBarToday, 1, mrNone)->OnClick = pick;
-    if (FShowClearButton) button(sBarClear, 2, mrNone)->OnClick = pick;
-    dialog->SetClientWidth(std::max(x, navigator->Width() + 16));
-    dialog->SetClientHeight(y + 25 + 8);
-    if (dialog->ShowModal() == mrOk) SetDate(navigator->SelStart());
-  } catch (...) {
+  const TScopeExit freeDialog([&]() noexcept {
     if (guard) dialog->Free();
-    throw;
-  }
-  if (guard) dialog->Free();
+  });
+  dialog->SetBorderStyle(bsDialog);
+  dialog->SetPosition(poScreenCenter);
+  dialog->SetCaption(LoadBarString(sBarSelectDate));
+  auto* navigator = new TBarDateNavigator(dialog);
+  navigator->SetParent(dialog);
+  navigator->SetLeft(8);
+  navigator->SetTop(8);
+  const TDateTime date = Date();
+  navigator->ShowDate(date == NullDate ? ::Date() : date);
+  if (date == NullDate) navigator->SetSelection(NullDate, NullDate);
+  auto* shown = new TLabel(dialog);
+  shown->SetParent(dialog);
+  shown->SetLeft(8);
+  shown->SetTop(navigator->Top() + navigator->Height() + 6);
+  auto showSelection = [navigator, shown] { shown->SetCaption(DateToText(navigator->SelStart())); };
+  showSelection();
+  navigator->OnDateChange = [showSelection](TObject*) { showSelection(); };
+  int x = 8;
+  const int y = shown->Top() + 20;
+  auto button = [&](int id, int tag, int modalResult) {
+    auto* b = new TButton(dialog);
+    b->SetParent(dialog);
+    b->SetCaption(LoadBarString(id));
+    b->SetTag(tag);
+    b->SetModalResult(modalResult);
+    b->SetBounds(x, y, 75, 25);
+    x += 81;
+    return b;
+  };
+  TButton* ok = button(sBarOK, 0, mrOk);
+  ok->SetDefault(true);
+  button(sBarCancel, 0, mrCancel)->SetCancel(true);
+  auto pick = [navigator, showSelection](TObject* sender) {
+    const TDateTime picked = static_cast<TComponent*>(sender)->Tag() == 1 ? ::Date() : NullDate;
+    navigator->SetSelection(picked, picked);
+    showSelection();
+  };
+  if (FShowTodayButton) button(sBarToday, 1, mrNone)->OnClick = pick;
+  if (FShowClearButton) button(sBarClear, 2, mrNone)->OnClick = pick;
+  dialog->SetClientWidth(std::max(x, navigator->Width() + 16));
+  dialog->SetClientHeight(y + 25 + 8);
+  if (dialog->ShowModal() == mrOk) SetDate(navigator->SelStart());
 }
 
 // ---------------------------------------------------------------------------------------------

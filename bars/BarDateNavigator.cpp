@@ -9,6 +9,7 @@
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
 #include "bars/CustomBarControl.h"
+#include "platform/Restore.h"
 #include "platform/WinApi.h"
 
 namespace {
@@ -240,15 +241,8 @@ void TBarCustomCalendar::Dispatch(TMessage& message) {
       return;
     case WM_LBUTTONUP: {
       // The release gives the capture up before it reaches MouseUp: that is no cancel.
-      const bool releasing = FReleasing;
-      FReleasing = true;
-      try {
-        TCustomControl::Dispatch(message);
-      } catch (...) {
-        FReleasing = releasing;
-        throw;
-      }
-      FReleasing = releasing;
+      const TRestore releasing(FReleasing, true);
+      TCustomControl::Dispatch(message);
       return;
     }
     case WM_CAPTURECHANGED:

@@ -14,6 +14,7 @@
 #include "bars/DockControl.h"
 #include "bars/SystemMenuSubItem.h"
 #include "platform/Forms.h"
+#include "platform/Restore.h"
 #include "platform/Theme.h"
 #include "platform/WinApi.h"
 
@@ -131,11 +132,7 @@ void TBarManager::OwnerFormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   // The activation step: floating bars hide while the program is inactive.
   auto activation = [this, form](bool activating, HWND other) {
     if (FActivating) return;
-    FActivating = true;
-    struct TGuard {
-      bool& Flag;
-      ~TGuard() { Flag = false; }
-    } guard{FActivating};
+    const TRestore activatingFlag(FActivating, true);
     if (!activating) {
       if (TCustomBarControl* active = GetActiveBarControl();
           active && IsLiveBarControl(active) && active->GetBarManager() == this)

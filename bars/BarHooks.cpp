@@ -12,6 +12,7 @@
 #include "bars/BarQuickControl.h"
 #include "bars/BarSubMenuControl.h"
 #include "platform/Forms.h"
+#include "platform/Restore.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ bool OnQuickControlMark(WPARAM msg, const TMouseHookStruct& data) {
 LRESULT MouseHook(int code, WPARAM msg, LPARAM lParam) {
   TMouseHookStruct* data = MouseHookStructOf(lParam);
   if (!gMouseGuard && code >= 0 && GetActiveBarControl() && !OnQuickControlMark(msg, *data)) {
-    TBarFlagGuard guard([](bool value) { gMouseGuard = value; }, true);
+    const TRestore mouseGuard(gMouseGuard, true);
     const bool rightOrMiddleUp =
         msg == WM_RBUTTONUP || msg == WM_MBUTTONUP || msg == WM_NCRBUTTONUP || msg == WM_NCMBUTTONUP;
     if (rightOrMiddleUp && !InActiveChain(GetActiveBarControl(), data->hwnd)) return 1;

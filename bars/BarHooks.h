@@ -20,18 +20,6 @@ void SetBarKeysBlocked(bool value);
 // While set, the keyboard hook does not call the next hook (the drop-down list box sets it).
 void SetBarNoChaining(bool value);
 
-// Restores a flag of the hooks when it goes, also when an exception passes.
-class TBarFlagGuard {
- public:
-  TBarFlagGuard(void (*setter)(bool), bool value) : FSetter(setter) { FSetter(value); }
-  ~TBarFlagGuard() { FSetter(false); }
-  TBarFlagGuard(const TBarFlagGuard&) = delete;
-  TBarFlagGuard& operator=(const TBarFlagGuard&) = delete;
-
- private:
-  void (*FSetter)(bool);
-};
-
 // The manager that a key goes to: that of the active form (an MDI frame's active child first; a
 // child without a main menu bar uses the frame's; a form without a manager the main form's when it
 // allows calls from another form).

@@ -9,6 +9,7 @@
 #include "bars/BarManager.h"
 #include "bars/BarSubMenuControl.h"
 #include "bars/CustomBarControl.h"
+#include "platform/Restore.h"
 #include "platform/WinApi.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -59,14 +60,9 @@ void TBarInPlaceSubItem::SetExpanded(bool value) {
       if (menu && std::find(menus.begin(), menus.end(), menu) == menus.end()) menus.push_back(menu);
     }
     FRebuilding = true;
-    try {
-      for (TBarSubMenuControl* menu : menus)
-        if (IsLiveBarControl(menu)) menu->Rebuild();
-    } catch (...) {
-      FRebuilding = false;
-      throw;
-    }
-    FRebuilding = false;
+    const TScopeExit rebuildingEnds([this]() noexcept { FRebuilding = false; });
+    for (TBarSubMenuControl* menu : menus)
+      if (IsLiveBarControl(menu)) menu->Rebuild();
   }
   if (value) {
     for (int i = 0; i < LinkCount(); ++i)

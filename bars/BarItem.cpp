@@ -13,6 +13,7 @@
 #include "bars/CustomBarControl.h"
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
+#include "platform/Restore.h"
 #include "platform/Theme.h"
 #include "platform/WinApi.h"
 
@@ -825,15 +826,11 @@ int TBarCustomCombo::GetDropDownWidth() {
 void TBarCustomCombo::DrawInterior(TCanvas& canvas, const TRect& rect, TBarItemLink* /*link*/) {
   FDrawingInEdit = true;
   FOverrideCanvas = &canvas;
-  try {
-    DrawItem(CurItemIndex(), rect, 0);
-  } catch (...) {
+  const TScopeExit drawingEnds([this]() noexcept {
     FDrawingInEdit = false;
     FOverrideCanvas = nullptr;
-    throw;
-  }
-  FDrawingInEdit = false;
-  FOverrideCanvas = nullptr;
+  });
+  DrawItem(CurItemIndex(), rect, 0);
 }
 
 TBarCombo::TBarCombo(TComponent* owner) : TBarCustomCombo(owner) {

@@ -18,6 +18,7 @@
 #include "bars/CustomBarControl.h"
 #include "bars/SystemMenuSubItem.h"
 #include "platform/ImgList.h"
+#include "platform/Restore.h"
 #include "platform/WinApi.h"
 
 namespace {
@@ -306,13 +307,8 @@ void TBarItemControl::ControlClick(bool byMouse) {
     if (closes) parent->HideAll();
     if (clickable && item) {
       item->SetClickItemLink(master);
-      try {
-        item->ExecuteClick();
-      } catch (...) {
-        item->SetClickItemLink(nullptr);
-        throw;
-      }
-      item->SetClickItemLink(nullptr);
+      const TScopeExit clickEnds([item]() noexcept { item->SetClickItemLink(nullptr); });
+      item->ExecuteClick();
     }
   } catch (...) {
     if (keepPressed && stillHere()) SetPressed(false);

@@ -17,6 +17,7 @@
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
+#include "platform/Restore.h"
 
 // ---------------------------------------------------------------------------------------------
 // TBarManagerCategories
@@ -124,13 +125,8 @@ void TBarManagerCategories::Move(int currentIndex, int newIndex) {
   for (int i = 0; i < FManager->ItemCount(); ++i)
     if (FManager->GetItem(i)->Category() == kMoving) FManager->GetItem(i)->SetCategoryStored(newIndex);
   FMoving = true;
-  try {
-    TStringList::Move(currentIndex, newIndex);
-  } catch (...) {
-    FMoving = false;
-    throw;
-  }
-  FMoving = false;
+  const TScopeExit movingEnds([this]() noexcept { FMoving = false; });
+  TStringList::Move(currentIndex, newIndex);
 }
 
 void TBarManagerCategories::Clear() {

@@ -12,6 +12,7 @@
 #include "bars/BarManager.h"
 #include "bars/CustomBarControl.h"
 #include "platform/Forms.h"
+#include "platform/Restore.h"
 #include "platform/WinApi.h"
 
 namespace {
@@ -180,11 +181,7 @@ void TBarManager::DragItemLink(TBarItem* item, TBarItemLink* link) {
   if (FDragging || (!item && !link)) return;
   RegisterDragCursors();
   // The dragging flag is down again on every way out of the loop.
-  struct TDraggingFlag {
-    bool& Flag;
-    explicit TDraggingFlag(bool& flag) : Flag(flag) { Flag = true; }
-    ~TDraggingFlag() { Flag = false; }
-  } draggingFlag(FDragging);
+  const TRestore dragging(FDragging, true);
   FDragItem = link ? nullptr : item;
   FDragLink = link;
   TBarItem* dragged = link ? link->Item() : item;

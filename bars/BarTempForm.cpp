@@ -6,6 +6,7 @@
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
+#include "platform/Restore.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -119,11 +120,9 @@ TBarManager* TBarTempForm::BarManager() const {
 std::unique_ptr<TBarTempForm> MakeDesignCopy(TBarManager& manager) {
   const TBarDesign* design = manager.Design();
   if (!design) return nullptr;
-  struct TResetFlag {
-    bool Old = TBarManager::ResetInProgress();
-    TResetFlag() { TBarManager::SetResetInProgress(true); }
-    ~TResetFlag() { TBarManager::SetResetInProgress(Old); }
-  } flag;
+  const bool resetting = TBarManager::ResetInProgress();
+  TBarManager::SetResetInProgress(true);
+  const TScopeExit resetEnds([resetting]() noexcept { TBarManager::SetResetInProgress(resetting); });
   auto form = std::make_unique<TBarTempForm>(nullptr);
   form->SetName("TempForm");
   auto* copy = new TBarManager(form.get());
@@ -186,11 +185,6 @@ std::unique_ptr<TBarTempForm> MakeDesignCopy(TBarManager& manager) {
 
 namespace {
 
-struct TAssignByName {
-  TAssignByName() { SetAssignItemsByName(true); }
-  ~TAssignByName() { SetAssignItemsByName(false); }
-};
-
 // The sub-menus reached from the links take their namesakes' links in the copy, each once.
 void ResetSubItems(TBarItemLinks& links, TBarManager& copy, std::vector<const TBarItem*>& done) {
   for (int i = 0; i < links.Count(); ++i) {
@@ -221,7 +215,8 @@ void TBar::ResetToDesign() {
   TBar* source = copy->Bars().Items(Index());
   if (manager->OnBarBeforeReset) manager->OnBarBeforeReset(manager, this);
   {
-    TAssignByName byName;
+    SetAssignItemsByName(true);
+    const TScopeExit byNameEnds([]() noexcept { SetAssignItemsByName(false); });
     if (manager->UseFullReset()) {
       const bool locked = manager->LockUpdate();
       const bool visible = Visible();

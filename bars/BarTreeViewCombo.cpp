@@ -10,6 +10,7 @@
 #include "bars/CustomBarControl.h"
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
+#include "platform/Restore.h"
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
@@ -306,16 +307,11 @@ void TBarTreeViewCombo::ChooseNode(TTreeNode* node) {
   }
   FSelectedNode = node;
   FApplyingNode = true;
-  try {
-    if (Text() == node->Text())
-      DoChange();
-    else
-      TCustomBarCombo::SetText(node->Text());
-  } catch (...) {
-    FApplyingNode = false;
-    throw;
-  }
-  FApplyingNode = false;
+  const TScopeExit applyingEnds([this]() noexcept { FApplyingNode = false; });
+  if (Text() == node->Text())
+    DoChange();
+  else
+    TCustomBarCombo::SetText(node->Text());
 }
 
 bool TBarTreeViewCombo::CheckKeyForDropDownWindow(int key, unsigned shift) {
@@ -407,38 +403,35 @@ void TBarTreeViewCombo::DoClick() {
   if (OnClick() || ReadOnly() || !FTreeView) return;
   auto* dialog = new TForm(Application);
   TGuardedPtr<TForm> guard(dialog);
-  try {
-    dialog->SetBorderStyle(bsDialog);
-    dialog->SetPosition(poScreenCenter);
-    dialog->SetCaption(LoadBarString(sBarSelectItem));
-    const int unit = std::max(dialog->Canvas().TextHeight("0"), 8);
-    auto* tree = new TBarTreeView(dialog, nullptr, false);
-    tree->SetParent(dialog);
-    tree->SetImages(FTreeView->Images());
-    tree->SetStateImages(FTreeView->StateImages());
-    tree->Items().Assign(FTreeView->Items());
-    tree->SetBounds(unit, unit, 16 * unit, 16 * unit);
-    tree->SetVisible(true);
-    const TTreeNode* current = FindNode(Text());
-    if (current) tree->SetSelected(tree->Items().Item(current->AbsoluteIndex()));
-    auto button = [&](int id, int modalResult, int left) {
-      auto* b = new TButton(dialog);
-      b->SetParent(dialog);
-      b->SetCaption(LoadBarString(id));
-      b->SetModalResult(modalResult);
-      b->SetBounds(left, tree->Top() + tree->Height() + unit, 6 * unit, 2 * unit);
-      return b;
-    };
-    button(sBarOK, mrOk, unit)->SetDefault(true);
-    button(sBarCancel, mrCancel, 10 * unit + unit)->SetCancel(true);
-    dialog->SetClientWidth(18 * unit);
-    dialog->SetClientHeight(tree->Top() + tree->Height() + 4 * unit);
-    if (dialog->ShowModal() == mrOk && tree->Selected()) SetText(tree->Selected()->Text());
-  } catch (...) {
+  const TScopeExit freeDialog([&]() noexcept {
     if (guard) dialog->Free();
-    throw;
-  }
-  if (guard) dialog->Free();
+  });
+  dialog->SetBorderStyle(bsDialog);
+  dialog->SetPosition(poScreenCenter);
+  dialog->SetCaption(LoadBarString(sBarSelectItem));
+  const int unit = std::max(dialog->Canvas().TextHeight("0"), 8);
+  auto* tree = new TBarTreeView(dialog, nullptr, false);
+  tree->SetParent(dialog);
+  tree->SetImages(FTreeView->Images());
+  tree->SetStateImages(FTreeView->StateImages());
+  tree->Items().Assign(FTreeView->Items());
+  tree->SetBounds(unit, unit, 16 * unit, 16 * unit);
+  tree->SetVisible(true);
+  const TTreeNode* current = FindNode(Text());
+  if (current) tree->SetSelected(tree->Items().Item(current->AbsoluteIndex()));
+  auto button = [&](int id, int modalResult, int left) {
+    auto* b = new TButton(dialog);
+    b->SetParent(dialog);
+    b->SetCaption(LoadBarString(id));
+    b->SetModalResult(modalResult);
+    b->SetBounds(left, tree->Top() + tree->Height() + unit, 6 * unit, 2 * unit);
+    return b;
+  };
+  button(sBarOK, mrOk, unit)->SetDefault(true);
+  button(sBarCancel, mrCancel, 10 * unit + unit)->SetCancel(true);
+  dialog->SetClientWidth(18 * unit);
+  dialog->SetClientHeight(tree->Top() + tree->Height() + 4 * unit);
+  if (dialog->ShowModal() == mrOk && tree->Selected()) SetText(tree->Selected()->Text());
 }
 
 // ---------------------------------------------------------------------------------------------

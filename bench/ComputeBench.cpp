@@ -1,19 +1,19 @@
 // Graph computation speed: time per graph for a curve, an equation curve, two inequality regions and a
 // direction field over the default view -10 .. 10, without a main window, on the machine's threads (or
 // --threads=N); the curve's formula evaluated natively in 80 bits at the same nodes on one thread for
-// comparison. A summary of the ratio follows the run.
+// comparison. A summary of the ratio follows the run. Options of bench/ThreadOptions.h: --threads=N,
+// --load, --against-one-thread[=R].
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/MedianReporter.h"
+#include "bench/ThreadOptions.h"
 #include "document/Graph.h"
 #include "document/GraphManager.h"
 #include "document/NodeGrid.h"
@@ -120,26 +120,22 @@ BENCHMARK(BM_DirectionField_200x200)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --threads=N computes on N threads instead of the machine's.
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--threads=", 10) == 0) {
-      TWorkerTeam::SetThreadCount(std::atoi(argv[i] + 10));
-      for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
-      --argc;
-      --i;
-    }
-  }
+  TThreadOptions options(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TMedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  options.Run(reporter,
+              {"BM_Curve_SineGauss_65535", "BM_Curve_SineGauss_Native_65535", "BM_Equation_SinXY_200x200",
+               "BM_Inequality_Disc_400x400", "BM_Inequality_SinSin_400x400", "BM_DirectionField_200x200"});
   const double curve = reporter.Time("BM_Curve_SineGauss_65535");
   const double native = reporter.Time("BM_Curve_SineGauss_Native_65535");
-  std::printf("\nThreads: %d of %u hardware threads\n", TWorkerTeam::ThreadCount(),
-              std::thread::hardware_concurrency());
-  std::printf("Curve of 65535 steps: %s ms, its formula natively: %s ms, ratio %s\n",
-              TMedianReporter::Figure(curve).c_str(), TMedianReporter::Figure(native).c_str(),
-              TMedianReporter::Ratio(curve, native).c_str());
+  if (curve >= 0) {
+    std::printf("\nThreads: %d of %u hardware threads\n", TWorkerTeam::ThreadCount(),
+                std::thread::hardware_concurrency());
+    std::printf("Curve of 65535 steps: %s ms, its formula natively: %s ms, ratio %s\n",
+                TMedianReporter::Figure(curve).c_str(), TMedianReporter::Figure(native).c_str(),
+                TMedianReporter::Ratio(curve, native).c_str());
+  }
   benchmark::Shutdown();
   return 0;
 }

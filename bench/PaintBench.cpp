@@ -1,11 +1,17 @@
 // Painting speed of a full document: 1280 x 800 pixels with 30 graphs (27 curves of 10000 steps, an
 // inequality region, an equation curve and a direction field), its computation and its painting
-// measured apart; an equation curve of 200 x 200 cells computed and painted; and the frame of reference
-// alone for comparison.
+// measured apart; an equation curve of 200 x 200 cells computed and painted; an equation whose formula
+// is zero almost everywhere (a mesh of segments over the whole grid) painted beside an inequality region
+// of the same grid; and the frame of reference alone for comparison. Options of bench/ThreadOptions.h:
+// --threads=N, --load, --against-one-thread[=R].
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
+
+#include "bench/MedianReporter.h"
+#include "bench/ThreadOptions.h"
 
 #include "document/GraphManager.h"
 #include "document/Records.h"
@@ -60,9 +66,8 @@ struct TPaintDocument {
     manager->AddGraph(field);
   }
 
-  // As the document computes all its graphs: one set of threads for the run.
+  // As the document computes all its graphs.
   void Compute() {
-    const TWorkerTeam::TSession threads;
     manager->SetCalcComplete(true);
     for (int i = 0; i < manager->GraphCount(); ++i) manager->GetGraph(i)->Calculate(settings, i);
   }
@@ -103,6 +108,34 @@ void BM_ComputePaint_Equation_1280x800(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputePaint_Equation_1280x800)->Unit(benchmark::kMillisecond);
 
+// A document with one graph of 200 x 200 cells, computed once, painted once per iteration.
+void PaintOneGraph(benchmark::State& state, const std::string& formula, std::int32_t relation) {
+  TPaintDocument document(false);
+  TGraphRecord graph = Styled(gkEquation, document.settings, 0);
+  graph.Equation.Formula = formula;
+  graph.Equation.Relation = relation;
+  graph.Equation.Columns = graph.Equation.Rows = 200;
+  graph.LineWidth = 1;
+  graph.LineStyle = 0;
+  document.manager->AddGraph(graph);
+  document.Compute();
+  for (auto _ : state) document.manager->Paint();
+  state.counters["bytes"] = document.manager->GetGraph(0)->PointsSize();
+}
+
+// x^2+y^2=9 as an equation "=0": the comparison is 0 at nearly every node, so every grid edge crosses
+// and the curve is a mesh of segments over the whole grid.
+void BM_Paint_EquationMesh_200x200(benchmark::State& state) {
+  PaintOneGraph(state, "x^2+y^2=9", 0);
+}
+BENCHMARK(BM_Paint_EquationMesh_200x200)->Unit(benchmark::kMillisecond);
+
+// x^2+y^2<9 on the same grid.
+void BM_Paint_InequalityDisc_200x200(benchmark::State& state) {
+  PaintOneGraph(state, "x^2+y^2-9", 1);
+}
+BENCHMARK(BM_Paint_InequalityDisc_200x200)->Unit(benchmark::kMillisecond);
+
 void BM_Paint_FrameOnly_1280x800(benchmark::State& state) {
   TPaintDocument document(false);
   for (auto _ : state) document.manager->Paint();
@@ -111,4 +144,21 @@ BENCHMARK(BM_Paint_FrameOnly_1280x800)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  TThreadOptions options(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TMedianReporter reporter;
+  options.Run(reporter, {"BM_Compute_30Graphs", "BM_Paint_30Graphs_1280x800",
+                         "BM_ComputePaint_Equation_1280x800", "BM_Paint_EquationMesh_200x200",
+                         "BM_Paint_InequalityDisc_200x200", "BM_Paint_FrameOnly_1280x800"});
+  const double mesh = reporter.Time("BM_Paint_EquationMesh_200x200");
+  const double disc = reporter.Time("BM_Paint_InequalityDisc_200x200");
+  if (mesh >= 0 && disc >= 0) {
+    std::printf("\nPainting the mesh of 200 x 200 cells: %s ms, the region: %s ms, ratio %s\n",
+                TMedianReporter::Figure(mesh).c_str(), TMedianReporter::Figure(disc).c_str(),
+                TMedianReporter::Ratio(mesh, disc).c_str());
+  }
+  benchmark::Shutdown();
+  return 0;
+}

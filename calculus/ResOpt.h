@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "calculus/InputChecks.h"
-#include "calculus/ToolDialog.h"
 #include "document/Options.h"
 #include "formula/Extended.h"
 
@@ -65,39 +64,3 @@ TInputCheck CheckResearchInput(const TResearchInput& input, TResearchParams& par
 // replaced by those read; its other values stay.
 TInputCheck CheckIntersectionInput(const std::string& formula1, const std::string& formula2,
                                    const TResearchInput& input, TResearchParams& params);
-
-// The "Analyze Function" dialog: the function to analyse and the parameters of the research. OK
-// closes it only when every field is valid.
-class TResearchOptionsForm : public TToolDialog {
- public:
-  explicit TResearchOptionsForm(TComponent* owner);
-
-  // The fields for the parameters and the formula; the formula list offers the formulas.
-  void LoadFields(const TResearchParams& params, const std::string& formula,
-                  const std::vector<std::string>& formulas);
-  // What the fields hold.
-  TResearchInput Input() const;
-  // The parameters read by the OK that closed the dialog.
-  const TResearchParams& AcceptedParams() const { return FAccepted; }
-
-  void OKButtonClick(TObject* sender);
-  void HelpButtonClick(TObject* sender);
-
-  TComboBox* FormulaComboBox;
-  TGroupBox* CalculationsGroupBox;
-  TCheckBox* NullsCheckBox;
-  TCheckBox* ExtremumsCheckBox;
-  TCheckBox* UseDerivativeCheckBox;
-  TGroupBox* ParametersGroupBox;
-  TEdit* MinXEdit;
-  TEdit* MaxXEdit;
-  TEdit* StepsNumEdit;
-  TEdit* DigitsNumEdit;
-  TButton* OKButton;
-  TButton* CancelButton;
-  TButton* HelpButton;
-
- private:
-  TWinControl* FieldControl(int field) const;
-  TResearchParams FAccepted;
-};

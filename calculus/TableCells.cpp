@@ -19,12 +19,6 @@ constexpr Extended MaxTableFieldValue = 1E100L;
 
 }  // namespace
 
-void TGridTableCells::SelectCell(int col, int row) {
-  FGrid->SetCol(col);
-  FGrid->SetRow(row);
-  if (FGrid->CanFocus()) FGrid->SetFocus();
-}
-
 bool NextTableCell(TCellPos& pos, bool forward) {
   pos.Col += forward ? 1 : -1;
   if (pos.Col <= 0) {

@@ -9,7 +9,6 @@
 
 #include "calculus/InputChecks.h"
 #include "formula/Extended.h"
-#include "platform/Grids.h"
 
 // The last row of the table.
 constexpr int TableRowCount = 2000;
@@ -26,21 +25,6 @@ class TTableCells {
   virtual int Row() const = 0;
   // Makes the cell current and gives the table the focus.
   virtual void SelectCell(int col, int row) = 0;
-};
-
-// The table as a string grid shows it (the graph properties dialog's): selecting a cell makes it the
-// grid's current cell and focuses the grid.
-class TGridTableCells : public TTableCells {
- public:
-  explicit TGridTableCells(TStringGrid* grid) : FGrid(grid) {}
-  std::string Cell(int col, int row) const override { return FGrid->Cells(col, row); }
-  void SetCell(int col, int row, const std::string& text) override { FGrid->SetCells(col, row, text); }
-  int Col() const override { return FGrid->Col(); }
-  int Row() const override { return FGrid->Row(); }
-  void SelectCell(int col, int row) override;
-
- private:
-  TStringGrid* FGrid;
 };
 
 // A cell of the table.

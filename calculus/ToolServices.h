@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/CalcProgress.h"
 #include "document/Records.h"
 
 class TGraphManager;
@@ -44,20 +45,6 @@ void SetToolServices(TToolServices* services);
 TGraphManager* ActiveToolManager();
 // The index of the main window's current graph in the active document, -1 for none.
 int CurrentGraphIndex();
-
-// How a long computation of a tool shows its progress and learns that the user wants it to stop. The
-// numeric loops call it; the dialogs supply one that moves their progress bar, tests a recording one.
-class TCalcProgress {
- public:
-  virtual ~TCalcProgress() = default;
-  // Before the loop and after it: the hourglass cursor on and off.
-  virtual void Begin() {}
-  virtual void End() {}
-  // The loop has reached the percentage (0..100); the windows are repainted.
-  virtual void Progress(int percent) { (void)percent; }
-  // True when the user pressed Esc since the last call.
-  virtual bool EscapePressed() { return false; }
-};
 
 // The progress of the program: the hourglass and the repaint through the shell services, Esc through
 // the keyboard poll of long computations (which printing switches off).

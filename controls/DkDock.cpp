@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/Registry.h"
+#include "platform/Restore.h"
 #include "platform/Theme.h"
 #include "platform/WinApi.h"
 #include "platform/WorkArea.h"
@@ -1875,17 +1876,9 @@ TDkDockForm::TDkDockForm(TComponent* owner) : TForm(owner) {
 }
 
 std::unique_ptr<IDockManager> TDkDockForm::CreateDockManager() {
-  TDockTreeClass saved = DefaultDockTreeClass();
-  DefaultDockTreeClass() = [](TWinControl* site) { return std::make_unique<TDkDockManager>(site); };
-  std::unique_ptr<IDockManager> manager;
-  try {
-    manager = TForm::CreateDockManager();
-  } catch (...) {
-    DefaultDockTreeClass() = saved;
-    throw;
-  }
-  DefaultDockTreeClass() = saved;
-  return manager;
+  const TRestore treeClass(DefaultDockTreeClass(),
+                           [](TWinControl* site) { return std::make_unique<TDkDockManager>(site); });
+  return TForm::CreateDockManager();
 }
 
 void TDkDockForm::GetSiteInfo(TControl* client, TRect& influenceRect, TPoint mousePos, bool& canDock) {

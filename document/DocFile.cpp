@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "document/Annotations.h"
+#include "document/GraphKinds.h"
 #include "document/OldFormat.h"
 #include "platform/Paths.h"
 
@@ -105,35 +106,8 @@ void ReadGraphEntry(TDocReader& in, TGraphRecord& graph) {
   graph.Kind = in.Enumeration(0, MaxGraphKind);
   in.Read(graph.Style());
   graph.Comment = in.Text();
-  switch (graph.Kind) {
-    case gkYFromX:
-      graph.YFromX.Formula = in.Text();
-      in.Read(static_cast<TFunctionSettings&>(graph.YFromX));
-      break;
-    case gkXFromY:
-      graph.XFromY.Formula = in.Text();
-      in.Read(static_cast<TFunctionSettings&>(graph.XFromY));
-      break;
-    case gkPolar:
-      graph.Polar.Formula = in.Text();
-      in.Read(static_cast<TCurveSettings&>(graph.Polar));
-      break;
-    case gkParam:
-      graph.Param.FormulaX = in.Text();
-      graph.Param.FormulaY = in.Text();
-      in.Read(static_cast<TCurveSettings&>(graph.Param));
-      break;
-    case gkEquation:
-      graph.Equation.Formula = in.Text();
-      graph.Equation.Relation = in.Enumeration(0, 2);
-      in.Read(static_cast<TEquationSettings&>(graph.Equation));
-      break;
-    case gkDifField:
-      graph.DifField.Formula = in.Text();
-      graph.DifField.Orientation = in.Enumeration(0, 1);
-      in.Read(static_cast<TDifFieldSettings&>(graph.DifField));
-      break;
-    case gkTable: {
+  VisitGraphKind(graph.Kind, [&](const auto& kind) {
+    if constexpr (IsTableKindPart<decltype(kind)>) {
       // Rows beyond the count stay unused (+infinity), as a new record holds them.
       const std::int32_t rows = in.Enumeration(0, TablePointCount);
       if (!in.Ok()) return;
@@ -147,11 +121,12 @@ void ReadGraphEntry(TDocReader& in, TGraphRecord& graph) {
         if (in.Ok() && !(ValidCell(point.X) && ValidCell(point.Y))) in.BadFormat();
       }
       graph.TableOptions = in.Int32();
-      break;
+    } else {
+      for (int i = 0; i < kind.FormulaCount(); ++i) kind.Formula(graph, i) = in.Text();
+      if (std::int32_t* choice = kind.Choice(graph)) *choice = in.Enumeration(0, kind.Row().ChoiceCount - 1);
+      in.Read(kind.SettingsOf(graph));
     }
-    default:
-      break;
-  }
+  });
   // Values that the program cannot have stored make the file unusable: a repaired document would
   // silently differ from the file.
   if (in.Ok() && RepairGraphRecord(graph)) in.BadFormat();
@@ -252,45 +227,19 @@ void WriteGraphEntry(TBinaryWriter& writer, const TGraphRecord& graph) {
   writer.WriteInt32(graph.Kind);
   WriteBlock(writer, graph.Style());
   writer.WriteCountedString(graph.Comment);
-  switch (graph.Kind) {
-    case gkYFromX:
-      writer.WriteCountedString(graph.YFromX.Formula);
-      WriteBlock(writer, static_cast<const TFunctionSettings&>(graph.YFromX));
-      break;
-    case gkXFromY:
-      writer.WriteCountedString(graph.XFromY.Formula);
-      WriteBlock(writer, static_cast<const TFunctionSettings&>(graph.XFromY));
-      break;
-    case gkPolar:
-      writer.WriteCountedString(graph.Polar.Formula);
-      WriteBlock(writer, static_cast<const TCurveSettings&>(graph.Polar));
-      break;
-    case gkParam:
-      writer.WriteCountedString(graph.Param.FormulaX);
-      writer.WriteCountedString(graph.Param.FormulaY);
-      WriteBlock(writer, static_cast<const TCurveSettings&>(graph.Param));
-      break;
-    case gkEquation:
-      writer.WriteCountedString(graph.Equation.Formula);
-      writer.WriteInt32(graph.Equation.Relation);
-      WriteBlock(writer, static_cast<const TEquationSettings&>(graph.Equation));
-      break;
-    case gkDifField:
-      writer.WriteCountedString(graph.DifField.Formula);
-      writer.WriteInt32(graph.DifField.Orientation);
-      WriteBlock(writer, static_cast<const TDifFieldSettings&>(graph.DifField));
-      break;
-    case gkTable: {
+  VisitGraphKind(graph.Kind, [&](const auto& kind) {
+    if constexpr (IsTableKindPart<decltype(kind)>) {
       const int rows = UsedTableRows(graph);
       writer.WriteInt32(rows);
       for (int row = 0; row < rows; ++row)
         WriteBlock(writer, graph.TablePoints[static_cast<std::size_t>(row)]);
       writer.WriteInt32(graph.TableOptions);
-      break;
+    } else {
+      for (int i = 0; i < kind.FormulaCount(); ++i) writer.WriteCountedString(kind.Formula(graph, i));
+      if (const std::int32_t* choice = kind.Choice(graph)) writer.WriteInt32(*choice);
+      WriteBlock(writer, kind.SettingsOf(graph));
     }
-    default:
-      break;
-  }
+  });
 }
 
 void WriteLabelEntry(TBinaryWriter& writer, const TAnnotationRecord& label) {

@@ -5,9 +5,6 @@
 #include <limits>
 #include <new>
 
-#include "document/GraphManager.h"
-#include "document/ShellServices.h"
-#include "document/WorkerTeam.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -45,7 +42,7 @@ Extended WorldToAxis(Extended w, bool log, Extended base, Extended coefficient) 
 
 }  // namespace
 
-TGraph::TGraph(TGraphManager* owner) : FOwner(owner) {}
+TGraph::TGraph(TGraphOwner* owner) : FOwner(owner) {}
 
 // The block's memory is kept for the next computation, which mostly needs the same size again; a
 // block much larger than the next one needs is given back (AllocateValues, AllocateCellCodes).
@@ -104,14 +101,12 @@ bool TGraph::AllocateCellCodes(std::int64_t count) {
   return true;
 }
 
-void TGraph::ReportOutOfMemory() {
+void TGraph::ReportOutOfMemory(TCalcProgress& progress) {
   FreePoints();
   std::vector<Extended>().swap(FValues);
   std::vector<std::uint16_t>().swap(FCellCodes);
-  if (TShellServices* shell = ShellServices()) {
-    shell->Update();
-    shell->ShowWarning("Not enough memory");
-  }
+  progress.Update();
+  progress.Warning("Not enough memory");
 }
 
 bool TGraph::IsEmpty() const {
@@ -241,21 +236,25 @@ int TGraph::GetStepCount() const {
   return GetStepCount(FOwner->Settings());
 }
 
-std::int32_t TGraph::GetBreakThreshold() const {
+std::int32_t TGraph::GetBreakThreshold(const TDocPropsRecord& settings) const {
   switch (FRecord.Kind) {
     case gkYFromX:
-      return FRecord.YFromX.UseDocDefaults ? FOwner->MaxGap() : FRecord.YFromX.MaxGap;
+      return FRecord.YFromX.UseDocDefaults ? settings.MaxGap : FRecord.YFromX.MaxGap;
     case gkXFromY:
-      return FRecord.XFromY.UseDocDefaults ? FOwner->MaxGap() : FRecord.XFromY.MaxGap;
+      return FRecord.XFromY.UseDocDefaults ? settings.MaxGap : FRecord.XFromY.MaxGap;
     case gkPolar:
-      return FRecord.Polar.UseDocDefaults ? FOwner->MaxGap() : FRecord.Polar.MaxGap;
+      return FRecord.Polar.UseDocDefaults ? settings.MaxGap : FRecord.Polar.MaxGap;
     case gkParam:
-      return FRecord.Param.UseDocDefaults ? FOwner->MaxGap() : FRecord.Param.MaxGap;
+      return FRecord.Param.UseDocDefaults ? settings.MaxGap : FRecord.Param.MaxGap;
     case gkEquation:
       return FRecord.Equation.MaxGap;
     default:
       return 1000000;
   }
+}
+
+std::int32_t TGraph::GetBreakThreshold() const {
+  return GetBreakThreshold(FOwner->Settings());
 }
 
 Extended TGraph::AxisToWorldX(const TDocPropsRecord& settings, Extended v) {
@@ -272,10 +271,6 @@ Extended TGraph::WorldToAxisX(const TDocPropsRecord& settings, Extended w) {
 
 Extended TGraph::WorldToAxisY(const TDocPropsRecord& settings, Extended w) {
   return WorldToAxis(w, settings.LogY != 0, settings.LogBaseY, settings.CoeffY);
-}
-
-bool TGraph::PointsAlign(const TDocPropsRecord& settings) const {
-  return (FOwner ? FOwner->Settings() : settings).PointsAlign != 0;
 }
 
 // ---- Dispatch ----
@@ -298,28 +293,33 @@ class TFlagGuard {
 }  // namespace
 
 bool TGraph::Calculate(const TDocPropsRecord& settings, int number) {
+  if (FOwner) return FOwner->CalculateGraph(*this, settings, number);
+  TCalcProgress silent;
+  return Calculate(TComputeContext{settings, silent});
+}
+
+bool TGraph::Calculate(const TComputeContext& context) {
   // Painting while the Esc poll lets paint messages through leaves this graph out.
   const TFlagGuard calculating(FCalculating);
-  const TWorkerTeam::TSession threads;  // the passes of a computation share one set of threads
-  const TDocPropsRecord copy = settings;
+  const TDocPropsRecord copy = context.Settings;
+  const TComputeContext own{copy, context.Progress, context.RunComplete};
   switch (FRecord.Kind) {
     case gkYFromX:
     case gkXFromY:
-      return CalculateFunction(copy, number);
+      return CalculateFunction(own);
     case gkPolar:
     case gkParam:
-      return CalculateCurve(copy, number);
+      return CalculateCurve(own);
     case gkEquation:
-      return FRecord.Equation.Relation == 0 ? CalculateEquation(copy, number)
-                                            : CalculateInequality(copy, number);
+      return FRecord.Equation.Relation == 0 ? CalculateEquation(own) : CalculateInequality(own);
     case gkDifField:
-      return CalculateDirectionField(copy, number);
+      return CalculateDirectionField(own);
     case gkTable:
-      if (FOwner->CalcComplete()) CalculateTable();
-      return FOwner->CalcComplete();
+      if (own.RunComplete) CalculateTable(own.Progress);
+      return own.RunComplete;
     default:
       // A kind no graph can have: nothing to compute.
       FreePoints();
-      return FOwner->CalcComplete();
+      return own.RunComplete;
   }
 }

@@ -3,16 +3,19 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "document/GraphContext.h"
 #include "document/Records.h"
 #include "formula/Extended.h"
 #include "platform/Types.h"
 
-class TGraphManager;
 class TLiner;
+class TNodeGrid;
+struct TClipBox;
 
 // The most memory one array of a graph may take (its point block, the node grid of an equation, the
 // segment list of an equation); at most two exist at once. A computation that needs more is treated
@@ -55,12 +58,12 @@ struct TRoundedView {
 // A missing value is +infinity everywhere.
 class TGraph {
  public:
-  // The owner is the document; it is needed by Calculate and by the forms without settings.
-  explicit TGraph(TGraphManager* owner);
+  // The owner is the document; the calls without settings or context take the owner's.
+  explicit TGraph(TGraphOwner* owner);
   TGraph(const TGraph&) = delete;
   TGraph& operator=(const TGraph&) = delete;
 
-  TGraphManager* Owner() const { return FOwner; }
+  TGraphOwner* Owner() const { return FOwner; }
   TGraphRecord& Record() { return FRecord; }
   const TGraphRecord& Record() const { return FRecord; }
 
@@ -105,6 +108,7 @@ class TGraph {
   int GetStepCount() const;
   // Percent of the view that one drawn segment may span: kinds 0 to 3 the document's or the own
   // value, kind 4 the equation's, tables (and direction fields, which have none) 1,000,000.
+  std::int32_t GetBreakThreshold(const TDocPropsRecord& settings) const;
   std::int32_t GetBreakThreshold() const;
 
   // Axis coordinates (exponents on a logarithmic axis) to world values and back; a world value that
@@ -116,9 +120,12 @@ class TGraph {
 
   // ---- Computation ----
 
-  // Computes the block with a copy of the settings; number + 1 is the graph number shown in the
-  // progress text. False when Esc interrupted the computation or the owner's run was already
-  // interrupted (CalcComplete false); true otherwise, also when nothing could be computed.
+  // Computes the block with a copy of the context's settings. False when Esc interrupted the
+  // computation or the run was already interrupted (RunComplete false); true otherwise, also when
+  // nothing could be computed.
+  bool Calculate(const TComputeContext& context);
+  // The same with the owner's progress and run state (TGraphOwner::CalculateGraph); number + 1 is
+  // the graph number shown in the progress text.
   bool Calculate(const TDocPropsRecord& settings, int number);
 
   // ---- Tables ----
@@ -144,27 +151,34 @@ class TGraph {
 
   // ---- Drawing ----
 
-  // Draws the computed points on the owner's canvas in the graph's style: lines and points of
+  // Draws the computed points on the context's canvas in the graph's style: lines and points of
   // curves and tables, the region or curve of an equation, the segments of a direction field.
-  // Nothing while the graph is not computed. Esc (EscapePressed) ends the drawing.
+  // Nothing while the graph is not computed. Esc (the context's poll) ends the drawing.
+  void Draw(const TDrawContext& context);
+  // The same on the owner's canvas (TGraphOwner::DrawGraph).
   void Draw();
-  void DrawLines();
-  void DrawPoints();
-  void DrawSmoothedTable();
-  void DrawEquationCurve();
-  void FillInequality();
-  void DrawDirectionField();
+  void DrawLines(const TDrawContext& context);
+  void DrawPoints(const TDrawContext& context);
+  void DrawSmoothedTable(const TDrawContext& context);
+  void DrawEquationCurve(const TDrawContext& context);
+  void FillInequality(const TDrawContext& context);
+  void DrawDirectionField(const TDrawContext& context);
   // A segment between two points in axis coordinates, clipped to the view and left out when it
   // spans more than the break threshold; drawn with the canvas pen, respectively with the liner.
-  void DrawClippedSegment(Extended x0, Extended y0, Extended x1, Extended y1);
-  void DrawClippedPatternSegment(TLiner& liner, Extended x0, Extended y0, Extended x1, Extended y1);
-  // Rounds and clips the segment to the view; false when nothing of it is to be drawn.
+  void DrawClippedSegment(const TDrawContext& context, Extended x0, Extended y0, Extended x1, Extended y1);
+  void DrawClippedPatternSegment(const TDrawContext& context, TLiner& liner, Extended x0, Extended y0,
+                                 Extended x1, Extended y1);
+  // Rounds and clips the segment to the view of the settings (of the owner's); false when nothing of
+  // it is to be drawn.
+  bool ClipSegment(const TDocPropsRecord& settings, Extended& x0, Extended& y0, Extended& x1,
+                   Extended& y1) const;
   bool ClipSegment(Extended& x0, Extended& y0, Extended& x1, Extended& y1) const;
 
   // True when the points computed under the old settings do not hold under the new ones.
   bool NeedsRecalculation(const TDocPropsRecord& oldSettings, const TDocPropsRecord& newSettings) const;
-  // Computes the graph under the new settings when it needs it; false when Esc interrupted that.
-  bool CalculateIfNeeded(const TDocPropsRecord& oldSettings, const TDocPropsRecord& newSettings, int number);
+  // Computes the graph under the context's (new) settings when it needs it; false when Esc interrupted
+  // that.
+  bool CalculateIfNeeded(const TDocPropsRecord& oldSettings, const TComputeContext& context);
   // The one-line description of the graph (GetGraphDescription of its record).
   std::string GetDescription() const;
 
@@ -172,28 +186,19 @@ class TGraph {
   // The graph's own interval of x (kinds 0, 4, 5) or y (kinds 1, 4, 5); false when it takes the view's.
   bool OwnXInterval(Extended& from, Extended& to) const;
   bool OwnYInterval(Extended& from, Extended& to) const;
-  // The rounded view and what the break rule lets one segment span in it: (MaxY - MinY) / 100 * T and
-  // (MaxX - MinX) / 100 * T, T the break threshold.
-  struct TClipBox {
-    TRoundedView View;
-    Extended MaxDY;
-    Extended MaxDX;
-  };
-  TClipBox ClipBox() const;
-  // ClipSegment of rounded ends against the rounded view bounds.
-  bool ClipRounded(const TClipBox& box, Extended& x0, Extended& y0, Extended& x1, Extended& y1) const;
+  // The rounded view and what the break rule lets one segment of this graph span in it.
+  TClipBox ClipBox(const TDocPropsRecord& settings) const;
   // The pixels of a clipped segment; false when it is not drawn.
-  bool SegmentPixels(Extended x0, Extended y0, Extended x1, Extended y1, TPoint& a, TPoint& b) const;
+  bool SegmentPixels(const TDrawContext& context, Extended x0, Extended y0, Extended x1, Extended y1,
+                     TPoint& a, TPoint& b) const;
   // The line width at the output scale.
-  int DrawnLineWidth() const;
+  int DrawnLineWidth(const TDrawContext& context) const;
   // Calls visit(x, y) with each point of a curve or table in axis coordinates, a missing one
   // infinite, until it returns false.
   template <class Visit>
-  void WalkPoints(Visit visit) const;
+  void WalkPoints(const TDocPropsRecord& settings, Visit visit) const;
 
   std::size_t GridIndex(int i, int j) const;
-  // The owner's point alignment (the owner's settings, not a copy).
-  bool PointsAlign(const TDocPropsRecord& settings) const;
 
   // Sizes the block; false when a count is not positive, the block would exceed the cap or the
   // memory runs out (the block is then empty). Memory far larger than the block is given back unless
@@ -201,8 +206,9 @@ class TGraph {
   // computation needs again).
   bool AllocateValues(std::int64_t slots, std::int64_t pointsSize, bool keepLargerMemory = false);
   bool AllocateCellCodes(std::int64_t count);
-  // Frame step 6: nothing computed, main window updated, "Not enough memory" shown.
-  void ReportOutOfMemory();
+  // Frame step 6: nothing computed; through the progress the windows repainted and "Not enough
+  // memory" shown.
+  void ReportOutOfMemory(TCalcProgress& progress);
 
   // The block a computation in X and Y works in: a value per cell (direction field), a code per cell
   // (inequality region) or a value per node of the doubled grid (equation curve).
@@ -212,19 +218,25 @@ class TGraph {
   struct TGridStart;
   // Frame steps 1 to 6 of the computations in X and Y over columns x rows: ranges, collapse, checks,
   // compilation and the block. Nothing when the computation goes on; otherwise its result.
-  std::optional<bool> StartGridCalculation(const TDocPropsRecord& settings, const std::string& formula,
+  std::optional<bool> StartGridCalculation(const TComputeContext& context, const std::string& formula,
                                            std::int32_t columns, std::int32_t rows, TGridBlock block,
                                            TGridStart& start);
 
-  bool CalculateFunction(const TDocPropsRecord& settings, int number);
-  bool CalculateCurve(const TDocPropsRecord& settings, int number);
-  bool CalculateDirectionField(const TDocPropsRecord& settings, int number);
-  bool CalculateInequality(const TDocPropsRecord& settings, int number);
-  bool CalculateEquation(const TDocPropsRecord& settings, int number);
-  void CalculateTable();
+  bool CalculateFunction(const TComputeContext& context);
+  bool CalculateCurve(const TComputeContext& context);
+  // Kinds 0 to 3, on the allocated block: computes the nodes of the grid on the worker threads, each
+  // chunk of them with compute(worker, first index, index past the last, first node), while the
+  // calling thread shows the progress and polls Esc after each node; sets PastEnd by the last node
+  // computed. False when Esc interrupted it (the block is then freed).
+  bool CalculateNodes(TCalcProgress& progress, const TNodeGrid& grid, int threads,
+                      const std::function<void(int, int, int, Extended)>& compute);
+  bool CalculateDirectionField(const TComputeContext& context);
+  bool CalculateInequality(const TComputeContext& context);
+  bool CalculateEquation(const TComputeContext& context);
+  void CalculateTable(TCalcProgress& progress);
   void SmoothTable();
 
-  TGraphManager* FOwner;
+  TGraphOwner* FOwner;
   TGraphRecord FRecord;
   std::vector<Extended> FValues;
   std::vector<std::uint16_t> FCellCodes;
@@ -238,6 +250,10 @@ class TGraph {
   std::vector<Extended> FSplineKnots;
   std::vector<TLocalCubic> FLocalCubics;
 };
+
+// The one-line description of a graph: its kind's prefix and formula (a table: its number of used
+// rows), then its comment in brackets when it has one.
+std::string GetGraphDescription(const TGraphRecord& record);
 
 // The natural cubic spline through (t(k), v(k)), k = 1 .. n (n >= 3, t rising): the chosen coordinate
 // (0 X, 1 Y) of the first n rows. The cubic of interval k is written in powers of t to first[2k - 2],

@@ -12,14 +12,10 @@
 #include <vector>
 
 #include "document/Graph.h"
-#include "document/GraphManager.h"
 #include "document/NodeGrid.h"
-#include "document/ShellServices.h"
-#include "document/Utilities.h"
 #include "document/WorkerTeam.h"
 #include "formula/Ipunit.h"
 #include "formula/Ipunit2Var.h"
-#include "localization/TransUnit.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -60,32 +56,21 @@ std::int64_t CountProduct(std::int64_t a, std::int64_t b, std::int64_t limit) {
   return a * b;
 }
 
-// The status bar, cursor and Esc poll around one graph's computation loop.
+// The percentages and Esc polls of one graph's computation loop, through the context's progress.
 class TProgress {
  public:
-  explicit TProgress(int number) : FNumber(number) {}
+  explicit TProgress(TCalcProgress& progress) : FProgress(progress) {}
 
   // Progress text at 0%, the Esc hint, the hourglass.
-  void Start() {
-    if (TShellServices* shell = ShellServices()) {
-      shell->SetStatusText1(Text(0));
-      shell->SetStatusText2(TranslateString("Press Esc to interrupt the calculation"));
-      shell->SetHourglassCursor(true);
-    }
-  }
+  void Start() { FProgress.Begin(); }
 
-  // After a unit of work at percentage p: when p passed the last percentage shown, the progress text
-  // (at whole tens) and the Esc poll. True when Esc was pressed.
+  // After a unit of work at percentage p: when p passed the last percentage shown, the progress (at
+  // whole tens) and the Esc poll. True when Esc was pressed.
   bool Step(int p) {
     if (p <= FLastShown) return false;
     FLastShown = p;
-    if (p % 10 == 0) {
-      if (TShellServices* shell = ShellServices()) {
-        shell->SetStatusText1(Text(p));
-        shell->Update();
-      }
-    }
-    return EscapePressed();
+    if (p % 10 == 0) FProgress.Progress(p);
+    return FProgress.EscapePressed();
   }
 
   void SetLastShown(int p) { FLastShown = p; }
@@ -106,20 +91,9 @@ class TProgress {
   }
 
   // "Ready", the Esc hint cleared, the window updated, the default cursor.
-  void Finish() {
-    if (TShellServices* shell = ShellServices()) {
-      shell->SetStatusText1(TranslateString("Ready"));
-      shell->ClearStatusPanel2();
-      shell->Update();
-      shell->SetHourglassCursor(false);
-    }
-  }
+  void Finish() { FProgress.End(); }
 
  private:
-  std::string Text(int p) const {
-    return TranslateString("Graph N") + " " + IntToStr(FNumber + 1) + ": " + IntToStr(p) + "%";
-  }
-
   // The first unit from `from` on whose percentage exceeds the last shown; past the end when none.
   std::int64_t NextUnit(std::int64_t from) const {
     std::int64_t low = from;
@@ -135,16 +109,12 @@ class TProgress {
     return low;
   }
 
-  int FNumber;
+  TCalcProgress& FProgress;
   int FLastShown = 0;
   std::int64_t FUnits = 0;
   std::function<int(std::int64_t)> FPercent;
   std::int64_t FNextUnit = 1;
 };
-
-void UpdateMainWindow() {
-  if (TShellServices* shell = ShellServices()) shell->Update();
-}
 
 // RANDOM draws from one generator in the order of the evaluations: a formula that uses it is computed
 // on one thread.
@@ -161,13 +131,17 @@ int ThreadsFor(const TStackList& postfix, std::int64_t units, int items) {
 // Nodes of a curve per item of work.
 constexpr int kChunkNodes = 256;
 
+int NodeChunks(int nodes) {
+  return (nodes + kChunkNodes - 1) / kChunkNodes;
+}
+
 // An exception that ended a computation on worker threads, on the calling thread after the graph was
 // left without points: running out of memory shows "Not enough memory", anything else goes on.
-void ReportComputationFailure() {
+void ReportComputationFailure(TCalcProgress& progress) {
   try {
     throw;
   } catch (const std::bad_alloc&) {
-    if (TShellServices* shell = ShellServices()) shell->ShowWarning("Not enough memory");
+    progress.Warning("Not enough memory");
   }
 }
 
@@ -175,45 +149,32 @@ void ReportComputationFailure() {
 
 // ---- Curves of a function: kinds 0 and 1 ----
 
-bool TGraph::CalculateFunction(const TDocPropsRecord& settings, int number) {
+bool TGraph::CalculateFunction(const TComputeContext& context) {
+  const TDocPropsRecord& settings = context.Settings;
   const bool byX = FRecord.Kind == gkYFromX;
   const Extended a = byX ? GetXMin(settings) : GetYMin(settings);
   Extended b = byX ? GetXMax(settings) : GetYMax(settings);
   Collapse(a, b, byX ? settings.MinX : settings.MinY, byX ? settings.MaxX : settings.MaxY);
   const std::string& formula = byX ? FRecord.YFromX.Formula : FRecord.XFromY.Formula;
   FreePoints();
-  if (!FOwner->CalcComplete()) return false;
+  if (!context.RunComplete) return false;
   const int steps = GetStepCount(settings);
   if (Trim(formula).empty() || N(a) == N(b) || steps <= 0) return true;
   const std::unique_ptr<TStackList> postfix = Compile(formula, byX ? "X" : "Y");
   if (!postfix) return true;
   if (!AllocateValues(std::int64_t{steps} + 1, (std::int64_t{steps} + 1) * 10)) {
-    ReportOutOfMemory();
+    ReportOutOfMemory(context.Progress);
     return true;
   }
-  TProgress progress(number);
-  progress.Start();
-  FPastEnd = false;
-
-  const TNodeGrid grid(a, b, steps, PointsAlign(settings));
+  const TNodeGrid grid(a, b, steps, settings.PointsAlign != 0);
   const int nodes = steps + 1;
-  const int chunks = (nodes + kChunkNodes - 1) / kChunkNodes;
-  // The first node of every chunk, walked by repeated addition like every node.
-  std::vector<Extended> chunkStarts(static_cast<std::size_t>(chunks));
-  Extended x = grid.First();
-  for (int i = 0; i < nodes; ++i) {
-    if (i % kChunkNodes == 0) chunkStarts[static_cast<std::size_t>(i / kChunkNodes)] = x;
-    x = grid.Next(x);
-  }
-  const int threads = ThreadsFor(*postfix, nodes, chunks);
+  const int threads = ThreadsFor(*postfix, nodes, NodeChunks(nodes));
   std::vector<std::unique_ptr<TCalculator>> calculators(static_cast<std::size_t>(threads));
   Extended* const values = FValues.data();
-  const auto compute = [&](int worker, int chunk) {
+  return CalculateNodes(context.Progress, grid, threads, [&](int worker, int first, int last, Extended node) {
     std::unique_ptr<TCalculator>& calculator = calculators[static_cast<std::size_t>(worker)];
     if (!calculator) calculator = std::make_unique<TCalculator>(*postfix);
-    Extended node = chunkStarts[static_cast<std::size_t>(chunk)];
-    const int last = std::min(nodes, (chunk + 1) * kChunkNodes);
-    for (int i = chunk * kChunkNodes; i < last; ++i) {
+    for (int i = first; i < last; ++i) {
       const Extended w = byX ? AxisToWorldX(settings, N(node)) : AxisToWorldY(settings, N(node));
       Byte error = ecNone;
       Extended v = calculator->Calculate(*postfix, error, w);
@@ -221,47 +182,20 @@ bool TGraph::CalculateFunction(const TDocPropsRecord& settings, int number) {
       values[i] = v;
       node = grid.Next(node);
     }
-  };
-  progress.Count(nodes,
-                 [&](std::int64_t i) { return RoundHalfEven(static_cast<Extended>(i) / nodes * 100); });
-  int reached = nodes;  // the last node computed
-  const auto take = [&](int chunk) {
-    const int last = std::min(nodes, (chunk + 1) * kChunkNodes);
-    for (int i = chunk * kChunkNodes + 1; i <= last; ++i) {
-      if (progress.Unit(i)) {
-        reached = i;
-        return false;
-      }
-    }
-    return true;
-  };
-  bool result = true;
-  try {
-    result = TWorkerTeam::Run(chunks, threads, compute, take);
-  } catch (...) {
-    FreePoints();
-    progress.Finish();
-    ReportComputationFailure();
-    return false;
-  }
-  if (!result) FreePoints();
-  Extended node = chunkStarts[static_cast<std::size_t>((reached - 1) / kChunkNodes)];
-  for (int i = (reached - 1) / kChunkNodes * kChunkNodes + 1; i < reached; ++i) node = grid.Next(node);
-  if (N(grid.Next(node) - grid.Step()) > grid.End()) FPastEnd = true;
-  progress.Finish();
-  return result;
+  });
 }
 
 // ---- Polar and parametric curves: kinds 2 and 3 ----
 
-bool TGraph::CalculateCurve(const TDocPropsRecord& settings, int number) {
+bool TGraph::CalculateCurve(const TComputeContext& context) {
+  const TDocPropsRecord& settings = context.Settings;
   const bool polar = FRecord.Kind == gkPolar;
   const TCurveSettings& curve = polar ? static_cast<const TCurveSettings&>(FRecord.Polar) : FRecord.Param;
   const Extended a = curve.From;
   const Extended b = curve.To;
   const int steps = GetStepCount(settings);
   FreePoints();
-  if (!FOwner->CalcComplete()) return false;
+  if (!context.RunComplete) return false;
   if (IsEmpty() || a == b || steps <= 0) return true;
   std::unique_ptr<TStackList> postfixX;
   std::unique_ptr<TStackList> postfixY;
@@ -275,36 +209,24 @@ bool TGraph::CalculateCurve(const TDocPropsRecord& settings, int number) {
     if (!postfixY) return true;
   }
   if (!AllocateValues((std::int64_t{steps} + 1) * 2, (std::int64_t{steps} + 1) * 20)) {
-    ReportOutOfMemory();
+    ReportOutOfMemory(context.Progress);
     return true;
   }
-  TProgress progress(number);
-  progress.Start();
-  FPastEnd = false;
-
-  const TNodeGrid grid(a, b, steps, PointsAlign(settings));
+  const TNodeGrid grid(a, b, steps, settings.PointsAlign != 0);
   const int nodes = steps + 1;
-  const int chunks = (nodes + kChunkNodes - 1) / kChunkNodes;
-  std::vector<Extended> chunkStarts(static_cast<std::size_t>(chunks));
-  Extended t = grid.First();
-  for (int i = 0; i < nodes; ++i) {
-    if (i % kChunkNodes == 0) chunkStarts[static_cast<std::size_t>(i / kChunkNodes)] = t;
-    t = grid.Next(t);
-  }
+  const int chunks = NodeChunks(nodes);
   const bool random = UsesRandom(*postfixX) || (postfixY && UsesRandom(*postfixY));
   const int threads = random ? 1 : TWorkerTeam::ThreadsFor(nodes * (polar ? 1 : 2), chunks);
   // Each worker's evaluators of X (or R) and Y.
   std::vector<std::unique_ptr<TCalculator>> calculatorsX(static_cast<std::size_t>(threads));
   std::vector<std::unique_ptr<TCalculator>> calculatorsY(static_cast<std::size_t>(threads));
   Extended* const values = FValues.data();
-  const auto compute = [&](int worker, int chunk) {
+  return CalculateNodes(context.Progress, grid, threads, [&](int worker, int first, int last, Extended node) {
     std::unique_ptr<TCalculator>& calculatorX = calculatorsX[static_cast<std::size_t>(worker)];
     std::unique_ptr<TCalculator>& calculatorY = calculatorsY[static_cast<std::size_t>(worker)];
     if (!calculatorX) calculatorX = std::make_unique<TCalculator>(*postfixX);
     if (postfixY && !calculatorY) calculatorY = std::make_unique<TCalculator>(*postfixY);
-    Extended node = chunkStarts[static_cast<std::size_t>(chunk)];
-    const int last = std::min(nodes, (chunk + 1) * kChunkNodes);
-    for (int i = chunk * kChunkNodes; i < last; ++i) {
+    for (int i = first; i < last; ++i) {
       Extended* const point = values + 2 * i;
       Byte errorX = ecNone;
       Byte errorY = ecNone;
@@ -334,10 +256,32 @@ bool TGraph::CalculateCurve(const TDocPropsRecord& settings, int number) {
       }
       node = grid.Next(node);
     }
+  });
+}
+
+// ---- The nodes of kinds 0 to 3 ----
+
+bool TGraph::CalculateNodes(TCalcProgress& calcProgress, const TNodeGrid& grid, int threads,
+                            const std::function<void(int, int, int, Extended)>& compute) {
+  TProgress progress(calcProgress);
+  progress.Start();
+  FPastEnd = false;
+  const int nodes = grid.StepCount() + 1;
+  const int chunks = NodeChunks(nodes);
+  // The first node of every chunk, walked by repeated addition like every node.
+  std::vector<Extended> chunkStarts(static_cast<std::size_t>(chunks));
+  Extended x = grid.First();
+  for (int i = 0; i < nodes; ++i) {
+    if (i % kChunkNodes == 0) chunkStarts[static_cast<std::size_t>(i / kChunkNodes)] = x;
+    x = grid.Next(x);
+  }
+  const auto computeChunk = [&](int worker, int chunk) {
+    compute(worker, chunk * kChunkNodes, std::min(nodes, (chunk + 1) * kChunkNodes),
+            chunkStarts[static_cast<std::size_t>(chunk)]);
   };
   progress.Count(nodes,
                  [&](std::int64_t i) { return RoundHalfEven(static_cast<Extended>(i) / nodes * 100); });
-  int reached = nodes;
+  int reached = nodes;  // the last node computed
   const auto take = [&](int chunk) {
     const int last = std::min(nodes, (chunk + 1) * kChunkNodes);
     for (int i = chunk * kChunkNodes + 1; i <= last; ++i) {
@@ -350,11 +294,11 @@ bool TGraph::CalculateCurve(const TDocPropsRecord& settings, int number) {
   };
   bool result = true;
   try {
-    result = TWorkerTeam::Run(chunks, threads, compute, take);
+    result = TWorkerTeam::Run(chunks, threads, computeChunk, take);
   } catch (...) {
     FreePoints();
     progress.Finish();
-    ReportComputationFailure();
+    ReportComputationFailure(calcProgress);
     return false;
   }
   if (!result) FreePoints();
@@ -375,9 +319,10 @@ struct TGraph::TGridStart {
   std::unique_ptr<TStackList> Postfix;
 };
 
-std::optional<bool> TGraph::StartGridCalculation(const TDocPropsRecord& settings, const std::string& formula,
+std::optional<bool> TGraph::StartGridCalculation(const TComputeContext& context, const std::string& formula,
                                                  std::int32_t columns, std::int32_t rows, TGridBlock block,
                                                  TGridStart& start) {
+  const TDocPropsRecord& settings = context.Settings;
   start.AX = GetXMin(settings);
   start.BX = GetXMax(settings);
   Collapse(start.AX, start.BX, settings.MinX, settings.MaxX);
@@ -385,7 +330,7 @@ std::optional<bool> TGraph::StartGridCalculation(const TDocPropsRecord& settings
   start.BY = GetYMax(settings);
   Collapse(start.AY, start.BY, settings.MinY, settings.MaxY);
   FreePoints();
-  if (!FOwner->CalcComplete()) return false;
+  if (!context.RunComplete) return false;
   if (Trim(formula).empty() || N(start.AX) == N(start.BX) || N(start.AY) == N(start.BY) || columns <= 0 ||
       rows <= 0) {
     return true;
@@ -400,7 +345,7 @@ std::optional<bool> TGraph::StartGridCalculation(const TDocPropsRecord& settings
   const bool allocated = count > 0 && (block == TGridBlock::CellCodes ? AllocateCellCodes(count)
                                                                       : AllocateValues(count, count * 10));
   if (!allocated) {
-    ReportOutOfMemory();
+    ReportOutOfMemory(context.Progress);
     return true;
   }
   return std::nullopt;
@@ -445,15 +390,16 @@ std::vector<Extended> WorldValues(const TDocPropsRecord& settings, bool yAxis, E
 
 // ---- Direction field: kind 5 ----
 
-bool TGraph::CalculateDirectionField(const TDocPropsRecord& settings, int number) {
+bool TGraph::CalculateDirectionField(const TComputeContext& context) {
+  const TDocPropsRecord& settings = context.Settings;
   const std::int32_t nx = FRecord.DifField.Columns;
   const std::int32_t ny = FRecord.DifField.Rows;
   TGridStart start;
   if (const std::optional<bool> stop =
-          StartGridCalculation(settings, FRecord.DifField.Formula, nx, ny, TGridBlock::CellValues, start)) {
+          StartGridCalculation(context, FRecord.DifField.Formula, nx, ny, TGridBlock::CellValues, start)) {
     return *stop;
   }
-  TProgress progress(number);
+  TProgress progress(context.Progress);
   progress.Start();
   const TStackList& postfix = *start.Postfix;
   const Extended hx = (start.BX - start.AX) / nx;
@@ -481,7 +427,7 @@ bool TGraph::CalculateDirectionField(const TDocPropsRecord& settings, int number
   } catch (...) {
     FreePoints();
     progress.Finish();
-    ReportComputationFailure();
+    ReportComputationFailure(context.Progress);
     return false;
   }
   if (!result) FreePoints();
@@ -491,16 +437,17 @@ bool TGraph::CalculateDirectionField(const TDocPropsRecord& settings, int number
 
 // ---- Inequality region: kind 4, relations "<0" and ">0" ----
 
-bool TGraph::CalculateInequality(const TDocPropsRecord& settings, int number) {
+bool TGraph::CalculateInequality(const TComputeContext& context) {
+  const TDocPropsRecord& settings = context.Settings;
   const std::int32_t nx = FRecord.Equation.Columns;
   const std::int32_t ny = FRecord.Equation.Rows;
   const std::int32_t relation = FRecord.Equation.Relation;
   TGridStart start;
   if (const std::optional<bool> stop =
-          StartGridCalculation(settings, FRecord.Equation.Formula, nx, ny, TGridBlock::CellCodes, start)) {
+          StartGridCalculation(context, FRecord.Equation.Formula, nx, ny, TGridBlock::CellCodes, start)) {
     return *stop;
   }
-  TProgress progress(number);
+  TProgress progress(context.Progress);
   progress.Start();
   const TStackList& postfix = *start.Postfix;
   const Extended ax = start.AX;
@@ -609,7 +556,7 @@ bool TGraph::CalculateInequality(const TDocPropsRecord& settings, int number) {
   } catch (...) {
     FreePoints();
     progress.Finish();
-    ReportComputationFailure();
+    ReportComputationFailure(context.Progress);
     return false;
   }
   if (!result) FreePoints();
@@ -637,15 +584,16 @@ struct TColumnSegments {
 
 }  // namespace
 
-bool TGraph::CalculateEquation(const TDocPropsRecord& settings, int number) {
+bool TGraph::CalculateEquation(const TComputeContext& context) {
+  const TDocPropsRecord& settings = context.Settings;
   const std::int32_t nx = FRecord.Equation.Columns;
   const std::int32_t ny = FRecord.Equation.Rows;
   TGridStart start;
   if (const std::optional<bool> stop =
-          StartGridCalculation(settings, FRecord.Equation.Formula, nx, ny, TGridBlock::NodeValues, start)) {
+          StartGridCalculation(context, FRecord.Equation.Formula, nx, ny, TGridBlock::NodeValues, start)) {
     return *stop;
   }
-  TProgress progress(number);
+  TProgress progress(context.Progress);
   progress.Start();
   const TStackList& postfix = *start.Postfix;
   const Extended ax = start.AX;
@@ -789,9 +737,7 @@ bool TGraph::CalculateEquation(const TDocPropsRecord& settings, int number) {
     std::vector<TSegment>().swap(segments);
     FreePoints();
     progress.Finish();
-    if (outOfMemory) {
-      if (TShellServices* shell = ShellServices()) shell->ShowWarning("Not enough memory");
-    }
+    if (outOfMemory) context.Progress.Warning("Not enough memory");
     return false;
   }
 
@@ -801,7 +747,7 @@ bool TGraph::CalculateEquation(const TDocPropsRecord& settings, int number) {
   if (slots != 0 && !AllocateValues(slots, slots * 10, true)) {
     std::vector<TSegment>().swap(segments);
     progress.Finish();
-    ReportOutOfMemory();
+    ReportOutOfMemory(context.Progress);
     return true;
   }
   for (std::size_t r = 0; r < segments.size(); ++r) {
@@ -810,8 +756,8 @@ bool TGraph::CalculateEquation(const TDocPropsRecord& settings, int number) {
     SetValue(base + 2, segments[r].Y1);
     SetValue(base + 3, segments[r].X2);
     SetValue(base + 4, segments[r].Y2);
-    UpdateMainWindow();
-    if (EscapePressed()) {
+    context.Progress.Update();
+    if (context.Progress.EscapePressed()) {
       result = false;
       FreePoints();
       break;

@@ -1,17 +1,22 @@
 // Drawing of computed graphs onto the document's canvas, and whether new settings need a graph to
 // be computed again.
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <span>
 #include <vector>
 
 #include "document/Graph.h"
-#include "document/GraphManager.h"
 #include "document/LineBox.h"
 #include "document/Liner.h"
 #include "document/NodeGrid.h"
 #include "document/NumberText.h"
-#include "document/Utilities.h"
+#include "document/SegmentPixels.h"
 #include "document/WorkerTeam.h"
 #include "formula/Ipunit.h"
 
@@ -80,10 +85,9 @@ bool TGraph::NeedsRecalculation(const TDocPropsRecord& oldSettings,
   }
 }
 
-bool TGraph::CalculateIfNeeded(const TDocPropsRecord& oldSettings, const TDocPropsRecord& newSettings,
-                               int number) {
-  if (!NeedsRecalculation(oldSettings, newSettings)) return true;
-  return Calculate(newSettings, number);
+bool TGraph::CalculateIfNeeded(const TDocPropsRecord& oldSettings, const TComputeContext& context) {
+  if (!NeedsRecalculation(oldSettings, context.Settings)) return true;
+  return Calculate(context);
 }
 
 std::string TGraph::GetDescription() const {
@@ -93,114 +97,96 @@ std::string TGraph::GetDescription() const {
 // ---- Drawing ----
 
 void TGraph::Draw() {
-  if (FPointsSize == 0 || FCalculating || !FOwner || !FOwner->Canvas()) return;
+  if (FOwner) FOwner->DrawGraph(*this);
+}
+
+void TGraph::Draw(const TDrawContext& context) {
+  if (FPointsSize == 0 || FCalculating || !context.Canvas) return;
   switch (FRecord.Kind) {
     case gkYFromX:
     case gkXFromY:
     case gkPolar:
     case gkParam:
-      if (FRecord.LinesVisible) DrawLines();
-      if (FRecord.PointsVisible) DrawPoints();
+      if (FRecord.LinesVisible) DrawLines(context);
+      if (FRecord.PointsVisible) DrawPoints(context);
       break;
     case gkEquation:
       if (!FRecord.Visible) break;
       if (FRecord.Equation.Relation != 0) {
-        FillInequality();
+        FillInequality(context);
       } else {
-        DrawEquationCurve();
+        DrawEquationCurve(context);
       }
       break;
     case gkDifField:
-      if (FRecord.Visible) DrawDirectionField();
+      if (FRecord.Visible) DrawDirectionField(context);
       break;
     case gkTable:
       if (FRecord.LinesVisible) {
         if (FRecord.TableOptions & TableSmoothedBit) {
-          DrawSmoothedTable();
+          DrawSmoothedTable(context);
         } else {
-          DrawLines();
+          DrawLines(context);
         }
       }
-      if (FRecord.PointsVisible) DrawPoints();
+      if (FRecord.PointsVisible) DrawPoints(context);
       break;
     default:
       break;
   }
 }
 
-bool TGraph::ClipSegment(Extended& x0, Extended& y0, Extended& x1, Extended& y1) const {
+bool TGraph::ClipSegment(const TDocPropsRecord& settings, Extended& x0, Extended& y0, Extended& x1,
+                         Extended& y1) const {
   x0 = RM(x0);
   y0 = RM(y0);
   x1 = RM(x1);
   y1 = RM(y1);
-  return ClipRounded(ClipBox(), x0, y0, x1, y1);
+  return ClipRounded(ClipBox(settings), x0, y0, x1, y1);
 }
 
-TGraph::TClipBox TGraph::ClipBox() const {
-  const TRoundedView view(FOwner->Settings());
-  const Extended threshold = GetBreakThreshold();
+bool TGraph::ClipSegment(Extended& x0, Extended& y0, Extended& x1, Extended& y1) const {
+  return ClipSegment(FOwner->Settings(), x0, y0, x1, y1);
+}
+
+TClipBox TGraph::ClipBox(const TDocPropsRecord& settings) const {
+  const TRoundedView view(settings);
+  const Extended threshold = GetBreakThreshold(settings);
   return {view, (view.MaxY - view.MinY) / 100 * threshold, (view.MaxX - view.MinX) / 100 * threshold};
 }
 
-// ClipSegment of ends that are already rounded, against the rounded view.
-bool TGraph::ClipRounded(const TClipBox& box, Extended& x0, Extended& y0, Extended& x1, Extended& y1) const {
-  const TRoundedView& view = box.View;
-  if ((y0 > view.MaxY && y1 > view.MaxY) || (y0 < view.MinY && y1 < view.MinY) ||
-      (x0 > view.MaxX && x1 > view.MaxX) || (x0 < view.MinX && x1 < view.MinX)) {
-    return false;
-  }
-  if (std::fabs(y0 - y1) > box.MaxDY) return false;
-  if (std::fabs(x0 - x1) > box.MaxDX) return false;
-  // Moves an end onto a horizontal bound y = c, respectively a vertical bound x = c, along the line.
-  const auto toHorizontal = [&](Extended& x, Extended& y, Extended c) {
-    x = y0 == y1 ? x0 : RM(x0 - (y0 - c) * (x0 - x1) / (y0 - y1));
-    y = c;
-  };
-  const auto toVertical = [&](Extended& x, Extended& y, Extended c) {
-    y = x0 == x1 ? y0 : RM(y0 - (x0 - c) * (y0 - y1) / (x0 - x1));
-    x = c;
-  };
-  if (y0 > view.MaxY) toHorizontal(x0, y0, view.MaxY);
-  if (y1 > view.MaxY) toHorizontal(x1, y1, view.MaxY);
-  if (y0 < view.MinY) toHorizontal(x0, y0, view.MinY);
-  if (y1 < view.MinY) toHorizontal(x1, y1, view.MinY);
-  if (x0 > view.MaxX) toVertical(x0, y0, view.MaxX);
-  if (x1 > view.MaxX) toVertical(x1, y1, view.MaxX);
-  if (x0 < view.MinX) toVertical(x0, y0, view.MinX);
-  if (x1 < view.MinX) toVertical(x1, y1, view.MinX);
-  return view.Holds(x0, y0) && view.Holds(x1, y1);
+bool TGraph::SegmentPixels(const TDrawContext& context, Extended x0, Extended y0, Extended x1, Extended y1,
+                           TPoint& a, TPoint& b) const {
+  if (!ClipSegment(context.Settings, x0, y0, x1, y1)) return false;
+  return context.Columns(x0, a.X) && context.Rows(y0, a.Y) && context.Columns(x1, b.X) &&
+         context.Rows(y1, b.Y);
 }
 
-bool TGraph::SegmentPixels(Extended x0, Extended y0, Extended x1, Extended y1, TPoint& a, TPoint& b) const {
-  if (!ClipSegment(x0, y0, x1, y1)) return false;
-  return FOwner->TryXToScreen(x0, a.X) && FOwner->TryYToScreen(y0, a.Y) && FOwner->TryXToScreen(x1, b.X) &&
-         FOwner->TryYToScreen(y1, b.Y);
-}
-
-void TGraph::DrawClippedSegment(Extended x0, Extended y0, Extended x1, Extended y1) {
+void TGraph::DrawClippedSegment(const TDrawContext& context, Extended x0, Extended y0, Extended x1,
+                                Extended y1) {
   TPoint a;
   TPoint b;
-  if (!SegmentPixels(x0, y0, x1, y1, a, b)) return;
-  TCanvas* canvas = FOwner->Canvas();
+  if (!SegmentPixels(context, x0, y0, x1, y1, a, b)) return;
+  TCanvas* canvas = context.Canvas;
   canvas->MoveTo(a.X, a.Y);
   canvas->LineTo(b.X, b.Y);
 }
 
-void TGraph::DrawClippedPatternSegment(TLiner& liner, Extended x0, Extended y0, Extended x1, Extended y1) {
+void TGraph::DrawClippedPatternSegment(const TDrawContext& context, TLiner& liner, Extended x0, Extended y0,
+                                       Extended x1, Extended y1) {
   TPoint a;
   TPoint b;
-  if (SegmentPixels(x0, y0, x1, y1, a, b)) liner.DrawLine(a.X, a.Y, b.X, b.Y);
+  if (SegmentPixels(context, x0, y0, x1, y1, a, b)) liner.DrawLine(a.X, a.Y, b.X, b.Y);
 }
 
-int TGraph::DrawnLineWidth() const {
-  return std::clamp(FRecord.LineWidth, 1, 1000) * FOwner->PenScale();
+int TGraph::DrawnLineWidth(const TDrawContext& context) const {
+  return std::clamp(FRecord.LineWidth, 1, 1000) * context.PenScale;
 }
 
 // The points of a curve or table in axis coordinates, in order; a missing point has an infinite
 // coordinate. Stops early when visit returns false.
 template <class Visit>
-void TGraph::WalkPoints(Visit visit) const {
-  const TDocPropsRecord& s = FOwner->Settings();
+void TGraph::WalkPoints(const TDocPropsRecord& s, Visit visit) const {
   switch (FRecord.Kind) {
     case gkYFromX:
     case gkXFromY: {
@@ -260,7 +246,7 @@ struct TAxisPoint {
 };
 
 // The pixels of the segment that ends at a point, when it is drawn.
-struct TSegmentPixels {
+struct TDrawnSegment {
   TPoint A, B;
   bool Drawn = false;
 };
@@ -273,9 +259,9 @@ constexpr int kChunkPoints = 256;
 // The points are rounded and their segments clipped and converted to pixels on worker threads (each
 // segment depends on its two points alone); the calling thread draws them in order as they are ready
 // and polls Esc after every point, as a walk over the points does.
-void TGraph::DrawLines() {
-  TCanvas* canvas = FOwner->Canvas();
-  const int width = DrawnLineWidth();
+void TGraph::DrawLines(const TDrawContext& context) {
+  TCanvas* canvas = context.Canvas;
+  const int width = DrawnLineWidth(context);
   canvas->Pen().SetStyle(psSolid);
   canvas->Pen().SetColor(FRecord.Color);
   canvas->Pen().SetWidth(width);
@@ -283,13 +269,13 @@ void TGraph::DrawLines() {
   liner.SetColor(FRecord.Color);
   liner.SetSquareCaps(false);
   canvas->SetBkMode(bkTransparent);
-  const TClipBox box = ClipBox();
-  const TAxisPixels columns = FOwner->XPixels();
-  const TAxisPixels rows = FOwner->YPixels();
+  const TClipBox box = ClipBox(context.Settings);
+  const TAxisPixels& columns = context.Columns;
+  const TAxisPixels& rows = context.Rows;
 
   std::vector<TAxisPoint> points;
   points.reserve(FValues.size());  // at most one point per slot
-  WalkPoints([&](Extended x, Extended y) {
+  WalkPoints(context.Settings, [&](Extended x, Extended y) {
     points.push_back({x, y});
     return true;
   });
@@ -310,28 +296,28 @@ void TGraph::DrawLines() {
       previous = -1;
     }
   }
-  // Each point is rounded once and serves as the end of one segment and the start of the next (the
-  // start of a chunk's first segment, in the chunk before, is rounded once more: the same value).
-  std::vector<TSegmentPixels> segments(points.size());
-  std::vector<TAxisPoint> rounded(points.size());
+  // Each point is taken once and serves as the end of one segment and the start of the next (the start
+  // of a chunk's first segment, in the chunk before, is taken once more: the same result).
+  const TSegmentPixels pixels(box, columns, rows);
+  std::vector<TDrawnSegment> segments(points.size());
+  std::vector<TLinePoint> linePoints(points.size());
   const auto compute = [&](int, int chunk) {
     const int first = chunk * kChunkPoints;
     const int last = std::min(count, first + kChunkPoints);
     for (int i = first; i < last; ++i) {
       const TAxisPoint& p = points[static_cast<std::size_t>(i)];
-      rounded[static_cast<std::size_t>(i)] = {RM(p.X), RM(p.Y)};
+      linePoints[static_cast<std::size_t>(i)] = pixels.LinePoint(p.X, p.Y);
     }
     for (int i = first; i < last; ++i) {
       const int start = starts[static_cast<std::size_t>(i)];
       if (start < 0) continue;
       const TAxisPoint& from = points[static_cast<std::size_t>(start)];
-      Extended x0 = start >= first ? rounded[static_cast<std::size_t>(start)].X : RM(from.X);
-      Extended y0 = start >= first ? rounded[static_cast<std::size_t>(start)].Y : RM(from.Y);
-      Extended x1 = rounded[static_cast<std::size_t>(i)].X;
-      Extended y1 = rounded[static_cast<std::size_t>(i)].Y;
-      TSegmentPixels& segment = segments[static_cast<std::size_t>(i)];
-      segment.Drawn = ClipRounded(box, x0, y0, x1, y1) && columns(x0, segment.A.X) && rows(y0, segment.A.Y) &&
-                      columns(x1, segment.B.X) && rows(y1, segment.B.Y);
+      const TAxisPoint& to = points[static_cast<std::size_t>(i)];
+      const TLinePoint p0 =
+          start >= first ? linePoints[static_cast<std::size_t>(start)] : pixels.LinePoint(from.X, from.Y);
+      TDrawnSegment& segment = segments[static_cast<std::size_t>(i)];
+      segment.Drawn = pixels.Line(p0, from.X, from.Y, linePoints[static_cast<std::size_t>(i)], to.X, to.Y,
+                                  segment.A, segment.B);
     }
   };
 
@@ -352,7 +338,7 @@ void TGraph::DrawLines() {
   // The calling thread draws each chunk as soon as it is ready, while the workers prepare the next.
   const auto draw = [&](int chunk) {
     for (int i = chunk * kChunkPoints, last = std::min(count, i + kChunkPoints); i < last; ++i) {
-      const TSegmentPixels& segment = segments[static_cast<std::size_t>(i)];
+      const TDrawnSegment& segment = segments[static_cast<std::size_t>(i)];
       if (segment.Drawn) {
         if (!polylines) {
           liner.DrawLine(segment.A.X, segment.A.Y, segment.B.X, segment.B.Y);
@@ -364,7 +350,7 @@ void TGraph::DrawLines() {
           run.push_back(segment.B);
         }
       }
-      if (EscapePressed()) return false;
+      if (context.Progress.EscapePressed()) return false;
     }
     return true;
   };
@@ -373,38 +359,38 @@ void TGraph::DrawLines() {
   flush();
 }
 
-void TGraph::DrawPoints() {
-  TCanvas* canvas = FOwner->Canvas();
-  const TRoundedView view(FOwner->Settings());
+void TGraph::DrawPoints(const TDrawContext& context) {
+  TCanvas* canvas = context.Canvas;
+  const TRoundedView view(context.Settings);
   canvas->Brush().SetColor(FRecord.Color);
   canvas->Brush().SetStyle(bsSolid);
   canvas->Pen().SetColor(FRecord.Color);
   canvas->Pen().SetStyle(psSolid);
   TPoint last{1000000, 1000000};
-  const TAxisPixels columns = FOwner->XPixels();
-  const TAxisPixels rows = FOwner->YPixels();
+  const TAxisPixels& columns = context.Columns;
+  const TAxisPixels& rows = context.Rows;
   const Byte style = static_cast<Byte>(std::clamp(FRecord.PointStyle, Byte{0}, Byte{255}));
   const Byte size = static_cast<Byte>(std::clamp(FRecord.PointWidth, 0, 255));
-  WalkPoints([&](Extended x, Extended y) {
+  WalkPoints(context.Settings, [&](Extended x, Extended y) {
     TPoint p;
     if (std::isfinite(x) && std::isfinite(y) && view.Holds(RM(x), RM(y)) && columns(x, p.X) && rows(y, p.Y) &&
         !(p == last)) {
       DrawPointMarker(canvas, p.X, p.Y, style, size);
       last = p;
     }
-    return !EscapePressed();
+    return !context.Progress.EscapePressed();
   });
 }
 
-void TGraph::DrawSmoothedTable() {
+void TGraph::DrawSmoothedTable(const TDrawContext& context) {
   const int count = FSmoothedCount;
   if (count < 3 || static_cast<std::size_t>(count) > FSplineKnots.size()) {
-    DrawLines();
+    DrawLines(context);
     return;
   }
-  const TDocPropsRecord& s = FOwner->Settings();
-  TCanvas* canvas = FOwner->Canvas();
-  const int width = DrawnLineWidth();
+  const TDocPropsRecord& s = context.Settings;
+  TCanvas* canvas = context.Canvas;
+  const int width = DrawnLineWidth(context);
   canvas->Pen().SetStyle(psSolid);
   canvas->Pen().SetColor(FRecord.Color);
   canvas->Pen().SetWidth(width);
@@ -428,7 +414,7 @@ void TGraph::DrawSmoothedTable() {
         havePrevious = false;
         continue;
       }
-      if (havePrevious) DrawClippedPatternSegment(liner, px, py, x, y);
+      if (havePrevious) DrawClippedPatternSegment(context, liner, px, py, x, y);
       px = x;
       py = y;
       havePrevious = true;
@@ -436,31 +422,226 @@ void TGraph::DrawSmoothedTable() {
   }
 }
 
-void TGraph::DrawEquationCurve() {
-  const TDocPropsRecord& s = FOwner->Settings();
+namespace {
+
+// Segments of an equation curve per item of work: a few columns of the grid it was computed on, so
+// that a line met again from the next column is mostly met by the same thread.
+constexpr int kChunkSegments = 16384;
+
+// What is drawn for one chunk of an equation curve's segments: lines with their second end's pixel
+// (two points a line), lines alone and end pixels alone, and how many of each belong to the segments
+// up to each one.
+struct TCurveChunk {
+  struct TReached {
+    std::uint32_t Closed;
+    std::uint32_t Lines;
+    std::uint32_t Ends;
+  };
+  std::vector<TPoint> Closed;
+  std::vector<TPoint> Lines;
+  std::vector<TPoint> Ends;
+  std::vector<TReached> Reached;
+
+  void Swap(TCurveChunk& other) {
+    Closed.swap(other.Closed);
+    Lines.swap(other.Lines);
+    Ends.swap(other.Ends);
+    Reached.swap(other.Reached);
+  }
+};
+
+// The four values at a and at b are the same, bit for bit.
+bool SameEnds(const Extended* a, const Extended* b) {
+  for (int i = 0; i < 4; ++i)
+    if (std::memcmp(a + i, b + i, 10) != 0) return false;
+  return true;
+}
+
+// What one thread works with while an equation curve is drawn: the pixels of its segments, and the
+// lines and end pixels it found before. A thread's chunks come in the curve's order, so what it found
+// before belongs to an earlier segment. A curve repeats many segments right after they were found (the
+// joins of one cell with the cells around it), and meets every grid edge it runs along from both of
+// its cells, once each way.
+class TCurveWorker {
+ public:
+  TCurveWorker(const TClipBox& box, const TAxisPixels& columns, const TAxisPixels& rows)
+      : Pixels(box, columns, rows), FClosed(kClosedSize) {}
+
+  // False when the line with its end pixel was found before (remembered by a hash of its ends, the
+  // last of each hash kept). Only short lines are remembered, by their first end and the step to the
+  // second, packed into one number that is never 0.
+  bool NewClosed(TPoint a, TPoint b) {
+    const std::int64_t dx = static_cast<std::int64_t>(b.X) - a.X;
+    const std::int64_t dy = static_cast<std::int64_t>(b.Y) - a.Y;
+    if (dx < -64 || dx > 63 || dy < -64 || dy > 63 || a.X < -(1 << 24) || a.X >= (1 << 24) ||
+        a.Y < -(1 << 24) || a.Y >= (1 << 24)) {
+      return true;
+    }
+    const std::uint64_t key = std::uint64_t{1} << 63 | static_cast<std::uint64_t>(a.X + (1 << 24)) << 39 |
+                              static_cast<std::uint64_t>(a.Y + (1 << 24)) << 14 |
+                              static_cast<std::uint64_t>(dx + 64) << 7 | static_cast<std::uint64_t>(dy + 64);
+    std::uint64_t& entry =
+        FClosed[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kClosedBits))];
+    if (entry == key) return false;
+    entry = key;
+    return true;
+  }
+  // False when the line was the last one found.
+  bool NewLine(TPoint a, TPoint b) {
+    if (FHaveLine && a == FLastA && b == FLastB) return false;
+    FHaveLine = true;
+    FLastA = a;
+    FLastB = b;
+    return true;
+  }
+  // False when the pixel was one of the last end pixels found.
+  bool NewEnd(TPoint p) {
+    for (std::size_t i = 0; i < FEnds; ++i)
+      if (FLastEnds[i] == p) return false;
+    FLastEnds[FNextEnd] = p;
+    FNextEnd = (FNextEnd + 1) % FLastEnds.size();
+    FEnds = std::min(FEnds + 1, FLastEnds.size());
+    return true;
+  }
+
+  TSegmentPixels Pixels;
+
+ private:
+  static constexpr int kClosedBits = 14;
+  static constexpr std::size_t kClosedSize = std::size_t{1} << kClosedBits;
+
+  std::vector<std::uint64_t> FClosed;
+  bool FHaveLine = false;
+  TPoint FLastA, FLastB;
+  std::array<TPoint, 4> FLastEnds;
+  std::size_t FEnds = 0;
+  std::size_t FNextEnd = 0;
+};
+
+}  // namespace
+
+// On a surface of pixels with the pen copying its colour, a segment's line and end pixel set pixels of
+// the one colour, so that what is drawn is the same in any order and grouping, and a line or pixel
+// drawn again changes nothing: the segments' pixels are found on worker threads, which leave out the
+// lines and pixels they found for an earlier segment already (the many segments a curve repeats), and
+// the lines are drawn many at a time as they are ready, while the calling thread polls Esc after every
+// segment and draws up to that segment when it is pressed. Other canvases get every segment drawn in
+// turn.
+void TGraph::DrawEquationCurve(const TDrawContext& context) {
+  const TDocPropsRecord& s = context.Settings;
   Extended xEnd = GetXMax(s);
   Extended yEnd = GetYMax(s);
   if (!CutRange(GetXMin(s), xEnd, s.MinX, s.MaxX) || !CutRange(GetYMin(s), yEnd, s.MinY, s.MaxY)) return;
-  TCanvas* canvas = FOwner->Canvas();
+  TCanvas* canvas = context.Canvas;
   canvas->Pen().SetStyle(psSolid);
   canvas->Pen().SetColor(FRecord.Color);
-  canvas->Pen().SetWidth(DrawnLineWidth());
+  canvas->Pen().SetWidth(DrawnLineWidth(context));
   canvas->Brush().SetStyle(bsSolid);
   canvas->Brush().SetColor(FRecord.Color);
   canvas->SetBkMode(bkTransparent);
   const int segments = std::min<std::size_t>(FPointsSize / 40, FValues.size() / 4);
-  const TRoundedView view(s);
+  const TAxisPixels& columns = context.Columns;
+  const TAxisPixels& rows = context.Rows;
+  const TClipBox box = ClipBox(context.Settings);
+  const Extended* const values = FValues.data();
   if (FRecord.LinesVisible) {
-    for (int r = 0; r < segments; ++r) {
-      const Extended x2 = GetValue(4 * r + 3);
-      const Extended y2 = GetValue(4 * r + 4);
-      DrawClippedSegment(GetValue(4 * r + 1), GetValue(4 * r + 2), x2, y2);
-      // The line leaves out its last pixel; the curve's segments meet there.
-      TPoint end;
-      if (view.Holds(RM(x2), RM(y2)) && FOwner->TryXToScreen(x2, end.X) && FOwner->TryYToScreen(y2, end.Y)) {
-        canvas->SetPixels(end.X, end.Y, canvas->Pen().Color());
+    if (!canvas->HasPixels() || canvas->Pen().Mode() != pmCopy) {
+      const TSegmentPixels pixels(box, columns, rows);
+      for (int r = 0; r < segments; ++r) {
+        const Extended* const v = values + 4 * static_cast<std::size_t>(r);
+        TPoint a;
+        TPoint b;
+        if (pixels.Line(v[0], v[1], v[2], v[3], a, b)) {
+          canvas->MoveTo(a.X, a.Y);
+          canvas->LineTo(b.X, b.Y);
+        }
+        // The line leaves out its last pixel; the curve's segments meet there.
+        TPoint end;
+        if (pixels.Point(v[2], v[3], end)) canvas->SetPixels(end.X, end.Y, canvas->Pen().Color());
+        if (context.Progress.EscapePressed()) return;
       }
-      if (EscapePressed()) return;
+    } else {
+      const int chunks = (segments + kChunkSegments - 1) / kChunkSegments;
+      const int threads = TWorkerTeam::ThreadsFor(segments, chunks);
+      std::vector<std::unique_ptr<TCurveWorker>> workers(static_cast<std::size_t>(threads));
+      std::vector<TCurveChunk> found(static_cast<std::size_t>(chunks));
+      // The memory of chunks drawn already, for the chunks still to be found.
+      std::mutex spareMutex;
+      std::vector<TCurveChunk> spare;
+      // A line whose end pixel is its second end covers both ends; drawn one pixel wide, a straight
+      // run of pixels is the same from either end.
+      const bool onePixel = DrawnLineWidth(context) == 1;
+      const auto compute = [&](int worker, int chunk) {
+        std::unique_ptr<TCurveWorker>& own = workers[static_cast<std::size_t>(worker)];
+        if (!own) own = std::make_unique<TCurveWorker>(box, columns, rows);
+        const int first = chunk * kChunkSegments;
+        const int last = std::min(segments, first + kChunkSegments);
+        TCurveChunk& out = found[static_cast<std::size_t>(chunk)];
+        {
+          const std::lock_guard lock(spareMutex);
+          if (!spare.empty()) {
+            out.Swap(spare.back());
+            spare.pop_back();
+          }
+        }
+        out.Closed.clear();
+        out.Lines.clear();
+        out.Ends.clear();
+        out.Reached.resize(static_cast<std::size_t>(last - first));
+        for (int r = first; r < last; ++r) {
+          const Extended* const v = values + 4 * static_cast<std::size_t>(r);
+          TCurveChunk::TReached& reached = out.Reached[static_cast<std::size_t>(r - first)];
+          // A segment stored twice in a row draws nothing new.
+          if (r > first && SameEnds(v, v - 4)) {
+            reached = out.Reached[static_cast<std::size_t>(r - first - 1)];
+            continue;
+          }
+          const TCurveSegment segment = own->Pixels.Curve(v);
+          if (segment.Line && segment.EndSet && segment.End == segment.B) {
+            TPoint a = segment.A;
+            TPoint b = segment.B;
+            if (onePixel && (a.X == b.X || a.Y == b.Y) && (b.X < a.X || b.Y < a.Y)) std::swap(a, b);
+            if (own->NewClosed(a, b)) {
+              out.Closed.push_back(a);
+              out.Closed.push_back(b);
+            }
+          } else {
+            if (segment.Line && own->NewLine(segment.A, segment.B)) {
+              out.Lines.push_back(segment.A);
+              out.Lines.push_back(segment.B);
+            }
+            if (segment.EndSet && own->NewEnd(segment.End)) out.Ends.push_back(segment.End);
+          }
+          reached = {static_cast<std::uint32_t>(out.Closed.size()),
+                     static_cast<std::uint32_t>(out.Lines.size()),
+                     static_cast<std::uint32_t>(out.Ends.size())};
+        }
+      };
+      const auto draw = [&](int chunk) {
+        TCurveChunk& out = found[static_cast<std::size_t>(chunk)];
+        std::span<const TPoint> closed = out.Closed;
+        std::span<const TPoint> lines = out.Lines;
+        std::span<const TPoint> ends = out.Ends;
+        bool escape = false;
+        for (const TCurveChunk::TReached& reached : out.Reached) {
+          if (context.Progress.EscapePressed()) {
+            closed = closed.first(reached.Closed);
+            lines = lines.first(reached.Lines);
+            ends = ends.first(reached.Ends);
+            escape = true;
+            break;
+          }
+        }
+        canvas->Lines(closed, true);
+        canvas->Lines(lines);
+        canvas->SetPixels(ends, canvas->Pen().Color());
+        {
+          const std::lock_guard lock(spareMutex);
+          spare.emplace_back().Swap(out);
+        }
+        return !escape;
+      };
+      if (!TWorkerTeam::Run(chunks, threads, compute, draw)) return;
     }
   }
   if (FRecord.PointsVisible) {
@@ -469,18 +650,17 @@ void TGraph::DrawEquationCurve() {
     for (int r = 0; r < segments; ++r) {
       for (int e = 0; e < 2; ++e) {
         TPoint p;
-        if (FOwner->TryXToScreen(GetValue(4 * r + 2 * e + 1), p.X) &&
-            FOwner->TryYToScreen(GetValue(4 * r + 2 * e + 2), p.Y)) {
+        if (columns(GetValue(4 * r + 2 * e + 1), p.X) && rows(GetValue(4 * r + 2 * e + 2), p.Y)) {
           DrawPointMarker(canvas, p.X, p.Y, style, size);
         }
       }
-      if (EscapePressed()) return;
+      if (context.Progress.EscapePressed()) return;
     }
   }
 }
 
-void TGraph::FillInequality() {
-  const TDocPropsRecord& s = FOwner->Settings();
+void TGraph::FillInequality(const TDrawContext& context) {
+  const TDocPropsRecord& s = context.Settings;
   const Extended xStart = GetXMin(s);
   const Extended yStart = GetYMin(s);
   Extended xEnd = GetXMax(s);
@@ -490,7 +670,7 @@ void TGraph::FillInequality() {
   const std::int64_t rows = FRecord.Equation.Rows;
   // The block must be the one these counts describe.
   if (columns <= 0 || rows <= 0 || columns * rows != static_cast<std::int64_t>(FCellCodes.size())) return;
-  TCanvas* canvas = FOwner->Canvas();
+  TCanvas* canvas = context.Canvas;
   canvas->Brush().SetColor(FRecord.Color);
   canvas->Brush().SetStyle(BrushIndexToStyle(FRecord.BrushStyle, bsSolid));
   const Extended hx = (xEnd - xStart) / columns;
@@ -499,8 +679,8 @@ void TGraph::FillInequality() {
   const auto fill = [&](Extended x1, Extended y1, Extended x2, Extended y2) {
     TPoint a;
     TPoint b;
-    if (FOwner->TryXToScreen(x1, a.X) && FOwner->TryYToScreen(y1, a.Y) && FOwner->TryXToScreen(x2, b.X) &&
-        FOwner->TryYToScreen(y2, b.Y)) {
+    if (context.Columns(x1, a.X) && context.Rows(y1, a.Y) && context.Columns(x2, b.X) &&
+        context.Rows(y2, b.Y)) {
       FillRectBetween(canvas, a.X, a.Y, b.X, b.Y);
     }
   };
@@ -528,13 +708,13 @@ void TGraph::FillInequality() {
       }
       ++j;
     }
-    interrupted = EscapePressed();
+    interrupted = context.Progress.EscapePressed();
   }
   if (!interrupted) canvas->Brush().SetStyle(bsSolid);
 }
 
-void TGraph::DrawDirectionField() {
-  const TDocPropsRecord& s = FOwner->Settings();
+void TGraph::DrawDirectionField(const TDrawContext& context) {
+  const TDocPropsRecord& s = context.Settings;
   const Extended xStart = GetXMin(s);
   const Extended yStart = GetYMin(s);
   Extended xEnd = GetXMax(s);
@@ -545,24 +725,23 @@ void TGraph::DrawDirectionField() {
   if (nx <= 0 || ny <= 0 || nx * ny > static_cast<std::int64_t>(FValues.size()) ||
       nx * ny * 10 != FPointsSize)
     return;
-  TCanvas* canvas = FOwner->Canvas();
+  TCanvas* canvas = context.Canvas;
   canvas->Pen().SetStyle(psSolid);
   canvas->Pen().SetColor(FRecord.Color);
-  canvas->Pen().SetWidth(DrawnLineWidth());
-  const TLineBoxScale& scale = LineBoxScale();
+  canvas->Pen().SetWidth(DrawnLineWidth(context));
   const Extended hx = (xEnd - xStart) / nx;
   const Extended hy = (yEnd - yStart) / ny;
   const Extended length = FRecord.DifField.SegmentLength;
-  const Extended xScale = FOwner->XScale();
-  const Extended yScale = FOwner->YScale();
+  const Extended xScale = context.XScale;
+  const Extended yScale = context.YScale;
   const bool dyDx = FRecord.DifField.Orientation == 0;
   for (std::int64_t i = 1; i <= nx; ++i) {
     for (std::int64_t j = 1; j <= ny; ++j) {
       const Extended slope = GetValue(static_cast<int>((i - 1) * ny + j));
       if (!std::isfinite(slope)) continue;
       TPoint centre;
-      if (!FOwner->TryXToScreen((i - 0.5L) * hx + xStart, centre.X) ||
-          !FOwner->TryYToScreen((j - 0.5L) * hy + yStart, centre.Y)) {
+      if (!context.Columns((i - 0.5L) * hx + xStart, centre.X) ||
+          !context.Rows((j - 0.5L) * hy + yStart, centre.Y)) {
         continue;
       }
       // The unit direction (1, s') scaled to half the segment; hypot keeps steep slopes finite.
@@ -574,7 +753,7 @@ void TGraph::DrawDirectionField() {
       if (!s.AxisYDirection) dy = -dy;
       // Half the segment on the output device, whatever its X and Y scales; a zero-length segment
       // (or one that is not finite) has no direction to normalise and is not drawn.
-      const Extended device = std::hypot(dx / scale.SX, dy / scale.SY);
+      const Extended device = std::hypot(dx / context.DeviceScaleX, dy / context.DeviceScaleY);
       if (!(device > 0) || !std::isfinite(device)) continue;
       const Extended k = (length / 2) / device;
       dx *= k;
@@ -585,6 +764,6 @@ void TGraph::DrawDirectionField() {
       canvas->MoveTo(centre.X + ix, centre.Y + iy);
       canvas->LineTo(centre.X - ix, centre.Y - iy);
     }
-    if (EscapePressed()) return;
+    if (context.Progress.EscapePressed()) return;
   }
 }

@@ -14,16 +14,12 @@
 #include "document/Liner.h"
 #include "document/NumberText.h"
 #include "document/ShellServices.h"
-#include "document/WorkerTeam.h"
+#include "document/Utilities.h"
 #include "formula/Ipunit.h"
 #include "localization/TransUnit.h"
 #include "platform/SysUtils.h"
 
 namespace {
-
-// Pixels beyond this distance from the origin are never drawn: far past any canvas, and small
-// enough that sums of a pixel and a width stay inside int.
-constexpr Extended MaxDrawnPixel = 1 << 24;
 
 int RoundHalfEven(Extended x) {
   return static_cast<int>(std::nearbyint(x));
@@ -33,18 +29,6 @@ int RoundHalfEven(Extended x) {
 std::int32_t ScaleInt(std::int32_t value, Extended factor) {
   const Extended scaled = std::nearbyint(static_cast<Extended>(value) * factor);
   return static_cast<std::int32_t>(std::clamp<Extended>(scaled, -1000000, 1000000));
-}
-
-// The pixel of an axis coordinate: the scaled distance from the view's minimum, counted from the
-// plot's low edge (forward) or back from its high edge. False when the value, the scale or the
-// pixel lies beyond the limit.
-bool AxisToPixel(Extended value, Extended min, Extended scale, int low, int high, bool forward,
-                 Extended limit, std::int64_t& pixel) {
-  const Extended distance = scale * (value - min);
-  if (!std::isfinite(distance) || std::fabs(distance) > limit) return false;
-  const std::int64_t r = DistanceToPixels(distance);
-  pixel = forward ? low + r : high - r;
-  return pixel >= -limit && pixel <= limit;
 }
 
 std::string Formula(const std::string& text) {
@@ -69,6 +53,50 @@ class TCalculatingReset {
 
  private:
   TGraphManager& FManager;
+};
+
+// The progress of a graph's computation in the main window: the status texts "Graph N k: p%" and
+// the Esc hint, the hourglass, and Esc through the keyboard poll of long computations.
+class TGraphProgress : public TCalcProgress {
+ public:
+  explicit TGraphProgress(int number) : FNumber(number) {}
+
+  void Begin() override {
+    if (TShellServices* shell = ShellServices()) {
+      shell->SetStatusText1(Text(0));
+      shell->SetStatusText2(TranslateString("Press Esc to interrupt the calculation"));
+      shell->SetHourglassCursor(true);
+    }
+  }
+  void Progress(int percent) override {
+    if (TShellServices* shell = ShellServices()) {
+      shell->SetStatusText1(Text(percent));
+      shell->Update();
+    }
+  }
+  bool EscapePressed() override { return ::EscapePressed(); }
+  // "Ready", the Esc hint cleared, the window updated, the default cursor.
+  void End() override {
+    if (TShellServices* shell = ShellServices()) {
+      shell->SetStatusText1(TranslateString("Ready"));
+      shell->ClearStatusPanel2();
+      shell->Update();
+      shell->SetHourglassCursor(false);
+    }
+  }
+  void Update() override {
+    if (TShellServices* shell = ShellServices()) shell->Update();
+  }
+  void Warning(const std::string& text) override {
+    if (TShellServices* shell = ShellServices()) shell->ShowWarning(text);
+  }
+
+ private:
+  std::string Text(int percent) const {
+    return TranslateString("Graph N") + " " + IntToStr(FNumber + 1) + ": " + IntToStr(percent) + "%";
+  }
+
+  int FNumber;
 };
 
 }  // namespace
@@ -288,7 +316,6 @@ bool TGraphManager::PointsStillValid(const TGraph* graph, const TGraphRecord& ne
 void TGraphManager::FinishCalculation() {
   {
     const TCalculatingReset calculating(*this);
-    const TWorkerTeam::TSession threads;  // the graphs' computations share one set of threads
     Paint();
     FCalcComplete = true;
     for (int i = 0; i < GraphCount(); ++i) {
@@ -297,6 +324,11 @@ void TGraphManager::FinishCalculation() {
     }
   }
   Paint();
+}
+
+bool TGraphManager::CalculateGraph(TGraph& graph, const TDocPropsRecord& settings, int number) {
+  TGraphProgress progress(number);
+  return graph.Calculate(TComputeContext{settings, progress, FCalcComplete});
 }
 
 void TGraphManager::ApplyOptions(const TDocPropsRecord& newSettings) {
@@ -310,12 +342,14 @@ void TGraphManager::ApplyOptions(const TDocPropsRecord& newSettings) {
   const TDocPropsRecord old = FSettings;
   {
     const TCalculatingReset calculating(*this);
-    const TWorkerTeam::TSession threads;  // the graphs' computations share one set of threads
     SetSettings(newSettings);
     if (changed) Paint();
     FCalcComplete = true;
-    for (int i = 0; i < GraphCount(); ++i)
-      FCalcComplete = GetGraph(i)->CalculateIfNeeded(old, newSettings, i);
+    for (int i = 0; i < GraphCount(); ++i) {
+      TGraphProgress progress(i);
+      FCalcComplete =
+          GetGraph(i)->CalculateIfNeeded(old, TComputeContext{newSettings, progress, FCalcComplete});
+    }
   }
   if (changed) {
     PaintGraphs();
@@ -365,6 +399,12 @@ void TGraphManager::PrepareDrawSettings() {
 
 // ---- Transforms ----
 
+TDrawContext TGraphManager::GraphDrawContext(TCalcProgress& progress) const {
+  const TLineBoxScale& scale = LineBoxScale();
+  return TDrawContext{FCanvas,  FSettings, XPixels(), YPixels(), XScale(),
+                      YScale(), FPenScale, scale.SX,  scale.SY,  progress};
+}
+
 Extended TGraphManager::XScale() const {
   return (FPlotRect.Right - FPlotRect.Left) / (FSettings.MaxX - FSettings.MinX);
 }
@@ -408,33 +448,6 @@ TAxisPixels TGraphManager::XPixels() const {
 TAxisPixels TGraphManager::YPixels() const {
   return TAxisPixels(FSettings.MinY, YScale(), FPlotRect.Top, FPlotRect.Bottom,
                      FSettings.AxisYDirection == 0);
-}
-
-bool TAxisPixels::operator()(Extended value, int& pixel) const {
-  std::int64_t result = 0;
-  if (!AxisToPixel(value, FMin, FScale, FLow, FHigh, FForward, MaxDrawnPixel, result)) return false;
-  pixel = static_cast<int>(result);
-  return true;
-}
-
-// RoundToInt without its range limits: the rounded mantissa to the nearest integer, halves to even.
-// The rounded mantissa lies within 1E-11 of the distance's size from it (the mantissa is at least 0.5
-// and moves by at most half a unit of its 11th decimal), so it rounds to the same integer as the
-// distance itself unless the distance lies that close to a half: only those are rounded first. Adding
-// 2^63 puts the nearest integer into the low bits of the mantissa.
-std::int64_t DistanceToPixels(Extended distance) {
-  const Extended magnitude = std::fabs(distance);
-  if (magnitude < 0x1p62L) {
-    const Extended shifted = magnitude + 0x1p63L;
-    const Extended nearest = shifted - 0x1p63L;
-    if (std::fabs(std::fabs(magnitude - nearest) - 0.5L) > magnitude * 0x1p-35L) {
-      std::uint64_t bits = 0;
-      std::memcpy(&bits, &shifted, sizeof bits);
-      const auto whole = static_cast<std::int64_t>(bits - (std::uint64_t{1} << 63));
-      return distance < 0 ? -whole : whole;
-    }
-  }
-  return std::llrint(RoundMantissa(distance));
 }
 
 bool TGraphManager::PlotLargeEnough() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/Annotations.h"
+#include "document/AxisPixels.h"
 #include "document/Graph.h"
 #include "document/Records.h"
 #include "document/TracePointer.h"
@@ -45,26 +46,7 @@ struct TLabelDrag {
   TPoint Offset;  // the mouse inside the label at the press
 };
 
-// llrint(RoundMantissa(distance)): the pixels of a scaled distance, as every drawing rounds them.
-std::int64_t DistanceToPixels(Extended distance);
-
-// The pixel of one axis's coordinates, as TryXToScreen or TryYToScreen gives it, with the view's scale
-// taken once: drawings that convert many points take one for each axis.
-class TAxisPixels {
- public:
-  TAxisPixels(Extended min, Extended scale, int low, int high, bool forward)
-      : FMin(min), FScale(scale), FLow(low), FHigh(high), FForward(forward) {}
-  bool operator()(Extended value, int& pixel) const;
-
- private:
-  Extended FMin;
-  Extended FScale;
-  int FLow;
-  int FHigh;
-  bool FForward;
-};
-
-class TGraphManager : public TTracePointerOwner {
+class TGraphManager : public TTracePointerOwner, public TGraphOwner {
  public:
   // A document with a copy of the settings, shown in the window (none for documents painted only
   // onto external canvases, as in tests and tools).
@@ -143,6 +125,15 @@ class TGraphManager : public TTracePointerOwner {
   bool PointsStillValid(const TGraph* graph, const TGraphRecord& newRecord) const;
   // Computes every graph that has no points yet, in list order, until one is interrupted.
   void FinishCalculation();
+  // Computes the graph under the settings with the main window's progress (the status texts with
+  // the graph's number plus 1, the hourglass, the Esc poll) while the run is complete (CalcComplete);
+  // what TGraph::Calculate gives.
+  bool CalculateGraph(TGraph& graph, const TDocPropsRecord& settings, int number) override;
+  // What the graphs are drawn with: the canvas, the settings, the transforms, the output scale and
+  // the Esc poll, as they stand now; the progress is the caller's.
+  TDrawContext GraphDrawContext(TCalcProgress& progress) const;
+  // Draws the graph with the drawing context and the Esc poll of painting.
+  void DrawGraph(TGraph& graph) override;
   // Makes the settings the document's: a change marks the document modified and records an undo
   // step; the graphs whose points depend on what changed are computed again.
   void ApplyOptions(const TDocPropsRecord& newSettings);
@@ -304,7 +295,3 @@ class TScaledOutput {
  private:
   TGraphManager& FManager;
 };
-
-// The one-line description of a graph: its kind's prefix and formula (a table: its number of used
-// rows), then its comment in brackets when it has one.
-std::string GetGraphDescription(const TGraphRecord& record);

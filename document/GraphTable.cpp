@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "document/Graph.h"
-#include "document/ShellServices.h"
 
 namespace {
 
@@ -88,8 +87,8 @@ int TGraph::CompactTable(TTableRows& rows) const {
   return static_cast<int>(count);
 }
 
-void TGraph::CalculateTable() {
-  if (TShellServices* shell = ShellServices()) shell->Update();
+void TGraph::CalculateTable(TCalcProgress& progress) {
+  progress.Update();
   FreePoints();
   const bool smoothed = (FRecord.TableOptions & TableSmoothedBit) != 0;
   FValues.assign(smoothed ? SmoothedSlots : RowSlots, 0);

@@ -1,5 +1,6 @@
 // Drawing primitives that graph styles share: the 16-colour palette, fill patterns, cell filling,
-// point markers and arrow heads, and the output scale they are drawn at.
+// point markers and arrow heads, the samples of the picker boxes, and the output scale they are drawn
+// at.
 #include "document/LineBox.h"
 
 #include <algorithm>
@@ -148,35 +149,6 @@ void DrawArrowHead(TCanvas* canvas, bool noArrow, int x, int y, int direction, T
   canvas->SetBkMode(bkTransparent);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Picker boxes
-
-TScaledComboBox::TScaledComboBox(TComponent* owner) : TCustomComboBox(owner) {
-  SetStyle(csOwnerDrawFixed);
-}
-
-void TScaledComboBox::SetItems(int count) {
-  TStrings& items = Items();
-  items.Clear();
-  for (int i = 0; i < count; ++i) items.Add(std::to_string(i));
-}
-
-void TScaledComboBox::SetClampedIndex(int index) {
-  const int count = Items().Count();
-  SetItemIndex(count == 0 ? -1 : std::clamp(index, 0, count - 1));
-}
-
-void TScaledComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState /*state*/) {
-  TCanvas& canvas = Canvas();
-  canvas.Brush().SetStyle(bsSolid);
-  canvas.Brush().SetColor(clWindow);
-  canvas.FillRect(rect);
-  if (index >= 0) DrawSample(canvas, index, rect);
-  canvas.Brush().SetColor(clBlack);
-  canvas.Brush().SetStyle(bsSolid);
-  canvas.SetBkMode(bkTransparent);
-}
-
 namespace {
 
 int Middle(const TRect& rect) {
@@ -249,52 +221,4 @@ void DrawStyleSample(TCanvas& canvas, TStyleSample sample, int index, const TRec
       break;
     }
   }
-}
-
-TLineComboBox::TLineComboBox(TComponent* owner) : TScaledComboBox(owner) {
-  SetItems(4);
-}
-
-void TLineComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
-  DrawStyleSample(canvas, TStyleSample::LineStyle, index, rect);
-}
-
-TLineWidthComboBox::TLineWidthComboBox(TComponent* owner) : TScaledComboBox(owner) {
-  SetItems(5);
-}
-
-void TLineWidthComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
-  DrawStyleSample(canvas, TStyleSample::LineWidth, index, rect);
-}
-
-TPointWidthComboBox::TPointWidthComboBox(TComponent* owner) : TScaledComboBox(owner) {
-  SetItems(6);
-}
-
-void TPointWidthComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
-  DrawStyleSample(canvas, TStyleSample::PointWidth, index, rect);
-}
-
-TPointStyleComboBox::TPointStyleComboBox(TComponent* owner) : TScaledComboBox(owner) {
-  SetItems(8);
-}
-
-void TPointStyleComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
-  DrawStyleSample(canvas, TStyleSample::PointStyle, index, rect);
-}
-
-TColorComboBox::TColorComboBox(TComponent* owner) : TScaledComboBox(owner) {
-  SetItems(16);
-}
-
-void TColorComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
-  DrawStyleSample(canvas, TStyleSample::Color, index, rect);
-}
-
-TBrushComboBox::TBrushComboBox(TComponent* owner) : TScaledComboBox(owner) {
-  SetItems(7);
-}
-
-void TBrushComboBox::DrawSample(TCanvas& canvas, int index, const TRect& rect) {
-  DrawStyleSample(canvas, TStyleSample::Brush, index, rect);
 }

@@ -1,13 +1,12 @@
 // Drawing primitives that graph styles share: the 16-colour palette, fill patterns, cell filling,
-// point markers and arrow heads, the output scale they are drawn at, and the picker boxes in which
-// the property dialogs choose a line style, line width, point size, point style, colour or fill.
+// point markers and arrow heads, the samples the picker boxes show, and the output scale they are
+// drawn at.
 #pragma once
 
 #include <array>
 
 #include "formula/Extended.h"
 #include "platform/Graphics.h"
-#include "platform/StdCtrls.h"
 
 // The output scale: the pen scale P and the X and Y scales SX and SY, each 1 on the screen and the
 // device scale while printing or exporting a picture.
@@ -49,84 +48,10 @@ void DrawPointMarker(TCanvas* canvas, int x, int y, Byte style, Byte size);
 // background mode transparent.
 void DrawArrowHead(TCanvas* canvas, bool noArrow, int x, int y, int direction, TColor color);
 
-// ---- Picker boxes ----
+// ---- Samples of the picker boxes (ScaledComboBox.h) ----
 
 // The samples the pickers show for their entries.
 enum class TStyleSample { LineStyle, LineWidth, PointWidth, PointStyle, Color, Brush };
 // Draws the sample of a picker's entry into the rectangle, which is already filled with the window
 // colour: a line of the style or width, a point of the size or style, the colour, the fill pattern.
 void DrawStyleSample(TCanvas& canvas, TStyleSample sample, int index, const TRect& rect);
-
-// An owner-drawn combo box whose items are the numbers 0 .. count - 1, each drawn as the sample of
-// its value on the window colour (the selection is not highlighted). Its item index is the value
-// the dialogs convert to and from a record field.
-class TScaledComboBox : public TCustomComboBox {
- public:
-  explicit TScaledComboBox(TComponent* owner);
-
-  // Clears the items and adds the texts "0", "1", ... up to count - 1.
-  void SetItems(int count);
-  // Selects the item of a value read from outside, clamped to the items there are, so that a value
-  // no item stands for shows (and is stored back as) the nearest one.
-  void SetClampedIndex(int index);
-
- protected:
-  void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override;
-  // Draws the sample of the item on the canvas, whose rectangle is already filled with the window
-  // colour.
-  virtual void DrawSample(TCanvas& canvas, int index, const TRect& rect) = 0;
-};
-
-// The four line styles of TLiner (solid and three dash patterns).
-class TLineComboBox : public TScaledComboBox {
- public:
-  explicit TLineComboBox(TComponent* owner);
-
- protected:
-  void DrawSample(TCanvas& canvas, int index, const TRect& rect) override;
-};
-
-// Line widths 1 to 5 pixels (item index + 1).
-class TLineWidthComboBox : public TScaledComboBox {
- public:
-  explicit TLineWidthComboBox(TComponent* owner);
-
- protected:
-  void DrawSample(TCanvas& canvas, int index, const TRect& rect) override;
-};
-
-// Point sizes 1, 3, ... 11 pixels (2 * item index + 1), as filled squares.
-class TPointWidthComboBox : public TScaledComboBox {
- public:
-  explicit TPointWidthComboBox(TComponent* owner);
-
- protected:
-  void DrawSample(TCanvas& canvas, int index, const TRect& rect) override;
-};
-
-// The eight point markers of DrawPointMarker.
-class TPointStyleComboBox : public TScaledComboBox {
- public:
-  explicit TPointStyleComboBox(TComponent* owner);
-
- protected:
-  void DrawSample(TCanvas& canvas, int index, const TRect& rect) override;
-};
-
-// The 16 palette colours.
-class TColorComboBox : public TScaledComboBox {
- public:
-  explicit TColorComboBox(TComponent* owner);
-
- protected:
-  void DrawSample(TCanvas& canvas, int index, const TRect& rect) override;
-};
-
-// The seven fill patterns of BrushIndexToStyle, in black.
-class TBrushComboBox : public TScaledComboBox {
- public:
-  explicit TBrushComboBox(TComponent* owner);
-
- protected:
-  void DrawSample(TCanvas& canvas, int index, const TRect& rect) override;
-};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "document/GraphKinds.h"
 #include "document/LineBox.h"
 #include "document/NumberText.h"
 #include "document/Utilities.h"
@@ -22,6 +23,11 @@ constexpr int MaxContinuations = TablePointCount / OldPointsPerRecord - 1;
 constexpr int CommentsPerRecord = 13;
 constexpr std::size_t CommentSize = 151;
 constexpr std::size_t MaxCommentLength = CommentSize - 1;
+// A graph record holds its formulas as string[255] from offset 24, then the relation or orientation
+// of its kind as a byte in a 4-byte slot, then the settings of its kind.
+constexpr std::size_t OldFormulasOffset = 24;
+constexpr std::size_t OldFormulaSize = 256;
+constexpr std::size_t OldChoiceSize = 4;
 // Of a label's property block the first 54 bytes are used.
 constexpr std::size_t LabelPropsUsed = 54;
 
@@ -175,33 +181,47 @@ void ReadOldPoints(std::string_view record, TGraphRecord& graph, int first) {
   }
 }
 
-void ReadFunction(std::string_view record, TFunctionSettings& settings) {
-  settings.UseDocDefaults = ByteAt(record, 280);
-  settings.WholeView = ByteAt(record, 281);
-  settings.From = ExtAt(record, 282);
-  settings.To = ExtAt(record, 292);
-  settings.StepsNum = Int32At(record, 304);
-  settings.MaxGap = Int32At(record, 308);
+// The settings block of a graph kind from its offset: after the formulas, which take 256 bytes each
+// from offset 24, and after the relation or orientation, which takes 4 bytes.
+void ReadOldSettings(std::string_view record, std::size_t at, TFunctionSettings& settings) {
+  settings.UseDocDefaults = ByteAt(record, at);
+  settings.WholeView = ByteAt(record, at + 1);
+  settings.From = ExtAt(record, at + 2);
+  settings.To = ExtAt(record, at + 12);
+  settings.StepsNum = Int32At(record, at + 24);
+  settings.MaxGap = Int32At(record, at + 28);
 }
 
-void ReadCurve(std::string_view record, std::size_t offset, TCurveSettings& settings) {
-  settings.UseDocDefaults = ByteAt(record, offset);
-  settings.From = ExtAt(record, offset + 2);
-  settings.To = ExtAt(record, offset + 12);
-  settings.StepsNum = Int32At(record, offset + 24);
-  settings.MaxGap = Int32At(record, offset + 28);
+// Polar and parametric graphs have no whole-view flag: the byte at at + 1 is not taken.
+void ReadOldSettings(std::string_view record, std::size_t at, TCurveSettings& settings) {
+  settings.UseDocDefaults = ByteAt(record, at);
+  settings.From = ExtAt(record, at + 2);
+  settings.To = ExtAt(record, at + 12);
+  settings.StepsNum = Int32At(record, at + 24);
+  settings.MaxGap = Int32At(record, at + 28);
 }
 
-// The part of equations and direction fields after the relation or orientation byte at 280.
+// The grid of equations and direction fields; the last word is their own (break threshold or
+// segment length).
 template <class Settings>
-void ReadGrid(std::string_view record, Settings& settings) {
-  settings.WholeView = ByteAt(record, 284);
-  settings.XFrom = ExtAt(record, 286);
-  settings.XTo = ExtAt(record, 296);
-  settings.YFrom = ExtAt(record, 306);
-  settings.YTo = ExtAt(record, 316);
-  settings.Columns = Int32At(record, 328);
-  settings.Rows = Int32At(record, 332);
+void ReadOldGrid(std::string_view record, std::size_t at, Settings& settings) {
+  settings.WholeView = ByteAt(record, at);
+  settings.XFrom = ExtAt(record, at + 2);
+  settings.XTo = ExtAt(record, at + 12);
+  settings.YFrom = ExtAt(record, at + 22);
+  settings.YTo = ExtAt(record, at + 32);
+  settings.Columns = Int32At(record, at + 44);
+  settings.Rows = Int32At(record, at + 48);
+}
+
+void ReadOldSettings(std::string_view record, std::size_t at, TEquationSettings& settings) {
+  ReadOldGrid(record, at, settings);
+  settings.MaxGap = Int32At(record, at + 52);
+}
+
+void ReadOldSettings(std::string_view record, std::size_t at, TDifFieldSettings& settings) {
+  ReadOldGrid(record, at, settings);
+  settings.SegmentLength = Int32At(record, at + 52);
 }
 
 // The labels of the concatenated label data: a 2-byte count, then per label its text up to a zero
@@ -359,44 +379,24 @@ bool ConvertOldGraphRecord(std::string_view record, TGraphRecord& graph) {
   converted.LineStyle = packed / 16;
   converted.PointWidth = Int32At(record, 16);
   converted.BrushStyle = ByteAt(record, 20);
-  switch (kind) {
-    case gkYFromX:
-      converted.YFromX.Formula = ShortTextAt(record, 24);
-      ReadFunction(record, converted.YFromX);
-      break;
-    case gkXFromY:
-      converted.XFromY.Formula = ShortTextAt(record, 24);
-      ReadFunction(record, converted.XFromY);
-      break;
-    case gkPolar:
-      // A polar graph has no whole-view flag: the byte at 281 is not taken.
-      converted.Polar.Formula = ShortTextAt(record, 24);
-      ReadCurve(record, 280, converted.Polar);
-      break;
-    case gkParam:
-      converted.Param.FormulaX = ShortTextAt(record, 24);
-      converted.Param.FormulaY = ShortTextAt(record, 280);
-      ReadCurve(record, 536, converted.Param);
-      break;
-    case gkEquation:
-      converted.Equation.Formula = ShortTextAt(record, 24);
-      converted.Equation.Relation = ByteAt(record, 280);
-      if (converted.Equation.Relation > 2) return false;
-      ReadGrid(record, converted.Equation);
-      converted.Equation.MaxGap = Int32At(record, 336);
-      break;
-    case gkDifField:
-      converted.DifField.Formula = ShortTextAt(record, 24);
-      converted.DifField.Orientation = ByteAt(record, 280);
-      if (converted.DifField.Orientation > 1) return false;
-      ReadGrid(record, converted.DifField);
-      converted.DifField.SegmentLength = Int32At(record, 336);
-      break;
-    case gkTable:
+  bool valid = true;
+  VisitGraphKind(kind, [&](const auto& part) {
+    if constexpr (IsTableKindPart<decltype(part)>) {
       ReadOldPoints(record, converted, 0);
       converted.TableOptions = ByteAt(record, 2024);
-      break;
-  }
+    } else {
+      std::size_t at = OldFormulasOffset;
+      for (int i = 0; i < part.FormulaCount(); ++i, at += OldFormulaSize)
+        part.Formula(converted, i) = ShortTextAt(record, at);
+      if (std::int32_t* choice = part.Choice(converted)) {
+        *choice = ByteAt(record, at);
+        valid = *choice < part.Row().ChoiceCount;
+        at += OldChoiceSize;
+      }
+      ReadOldSettings(record, at, part.SettingsOf(converted));
+    }
+  });
+  if (!valid) return false;
   graph = std::move(converted);
   return true;
 }

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <limits>
+#include <string>
+#include <variant>
 
 #include "document/NumberText.h"
 #include "document/ShellServices.h"
@@ -58,64 +61,154 @@ class KeyRestorer {
 
 }  // namespace
 
+namespace {
+
+// A text option kept elsewhere in memory, stored here but not read back.
+struct TWrittenText {
+  const std::string& (*Text)();
+};
+
+using O = TProgramOptions;
+
+// The research range keeps its defaults unless it is ordered.
+void SettleResearchRange(O& o, const O& d) {
+  if (!(o.MinX < o.MaxX)) {
+    o.MinX = d.MinX;
+    o.MaxX = d.MaxX;
+  }
+}
+
+// The table's step is positive.
+void SettleTableStep(O& o, const O& d) {
+  if (!(o.ValTableStep > 0)) o.ValTableStep = d.ValTableStep;
+}
+
+// The scale factor counts only with the scale switch on, and only from 1 to 10.
+void SettleScaleFactor(O& o, const O& d) {
+  if (!(o.Scale && o.ScaleFactor >= 1 && o.ScaleFactor <= 10)) o.ScaleFactor = d.ScaleFactor;
+}
+
+// The integers an option takes; any by default.
+struct TRange {
+  std::int32_t Low = std::numeric_limits<std::int32_t>::min();
+  std::int32_t High = std::numeric_limits<std::int32_t>::max();
+};
+
+// One stored option: its section and name in the options key, the field it fills, and how a stored
+// value is checked. The kind of field chooses the reading:
+//   bool       "0"/"1" text; anything else gives the default.
+//   Extended   the number notation, at most kMaxOptionValue in magnitude.
+//   int32_t    an integer in Range; anything else gives the default.
+//   Byte       an integer whose magnitude (the sign is dropped) is at most Range.High.
+//   text       written only, from Text(); its owner reads it itself.
+// Settle, when set, runs right after the value is read and may put fields back to their defaults
+// (checks that involve an option read before). The keys are read and written in the table's order.
+struct TOptionKey {
+  using TField = std::variant<bool O::*, Extended O::*, std::int32_t O::*, Byte O::*, TWrittenText>;
+
+  const char* Section;
+  const char* Ident;
+  TField Field;
+  TRange Range = {};
+  void (*Settle)(O& options, const O& defaults) = nullptr;
+};
+
+constexpr TOptionKey kOptionKeys[] = {
+    {"Research", "MinX", &O::MinX},
+    {"Research", "MaxX", &O::MaxX, {}, &SettleResearchRange},
+    {"Research", "FindZeroes", &O::FindZeroes},
+    {"Research", "FindExtremums", &O::FindExtremums},
+    {"Research", "DigitsNum", &O::DigitsNum, {0, 5}},
+    {"Research", "StepsNum", &O::StepsNum, {100, 20000}},
+    {"Research", "UseDerivative", &O::UseDerivative},
+
+    {"ValueTable", "Min", &O::ValTableMin},
+    {"ValueTable", "Max", &O::ValTableMax},
+    {"ValueTable", "Step", &O::ValTableStep, {}, &SettleTableStep},
+
+    {"Integrate", "MinX", &O::IntegrateMinX},
+    {"Integrate", "MaxX", &O::IntegrateMaxX},
+    // Any integer: the integral dialog only shows it and checks the steps before it computes.
+    {"Integrate", "StepsNum", &O::IntegrateStepsNum},
+    {"Integrate", "AbsIntegrate", &O::AbsIntegrate},
+
+    {"Common", "GraphPanelDelConfirmation", &O::GraphPanelDelConfirmation},
+    {"Common", "GraphNewColor", &O::GraphNewColor},
+    {"Common", "ChangeSteps", &O::ChangeSteps},
+    {"Common", "ShowBackGround", &O::ShowBackGround},
+    {"Common", "ShowSplash", &O::ShowSplash},
+    // The translator owns the list of installed language files and reads it at start.
+    {"Common", "Languages", TWrittenText{&Languages}},
+    {"Common", "FlatInterface", &O::FlatInterface},
+
+    {"Picture", "Scale", &O::Scale},
+    {"Picture", "ScaleFactor", &O::ScaleFactor, {}, &SettleScaleFactor},
+    {"Picture", "CopyToEMF", &O::CopyToEMF},
+    {"Picture", "SaveToBMP", &O::SaveToBMP},
+    {"Picture", "Width", &O::PictureWidth, {100, 3000}},
+    {"Picture", "Height", &O::PictureHeight, {100, 3000}},
+
+    {"Regression", "RegressionType", &O::RegressionType, {1, 8}},
+    {"Regression", "PolynomPower", &O::PolynomPower, {2, 9}},
+
+    {"Replace", "Direction", &O::ReplaceDirection},
+    {"Replace", "Prompt", &O::ReplacePrompt},
+    {"Replace", "ReplaceAll", &O::ReplaceAll},
+
+    {"International", "DecimalSeparator", &O::DecimalSeparator},
+
+    {"Print", "BlackAndWhite", &O::BlackAndWhite},
+};
+
+template <class... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
+
+void ReadKey(TRegIniFile& ini, const TOptionKey& key, O& o, const O& d) {
+  const char* const section = key.Section;
+  const char* const ident = key.Ident;
+  std::visit(Overloaded{
+                 [&](bool O::*field) { o.*field = ini.ReadBool(section, ident, d.*field); },
+                 [&](Extended O::*field) { o.*field = ReadReal(ini, section, ident, d.*field); },
+                 [&](std::int32_t O::*field) {
+                   o.*field = ReadRange(ini, section, ident, d.*field, key.Range.Low, key.Range.High);
+                 },
+                 [&](Byte O::*field) {
+                   const long long magnitude =
+                       std::llabs(static_cast<long long>(ini.ReadInteger(section, ident, d.*field)));
+                   o.*field = static_cast<Byte>(magnitude > key.Range.High ? d.*field : magnitude);
+                 },
+                 [](const TWrittenText&) {},
+             },
+             key.Field);
+  if (key.Settle) key.Settle(o, d);
+}
+
+void WriteKey(TRegIniFile& ini, const TOptionKey& key, const O& o) {
+  const char* const section = key.Section;
+  const char* const ident = key.Ident;
+  std::visit(Overloaded{
+                 [&](bool O::*field) { ini.WriteBool(section, ident, o.*field); },
+                 [&](Extended O::*field) { WriteReal(ini, section, ident, o.*field); },
+                 [&](std::int32_t O::*field) { ini.WriteInteger(section, ident, o.*field); },
+                 [&](Byte O::*field) { ini.WriteInteger(section, ident, o.*field); },
+                 [&](const TWrittenText& text) { ini.WriteString(section, ident, text.Text()); },
+             },
+             key.Field);
+}
+
+}  // namespace
+
 void LoadOptions() {
   TProgramOptions& o = ProgramOptions;
   // What a missing, unreadable or invalid value gives: the options' defaults.
   const TProgramOptions d;
   try {
     TRegIniFile ini(kOptionsKey);
-
-    o.MinX = ReadReal(ini, "Research", "MinX", d.MinX);
-    o.MaxX = ReadReal(ini, "Research", "MaxX", d.MaxX);
-    if (!(o.MinX < o.MaxX)) {
-      o.MinX = d.MinX;
-      o.MaxX = d.MaxX;
-    }
-    o.FindZeroes = ini.ReadBool("Research", "FindZeroes", d.FindZeroes);
-    o.FindExtremums = ini.ReadBool("Research", "FindExtremums", d.FindExtremums);
-    const long long digits =
-        std::llabs(static_cast<long long>(ini.ReadInteger("Research", "DigitsNum", d.DigitsNum)));
-    o.DigitsNum = static_cast<Byte>(digits > 5 ? d.DigitsNum : digits);
-    o.StepsNum = ReadRange(ini, "Research", "StepsNum", d.StepsNum, 100, 20000);
-    o.UseDerivative = ini.ReadBool("Research", "UseDerivative", d.UseDerivative);
-
-    o.ValTableMin = ReadReal(ini, "ValueTable", "Min", d.ValTableMin);
-    o.ValTableMax = ReadReal(ini, "ValueTable", "Max", d.ValTableMax);
-    o.ValTableStep = ReadReal(ini, "ValueTable", "Step", d.ValTableStep);
-    if (!(o.ValTableStep > 0)) o.ValTableStep = d.ValTableStep;
-
-    o.IntegrateMinX = ReadReal(ini, "Integrate", "MinX", d.IntegrateMinX);
-    o.IntegrateMaxX = ReadReal(ini, "Integrate", "MaxX", d.IntegrateMaxX);
-    // Not validated here: the integral dialog only shows it and checks the steps before it computes.
-    o.IntegrateStepsNum = ini.ReadInteger("Integrate", "StepsNum", d.IntegrateStepsNum);
-    o.AbsIntegrate = ini.ReadBool("Integrate", "AbsIntegrate", d.AbsIntegrate);
-
-    o.GraphPanelDelConfirmation =
-        ini.ReadBool("Common", "GraphPanelDelConfirmation", d.GraphPanelDelConfirmation);
-    o.GraphNewColor = ini.ReadBool("Common", "GraphNewColor", d.GraphNewColor);
-    o.ChangeSteps = ini.ReadBool("Common", "ChangeSteps", d.ChangeSteps);
-    o.ShowBackGround = ini.ReadBool("Common", "ShowBackGround", d.ShowBackGround);
-    o.ShowSplash = ini.ReadBool("Common", "ShowSplash", d.ShowSplash);
-    o.FlatInterface = ini.ReadBool("Common", "FlatInterface", d.FlatInterface);
-
-    o.Scale = ini.ReadBool("Picture", "Scale", d.Scale);
-    o.ScaleFactor = ReadReal(ini, "Picture", "ScaleFactor", d.ScaleFactor);
-    if (!(o.Scale && o.ScaleFactor >= 1 && o.ScaleFactor <= 10)) o.ScaleFactor = d.ScaleFactor;
-    o.CopyToEMF = ini.ReadBool("Picture", "CopyToEMF", d.CopyToEMF);
-    o.SaveToBMP = ini.ReadBool("Picture", "SaveToBMP", d.SaveToBMP);
-    o.PictureWidth = ReadRange(ini, "Picture", "Width", d.PictureWidth, 100, 3000);
-    o.PictureHeight = ReadRange(ini, "Picture", "Height", d.PictureHeight, 100, 3000);
-
-    o.RegressionType = ReadRange(ini, "Regression", "RegressionType", d.RegressionType, 1, 8);
-    o.PolynomPower = ReadRange(ini, "Regression", "PolynomPower", d.PolynomPower, 2, 9);
-
-    o.ReplaceDirection = ini.ReadBool("Replace", "Direction", d.ReplaceDirection);
-    o.ReplacePrompt = ini.ReadBool("Replace", "Prompt", d.ReplacePrompt);
-    o.ReplaceAll = ini.ReadBool("Replace", "ReplaceAll", d.ReplaceAll);
-
-    o.DecimalSeparator = ini.ReadBool("International", "DecimalSeparator", d.DecimalSeparator);
-
-    o.BlackAndWhite = ini.ReadBool("Print", "BlackAndWhite", d.BlackAndWhite);
+    for (const TOptionKey& key : kOptionKeys) ReadKey(ini, key, o, d);
 
     // A store may hold any number of names: no more are read than the list keeps.
     TShellServices* shell = ShellServices();
@@ -134,49 +227,7 @@ void SaveOptions() {
   const TProgramOptions& o = ProgramOptions;
   try {
     TRegIniFile ini(kOptionsKey);
-
-    WriteReal(ini, "Research", "MinX", o.MinX);
-    WriteReal(ini, "Research", "MaxX", o.MaxX);
-    ini.WriteBool("Research", "FindZeroes", o.FindZeroes);
-    ini.WriteBool("Research", "FindExtremums", o.FindExtremums);
-    ini.WriteInteger("Research", "DigitsNum", o.DigitsNum);
-    ini.WriteInteger("Research", "StepsNum", o.StepsNum);
-    ini.WriteBool("Research", "UseDerivative", o.UseDerivative);
-
-    WriteReal(ini, "ValueTable", "Min", o.ValTableMin);
-    WriteReal(ini, "ValueTable", "Max", o.ValTableMax);
-    WriteReal(ini, "ValueTable", "Step", o.ValTableStep);
-
-    WriteReal(ini, "Integrate", "MinX", o.IntegrateMinX);
-    WriteReal(ini, "Integrate", "MaxX", o.IntegrateMaxX);
-    ini.WriteInteger("Integrate", "StepsNum", o.IntegrateStepsNum);
-    ini.WriteBool("Integrate", "AbsIntegrate", o.AbsIntegrate);
-
-    ini.WriteBool("Common", "GraphPanelDelConfirmation", o.GraphPanelDelConfirmation);
-    ini.WriteBool("Common", "GraphNewColor", o.GraphNewColor);
-    ini.WriteBool("Common", "ChangeSteps", o.ChangeSteps);
-    ini.WriteBool("Common", "ShowBackGround", o.ShowBackGround);
-    ini.WriteBool("Common", "ShowSplash", o.ShowSplash);
-    ini.WriteString("Common", "Languages", Languages());
-    ini.WriteBool("Common", "FlatInterface", o.FlatInterface);
-
-    ini.WriteBool("Picture", "Scale", o.Scale);
-    WriteReal(ini, "Picture", "ScaleFactor", o.ScaleFactor);
-    ini.WriteBool("Picture", "CopyToEMF", o.CopyToEMF);
-    ini.WriteBool("Picture", "SaveToBMP", o.SaveToBMP);
-    ini.WriteInteger("Picture", "Width", o.PictureWidth);
-    ini.WriteInteger("Picture", "Height", o.PictureHeight);
-
-    ini.WriteInteger("Regression", "RegressionType", o.RegressionType);
-    ini.WriteInteger("Regression", "PolynomPower", o.PolynomPower);
-
-    ini.WriteBool("Replace", "Direction", o.ReplaceDirection);
-    ini.WriteBool("Replace", "Prompt", o.ReplacePrompt);
-    ini.WriteBool("Replace", "ReplaceAll", o.ReplaceAll);
-
-    ini.WriteBool("International", "DecimalSeparator", o.DecimalSeparator);
-
-    ini.WriteBool("Print", "BlackAndWhite", o.BlackAndWhite);
+    for (const TOptionKey& key : kOptionKeys) WriteKey(ini, key, o);
 
     // Without a main window there is no list to store; the stored one stays as it is.
     if (const TShellServices* shell = ShellServices()) {

@@ -10,7 +10,8 @@ class TRegistry;
 class TStrings;
 
 // One global instance, ProgramOptions. Every field starts at its default, so that values a failed
-// read did not reach keep their defaults.
+// read did not reach keep their defaults. Each stored field has one row in the table of keys in
+// Options.cpp, which gives its section, name and checks for both reading and writing.
 struct TProgramOptions {
   // Common
   bool ChangeSteps = true;

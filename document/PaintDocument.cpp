@@ -5,13 +5,19 @@
 
 #include "document/Annotations.h"
 #include "document/GraphManager.h"
-#include "document/WorkerTeam.h"
 #include "document/LineBox.h"
 #include "document/Liner.h"
 #include "document/ShellServices.h"
+#include "document/Utilities.h"
 #include "platform/SysUtils.h"
 
 namespace {
+
+// The Esc poll of painting.
+class TPaintEscape : public TCalcProgress {
+ public:
+  bool EscapePressed() override { return ::EscapePressed(); }
+};
 
 int Round(Extended x) {
   return static_cast<int>(std::nearbyint(x));
@@ -87,12 +93,18 @@ void TGraphManager::Paint() {
   }
 }
 
+void TGraphManager::DrawGraph(TGraph& graph) {
+  TPaintEscape escape;
+  graph.Draw(GraphDrawContext(escape));
+}
+
 void TGraphManager::PaintGraphs() {
   if (!Canvas()) return;
-  const TWorkerTeam::TSession threads;  // the curves' arithmetic shares one set of threads
+  TPaintEscape escape;
+  const TDrawContext context = GraphDrawContext(escape);
   for (int i = 0; i < GraphCount(); ++i) {
     TGraph* graph = GetGraph(i);
-    if (graph->Record().Visible && !graph->IsEmpty()) graph->Draw();
+    if (graph->Record().Visible && !graph->IsEmpty()) graph->Draw(context);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "document/GraphKinds.h"
 #include "document/ShellServices.h"
 #include "platform/Paths.h"
 
@@ -460,6 +461,13 @@ class Repairer {
     Check(options, valid, fallback);
   }
 
+  // The settings block of a graph kind, by its type.
+  void KindSettings(TFunctionSettings& s, const TFunctionSettings& d) { Function(s, d); }
+  void KindSettings(TCurveSettings& s, const TCurveSettings& d) { Curve(s, d); }
+  void KindSettings(TEquationSettings& s, const TEquationSettings& d) { Equation(s, d); }
+  void KindSettings(TDifFieldSettings& s, const TDifFieldSettings& d) { DifField(s, d); }
+  void KindSettings(std::int32_t& options, std::int32_t fallback) { TableOptions(options, fallback); }
+
   bool Changed() const { return FChanged; }
 
  private:
@@ -515,31 +523,7 @@ void WriteAnnotationTail(TBinaryWriter& writer, const TAnnotationRecord& record)
 // ---- Graph records ----
 
 void CopyKindDefaults(TGraphRecord& record, const TDocPropsRecord& props) {
-  switch (record.Kind) {
-    case gkYFromX:
-      static_cast<TFunctionSettings&>(record.YFromX) = props.YFromXDefaults;
-      break;
-    case gkXFromY:
-      static_cast<TFunctionSettings&>(record.XFromY) = props.XFromYDefaults;
-      break;
-    case gkPolar:
-      static_cast<TCurveSettings&>(record.Polar) = props.PolarDefaults;
-      break;
-    case gkParam:
-      static_cast<TCurveSettings&>(record.Param) = props.ParamDefaults;
-      break;
-    case gkEquation:
-      static_cast<TEquationSettings&>(record.Equation) = props.EquationDefaults;
-      break;
-    case gkDifField:
-      static_cast<TDifFieldSettings&>(record.DifField) = props.DifFieldDefaults;
-      break;
-    case gkTable:
-      record.TableOptions = props.TableOptionsDefault;
-      break;
-    default:
-      break;
-  }
+  VisitGraphKind(record.Kind, [&](const auto& kind) { kind.SettingsOf(record) = kind.Defaults(props); });
 }
 
 void CopyKindDefaults(TGraphRecord& record) {
@@ -549,67 +533,32 @@ void CopyKindDefaults(TGraphRecord& record) {
 bool SameGraphRecords(const TGraphRecord& a, const TGraphRecord& b) {
   if (a.Kind != b.Kind || BlockBytes(a.Style()) != BlockBytes(b.Style()) || a.Comment != b.Comment)
     return false;
-  switch (a.Kind) {
-    case gkYFromX:
-      return a.YFromX.Formula == b.YFromX.Formula &&
-             BlockBytes<TFunctionSettings>(a.YFromX) == BlockBytes<TFunctionSettings>(b.YFromX);
-    case gkXFromY:
-      return a.XFromY.Formula == b.XFromY.Formula &&
-             BlockBytes<TFunctionSettings>(a.XFromY) == BlockBytes<TFunctionSettings>(b.XFromY);
-    case gkPolar:
-      return a.Polar.Formula == b.Polar.Formula &&
-             BlockBytes<TCurveSettings>(a.Polar) == BlockBytes<TCurveSettings>(b.Polar);
-    case gkParam:
-      return a.Param.FormulaX == b.Param.FormulaX && a.Param.FormulaY == b.Param.FormulaY &&
-             BlockBytes<TCurveSettings>(a.Param) == BlockBytes<TCurveSettings>(b.Param);
-    case gkEquation:
-      return a.Equation.Formula == b.Equation.Formula && a.Equation.Relation == b.Equation.Relation &&
-             BlockBytes<TEquationSettings>(a.Equation) == BlockBytes<TEquationSettings>(b.Equation);
-    case gkDifField:
-      return a.DifField.Formula == b.DifField.Formula && a.DifField.Orientation == b.DifField.Orientation &&
-             BlockBytes<TDifFieldSettings>(a.DifField) == BlockBytes<TDifFieldSettings>(b.DifField);
-    case gkTable:
-      if (a.TableOptions != b.TableOptions) return false;
-      for (int i = 0; i < TablePointCount; ++i) {
-        if (!SameExtendedBits(a.TablePoints[i].X, b.TablePoints[i].X) ||
-            !SameExtendedBits(a.TablePoints[i].Y, b.TablePoints[i].Y))
-          return false;
+  bool same = true;
+  VisitGraphKind(a.Kind, [&](const auto& kind) {
+    if constexpr (IsTableKindPart<decltype(kind)>) {
+      if (a.TableOptions != b.TableOptions) {
+        same = false;
+        return;
       }
-      return true;
-    default:
-      return true;
-  }
+      for (int i = 0; i < TablePointCount && same; ++i) {
+        same = SameExtendedBits(a.TablePoints[i].X, b.TablePoints[i].X) &&
+               SameExtendedBits(a.TablePoints[i].Y, b.TablePoints[i].Y);
+      }
+    } else {
+      for (int i = 0; i < kind.FormulaCount() && same; ++i) same = kind.Formula(a, i) == kind.Formula(b, i);
+      if (same && kind.Choice(a)) same = *kind.Choice(a) == *kind.Choice(b);
+      if (same) same = BlockBytes(kind.SettingsOf(a)) == BlockBytes(kind.SettingsOf(b));
+    }
+  });
+  return same;
 }
 
 bool RepairGraphRecord(TGraphRecord& record) {
   const TDocPropsRecord& d = BuiltInDocProps();
   Repairer repair;
   repair.Style(record.Style(), d.NewGraphStyle);
-  switch (record.Kind) {
-    case gkYFromX:
-      repair.Function(record.YFromX, d.YFromXDefaults);
-      break;
-    case gkXFromY:
-      repair.Function(record.XFromY, d.XFromYDefaults);
-      break;
-    case gkPolar:
-      repair.Curve(record.Polar, d.PolarDefaults);
-      break;
-    case gkParam:
-      repair.Curve(record.Param, d.ParamDefaults);
-      break;
-    case gkEquation:
-      repair.Equation(record.Equation, d.EquationDefaults);
-      break;
-    case gkDifField:
-      repair.DifField(record.DifField, d.DifFieldDefaults);
-      break;
-    case gkTable:
-      repair.TableOptions(record.TableOptions, d.TableOptionsDefault);
-      break;
-    default:
-      break;
-  }
+  VisitGraphKind(record.Kind,
+                 [&](const auto& kind) { repair.KindSettings(kind.SettingsOf(record), kind.Defaults(d)); });
   return repair.Changed();
 }
 
@@ -805,13 +754,7 @@ bool RepairDocProps(TDocPropsRecord& r) {
   repair.Font(r.LegendFont, d.LegendFont);
 
   repair.Integer(r.NewGraphKind, 0, MaxGraphKind, d.NewGraphKind);
-  repair.Function(r.XFromYDefaults, d.XFromYDefaults);
-  repair.Function(r.YFromXDefaults, d.YFromXDefaults);
-  repair.Curve(r.PolarDefaults, d.PolarDefaults);
-  repair.Curve(r.ParamDefaults, d.ParamDefaults);
-  repair.TableOptions(r.TableOptionsDefault, d.TableOptionsDefault);
-  repair.Equation(r.EquationDefaults, d.EquationDefaults);
-  repair.DifField(r.DifFieldDefaults, d.DifFieldDefaults);
+  ForEachGraphKind([&](const auto& kind) { repair.KindSettings(kind.Defaults(r), kind.Defaults(d)); });
   repair.Style(r.NewGraphStyle, d.NewGraphStyle);
   return repair.Changed();
 }

@@ -6,6 +6,7 @@
 #include "document/GraphManager.h"
 #include "document/ShellServices.h"
 #include "localization/TransUnit.h"
+#include "platform/Restore.h"
 
 int UndoLimit = 15;
 
@@ -123,13 +124,10 @@ void TUndoManager::Redo() {
   const std::unique_ptr<TUndoRecord> record = std::move(FRedoList.back());
   FRedoList.pop_back();
   FUndoing = true;
-  try {
+  {
+    const TScopeExit undoingEnds([this]() noexcept { FUndoing = false; });
     Revert(*record, true);
-  } catch (...) {
-    FUndoing = false;
-    throw;
   }
-  FUndoing = false;
   FOwner->SetModified(true);
 }
 
@@ -214,18 +212,14 @@ void TUndoManager::RevertOptions(const TUndoRecord& r, bool redo) {
   }
   CurrentDocProps = r.Settings;
   const std::size_t before = FUndoList.size();
-  const bool undoing = FUndoing;
-  FUndoing = true;
-  try {
-    FOwner->ApplyOptions(r.Settings);
-  } catch (...) {
-    FUndoing = undoing;
+  const TScopeExit limitBack([redo]() noexcept {
     if (redo) --UndoLimit;
-    throw;
+  });
+  {
+    const TRestore undoing(FUndoing, true);
+    FOwner->ApplyOptions(r.Settings);
   }
-  FUndoing = undoing;
   if (FUndoList.size() > before) FUndoList.pop_back();
-  if (redo) --UndoLimit;
 }
 
 void TUndoManager::InsertGraph(const TGraphRecord& graph, int index) {

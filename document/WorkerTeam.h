@@ -2,6 +2,7 @@
 // nodes) are computed on several threads while the calling thread takes them over in order.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -13,34 +14,32 @@ class TWorkerTeam {
   // take(item) runs on the calling thread for every item in order, once it is computed; false stops.
   using TTake = std::function<bool(int item)>;
 
-  // The threads a computation may use, the calling thread included: the machine's hardware threads
-  // unless set. SetThreadCount(0) returns to that; a count set explicitly is used whatever the size of
-  // the work (tests compare thread counts on small grids).
+  // The threads a computation may use, the calling thread included: the processors the process may
+  // run on unless set. SetThreadCount(0) returns to that; a count set explicitly is used whatever the
+  // size of the work (tests compare thread counts on small grids).
   static int ThreadCount();
   static void SetThreadCount(int count);
   // The threads for `units` evaluations in `items` items: one for work too small to share, else up to
   // ThreadCount(), never more than the items.
   static int ThreadsFor(std::int64_t units, int items);
 
-  // Computes items 0 .. count - 1 on `threads` threads and takes each over in order. The calling thread
-  // computes items too while the next one to take is not ready; with one thread every item is computed
-  // and taken in turn, in order. When take returns false no further item is started and Run returns
-  // false once every worker has ended. An exception of compute, on any thread, or of take stops the run
-  // the same way and is rethrown here after every worker has ended. No thread outlives the call.
+  // Computes items 0 .. count - 1 on up to `threads` threads and takes each over in order. The calling
+  // thread computes the next unclaimed item whenever the next one to take is not ready, and waits only
+  // when every item is claimed; helpers that are slow to start simply claim less, so with one thread,
+  // or with helpers that never get a processor, every item is computed and taken in turn by the calling
+  // thread. When take returns false no further item is started and Run returns false. An exception of
+  // compute, on any thread, or of take stops the run the same way and is rethrown here. When Run
+  // returns, no compute of the run is running or will start.
   static bool Run(int count, int threads, const TCompute& compute, const TTake& take);
 
-  // While a session lives on the calling thread, runs take their workers from it instead of starting
-  // threads of their own: a document that computes or paints all its graphs starts its threads once.
-  // The session's threads end with it; a run inside another run (painting during an Esc poll) starts
-  // its own. Sessions inside a session add nothing.
-  class TSession {
-   public:
-    TSession();
-    ~TSession();
-    TSession(const TSession&) = delete;
-    TSession& operator=(const TSession&) = delete;
+  // Helper threads are kept between runs, so that a run wakes threads instead of starting them (a
+  // thread started or joined on a busy machine costs the calling thread a wait for a processor); a
+  // helper ends once it has waited this long without work (two seconds unless set).
+  static void SetIdleTimeout(std::chrono::milliseconds timeout);
 
-   private:
-    bool FOwner;
-  };
+  // Tests: the helper threads waiting for work.
+  static int IdleHelpers();
+  // Tests: runs on a helper thread as it joins a run, before it claims an item (a helper that waits
+  // here stands for one that gets no processor).
+  static void SetHelperJoinHook(std::function<void()> hook);
 };

@@ -1,57 +1,71 @@
 // Writes the starting corpora of the fuzz targets: MakeSeeds <folder> fills <folder>/DocFile and
-// <folder>/OldFormat with small valid documents of every kind, <folder>/TableText with table texts and
-// <folder>/DkTree with docking layouts.
+// <folder>/OldFormat with small valid documents of every kind, <folder>/TableText with table texts,
+// <folder>/DkTree with docking layouts and <folder>/BarLayout with a toolbar layout. A document seed
+// that its reader refuses is reported and makes the program fail.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "controls/DkTreeStream.h"
 #include "document/DocFile.h"
-#include "tests/document/DocumentSamples.h"
-#include "tests/document/OldFormatBuilder.h"
+#include "document/OldFormat.h"
+#include "fuzz/SeedBuilders.h"
 
 namespace {
 
-using namespace curvella::test;
+using namespace curvella::fuzz;
+
+bool gRefused = false;
 
 void WriteSeed(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / name, std::ios::binary) << bytes;
 }
 
+// A document seed is written only when its reader takes it.
+void WriteDocumentSeed(const std::filesystem::path& folder, const std::string& name, const std::string& bytes,
+                       TDocReadStatus (*read)(std::string_view, TDocumentData&)) {
+  TDocumentData document;
+  if (read(bytes, document) != TDocReadStatus::Ok) {
+    std::cerr << "the reader refuses the seed " << (folder / name).string() << "\n";
+    gRefused = true;
+    return;
+  }
+  WriteSeed(folder, name, bytes);
+}
+
 void WriteCurrentSeeds(const std::filesystem::path& folder) {
-  TDocumentData sample = MakeSampleDocument();
-  // A short table keeps the seed small; the full table is a seed of its own.
-  TGraphRecord fullTable = sample.Graphs.back();
-  sample.Graphs.back() = MakeGraph(gkTable, sample.Settings);
-  sample.Graphs.back().TablePoints[0] = {1, 2};
-  sample.Graphs.back().TablePoints[3] = {4, 5};
-  WriteSeed(folder, "sample", EncodeDocument(sample));
+  const auto write = [&](const std::string& name, const TDocumentData& document) {
+    WriteDocumentSeed(folder, name, EncodeDocument(document), &ReadNewFormat);
+  };
+  const TDocumentData sample = SeedDocument();
+  write("sample", sample);
 
   TDocumentData empty;
   SetDefaultDocProps(empty.Settings);
-  WriteSeed(folder, "empty", EncodeDocument(empty));
-  for (std::int32_t kind = gkYFromX; kind <= gkTable; ++kind) {
+  write("empty", empty);
+  for (const TGraphRecord& graph : sample.Graphs) {
     TDocumentData one = empty;
-    one.Graphs.push_back(sample.Graphs[static_cast<std::size_t>(kind)]);
-    WriteSeed(folder, "kind" + std::to_string(kind), EncodeDocument(one));
+    one.Graphs.push_back(graph);
+    write("kind" + std::to_string(graph.Kind), one);
   }
   TDocumentData labels = empty;
   labels.Labels = sample.Labels;
-  WriteSeed(folder, "labels", EncodeDocument(labels));
+  write("labels", labels);
   TDocumentData table = empty;
-  table.Graphs.push_back(fullTable);
-  WriteSeed(folder, "table", EncodeDocument(table));
+  table.Graphs.push_back(SeedTable(empty.Settings, TablePointCount));
+  write("table", table);
 }
 
 void WriteOldSeeds(const std::filesystem::path& folder) {
-  const TOldRecord settings = OldSettingsRecord();
-  WriteSeed(folder, "settings", settings.Bytes());
+  const TSeedRecord settings = SeedOldSettings();
+  WriteDocumentSeed(folder, "settings", settings.Bytes(), &ReadOldFormat);
 
-  std::vector<TOldRecord> records{settings};
+  std::vector<TSeedRecord> records{settings};
   for (int kind = 0; kind <= 6; ++kind) {
-    TOldRecord graph = OldGraphRecord(kind);
+    TSeedRecord graph = SeedOldGraph(kind);
     graph.Text(24, "x+1").Ext(282, -1).Ext(292, 1).Int32(304, 100).Int32(308, 100);
     if (kind == 3) graph.Text(280, "t").U8(536, 1).Ext(538, -1).Ext(548, 1).Int32(560, 50).Int32(564, 50);
     if (kind == 4 || kind == 5)
@@ -60,19 +74,17 @@ void WriteOldSeeds(const std::filesystem::path& folder) {
     if (kind == 6) graph.Points({{1, 2}, {3, 4}, {5, 6}}).U8(2024, 8);
     records.push_back(graph);
   }
-  records.push_back(TOldRecord(7).Points({{7, 8}}));
-  TOldRecord comments(-2);
+  records.push_back(TSeedRecord(OldTableContinuation).Points({{7, 8}}));
+  TSeedRecord comments(OldComments);
   comments.Text(1, "comment").Text(1 + 151, "\xCA\xEE\xEC");
   records.push_back(comments);
-  TOldRecord options(-1);
-  options.Int32(0, -1).Int32(4, 150).Text(8, "Title").Font(8 + 256, 0, 12, "Arial", 0).U8(8 + 300, 1);
-  options.Int32(1232, 1).Font(1236, 0, 8, "MS Sans Serif", 0);
+  TSeedRecord options(OldOptions);
+  options.Int32(0, -1).Int32(4, 150).Text(8, "Title").Font(8 + 256, 0, 12, "Arial").U8(8 + 300, 1);
+  options.Int32(1232, 1).Font(1236, 0, 8, "MS Sans Serif");
   records.push_back(options);
-  TOldLabel label;
-  label.Text = "label";
-  for (const TOldRecord& record : OldLabelRecords(OldLabelStream({label, label}, 2)))
+  for (const TSeedRecord& record : SeedOldLabelRecords(SeedOldLabelStream({"label", "label"})))
     records.push_back(record);
-  WriteSeed(folder, "every-record", OldFile(records));
+  WriteDocumentSeed(folder, "every-record", SeedOldFile(records), &ReadOldFormat);
 }
 
 // Table texts: the first byte chooses the layout (odd: one point per line).
@@ -157,5 +169,5 @@ int main(int argc, char** argv) {
   WriteTableSeeds(root / "TableText");
   WriteDockSeeds(root / "DkTree");
   WriteBarLayoutSeeds(root / "BarLayout");
-  return 0;
+  return gRefused ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 
 #include "localization/TransUnit.h"
 #include "platform/ExtCtrls.h"
+#include "platform/Restore.h"
 #include "platform/StdCtrls.h"
 #include "platform/TextDraw.h"
 #include "platform/Theme.h"
@@ -205,13 +206,8 @@ void TMessageForm::HelpButtonClick(TObject* /*sender*/) {
   // The application's help file stands for the form's while the topic is asked for.
   const std::string applicationFile = Application->HelpFile();
   if (!FHelpFile.empty()) Application->SetHelpFile(FHelpFile);
-  try {
-    Application->HelpContext(HelpContext());
-  } catch (...) {
-    Application->SetHelpFile(applicationFile);
-    throw;
-  }
-  Application->SetHelpFile(applicationFile);
+  const TScopeExit helpFileBack([&]() noexcept { Application->SetHelpFile(applicationFile); });
+  Application->HelpContext(HelpContext());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -313,21 +309,18 @@ int ShowMessageForm(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons 
   TMessageForm* form = ExtCreateMessageDialog(msg, dlgType, buttons);
   TGuardedPtr<TMessageForm> guard(form);
   int result = mrCancel;
-  try {
-    form->SetHelpContext(helpCtx);
-    form->SetHelpFile(helpFileName);
-    if (*x >= 0) form->SetLeft(*x);
-    if (*y >= 0) form->SetTop(*y);
-    result = form->ShowModal();
-    if (guard) {
-      *x = form->Left();
-      *y = form->Top();
-    }
-  } catch (...) {
+  const TScopeExit freeForm([&]() noexcept {
     if (guard) form->Free();
-    throw;
+  });
+  form->SetHelpContext(helpCtx);
+  form->SetHelpFile(helpFileName);
+  if (*x >= 0) form->SetLeft(*x);
+  if (*y >= 0) form->SetTop(*y);
+  result = form->ShowModal();
+  if (guard) {
+    *x = form->Left();
+    *y = form->Top();
   }
-  if (guard) form->Free();
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ActnList.h"
 #include "platform/DockTree.h"
 #include "platform/Forms.h"
+#include "platform/Restore.h"
 #include "platform/WinApi.h"
 #include "platform/WindowImpl.h"
 
@@ -37,8 +38,14 @@ class TControlSurface : public TCanvasTarget {
   void SetPixel(const TDrawState& state, int x, int y, TColor color) override {
     if (Resolve()) FSurface.SetPixel(state, x, y, color);
   }
+  void SetPixels(const TDrawState& state, std::span<const TPoint> points, TColor color) override {
+    if (Resolve()) FSurface.SetPixels(state, points, color);
+  }
   void Polyline(const TDrawState& state, std::span<const TPoint> points) override {
     if (Resolve()) FSurface.Polyline(state, points);
+  }
+  void Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels) override {
+    if (Resolve()) FSurface.Lines(state, ends, lastPixels);
   }
   void Polygon(const TDrawState& state, std::span<const TPoint> points) override {
     if (Resolve()) FSurface.Polygon(state, points);
@@ -865,13 +872,10 @@ HWND TWinControl::Handle() {
 void TWinControl::CreateHandle() {
   if (FHandle) return;
   FControlState |= csCreating;
-  try {
+  {
+    const TScopeExit creatingEnds([this]() noexcept { FControlState &= ~csCreating; });
     CreateWnd();
-  } catch (...) {
-    FControlState &= ~csCreating;
-    throw;
   }
-  FControlState &= ~csCreating;
   if (!FHandle) return;
   AlignControlsNow(nullptr);
 }
@@ -1067,13 +1071,10 @@ void TWinControl::AlignControlsNow(TControl* control) {
   FAligning = true;
   TRect rect = ClientRect();
   AdjustClientRect(rect);
-  try {
+  {
+    const TScopeExit aligningEnds([this]() noexcept { FAligning = false; });
     AlignControls(control, rect);
-  } catch (...) {
-    FAligning = false;
-    throw;
   }
-  FAligning = false;
   // The docked controls are the dock manager's to place.
   if (FDockSite && FUseDockManager && FDockManager) FDockManager->ResetBounds(false);
 }
@@ -1288,21 +1289,13 @@ TPoint TWinControl::ClientOrigin() const {
 
 void TWinControl::CreateParamsNoWindow(TCreateParams& params) {
   // CreateParams asks the parent for its window; without windows the style alone matters here.
-  TWinControl* parent = FParent;
-  const HWND parentWindow = FParentWindow;
   params = TCreateParams{};
-  FParent = nullptr;
-  FParentWindow = 0;
-  try {
+  {
+    const TRestore parent(FParent, nullptr);
+    const TRestore parentWindow(FParentWindow, 0);
     CreateParams(params);
-  } catch (...) {
-    FParent = parent;
-    FParentWindow = parentWindow;
-    throw;
   }
-  FParent = parent;
-  FParentWindow = parentWindow;
-  if (parent) params.Style = (params.Style & ~WS_POPUP) | WS_CHILD;
+  if (FParent) params.Style = (params.Style & ~WS_POPUP) | WS_CHILD;
 }
 
 bool TWinControl::Showing() const {
@@ -1760,13 +1753,8 @@ void TGraphicControl::Dispatch(TMessage& message) {
     const TClipRegion saved = canvas.ClipRegion();
     if (const TRect* area = RectOf(message.LParam)) canvas.SetClipRegion(*area);
     canvas.Font().Assign(&Font());
-    try {
-      Paint();
-    } catch (...) {
-      canvas.SetClipRegion(saved);
-      throw;
-    }
-    canvas.SetClipRegion(saved);
+    const TScopeExit clipBack([&]() noexcept { canvas.SetClipRegion(saved); });
+    Paint();
     return;
   }
   TControl::Dispatch(message);
@@ -1789,13 +1777,8 @@ void TCustomControl::PaintWindow(TCanvas& /*dc*/, const TRect& updateRect) {
   const TClipRegion saved = canvas.ClipRegion();
   canvas.SetClipRegion(updateRect);
   canvas.Font().Assign(&Font());
-  try {
-    Paint();
-  } catch (...) {
-    canvas.SetClipRegion(saved);
-    throw;
-  }
-  canvas.SetClipRegion(saved);
+  const TScopeExit clipBack([&]() noexcept { canvas.SetClipRegion(saved); });
+  Paint();
 }
 
 TPaintBox::TPaintBox(TComponent* owner) : TGraphicControl(owner) {

@@ -7,6 +7,7 @@
 
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/Restore.h"
 #include "platform/StdCtrls.h"
 #include "platform/TextDraw.h"
 #include "platform/Theme.h"
@@ -201,15 +202,12 @@ int MessageDlgCaptioned(const std::string& msg, const std::string& caption, TMsg
   TForm* form = CreateMessageDialog(msg, type, buttons);
   TGuardedPtr<TForm> guard(form);
   int result = mrCancel;
-  try {
-    if (!caption.empty()) form->SetCaption(caption);
-    form->SetHelpContext(helpCtx);
-    result = form->ShowModal();
-  } catch (...) {
+  const TScopeExit freeForm([&]() noexcept {
     if (guard) form->Free();
-    throw;
-  }
-  if (guard) form->Free();
+  });
+  if (!caption.empty()) form->SetCaption(caption);
+  form->SetHelpContext(helpCtx);
+  result = form->ShowModal();
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/ActnList.h"
+#include "platform/Restore.h"
 #include "platform/Theme.h"
 #include "platform/WindowImpl.h"
 
@@ -1406,10 +1407,8 @@ bool TApplication::PreProcessMessage(TMsg& msg) {
 }
 
 void TApplication::HandleMessage() {
-  struct TDepth {
-    TDepth() { ++winlayer::State().LoopDepth; }
-    ~TDepth() { --winlayer::State().LoopDepth; }
-  } depth;
+  ++winlayer::State().LoopDepth;
+  const TScopeExit depthBack([]() noexcept { --winlayer::State().LoopDepth; });
   TMsg msg;
   bool processed = false;
   try {

@@ -210,6 +210,20 @@ int FontPixelHeight(const TFontData& font) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Canvas targets
+
+void TCanvasTarget::SetPixels(const TDrawState& state, std::span<const TPoint> points, TColor color) {
+  for (const TPoint& p : points) SetPixel(state, p.X, p.Y, color);
+}
+
+void TCanvasTarget::Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels) {
+  for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+    Polyline(state, ends.subspan(i, 2));
+    if (lastPixels) SetPixel(state, ends[i + 1].X, ends[i + 1].Y, state.Pen.Color);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Canvas
 
 void TCanvas::SetBkMode(TBkMode value) {
@@ -276,6 +290,13 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
   if (FTarget && points.size() >= 2) FTarget->Polyline(State(false), points);
 }
 
+void TCanvas::Lines(std::span<const TPoint> ends, bool lastPixels) {
+  ends = ends.first(ends.size() / 2 * 2);
+  if (ends.empty()) return;
+  FPenPos = ends.back();
+  if (FTarget) FTarget->Lines(State(false), ends, lastPixels);
+}
+
 void TCanvas::Polygon(std::span<const TPoint> points) {
   if (FTarget && !points.empty()) FTarget->Polygon(State(true), points);
 }
@@ -324,6 +345,13 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
   TDrawState state;
   state.Clip = FClip;
   FTarget->SetPixel(state, x, y, ColorToRGB(color));
+}
+
+void TCanvas::SetPixels(std::span<const TPoint> points, TColor color) {
+  if (!FTarget || points.empty()) return;
+  TDrawState state;
+  state.Clip = FClip;
+  FTarget->SetPixels(state, points, ColorToRGB(color));
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {

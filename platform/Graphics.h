@@ -292,8 +292,13 @@ class TCanvasTarget {
 
   // One pixel in the colour, whatever the pen mode; nothing outside the surface or the clip.
   virtual void SetPixel(const TDrawState& state, int x, int y, TColor color) = 0;
+  // SetPixel at each point in turn.
+  virtual void SetPixels(const TDrawState& state, std::span<const TPoint> points, TColor color);
   // Connected lines with the pen; the last point's pixel is left out as LineTo does.
   virtual void Polyline(const TDrawState& state, std::span<const TPoint> points) = 0;
+  // Separate lines, from ends[2k] to ends[2k + 1], each drawn in turn as Polyline draws two points;
+  // with lastPixels each line's second end is then set to the pen colour, as SetPixel sets it.
+  virtual void Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels);
   // A closed outline with the pen, filled (alternate rule) with the brush.
   virtual void Polygon(const TDrawState& state, std::span<const TPoint> points) = 0;
   // Outline with the pen on the columns Left and Right - 1 and rows Top and Bottom - 1, inside
@@ -360,6 +365,10 @@ class TCanvas : public TPersistent {
   // A line with the pen from the pen position to (x, y), which becomes the pen position.
   void LineTo(int x, int y);
   void Polyline(std::span<const TPoint> points);
+  // Separate lines from ends[2k] to ends[2k + 1], as MoveTo and LineTo draw them one after the other;
+  // with lastPixels each is followed by SetPixels of its second end in the pen colour (the pixel LineTo
+  // leaves out). The pen position becomes the last end. An odd last point is left out.
+  void Lines(std::span<const TPoint> ends, bool lastPixels = false);
   void Polygon(std::span<const TPoint> points);
   void Rectangle(int left, int top, int right, int bottom);
   void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
@@ -372,6 +381,8 @@ class TCanvas : public TPersistent {
 
   TColor Pixels(int x, int y) const;
   void SetPixels(int x, int y, TColor color);
+  // SetPixels at each point in turn.
+  void SetPixels(std::span<const TPoint> points, TColor color);
 
   // Copies the pixels of a rectangle of another canvas (or of this one) into the destination
   // rectangle, stretched to it pixel by pixel (nearest pixel) when the sizes differ. Pixels the

@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "platform/Restore.h"
 #include "platform/WinApi.h"
 #include "platform/WindowImpl.h"
 
@@ -770,14 +771,8 @@ void TCustomGrid::ShowEditorChar(char32_t key) {
 
 void TCustomGrid::UpdateText() {
   if (!FInplaceEdit || FInplaceCol < 0 || FInplaceRow < 0 || FUpdatingText) return;
-  FUpdatingText = true;
-  try {
-    SetEditText(FInplaceCol, FInplaceRow, FInplaceEdit->Text());
-  } catch (...) {
-    FUpdatingText = false;
-    throw;
-  }
-  FUpdatingText = false;
+  const TRestore updatingText(FUpdatingText, true);
+  SetEditText(FInplaceCol, FInplaceRow, FInplaceEdit->Text());
 }
 
 void TCustomGrid::CellTextChanged(int col, int row) {

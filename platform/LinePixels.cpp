@@ -3,27 +3,11 @@
 
 #include <algorithm>
 
-TLinePixels::TLinePixels(TPoint from, TPoint to) {
-  const std::int64_t dx = static_cast<std::int64_t>(to.X) - from.X;
-  const std::int64_t dy = static_cast<std::int64_t>(to.Y) - from.Y;
-  const std::int64_t ax = dx < 0 ? -dx : dx;
-  const std::int64_t ay = dy < 0 ? -dy : dy;
-  FXMajor = ax >= ay;
-  FMajor = FXMajor ? ax : ay;
-  FMinor = FXMajor ? ay : ax;
-  FMajorStart = FXMajor ? from.X : from.Y;
-  FMinorStart = FXMajor ? from.Y : from.X;
-  const std::int64_t majorDelta = FXMajor ? dx : dy;
-  const std::int64_t minorDelta = FXMajor ? dy : dx;
-  FMajorStep = majorDelta < 0 ? -1 : 1;
-  FMinorStep = minorDelta < 0 ? -1 : 1;
-}
-
 // The walk steps along the minor axis after pixel k exactly when its error term
 // 2 * minor * (k + 1) - major - 2 * major * m(k) is positive, which makes
 // m(k) = floor((2 * minor * k + major - 1) / (2 * major)).
 std::int64_t TLinePixels::MinorSteps(std::int64_t step) const {
-  if (FMajor == 0) return 0;
+  if (FMajor == 0 || step == 0) return 0;
   return (2 * FMinor * step + FMajor - 1) / (2 * FMajor);
 }
 

@@ -11,7 +11,21 @@
 // found without walking there, so long lines can be cut to the part that matters.
 class TLinePixels {
  public:
-  TLinePixels(TPoint from, TPoint to);
+  TLinePixels(TPoint from, TPoint to) {
+    const std::int64_t dx = static_cast<std::int64_t>(to.X) - from.X;
+    const std::int64_t dy = static_cast<std::int64_t>(to.Y) - from.Y;
+    const std::int64_t ax = dx < 0 ? -dx : dx;
+    const std::int64_t ay = dy < 0 ? -dy : dy;
+    FXMajor = ax >= ay;
+    FMajor = FXMajor ? ax : ay;
+    FMinor = FXMajor ? ay : ax;
+    FMajorStart = FXMajor ? from.X : from.Y;
+    FMinorStart = FXMajor ? from.Y : from.X;
+    const std::int64_t majorDelta = FXMajor ? dx : dy;
+    const std::int64_t minorDelta = FXMajor ? dy : dx;
+    FMajorStep = majorDelta < 0 ? -1 : 1;
+    FMinorStep = minorDelta < 0 ? -1 : 1;
+  }
 
   // Number of pixels, the major distance + 1.
   std::int64_t Count() const { return FMajor + 1; }

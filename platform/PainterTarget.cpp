@@ -463,6 +463,25 @@ void TImageTarget::SetPixel(const TDrawState& state, int x, int y, TColor color)
   reinterpret_cast<QRgb*>(FImage.scanLine(y))[x] = ToQColor(color).rgb();
 }
 
+void TImageTarget::SetPixels(const TDrawState& state, std::span<const TPoint> points, TColor color) {
+  const QRgb rgb = ToQColor(color).rgb();
+  uchar* const bits = FImage.bits();
+  const qsizetype bytesPerLine = FImage.bytesPerLine();
+  for (const TPoint& p : points)
+    if (Reachable(state, p.X, p.Y)) reinterpret_cast<QRgb*>(bits + p.Y * bytesPerLine)[p.X] = rgb;
+}
+
+void TImageTarget::Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels) {
+  if (ends.size() < 2) return;
+  // A solid one-pixel line that copies its colour sets its last pixel as SetPixel sets it.
+  const bool solidCopy = SteppedPen(state) && state.Pen.Style == psSolid && state.Pen.Mode == pmCopy;
+  if (!SteppedPen(state) || (lastPixels && !solidCopy)) {
+    TPainterTarget::Lines(state, ends, lastPixels);
+    return;
+  }
+  StepPolyline(state, ends, lastPixels || state.Pen.Cap == pcSquare, true);
+}
+
 void TImageTarget::Polyline(const TDrawState& state, std::span<const TPoint> points) {
   if (points.size() < 2 || state.Pen.Style == psClear) return;
   if (!SteppedPen(state)) {
@@ -596,7 +615,8 @@ void TImageTarget::Ellipse(const TDrawState& state, const TRect& rect) {
   }
 }
 
-void TImageTarget::StepPolyline(const TDrawState& state, std::span<const TPoint> points, bool includeLast) {
+void TImageTarget::StepPolyline(const TDrawState& state, std::span<const TPoint> points, bool includeLast,
+                                bool separate) {
   const TRect area = ReachableArea(state);
   if (area.IsEmpty()) return;
   const std::vector<int>& dashes = DashLengths(state.Pen.Style);
@@ -605,16 +625,33 @@ void TImageTarget::StepPolyline(const TDrawState& state, std::span<const TPoint>
   const QRgb penColor = ToQColor(state.Pen.Color).rgb();
   const QRgb bkColor = ToQColor(state.BkColor).rgb();
   const auto plot = [&](QRgb* pixel, QRgb color) { Plot(pixel, color, state.Pen.Mode); };
-  // The style runs on from one segment to the next.
+  uchar* const bits = FImage.bits();
+  const qsizetype bytesPerLine = FImage.bytesPerLine();
+  // The style runs on from one segment to the next; separate lines start it each.
   std::int64_t styleOffset = 0;
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < points.size(); i += separate ? 2 : 1) {
     const TLinePixels line(points[i], points[i + 1]);
-    const bool lastSegment = i + 2 == points.size();
+    const bool lastSegment = separate || i + 2 == points.size();
     const std::int64_t lastStep = line.Count() - ((lastSegment && includeLast) ? 1 : 2);
+    if (period == 0 && area.Contains(points[i].X, points[i].Y) &&
+        area.Contains(points[i + 1].X, points[i + 1].Y)) {
+      // A solid line between two pixels of the area: every pixel of it lies between them.
+      if (state.Pen.Mode == pmCopy) {
+        line.Walk(0, lastStep, [&](std::int64_t, int x, int y) {
+          reinterpret_cast<QRgb*>(bits + y * bytesPerLine)[x] = penColor;
+        });
+      } else {
+        line.Walk(0, lastStep, [&](std::int64_t, int x, int y) {
+          plot(reinterpret_cast<QRgb*>(bits + y * bytesPerLine) + x, penColor);
+        });
+      }
+      styleOffset = separate ? 0 : styleOffset + lastStep + 1;
+      continue;
+    }
     const TLinePixels::TStepRange range = line.StepsWithin(area, 0);
     line.Walk(range.First, std::min(range.Last, lastStep), [&](std::int64_t step, int x, int y) {
       if (!area.Contains(x, y)) return;
-      QRgb* pixel = reinterpret_cast<QRgb*>(FImage.scanLine(y)) + x;
+      QRgb* pixel = reinterpret_cast<QRgb*>(bits + y * bytesPerLine) + x;
       bool on = true;
       if (period > 0) {
         std::int64_t position = (styleOffset + step) % period;
@@ -632,6 +669,6 @@ void TImageTarget::StepPolyline(const TDrawState& state, std::span<const TPoint>
         plot(pixel, bkColor);
       }
     });
-    styleOffset += lastStep + 1;
+    styleOffset = separate ? 0 : styleOffset + lastStep + 1;
   }
 }

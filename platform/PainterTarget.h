@@ -87,9 +87,11 @@ class TImageTarget : public TPainterTarget {
   bool HasPixels() const override { return true; }
   TColor GetPixel(const TDrawState& state, int x, int y) const override;
   void SetPixel(const TDrawState& state, int x, int y, TColor color) override;
+  void SetPixels(const TDrawState& state, std::span<const TPoint> points, TColor color) override;
   // One-pixel lines and outlines are stepped here so that each segment leaves out exactly its own
   // last pixel and a closed outline touches every pixel once (inverting it twice restores it).
   void Polyline(const TDrawState& state, std::span<const TPoint> points) override;
+  void Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels) override;
   void Polygon(const TDrawState& state, std::span<const TPoint> points) override;
   void Rectangle(const TDrawState& state, const TRect& rect) override;
   // Ellipses with a one-pixel solid pen or none are set pixel by pixel, symmetric about both axes.
@@ -103,8 +105,10 @@ class TImageTarget : public TPainterTarget {
     return state.Pen.Style != psClear && state.Pen.Width <= 1;
   }
   // Steps the connected segments with a one-pixel pen, the style running on; the last point's pixel
-  // is included when includeLast is set.
-  void StepPolyline(const TDrawState& state, std::span<const TPoint> points, bool includeLast);
+  // is included when includeLast is set. With separate, the points are pairs, each stepped as a line
+  // of its own (its style starting afresh, its last pixel included when includeLast is set).
+  void StepPolyline(const TDrawState& state, std::span<const TPoint> points, bool includeLast,
+                    bool separate = false);
 
   QImage FImage;
 };

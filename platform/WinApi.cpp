@@ -21,6 +21,7 @@
 #include "platform/Forms.h"
 #include "platform/KeyMap.h"
 #include "platform/Overlay.h"
+#include "platform/Restore.h"
 #include "platform/Theme.h"
 #include "platform/WindowImpl.h"
 
@@ -706,10 +707,8 @@ bool PeekMessage(TMsg& msg, HWND hwnd, UINT first, UINT last, UINT removeFlags) 
 }
 
 bool GetMessage(TMsg& msg, HWND hwnd, UINT first, UINT last) {
-  struct TDepth {
-    TDepth() { ++State().LoopDepth; }
-    ~TDepth() { --State().LoopDepth; }
-  } depth;
+  ++State().LoopDepth;
+  const TScopeExit depthBack([]() noexcept { --State().LoopDepth; });
   for (;;) {
     if (PeekMessage(msg, hwnd, first, last, PM_REMOVE)) return msg.message != WM_QUIT;
     WaitMessage();
@@ -763,14 +762,11 @@ bool PollKeyPress(UINT virtualKey) {
   if (s.PollTimeKnown && now - s.LastPoll < 10) return pressed;
   s.LastPoll = now;
   s.PollTimeKnown = true;
-  struct TPollScope {
-    TPollScope() { ++State().Polling; }
-    ~TPollScope() { --State().Polling; }
-  };
   s.PollKey = virtualKey;
   s.PollKeyHit = false;
   {
-    TPollScope scope;
+    ++State().Polling;
+    const TScopeExit pollingEnds([]() noexcept { --State().Polling; });
     PumpToolkit(false);
   }
   if (s.PollKeyHit) pressed = true;
@@ -820,10 +816,8 @@ bool TranslateMessage(const TMsg& msg) {
 
 LRESULT DispatchMessage(const TMsg& msg) {
   TLayerState& s = State();
-  struct TDepth {
-    TDepth() { ++State().LoopDepth; }
-    ~TDepth() { --State().LoopDepth; }
-  } depth;
+  ++State().LoopDepth;
+  const TScopeExit depthBack([]() noexcept { --State().LoopDepth; });
   if (msg.message == WM_LAYERCALL && !msg.hwnd) {
     RunLayerCall(msg.wParam);
     FlushZombies();

@@ -986,6 +986,16 @@ void TWindowSurface::Polyline(const TDrawState& state, std::span<const TPoint> p
   Draw(state, [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.Polyline(s, Shift(points, d)); });
 }
 
+void TWindowSurface::SetPixels(const TDrawState& state, std::span<const TPoint> points, TColor color) {
+  Draw(state,
+       [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.SetPixels(s, Shift(points, d), color); });
+}
+
+void TWindowSurface::Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels) {
+  Draw(state,
+       [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.Lines(s, Shift(ends, d), lastPixels); });
+}
+
 void TWindowSurface::Polygon(const TDrawState& state, std::span<const TPoint> points) {
   Draw(state, [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.Polygon(s, Shift(points, d)); });
 }

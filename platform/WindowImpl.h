@@ -167,7 +167,9 @@ class TWindowSurface : public TCanvasTarget {
   bool HasPixels() const override;
   TColor GetPixel(const TDrawState& state, int x, int y) const override;
   void SetPixel(const TDrawState& state, int x, int y, TColor color) override;
+  void SetPixels(const TDrawState& state, std::span<const TPoint> points, TColor color) override;
   void Polyline(const TDrawState& state, std::span<const TPoint> points) override;
+  void Lines(const TDrawState& state, std::span<const TPoint> ends, bool lastPixels) override;
   void Polygon(const TDrawState& state, std::span<const TPoint> points) override;
   void Rectangle(const TDrawState& state, const TRect& rect) override;
   void Ellipse(const TDrawState& state, const TRect& rect) override;

@@ -3,6 +3,7 @@
 
 #include "localization/ExtUnit.h"
 #include "localization/TransUnit.h"
+#include "platform/Restore.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -84,10 +85,7 @@ void TAnnotationPropsForm::OKButtonClick(TObject* /*sender*/) {
 
 bool ExecuteAnnotationProps(const std::string& caption, TAnnotationRecord& record) {
   TAnnotationPropsForm* form = CreateForm<TAnnotationPropsForm>(Application);
-  struct TFree {
-    TAnnotationPropsForm* Form;
-    ~TFree() { Form->Free(); }
-  } freeForm{form};
+  const TScopeExit freeForm([form]() noexcept { form->Free(); });
   if (!caption.empty()) form->SetCaption(TranslateString(caption));
   form->SetAnnotation(record);
   if (form->ShowModal() != mrOk) return false;

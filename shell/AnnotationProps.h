@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "document/LineBox.h"
 #include "document/Records.h"
+#include "document/ScaledComboBox.h"
 #include "platform/CommonDialogs.h"
 #include "platform/StdCtrls.h"
 #include "shell/PropsDialog.h"

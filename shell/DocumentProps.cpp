@@ -13,6 +13,7 @@
 #include "document/Utilities.h"
 #include "localization/ExtUnit.h"
 #include "localization/TransUnit.h"
+#include "platform/Restore.h"
 #include "platform/SysUtils.h"
 #include "shell/ViewCommands.h"
 
@@ -874,10 +875,7 @@ void TDocPropsForm::ApplyButtonClick(TObject* /*sender*/) {
 
 void TDocPropsForm::DefaultButtonClick(TObject* /*sender*/) {
   // The document's own settings come back whatever happens here.
-  struct TRestore {
-    TDocPropsRecord Saved = CurrentDocProps;
-    ~TRestore() { CurrentDocProps = Saved; }
-  } restore;
+  const TRestore settings(CurrentDocProps);
   if (!ValidateProps()) return;
   StoreProps(false);
   SaveDefaultDocProps();
@@ -889,10 +887,7 @@ void TDocPropsForm::EditFont(TFontDialog* dialog, int font) {
 
 bool ExecuteDocumentProps(TGraphManager* document) {
   TDocPropsForm* form = CreateForm<TDocPropsForm>(Application);
-  struct TFree {
-    TDocPropsForm* Form;
-    ~TFree() { Form->Free(); }
-  } freeForm{form};
+  const TScopeExit freeForm([form]() noexcept { form->Free(); });
   form->Document = document;
   const TDocPropsRecord before = CurrentDocProps;
   form->ShowModal();

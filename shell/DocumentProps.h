@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "document/LineBox.h"
 #include "document/Records.h"
+#include "document/ScaledComboBox.h"
 #include "platform/ComCtrls.h"
 #include "platform/CommonDialogs.h"
 #include "platform/ExtCtrls.h"

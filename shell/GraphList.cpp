@@ -116,7 +116,7 @@ TGraphListForm::~TGraphListForm() {
 void TGraphListForm::DrawGraphSample(TCanvas& canvas, int left, bool fill, const TGraph& graph, int markers,
                                      int width, int height, int middle) {
   const TGraphRecord& record = graph.Record();
-  const TGraphManager* owner = graph.Owner();
+  const TGraphOwner* owner = graph.Owner();
   const int margin = static_cast<int>(std::lround(static_cast<double>(7 * LineBoxScale().SX)));
   const TColor background =
       ProgramOptions.ShowBackGround && owner ? owner->Settings().BackgroundColor : ColorToRGB(clWindow);

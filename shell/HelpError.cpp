@@ -10,6 +10,7 @@
 #include "localization/TransUnit.h"
 #include "platform/Desktop.h"
 #include "platform/KeyCodes.h"
+#include "platform/Restore.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -53,14 +54,9 @@ void HtmlHelpShowContents() {
 void ShowHelpErrorForm() {
   THelpErrorForm* form = nullptr;
   Application->CreateForm(form);
-  try {
-    if (Translator()) Translator()->TranslateComponent(form);
-    form->ShowModal();
-  } catch (...) {
-    form->Free();
-    throw;
-  }
-  form->Free();
+  const TScopeExit freeForm([form]() noexcept { form->Free(); });
+  if (Translator()) Translator()->TranslateComponent(form);
+  form->ShowModal();
 }
 
 bool ShowHelpContext(int context) {

@@ -11,7 +11,7 @@
 #include "bars/BarManager.h"
 #include "bars/BarStatic.h"
 #include "bars/DockControl.h"
-#include "calculus/BoxCalc.h"
+#include "calculus/BoxCalcForm.h"
 #include "controls/DkDock.h"
 #include "document/Childwin.h"
 #include "document/GraphManager.h"
@@ -24,6 +24,7 @@
 #include "platform/ImgList.h"
 #include "platform/Paths.h"
 #include "platform/Resources.h"
+#include "platform/Restore.h"
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
 #include "shell/GraphList.h"
@@ -369,28 +370,24 @@ TGraph* TMainForm::CurrentGraph() const {
 
 void TMainForm::NewDocumentWindow(const std::string& caption) {
   FOpening = true;
-  try {
-    auto* child = CreateForm<TMDIChild>(Application);
-    child->SetCaption(caption);
-    child->Show();
-    if (TGraphManager* manager = child->Manager()) {
-      manager->SetFileName(caption);
-      manager->SetHasFileName(false);
-      manager->SetModified(false);
-    }
-    RefreshGraphList();
-  } catch (...) {
-    FOpening = false;
-    throw;
+  const TScopeExit openingEnds([this]() noexcept { FOpening = false; });
+  auto* child = CreateForm<TMDIChild>(Application);
+  child->SetCaption(caption);
+  child->Show();
+  if (TGraphManager* manager = child->Manager()) {
+    manager->SetFileName(caption);
+    manager->SetHasFileName(false);
+    manager->SetModified(false);
   }
-  FOpening = false;
+  RefreshGraphList();
 }
 
 bool TMainForm::OpenDocument(const std::string& fileName, bool maximize) {
   const std::string path = AbsolutePath(fileName);
   FOpening = true;
   bool opened = false;
-  try {
+  {
+    const TScopeExit openingEnds([this]() noexcept { FOpening = false; });
     // The new window appears in its final place and size; the reading and computing below paint.
     TUpdatesLock lock(Handle());
     auto* child = CreateForm<TMDIChild>(Application);
@@ -424,11 +421,7 @@ bool TMainForm::OpenDocument(const std::string& fileName, bool maximize) {
     }
     RefreshGraphList();
     opened = true;
-  } catch (...) {
-    FOpening = false;
-    throw;
   }
-  FOpening = false;
   // An untouched new document gives way to the opened file.
   if (ChildCount() == 2) {
     TMDIChild* other = MDIChild(1);

@@ -16,7 +16,7 @@
 #include "bars/BarPopupMenu.h"
 #include "bars/BarStatic.h"
 #include "bars/DockControl.h"
-#include "calculus/BoxCalc.h"
+#include "calculus/BoxCalcForm.h"
 #include "document/Childwin.h"
 #include "document/GraphManager.h"
 #include "document/LineBox.h"

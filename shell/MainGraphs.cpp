@@ -19,6 +19,7 @@
 #include "localization/TransUnit.h"
 #include "platform/ImgList.h"
 #include "platform/ListView.h"
+#include "platform/Restore.h"
 #include "platform/SysUtils.h"
 #include "shell/GraphList.h"
 #include "shell/Main.h"
@@ -209,15 +210,8 @@ void TMainForm::AddGraphActionExecute(TObject* /*sender*/) {
 }
 
 void TMainForm::AddTableGraphActionExecute(TObject* sender) {
-  const std::int32_t kind = CurrentDocProps.NewGraphKind;
-  CurrentDocProps.NewGraphKind = gkTable;
-  try {
-    AddGraphActionExecute(sender);
-  } catch (...) {
-    CurrentDocProps.NewGraphKind = kind;
-    throw;
-  }
-  CurrentDocProps.NewGraphKind = kind;
+  const TRestore kind(CurrentDocProps.NewGraphKind, gkTable);
+  AddGraphActionExecute(sender);
 }
 
 void TMainForm::DoubleGraphActionExecute(TObject* /*sender*/) {

@@ -1,18 +1,18 @@
 // The main window's commands of the calculus tools: the dialogs run modally, the two calculators
 // shown and hidden, the table-graph guard.
-#include "calculus/BoxCalc.h"
-#include "calculus/Calc.h"
-#include "calculus/CalcIntegral.h"
-#include "calculus/Derivative.h"
-#include "calculus/Intersection.h"
-#include "calculus/Regress.h"
-#include "calculus/Research.h"
+#include "calculus/CalcForm.h"
+#include "calculus/DerivativeForm.h"
+#include "calculus/IntegralForm.h"
+#include "calculus/IntersectionForm.h"
+#include "calculus/RegressForm.h"
+#include "calculus/ResearchForm.h"
 #include "calculus/SaveTableForm.h"
-#include "calculus/Tangent.h"
+#include "calculus/TangentForm.h"
 #include "calculus/ToolDialog.h"
-#include "calculus/Trace.h"
-#include "calculus/ValTable.h"
+#include "calculus/TraceForm.h"
+#include "calculus/ValTableForm.h"
 #include "document/GraphManager.h"
+#include "platform/Restore.h"
 #include "shell/Main.h"
 #include "shell/ProgramStart.h"
 
@@ -20,13 +20,10 @@ template <class TTool>
 void TMainForm::RunTool() {
   TTool* tool = CreateToolForm<TTool>(Application);
   TGuardedPtr<TTool> guard(tool);
-  try {
-    tool->ShowModal();
-  } catch (...) {
+  const TScopeExit freeTool([&]() noexcept {
     if (guard) tool->Free();
-    throw;
-  }
-  if (guard) tool->Free();
+  });
+  tool->ShowModal();
 }
 
 void TMainForm::CalcActionUpdate(TObject* sender) {

@@ -12,20 +12,9 @@
 #include "platform/Metafile.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
+#include "platform/Restore.h"
 
 namespace {
-
-// Switches the Esc poll of long computations off for the object's life.
-class TEscapeCheckOff {
- public:
-  TEscapeCheckOff() : FSaved(EscapeCheckEnabled) { EscapeCheckEnabled = false; }
-  ~TEscapeCheckOff() { EscapeCheckEnabled = FSaved; }
-  TEscapeCheckOff(const TEscapeCheckOff&) = delete;
-  TEscapeCheckOff& operator=(const TEscapeCheckOff&) = delete;
-
- private:
-  bool FSaved;
-};
 
 // A bitmap of the size, or EOutOfResources when there is no memory for it.
 void CheckPictureMade(const TBitmap& bitmap, int width, int height) {
@@ -191,7 +180,7 @@ void PrintDocument(TGraphManager& manager, TPrinter& printer, const std::array<i
     TOutputRedirect redirect(manager, &printer.Canvas(), rect);
     TScaledOutput scaled(manager, scale.Pen, scale.X, scale.Y);
     TBlackAndWhite colours(manager, blackAndWhite);
-    TEscapeCheckOff escape;
+    const TRestore escapeCheck(EscapeCheckEnabled, false);
     manager.Paint();
   } catch (...) {
     printer.EndDoc();

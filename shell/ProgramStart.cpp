@@ -5,13 +5,13 @@
 #include <string>
 
 #include "bars/BarManager.h"
-#include "calculus/BoxCalc.h"
-#include "calculus/Calc.h"
+#include "calculus/BoxCalcForm.h"
+#include "calculus/CalcForm.h"
 #include "calculus/CopyTableForm.h"
 #include "calculus/FindForm.h"
 #include "calculus/ModifyTableForm.h"
 #include "calculus/ReplaceForm.h"
-#include "calculus/Research.h"
+#include "calculus/ResearchForm.h"
 #include "controls/DkDock.h"
 #include "controls/StripBars.h"
 #include "document/Options.h"

@@ -1,38 +1,16 @@
 // The default graph properties dialog.
 #include "shell/StandardProps.h"
 
+#include "document/GraphKinds.h"
 #include "document/GraphManager.h"
 #include "document/Utilities.h"
 #include "localization/TransUnit.h"
 #include "platform/ComCtrls.h"
+#include "platform/Restore.h"
 #include "shell/StdProps.h"
 
 void StoreKindDefaults(const TGraphRecord& record, TDocPropsRecord& props) {
-  switch (record.Kind) {
-    case gkYFromX:
-      props.YFromXDefaults = record.YFromX;
-      break;
-    case gkXFromY:
-      props.XFromYDefaults = record.XFromY;
-      break;
-    case gkPolar:
-      props.PolarDefaults = record.Polar;
-      break;
-    case gkParam:
-      props.ParamDefaults = record.Param;
-      break;
-    case gkEquation:
-      props.EquationDefaults = record.Equation;
-      break;
-    case gkDifField:
-      props.DifFieldDefaults = record.DifField;
-      break;
-    case gkTable:
-      props.TableOptionsDefault = record.TableOptions;
-      break;
-    default:
-      break;
-  }
+  VisitGraphKind(record.Kind, [&](const auto& kind) { kind.Defaults(props) = kind.SettingsOf(record); });
 }
 
 namespace {
@@ -134,14 +112,8 @@ TStandardPropsForm::TStandardPropsForm(TComponent* owner) : TPropsDialog(owner) 
   CancelButton = MakeButton(this, "CancelButton", "Cancel", 391, 250, mrCancel);
   CancelButton->SetCancel(true);
 
-  TStrings& kinds = GraphStyleComboBox->Items();
-  kinds.Add("Y(x)");
-  kinds.Add("X(y)");
-  kinds.Add("R(a) - " + TranslateString("polar coordinate system"));
-  kinds.Add(TranslateString("X(t) and Y(t) - parametrical equations"));
-  kinds.Add(TranslateString("f(x,y)>|=|<0 - equation or inequality"));
-  kinds.Add(TranslateString("dy/dx or dx/dy - slope field"));
-  kinds.Add(TranslateString("Table"));
+  for (std::int32_t kind = 0; kind <= MaxGraphKind; ++kind)
+    GraphStyleComboBox->Items().Add(GraphKindListText(kind));
 
   if (TTranslator* translator = Translator()) translator->TranslateComponent(this);
 }
@@ -211,10 +183,7 @@ void TStandardPropsForm::EditKindDefaults(int kind) {
 
 bool ExecuteDefaultGraphProps(TGraphManager* document) {
   TStandardPropsForm* form = CreateForm<TStandardPropsForm>(Application);
-  struct TFree {
-    TStandardPropsForm* Form;
-    ~TFree() { Form->Free(); }
-  } freeForm{form};
+  const TScopeExit freeForm([form]() noexcept { form->Free(); });
   form->DocProps = CurrentDocProps;
   bool changed = false;
   if (form->ShowModal() == mrOk) {

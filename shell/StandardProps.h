@@ -3,8 +3,8 @@
 // page.
 #pragma once
 
-#include "document/LineBox.h"
 #include "document/Records.h"
+#include "document/ScaledComboBox.h"
 #include "platform/StdCtrls.h"
 #include "shell/PropsDialog.h"
 

@@ -15,6 +15,7 @@
 #include "calculus/ReplaceForm.h"
 #include "calculus/TableFile.h"
 #include "calculus/TableInfoForm.h"
+#include "document/GraphKinds.h"
 #include "document/HelpTopics.h"
 #include "document/NumberText.h"
 #include "document/Utilities.h"
@@ -24,6 +25,7 @@
 #include "localization/TransUnit.h"
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
+#include "platform/Restore.h"
 #include "platform/SysUtils.h"
 #include "platform/Theme.h"
 #include "shell/ProgramStart.h"
@@ -49,6 +51,10 @@ std::string NumberText(Extended value) {
 
 std::string IntegerText(std::int32_t value) {
   return IntToStr(value);
+}
+
+const char* FormulaCaption(std::int32_t kind, int formula) {
+  return GraphKindRow(kind).Formulas[static_cast<std::size_t>(formula)].Caption;
 }
 
 }  // namespace
@@ -83,18 +89,18 @@ TStdPropsForm::TStdPropsForm(TComponent* owner) : TPropsDialog(owner), FTableCel
   // The formulas of every kind share one group; only the current kind's controls are shown.
   FormulaGroupBox = MakeGroupBox(page, "FormulaGroupBox", "", 8, 36, 245, 76);
   TWinControl* formulas = FormulaGroupBox;
-  FormulaYFromXLabel = MakeLabel(formulas, "FormulaYFromXLabel", "Y(x)=", 8, 31);
+  FormulaYFromXLabel = MakeLabel(formulas, "FormulaYFromXLabel", FormulaCaption(gkYFromX, 0), 8, 31);
   FormulaYFromXEdit = MakeEdit(formulas, "FormulaYFromXEdit", 48, 27, 185, MaxFormulaLength);
-  FormulaXFromYLabel = MakeLabel(formulas, "FormulaXFromYLabel", "X(y)=", 8, 31);
+  FormulaXFromYLabel = MakeLabel(formulas, "FormulaXFromYLabel", FormulaCaption(gkXFromY, 0), 8, 31);
   FormulaXFromYEdit = MakeEdit(formulas, "FormulaXFromYEdit", 48, 27, 185, MaxFormulaLength);
-  FormulaPolarLabel = MakeLabel(formulas, "FormulaPolarLabel", "R(a)=", 8, 31);
+  FormulaPolarLabel = MakeLabel(formulas, "FormulaPolarLabel", FormulaCaption(gkPolar, 0), 8, 31);
   FormulaPolarEdit = MakeEdit(formulas, "FormulaPolarEdit", 48, 27, 185, MaxFormulaLength);
-  FormulaParamXLabel = MakeLabel(formulas, "FormulaParamXLabel", "X(t)=", 8, 19);
+  FormulaParamXLabel = MakeLabel(formulas, "FormulaParamXLabel", FormulaCaption(gkParam, 0), 8, 19);
   FormulaParamXEdit = MakeEdit(formulas, "FormulaParamXEdit", 48, 15, 185, MaxFormulaLength);
-  FormulaParamYLabel = MakeLabel(formulas, "FormulaParamYLabel", "Y(t)=", 8, 47);
+  FormulaParamYLabel = MakeLabel(formulas, "FormulaParamYLabel", FormulaCaption(gkParam, 1), 8, 47);
   FormulaParamYEdit = MakeEdit(formulas, "FormulaParamYEdit", 48, 43, 185, MaxFormulaLength);
   // An equation reads "f(x,y)" followed by its relation; the formula of f is typed below.
-  EquationFLabel = MakeLabel(formulas, "EquationFLabel", "=f(x,y)", 8, 19);
+  EquationFLabel = MakeLabel(formulas, "EquationFLabel", FormulaCaption(gkEquation, 0), 8, 19);
   EquationComboBox = Make<TComboBox>(formulas, "EquationComboBox", 184, 43, 49, 21);
   EquationComboBox->SetStyle(csDropDownList);
   EquationComboBox->OnChange = [this](TObject* sender) { EquationComboBoxChange(sender); };
@@ -248,18 +254,26 @@ TStdPropsForm::TStdPropsForm(TComponent* owner) : TPropsDialog(owner), FTableCel
 
   CreateTableTools();
 
-  // Kinds: the polar one names its coordinate system in the user's language.
-  TStrings& kinds = GraphStyleComboBox->Items();
-  kinds.Add("Y(x)");
-  kinds.Add("X(y)");
-  kinds.Add("R(a) - " + TranslateString("polar coordinate system"));
-  kinds.Add(TranslateString("X(t) and Y(t) - parametrical equations"));
-  kinds.Add(TranslateString("f(x,y)>|=|<0 - equation or inequality"));
-  kinds.Add(TranslateString("dy/dx or dx/dy - slope field"));
-  kinds.Add(TranslateString("Table"));
-  DifFieldComboBox->Items().Add("dy/dx");
-  DifFieldComboBox->Items().Add("dx/dy");
-  for (const char* relation : {"=0", "<0", ">0"}) EquationComboBox->Items().Add(relation);
+  // The kinds, and the formula group's controls of each kind with its relation or orientation.
+  for (std::int32_t kind = 0; kind <= MaxGraphKind; ++kind)
+    GraphStyleComboBox->Items().Add(GraphKindListText(kind));
+  KindControls[gkYFromX] = {{FormulaYFromXEdit}, nullptr, {FormulaYFromXLabel, FormulaYFromXEdit}};
+  KindControls[gkXFromY] = {{FormulaXFromYEdit}, nullptr, {FormulaXFromYLabel, FormulaXFromYEdit}};
+  KindControls[gkPolar] = {{FormulaPolarEdit}, nullptr, {FormulaPolarLabel, FormulaPolarEdit}};
+  KindControls[gkParam] = {{FormulaParamXEdit, FormulaParamYEdit},
+                           nullptr,
+                           {FormulaParamXLabel, FormulaParamXEdit, FormulaParamYLabel, FormulaParamYEdit}};
+  KindControls[gkEquation] = {{FormulaEquationEdit},
+                              EquationComboBox,
+                              {FormulaEquationEdit, EqualLabel, EquationComboBox, EquationFLabel}};
+  KindControls[gkDifField] = {
+      {FormulaDifFieldEdit}, DifFieldComboBox, {FormulaDifFieldEdit, DifFieldComboBox, DifFieldLabel}};
+  for (std::int32_t kind = 0; kind <= MaxGraphKind; ++kind) {
+    const TGraphKindRow& row = GraphKindRow(kind);
+    for (int i = 0; i < row.ChoiceCount; ++i)
+      KindControls[static_cast<std::size_t>(kind)].ChoiceBox->Items().Add(
+          row.Choices[static_cast<std::size_t>(i)]);
+  }
 
   // The grid: X and Y of 2000 rows, numbered in the fixed column.
   NumTableGrid->SetColCount(3);
@@ -302,110 +316,44 @@ TStdPropsForm::~TStdPropsForm() {
 // Loading a record
 
 void TStdPropsForm::SetNewProps(TGraphRecord& record) {
-  switch (record.Kind) {
-    case gkYFromX:
-      record.YFromX.Formula.clear();
-      break;
-    case gkXFromY:
-      record.XFromY.Formula.clear();
-      break;
-    case gkPolar:
-      record.Polar.Formula.clear();
-      break;
-    case gkParam:
-      record.Param.FormulaX.clear();
-      record.Param.FormulaY.clear();
-      break;
-    case gkEquation:
-      record.Equation.Formula.clear();
-      record.Equation.Relation = 0;
-      break;
-    case gkDifField:
-      record.DifField.Formula.clear();
-      record.DifField.Orientation = 0;
-      break;
-    case gkTable:
+  const bool known = VisitGraphKind(record.Kind, [&](const auto& kind) {
+    if constexpr (IsTableKindPart<decltype(kind)>) {
       record.TablePoints.fill(TTablePoint{});
-      break;
-    default:
-      return;
-  }
-  CopyKindDefaults(record, CurrentDocProps);
+    } else {
+      for (int i = 0; i < kind.FormulaCount(); ++i) kind.Formula(record, i).clear();
+      if (std::int32_t* choice = kind.Choice(record)) *choice = 0;
+    }
+  });
+  if (known) CopyKindDefaults(record, CurrentDocProps);
 }
 
 TEdit* TStdPropsForm::FirstFormulaEdit(int kind) const {
-  switch (kind) {
-    case gkYFromX:
-      return FormulaYFromXEdit;
-    case gkXFromY:
-      return FormulaXFromYEdit;
-    case gkPolar:
-      return FormulaPolarEdit;
-    case gkParam:
-      return FormulaParamXEdit;
-    case gkEquation:
-      return FormulaEquationEdit;
-    case gkDifField:
-      return FormulaDifFieldEdit;
-    default:
-      return nullptr;
-  }
+  return ValidGraphKind(kind) ? KindControls[static_cast<std::size_t>(kind)].FormulaEdits[0] : nullptr;
 }
 
 void TStdPropsForm::ShowFormulaControls(const TGraphRecord& record, const std::string& firstFormula) {
-  switch (record.Kind) {
-    case gkYFromX:
-      FormulaYFromXEdit->SetText(firstFormula);
-      ShowControls({FormulaYFromXLabel, FormulaYFromXEdit}, true);
-      break;
-    case gkXFromY:
-      FormulaXFromYEdit->SetText(firstFormula);
-      ShowControls({FormulaXFromYLabel, FormulaXFromYEdit}, true);
-      break;
-    case gkPolar:
-      FormulaPolarEdit->SetText(firstFormula);
-      ShowControls({FormulaPolarLabel, FormulaPolarEdit}, true);
-      break;
-    case gkParam:
-      FormulaParamXEdit->SetText(firstFormula);
-      FormulaParamYEdit->SetText(record.Param.FormulaY);
-      ShowControls({FormulaParamXLabel, FormulaParamXEdit, FormulaParamYLabel, FormulaParamYEdit}, true);
-      break;
-    case gkEquation:
-      FormulaEquationEdit->SetText(firstFormula);
-      EquationComboBox->SetItemIndex(std::clamp(record.Equation.Relation, 0, 2));
-      ShowControls({FormulaEquationEdit, EqualLabel, EquationComboBox, EquationFLabel}, true);
-      break;
-    case gkDifField:
-      FormulaDifFieldEdit->SetText(firstFormula);
-      DifFieldComboBox->SetItemIndex(std::clamp(record.DifField.Orientation, 0, 1));
-      ShowControls({FormulaDifFieldEdit, DifFieldComboBox, DifFieldLabel}, true);
-      break;
-    default:
-      break;
-  }
+  VisitGraphKind(record.Kind, [&](const auto& kind) {
+    if constexpr (!IsTableKindPart<decltype(kind)>) {
+      const TKindControls& controls = KindControls[static_cast<std::size_t>(record.Kind)];
+      controls.FormulaEdits[0]->SetText(firstFormula);
+      for (int i = 1; i < kind.FormulaCount(); ++i)
+        controls.FormulaEdits[static_cast<std::size_t>(i)]->SetText(kind.Formula(record, i));
+      if (const std::int32_t* choice = kind.Choice(record))
+        controls.ChoiceBox->SetItemIndex(std::clamp(*choice, 0, kind.Row().ChoiceCount - 1));
+      for (TControl* control : controls.Shown) control->SetVisible(true);
+    }
+  });
 }
 
 namespace {
 
 // The record's own first formula of its kind.
 std::string FirstFormula(const TGraphRecord& record) {
-  switch (record.Kind) {
-    case gkYFromX:
-      return record.YFromX.Formula;
-    case gkXFromY:
-      return record.XFromY.Formula;
-    case gkPolar:
-      return record.Polar.Formula;
-    case gkParam:
-      return record.Param.FormulaX;
-    case gkEquation:
-      return record.Equation.Formula;
-    case gkDifField:
-      return record.DifField.Formula;
-    default:
-      return {};
-  }
+  std::string formula;
+  VisitGraphKind(record.Kind, [&](const auto& kind) {
+    if constexpr (!IsTableKindPart<decltype(kind)>) formula = kind.Formula(record, 0);
+  });
+  return formula;
 }
 
 }  // namespace
@@ -414,8 +362,8 @@ void TStdPropsForm::ShowRecord(const TGraphRecord& record, const std::string& fi
   for (int i = 0; i < FormulaGroupBox->ControlCount(); ++i) FormulaGroupBox->Controls(i)->SetVisible(false);
   NumTableGrid->SetVisible(record.Kind == gkTable);
   FormulaGroupBox->SetVisible(false);
-  GraphStyleComboBox->SetItemIndex(record.Kind >= 0 && record.Kind <= MaxGraphKind ? record.Kind : -1);
-  if (record.Kind >= gkYFromX && record.Kind <= gkDifField) {
+  GraphStyleComboBox->SetItemIndex(ValidGraphKind(record.Kind) ? record.Kind : -1);
+  if (ValidGraphKind(record.Kind) && GraphKindRow(record.Kind).FormulaCount > 0) {
     FormulaGroupBox->SetVisible(true);
     SetTableLayout(false);
     ShowFormulaControls(record, firstFormula);
@@ -453,99 +401,92 @@ void TStdPropsForm::ClearTableGrid() {
 void TStdPropsForm::ShowKindOptions(const TGraphRecord& record) {
   for (int i = 0; i < OtherPropsTabSheet->ControlCount(); ++i)
     OtherPropsTabSheet->Controls(i)->SetVisible(false);
+  // Each settings block has its own set of controls on the second page.
+  VisitGraphKind(record.Kind, [&](const auto& kind) { ShowOptions(kind.Kind, kind.SettingsOf(record)); });
+}
+
+void TStdPropsForm::ShowOptions(std::int32_t kind, const TFunctionSettings& settings) {
   const TDocPropsRecord& doc = CurrentDocProps;
-  switch (record.Kind) {
-    case gkYFromX:
-    case gkXFromY: {
-      const bool xKind = record.Kind == gkYFromX;
-      const TFunctionSettings& settings =
-          xKind ? static_cast<const TFunctionSettings&>(record.YFromX) : record.XFromY;
-      const char* letter = xKind ? "X" : "Y";
-      LabelXYMin->SetCaption(Format(TranslateString("Minimum of %s"), {letter}));
-      LabelXYMax->SetCaption(Format(TranslateString("Maximum of %s"), {letter}));
-      IntervalsCheckBoxXY->SetChecked(settings.WholeView == 0);
-      PlotCheckBoxXY->SetChecked(settings.UseDocDefaults == 0);
-      IntervalsCheckBoxXYClick(IntervalsCheckBoxXY);
-      PlotCheckBoxXYClick(PlotCheckBoxXY);
-      if (settings.WholeView != 0) {
-        MinXYEdit->SetText(NumberText(xKind ? doc.MinX : doc.MinY));
-        MaxXYEdit->SetText(NumberText(xKind ? doc.MaxX : doc.MaxY));
-      } else {
-        MinXYEdit->SetText(NumberText(settings.From));
-        MaxXYEdit->SetText(NumberText(settings.To));
-      }
-      StepsNumEditXY->SetText(IntegerText(settings.UseDocDefaults != 0 ? doc.StepsNum : settings.StepsNum));
-      MaxGapEditXY->SetText(IntegerText(settings.UseDocDefaults != 0 ? doc.MaxGap : settings.MaxGap));
-      ShowControls({IntervalsGroupBoxXY, IntervalsCheckBoxXY, PlotGroupBoxXY, PlotCheckBoxXY}, true);
-      break;
-    }
-    case gkPolar:
-    case gkParam: {
-      const bool polar = record.Kind == gkPolar;
-      const TCurveSettings& settings =
-          polar ? static_cast<const TCurveSettings&>(record.Polar) : record.Param;
-      const char* letter = polar ? "A" : "T";
-      LabelATMin->SetCaption(Format(TranslateString("Minimum of %s"), {letter}));
-      LabelATMax->SetCaption(Format(TranslateString("Maximum of %s"), {letter}));
-      ShowControls({PiLabelMin, PiLabelMax}, polar);
-      MinATEdit->SetWidth(Scaled(polar ? 80 : 84));
-      MaxATEdit->SetWidth(Scaled(polar ? 80 : 84));
-      MinATEdit->SetText(NumberText(settings.From));
-      MaxATEdit->SetText(NumberText(settings.To));
-      PlotCheckBoxAT->SetChecked(settings.UseDocDefaults == 0);
-      PlotCheckBoxATClick(PlotCheckBoxAT);
-      StepsNumEditAT->SetText(IntegerText(settings.UseDocDefaults != 0 ? doc.StepsNum : settings.StepsNum));
-      MaxGapEditAT->SetText(IntegerText(settings.UseDocDefaults != 0 ? doc.MaxGap : settings.MaxGap));
-      ShowControls({IntervalGroupBoxAT, PlotGroupBoxAT, PlotCheckBoxAT}, true);
-      break;
-    }
-    case gkEquation: {
-      const TEquationSettings& settings = record.Equation;
-      IntervalsCheckBoxEq->SetChecked(settings.WholeView == 0);
-      IntervalsCheckBoxEqClick(IntervalsCheckBoxEq);
-      const bool view = settings.WholeView != 0;
-      MinXEditEq->SetText(NumberText(view ? doc.MinX : settings.XFrom));
-      MaxXEditEq->SetText(NumberText(view ? doc.MaxX : settings.XTo));
-      MinYEditEq->SetText(NumberText(view ? doc.MinY : settings.YFrom));
-      MaxYEditEq->SetText(NumberText(view ? doc.MaxY : settings.YTo));
-      StepsNumXEditEq->SetText(IntegerText(settings.Columns));
-      StepsNumYEditEq->SetText(IntegerText(settings.Rows));
-      MaxGapEditEq->SetText(IntegerText(settings.MaxGap));
-      ShowControls({IntervalsGroupBoxEq, IntervalsCheckBoxEq, PlotGroupBoxEq}, true);
-      break;
-    }
-    case gkDifField: {
-      const TDifFieldSettings& settings = record.DifField;
-      IntervalsCheckBoxDF->SetChecked(settings.WholeView == 0);
-      IntervalsCheckBoxDFClick(IntervalsCheckBoxDF);
-      const bool view = settings.WholeView != 0;
-      MinXEditDF->SetText(NumberText(view ? doc.MinX : settings.XFrom));
-      MaxXEditDF->SetText(NumberText(view ? doc.MaxX : settings.XTo));
-      MinYEditDF->SetText(NumberText(view ? doc.MinY : settings.YFrom));
-      MaxYEditDF->SetText(NumberText(view ? doc.MaxY : settings.YTo));
-      // The first row holds the horizontal series, stored after the vertical ones.
-      StepsNumYEditDF->SetText(IntegerText(settings.Rows));
-      StepsNumXEditDF->SetText(IntegerText(settings.Columns));
-      LinesLengthEditDF->SetValue(settings.SegmentLength);
-      ShowControls({IntervalsGroupBoxDF, IntervalsCheckBoxDF, PlotGroupBoxDF}, true);
-      break;
-    }
-    case gkTable: {
-      const std::int32_t options = record.TableOptions;
-      const int sort = options & TableSortMask;
-      XRadioButton->SetChecked(sort == 0);
-      YRadioButton->SetChecked(sort == 1);
-      // Any other order value is the table as entered.
-      NoRadioButton->SetChecked(sort != 0 && sort != 1);
-      SmoothingCheckBox->SetChecked((options & TableSmoothedBit) != 0);
-      SmoothingComboBox->SetItemIndex(std::min((options & TableQualityMask) >> TableQualityShift, 2));
-      SmoothingCheckBoxClick(SmoothingCheckBox);
-      ShowControls({SortRadioGroup, SmoothingGroupBox}, true);
-      break;
-    }
-    default:
-      break;
+  const bool xKind = kind == gkYFromX;
+  const char* letter = GraphKindRow(kind).Formulas[0].Variable;
+  LabelXYMin->SetCaption(Format(TranslateString("Minimum of %s"), {letter}));
+  LabelXYMax->SetCaption(Format(TranslateString("Maximum of %s"), {letter}));
+  IntervalsCheckBoxXY->SetChecked(settings.WholeView == 0);
+  PlotCheckBoxXY->SetChecked(settings.UseDocDefaults == 0);
+  IntervalsCheckBoxXYClick(IntervalsCheckBoxXY);
+  PlotCheckBoxXYClick(PlotCheckBoxXY);
+  if (settings.WholeView != 0) {
+    MinXYEdit->SetText(NumberText(xKind ? doc.MinX : doc.MinY));
+    MaxXYEdit->SetText(NumberText(xKind ? doc.MaxX : doc.MaxY));
+  } else {
+    MinXYEdit->SetText(NumberText(settings.From));
+    MaxXYEdit->SetText(NumberText(settings.To));
   }
+  StepsNumEditXY->SetText(IntegerText(settings.UseDocDefaults != 0 ? doc.StepsNum : settings.StepsNum));
+  MaxGapEditXY->SetText(IntegerText(settings.UseDocDefaults != 0 ? doc.MaxGap : settings.MaxGap));
+  ShowControls({IntervalsGroupBoxXY, IntervalsCheckBoxXY, PlotGroupBoxXY, PlotCheckBoxXY}, true);
+}
+
+void TStdPropsForm::ShowOptions(std::int32_t kind, const TCurveSettings& settings) {
+  const TDocPropsRecord& doc = CurrentDocProps;
+  // A polar interval is in units of pi.
+  const bool polar = kind == gkPolar;
+  const char* letter = GraphKindRow(kind).Formulas[0].Variable;
+  LabelATMin->SetCaption(Format(TranslateString("Minimum of %s"), {letter}));
+  LabelATMax->SetCaption(Format(TranslateString("Maximum of %s"), {letter}));
+  ShowControls({PiLabelMin, PiLabelMax}, polar);
+  MinATEdit->SetWidth(Scaled(polar ? 80 : 84));
+  MaxATEdit->SetWidth(Scaled(polar ? 80 : 84));
+  MinATEdit->SetText(NumberText(settings.From));
+  MaxATEdit->SetText(NumberText(settings.To));
+  PlotCheckBoxAT->SetChecked(settings.UseDocDefaults == 0);
+  PlotCheckBoxATClick(PlotCheckBoxAT);
+  StepsNumEditAT->SetText(IntegerText(settings.UseDocDefaults != 0 ? doc.StepsNum : settings.StepsNum));
+  MaxGapEditAT->SetText(IntegerText(settings.UseDocDefaults != 0 ? doc.MaxGap : settings.MaxGap));
+  ShowControls({IntervalGroupBoxAT, PlotGroupBoxAT, PlotCheckBoxAT}, true);
+}
+
+void TStdPropsForm::ShowOptions(std::int32_t /*kind*/, const TEquationSettings& settings) {
+  const TDocPropsRecord& doc = CurrentDocProps;
+  IntervalsCheckBoxEq->SetChecked(settings.WholeView == 0);
+  IntervalsCheckBoxEqClick(IntervalsCheckBoxEq);
+  const bool view = settings.WholeView != 0;
+  MinXEditEq->SetText(NumberText(view ? doc.MinX : settings.XFrom));
+  MaxXEditEq->SetText(NumberText(view ? doc.MaxX : settings.XTo));
+  MinYEditEq->SetText(NumberText(view ? doc.MinY : settings.YFrom));
+  MaxYEditEq->SetText(NumberText(view ? doc.MaxY : settings.YTo));
+  StepsNumXEditEq->SetText(IntegerText(settings.Columns));
+  StepsNumYEditEq->SetText(IntegerText(settings.Rows));
+  MaxGapEditEq->SetText(IntegerText(settings.MaxGap));
+  ShowControls({IntervalsGroupBoxEq, IntervalsCheckBoxEq, PlotGroupBoxEq}, true);
+}
+
+void TStdPropsForm::ShowOptions(std::int32_t /*kind*/, const TDifFieldSettings& settings) {
+  const TDocPropsRecord& doc = CurrentDocProps;
+  IntervalsCheckBoxDF->SetChecked(settings.WholeView == 0);
+  IntervalsCheckBoxDFClick(IntervalsCheckBoxDF);
+  const bool view = settings.WholeView != 0;
+  MinXEditDF->SetText(NumberText(view ? doc.MinX : settings.XFrom));
+  MaxXEditDF->SetText(NumberText(view ? doc.MaxX : settings.XTo));
+  MinYEditDF->SetText(NumberText(view ? doc.MinY : settings.YFrom));
+  MaxYEditDF->SetText(NumberText(view ? doc.MaxY : settings.YTo));
+  // The first row holds the horizontal series, stored after the vertical ones.
+  StepsNumYEditDF->SetText(IntegerText(settings.Rows));
+  StepsNumXEditDF->SetText(IntegerText(settings.Columns));
+  LinesLengthEditDF->SetValue(settings.SegmentLength);
+  ShowControls({IntervalsGroupBoxDF, IntervalsCheckBoxDF, PlotGroupBoxDF}, true);
+}
+
+void TStdPropsForm::ShowOptions(std::int32_t /*kind*/, std::int32_t options) {
+  const int sort = options & TableSortMask;
+  XRadioButton->SetChecked(sort == 0);
+  YRadioButton->SetChecked(sort == 1);
+  // Any other order value is the table as entered.
+  NoRadioButton->SetChecked(sort != 0 && sort != 1);
+  SmoothingCheckBox->SetChecked((options & TableSmoothedBit) != 0);
+  SmoothingComboBox->SetItemIndex(std::min((options & TableQualityMask) >> TableQualityShift, 2));
+  SmoothingCheckBoxClick(SmoothingCheckBox);
+  ShowControls({SortRadioGroup, SmoothingGroupBox}, true);
 }
 
 void TStdPropsForm::ShowStyle(const TGraphRecord& record) {
@@ -723,27 +664,14 @@ bool TStdPropsForm::CheckFormulas() {
     const char* Var2;  // nullptr: a formula of one variable
   };
   std::vector<TFormulaCheck> checks;
-  switch (kind) {
-    case gkYFromX:
-      checks = {{FormulaYFromXEdit, "X", nullptr}};
-      break;
-    case gkXFromY:
-      checks = {{FormulaXFromYEdit, "Y", nullptr}};
-      break;
-    case gkPolar:
-      checks = {{FormulaPolarEdit, "A", nullptr}};
-      break;
-    case gkParam:
-      checks = {{FormulaParamXEdit, "T", nullptr}, {FormulaParamYEdit, "T", nullptr}};
-      break;
-    case gkEquation:
-      checks = {{FormulaEquationEdit, "X", "Y"}};
-      break;
-    case gkDifField:
-      checks = {{FormulaDifFieldEdit, "X", "Y"}};
-      break;
-    default:
-      break;
+  if (ValidGraphKind(kind)) {
+    const TGraphKindRow& row = GraphKindRow(kind);
+    for (int i = 0; i < row.FormulaCount; ++i) {
+      const TKindFormula& formula = row.Formulas[static_cast<std::size_t>(i)];
+      checks.push_back(
+          {KindControls[static_cast<std::size_t>(kind)].FormulaEdits[static_cast<std::size_t>(i)],
+           formula.Variable, formula.Variable2});
+    }
   }
   for (const TFormulaCheck& check : checks) {
     Byte error = ecNone;
@@ -791,134 +719,140 @@ bool TStdPropsForm::CheckTable() {
   return true;
 }
 
-bool TStdPropsForm::CheckAndStoreKindOptions() {
-  // Each check shows its message and focuses its field when it fails.
-  auto number = [this](TEdit* edit, const char* low, const char* high) {
-    Extended value = 0;
-    if (ReadNumberField(edit->Text(), value)) return true;
-    ShowFault(RangeMessage(low, high), edit);
-    return false;
-  };
-  auto order = [this](TEdit* minEdit, TEdit* maxEdit, const char* letter) {
-    if (StrToNumber(maxEdit->Text()) > StrToNumber(minEdit->Text())) return true;
-    ShowFault(OrderMessage(letter), maxEdit);
-    return false;
-  };
-  // Whole numbers never overflow: a text beyond the integer range fails like any other.
-  auto natural = [this](TEdit* edit, int limit, std::int32_t& value) {
-    int read = 0;
-    if (ReadIntegerField(edit->Text(), read) && read >= 1 && read <= limit) {
-      value = read;
-      return true;
-    }
-    ShowFault(NaturalMessage(limit), edit);
-    return false;
-  };
-  auto integer = [this](TWinControl* field, int low, int high, std::int32_t& value) {
-    int read = 0;
-    if (ReadIntegerField(field->Text(), read) && read >= low && read <= high) {
-      value = read;
-      return true;
-    }
-    ShowFault(IntegerRangeMessage(low, high), field);
-    return false;
-  };
-  const char* low = "-1*10^100";
-  const char* high = "1*10^100";
-  switch (GraphRecord.Kind) {
-    case gkYFromX:
-    case gkXFromY: {
-      const char* letter = GraphRecord.Kind == gkYFromX ? "X" : "Y";
-      std::int32_t steps = 0;
-      std::int32_t gap = 0;
-      if (!number(MinXYEdit, low, high) || !number(MaxXYEdit, low, high) ||
-          !order(MinXYEdit, MaxXYEdit, letter) || !natural(StepsNumEditXY, 20000, steps) ||
-          !natural(MaxGapEditXY, 1000000, gap))
-        return false;
-      TFunctionSettings& settings = GraphRecord.Kind == gkYFromX
-                                        ? static_cast<TFunctionSettings&>(GraphRecord.YFromX)
-                                        : GraphRecord.XFromY;
-      settings.From = StrToNumber(MinXYEdit->Text());
-      settings.To = StrToNumber(MaxXYEdit->Text());
-      settings.StepsNum = steps;
-      settings.MaxGap = gap;
-      settings.WholeView = IntervalsCheckBoxXY->Checked() ? 0 : 1;
-      settings.UseDocDefaults = PlotCheckBoxXY->Checked() ? 0 : 1;
-      return true;
-    }
-    case gkPolar:
-    case gkParam: {
-      const bool polar = GraphRecord.Kind == gkPolar;
-      const char* lowAT = polar ? "-1*10^100Pi" : low;
-      const char* highAT = polar ? "1*10^100Pi" : high;
-      std::int32_t steps = 0;
-      std::int32_t gap = 0;
-      if (!number(MinATEdit, lowAT, highAT) || !number(MaxATEdit, lowAT, highAT) ||
-          !order(MinATEdit, MaxATEdit, polar ? "A" : "T") || !natural(StepsNumEditAT, 20000, steps) ||
-          !natural(MaxGapEditAT, 1000000, gap))
-        return false;
-      TCurveSettings& settings = polar ? static_cast<TCurveSettings&>(GraphRecord.Polar) : GraphRecord.Param;
-      settings.From = StrToNumber(MinATEdit->Text());
-      settings.To = StrToNumber(MaxATEdit->Text());
-      settings.StepsNum = steps;
-      settings.MaxGap = gap;
-      settings.UseDocDefaults = PlotCheckBoxAT->Checked() ? 0 : 1;
-      return true;
-    }
-    case gkEquation: {
-      std::int32_t columns = 0;
-      std::int32_t rows = 0;
-      std::int32_t gap = 0;
-      if (!number(MinXEditEq, low, high) || !number(MaxXEditEq, low, high) ||
-          !order(MinXEditEq, MaxXEditEq, "X") || !number(MinYEditEq, low, high) ||
-          !number(MaxYEditEq, low, high) || !order(MinYEditEq, MaxYEditEq, "Y") ||
-          !integer(StepsNumXEditEq, 10, 200, columns) || !integer(StepsNumYEditEq, 10, 200, rows) ||
-          !natural(MaxGapEditEq, 1000000, gap))
-        return false;
-      TEquationSettings& settings = GraphRecord.Equation;
-      settings.XFrom = StrToNumber(MinXEditEq->Text());
-      settings.XTo = StrToNumber(MaxXEditEq->Text());
-      settings.YFrom = StrToNumber(MinYEditEq->Text());
-      settings.YTo = StrToNumber(MaxYEditEq->Text());
-      settings.Columns = columns;
-      settings.Rows = rows;
-      settings.MaxGap = gap;
-      settings.WholeView = IntervalsCheckBoxEq->Checked() ? 0 : 1;
-      return true;
-    }
-    case gkDifField: {
-      std::int32_t vertical = 0;
-      std::int32_t horizontal = 0;
-      std::int32_t length = 0;
-      if (!number(MinXEditDF, low, high) || !number(MaxXEditDF, low, high) ||
-          !order(MinXEditDF, MaxXEditDF, "X") || !number(MinYEditDF, low, high) ||
-          !number(MaxYEditDF, low, high) || !order(MinYEditDF, MaxYEditDF, "Y") ||
-          !integer(StepsNumXEditDF, 2, 100, vertical) || !integer(StepsNumYEditDF, 2, 100, horizontal) ||
-          !integer(LinesLengthEditDF, 4, 100, length))
-        return false;
-      TDifFieldSettings& settings = GraphRecord.DifField;
-      settings.XFrom = StrToNumber(MinXEditDF->Text());
-      settings.XTo = StrToNumber(MaxXEditDF->Text());
-      settings.YFrom = StrToNumber(MinYEditDF->Text());
-      settings.YTo = StrToNumber(MaxYEditDF->Text());
-      settings.Columns = vertical;
-      settings.Rows = horizontal;
-      settings.SegmentLength = length;
-      settings.WholeView = IntervalsCheckBoxDF->Checked() ? 0 : 1;
-      return true;
-    }
-    case gkTable: {
-      const int sort = NoRadioButton->Checked()  ? 2
-                       : XRadioButton->Checked() ? 0
-                       : YRadioButton->Checked() ? 1
-                                                 : 2;
-      GraphRecord.TableOptions = sort + 8 * std::max(SmoothingComboBox->ItemIndex(), 0) +
-                                 (SmoothingCheckBox->Checked() ? TableSmoothedBit : 0);
-      return true;
-    }
-    default:
-      return true;
+// Each check shows its message and focuses its field when it fails.
+bool TStdPropsForm::CheckNumber(TEdit* edit, const char* low, const char* high) {
+  Extended value = 0;
+  if (ReadNumberField(edit->Text(), value)) return true;
+  ShowFault(RangeMessage(low, high), edit);
+  return false;
+}
+
+bool TStdPropsForm::CheckOrder(TEdit* minEdit, TEdit* maxEdit, const char* letter) {
+  if (StrToNumber(maxEdit->Text()) > StrToNumber(minEdit->Text())) return true;
+  ShowFault(OrderMessage(letter), maxEdit);
+  return false;
+}
+
+// Whole numbers never overflow: a text beyond the integer range fails like any other.
+bool TStdPropsForm::CheckNatural(TEdit* edit, int limit, std::int32_t& value) {
+  int read = 0;
+  if (ReadIntegerField(edit->Text(), read) && read >= 1 && read <= limit) {
+    value = read;
+    return true;
   }
+  ShowFault(NaturalMessage(limit), edit);
+  return false;
+}
+
+bool TStdPropsForm::CheckInteger(TWinControl* field, int low, int high, std::int32_t& value) {
+  int read = 0;
+  if (ReadIntegerField(field->Text(), read) && read >= low && read <= high) {
+    value = read;
+    return true;
+  }
+  ShowFault(IntegerRangeMessage(low, high), field);
+  return false;
+}
+
+bool TStdPropsForm::CheckAndStoreKindOptions() {
+  bool stored = true;
+  VisitGraphKind(GraphRecord.Kind,
+                 [&](const auto& kind) { stored = StoreOptions(kind.Kind, kind.SettingsOf(GraphRecord)); });
+  return stored;
+}
+
+namespace {
+
+constexpr const char* LowBound = "-1*10^100";
+constexpr const char* HighBound = "1*10^100";
+
+}  // namespace
+
+bool TStdPropsForm::StoreOptions(std::int32_t kind, TFunctionSettings& settings) {
+  const char* letter = GraphKindRow(kind).Formulas[0].Variable;
+  std::int32_t steps = 0;
+  std::int32_t gap = 0;
+  if (!CheckNumber(MinXYEdit, LowBound, HighBound) || !CheckNumber(MaxXYEdit, LowBound, HighBound) ||
+      !CheckOrder(MinXYEdit, MaxXYEdit, letter) || !CheckNatural(StepsNumEditXY, 20000, steps) ||
+      !CheckNatural(MaxGapEditXY, 1000000, gap))
+    return false;
+  settings.From = StrToNumber(MinXYEdit->Text());
+  settings.To = StrToNumber(MaxXYEdit->Text());
+  settings.StepsNum = steps;
+  settings.MaxGap = gap;
+  settings.WholeView = IntervalsCheckBoxXY->Checked() ? 0 : 1;
+  settings.UseDocDefaults = PlotCheckBoxXY->Checked() ? 0 : 1;
+  return true;
+}
+
+bool TStdPropsForm::StoreOptions(std::int32_t kind, TCurveSettings& settings) {
+  const bool polar = kind == gkPolar;
+  const char* low = polar ? "-1*10^100Pi" : LowBound;
+  const char* high = polar ? "1*10^100Pi" : HighBound;
+  std::int32_t steps = 0;
+  std::int32_t gap = 0;
+  if (!CheckNumber(MinATEdit, low, high) || !CheckNumber(MaxATEdit, low, high) ||
+      !CheckOrder(MinATEdit, MaxATEdit, GraphKindRow(kind).Formulas[0].Variable) ||
+      !CheckNatural(StepsNumEditAT, 20000, steps) || !CheckNatural(MaxGapEditAT, 1000000, gap))
+    return false;
+  settings.From = StrToNumber(MinATEdit->Text());
+  settings.To = StrToNumber(MaxATEdit->Text());
+  settings.StepsNum = steps;
+  settings.MaxGap = gap;
+  settings.UseDocDefaults = PlotCheckBoxAT->Checked() ? 0 : 1;
+  return true;
+}
+
+bool TStdPropsForm::StoreOptions(std::int32_t /*kind*/, TEquationSettings& settings) {
+  std::int32_t columns = 0;
+  std::int32_t rows = 0;
+  std::int32_t gap = 0;
+  if (!CheckNumber(MinXEditEq, LowBound, HighBound) || !CheckNumber(MaxXEditEq, LowBound, HighBound) ||
+      !CheckOrder(MinXEditEq, MaxXEditEq, "X") || !CheckNumber(MinYEditEq, LowBound, HighBound) ||
+      !CheckNumber(MaxYEditEq, LowBound, HighBound) || !CheckOrder(MinYEditEq, MaxYEditEq, "Y") ||
+      !CheckInteger(StepsNumXEditEq, 10, 200, columns) || !CheckInteger(StepsNumYEditEq, 10, 200, rows) ||
+      !CheckNatural(MaxGapEditEq, 1000000, gap))
+    return false;
+  settings.XFrom = StrToNumber(MinXEditEq->Text());
+  settings.XTo = StrToNumber(MaxXEditEq->Text());
+  settings.YFrom = StrToNumber(MinYEditEq->Text());
+  settings.YTo = StrToNumber(MaxYEditEq->Text());
+  settings.Columns = columns;
+  settings.Rows = rows;
+  settings.MaxGap = gap;
+  settings.WholeView = IntervalsCheckBoxEq->Checked() ? 0 : 1;
+  return true;
+}
+
+bool TStdPropsForm::StoreOptions(std::int32_t /*kind*/, TDifFieldSettings& settings) {
+  std::int32_t vertical = 0;
+  std::int32_t horizontal = 0;
+  std::int32_t length = 0;
+  if (!CheckNumber(MinXEditDF, LowBound, HighBound) || !CheckNumber(MaxXEditDF, LowBound, HighBound) ||
+      !CheckOrder(MinXEditDF, MaxXEditDF, "X") || !CheckNumber(MinYEditDF, LowBound, HighBound) ||
+      !CheckNumber(MaxYEditDF, LowBound, HighBound) || !CheckOrder(MinYEditDF, MaxYEditDF, "Y") ||
+      !CheckInteger(StepsNumXEditDF, 2, 100, vertical) ||
+      !CheckInteger(StepsNumYEditDF, 2, 100, horizontal) || !CheckInteger(LinesLengthEditDF, 4, 100, length))
+    return false;
+  settings.XFrom = StrToNumber(MinXEditDF->Text());
+  settings.XTo = StrToNumber(MaxXEditDF->Text());
+  settings.YFrom = StrToNumber(MinYEditDF->Text());
+  settings.YTo = StrToNumber(MaxYEditDF->Text());
+  settings.Columns = vertical;
+  settings.Rows = horizontal;
+  settings.SegmentLength = length;
+  settings.WholeView = IntervalsCheckBoxDF->Checked() ? 0 : 1;
+  return true;
+}
+
+bool TStdPropsForm::StoreOptions(std::int32_t /*kind*/, std::int32_t& options) {
+  const int sort = NoRadioButton->Checked()  ? 2
+                   : XRadioButton->Checked() ? 0
+                   : YRadioButton->Checked() ? 1
+                                             : 2;
+  options = sort + 8 * std::max(SmoothingComboBox->ItemIndex(), 0) +
+            (SmoothingCheckBox->Checked() ? TableSmoothedBit : 0);
+  return true;
 }
 
 void TStdPropsForm::StoreStyle() {
@@ -934,29 +868,8 @@ void TStdPropsForm::StoreStyle() {
 }
 
 void TStdPropsForm::StoreFormulas() {
-  switch (GraphRecord.Kind) {
-    case gkYFromX:
-      GraphRecord.YFromX.Formula = FormulaYFromXEdit->Text();
-      break;
-    case gkXFromY:
-      GraphRecord.XFromY.Formula = FormulaXFromYEdit->Text();
-      break;
-    case gkPolar:
-      GraphRecord.Polar.Formula = FormulaPolarEdit->Text();
-      break;
-    case gkParam:
-      GraphRecord.Param.FormulaX = FormulaParamXEdit->Text();
-      GraphRecord.Param.FormulaY = FormulaParamYEdit->Text();
-      break;
-    case gkEquation:
-      GraphRecord.Equation.Formula = FormulaEquationEdit->Text();
-      GraphRecord.Equation.Relation = EquationComboBox->ItemIndex();
-      break;
-    case gkDifField:
-      GraphRecord.DifField.Formula = FormulaDifFieldEdit->Text();
-      GraphRecord.DifField.Orientation = DifFieldComboBox->ItemIndex();
-      break;
-    case gkTable:
+  VisitGraphKind(GraphRecord.Kind, [&](const auto& kind) {
+    if constexpr (IsTableKindPart<decltype(kind)>) {
       for (int row = 1; row <= GridRows; ++row) {
         TTablePoint& point = GraphRecord.TablePoints[static_cast<std::size_t>(row - 1)];
         const std::string x = NumTableGrid->Cells(1, row);
@@ -964,10 +877,13 @@ void TStdPropsForm::StoreFormulas() {
         point.X = TableCellEmpty(x) ? EmptyCell : StrToNumber(Trim(x));
         point.Y = TableCellEmpty(y) ? EmptyCell : StrToNumber(Trim(y));
       }
-      break;
-    default:
-      break;
-  }
+    } else {
+      const TKindControls& controls = KindControls[static_cast<std::size_t>(GraphRecord.Kind)];
+      for (int i = 0; i < kind.FormulaCount(); ++i)
+        kind.Formula(GraphRecord, i) = controls.FormulaEdits[static_cast<std::size_t>(i)]->Text();
+      if (std::int32_t* choice = kind.Choice(GraphRecord)) *choice = controls.ChoiceBox->ItemIndex();
+    }
+  });
 }
 
 void TStdPropsForm::OKButtonClick(TObject* /*sender*/) {
@@ -1265,10 +1181,7 @@ void TStdPropsForm::ModifyTable(const std::string& formula, bool modifyMode, boo
   if (!postfix) return;
   const TCursor cursor = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
-  struct TCursorBack {
-    TCursor Cursor;
-    ~TCursorBack() { Screen->SetCursor(Cursor); }
-  } back{cursor};
+  const TScopeExit cursorBack([cursor]() noexcept { Screen->SetCursor(cursor); });
   TCalculator2Var calculator(*postfix);
   bool uses1 = false;
   bool uses2 = false;
@@ -1494,10 +1407,7 @@ void TStdPropsForm::RunReplaceDialog() {
   RecordTableUndo();
   // The replacements of one run are one undo step.
   TableUndoOn = false;
-  struct TRecordingBack {
-    bool& On;
-    ~TRecordingBack() { On = true; }
-  } back{TableUndoOn};
+  const TScopeExit recordingBack([this]() noexcept { TableUndoOn = true; });
   dialog->ShowModal();
   TableUndoOn = true;
   RecordTableUndo();

@@ -6,11 +6,12 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "calculus/TableCells.h"
+#include "calculus/GridTableCells.h"
 #include "controls/StripBars.h"
-#include "document/LineBox.h"
 #include "document/Records.h"
+#include "document/ScaledComboBox.h"
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
@@ -253,7 +254,13 @@ class TStdPropsForm : public TPropsDialog {
   void ShowFormulaControls(const TGraphRecord& record, const std::string& firstFormula);
   // Steps common to loading a record and changing the kind.
   void ShowRecord(const TGraphRecord& record, const std::string& firstFormula);
+  // The second page's controls of the record's kind, chosen by the type of its settings block.
   void ShowKindOptions(const TGraphRecord& record);
+  void ShowOptions(std::int32_t kind, const TFunctionSettings& settings);
+  void ShowOptions(std::int32_t kind, const TCurveSettings& settings);
+  void ShowOptions(std::int32_t kind, const TEquationSettings& settings);
+  void ShowOptions(std::int32_t kind, const TDifFieldSettings& settings);
+  void ShowOptions(std::int32_t kind, std::int32_t tableOptions);
   void ShowStyle(const TGraphRecord& record);
   void UpdateStyleControls();
   // The first formula edit of the kind (nullptr for a table).
@@ -265,6 +272,17 @@ class TStdPropsForm : public TPropsDialog {
   bool CheckFormulas();
   bool CheckTable();
   bool CheckAndStoreKindOptions();
+  // The checks and stores of the second page, by the type of the kind's settings block.
+  bool StoreOptions(std::int32_t kind, TFunctionSettings& settings);
+  bool StoreOptions(std::int32_t kind, TCurveSettings& settings);
+  bool StoreOptions(std::int32_t kind, TEquationSettings& settings);
+  bool StoreOptions(std::int32_t kind, TDifFieldSettings& settings);
+  bool StoreOptions(std::int32_t kind, std::int32_t& tableOptions);
+  // Checks of one field; a failure is shown and its field focused.
+  bool CheckNumber(TEdit* edit, const char* low, const char* high);
+  bool CheckOrder(TEdit* minEdit, TEdit* maxEdit, const char* letter);
+  bool CheckNatural(TEdit* edit, int limit, std::int32_t& value);
+  bool CheckInteger(TWinControl* field, int low, int high, std::int32_t& value);
   void StoreStyle();
   void StoreFormulas();
   // A picker of the style group, placed at 96 pixels per inch and then scaled.
@@ -295,6 +313,14 @@ class TStdPropsForm : public TPropsDialog {
   bool TableUndoOn = true;
   // Exchanges the grid with a slot of the ring (each gets the other's texts).
   void ExchangeWithSlot(int slot);
+
+  // The formula group's controls of each kind, by kind number (none for a table).
+  struct TKindControls {
+    std::array<TEdit*, 2> FormulaEdits{};  // in the order of the kind's formulas
+    TComboBox* ChoiceBox = nullptr;        // its relation or orientation
+    std::vector<TControl*> Shown;          // what the group shows for the kind
+  };
+  std::array<TKindControls, MaxGraphKind + 1> KindControls;
 
   // The dialogs of the table tools, made at their first use and kept for the next ones (they remember
   // what was typed); the table they edit is the grid.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "calculus/BoxCalc.h"
+#include "calculus/BoxCalcForm.h"
 #include "localization/TransUnit.h"
 #include "platform/KeyCodes.h"
 #include "platform/TestDriver.h"

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "calculus/FindForm.h"
+#include "calculus/GridTableCells.h"
 #include "calculus/IntersectOpt.h"
-#include "calculus/Intersection.h"
-#include "calculus/ResOpt.h"
-#include "calculus/Research.h"
-#include "calculus/ValTable.h"
+#include "calculus/IntersectionForm.h"
+#include "calculus/ResearchForm.h"
+#include "calculus/ResearchOptionsForm.h"
+#include "calculus/ValTableForm.h"
 #include "document/NumberText.h"
 #include "document/Utilities.h"
 #include "platform/Clipboard.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "calculus/Calc.h"
-#include "calculus/CalcIntegral.h"
-#include "calculus/Derivative.h"
+#include "calculus/CalcForm.h"
+#include "calculus/DerivativeForm.h"
+#include "calculus/IntegralForm.h"
 #include "calculus/IntersectOpt.h"
-#include "calculus/Regress.h"
-#include "calculus/ResOpt.h"
-#include "calculus/Tangent.h"
+#include "calculus/RegressForm.h"
+#include "calculus/ResearchOptionsForm.h"
+#include "calculus/TangentForm.h"
 #include "document/Utilities.h"
 #include "tests/calculus/DialogTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calculus/ToolServices.h"
-#include "calculus/Trace.h"
+#include "calculus/TraceForm.h"
 #include "document/Childwin.h"
 #include "document/ShellServices.h"
 #include "localization/TransUnit.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "calculus/BoxCalc.h"
+#include "calculus/BoxCalcForm.h"
 #include "controls/DkDock.h"
 #include "platform/KeyCodes.h"
 #include "tests/controls/DockSupport.h"

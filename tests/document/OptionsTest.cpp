@@ -13,6 +13,7 @@
 #include "document/Options.h"
 #include "document/ShellServices.h"
 #include "localization/TransUnit.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -253,6 +254,103 @@ TEST_F(Options, WhatOneRunSavesTheNextReads) {
   EXPECT_EQ(dump(), before);
   EXPECT_NE(before.find("MaxX=1.5*10^(-7)\r\n"), std::string::npos) << before;
   EXPECT_NE(before.find("Min=-1*10^99\r\n"), std::string::npos);
+}
+
+// Options with every field away from its default, in numbers that the store's notation shows
+// exactly, so that a save and a load give each one back as it was.
+TProgramOptions ExactNonDefaultOptions() {
+  TProgramOptions o = NonDefaultOptions();
+  o.MaxX = 1.5L;
+  o.ValTableMin = -1234.5L;
+  o.ValTableStep = 0.25L;
+  o.IntegrateMaxX = 3.25L;
+  return o;
+}
+
+// The settings file that saving ExactNonDefaultOptions, the languages "?/l/German.cvl?" and the
+// recent files "/home/u/a.cvg" and "b=c.cvg" writes: every stored name, in its order and notation.
+constexpr const char* kStoreText = R"(CurvellaSettings 1
+K 
+K Software
+K Software\Curvella
+K Software\Curvella\Common
+S GraphPanelDelConfirmation=0
+S GraphNewColor=0
+S ChangeSteps=0
+S ShowBackGround=1
+S ShowSplash=0
+S Languages=?/l/German.cvl?
+S FlatInterface=1
+K Software\Curvella\Integrate
+S MinX=0
+S MaxX=3.25
+S StepsNum=10
+S AbsIntegrate=1
+K Software\Curvella\International
+S DecimalSeparator=0
+K Software\Curvella\Picture
+S Scale=1
+S ScaleFactor=2.5
+S CopyToEMF=0
+S SaveToBMP=0
+S Width=3000
+S Height=100
+K Software\Curvella\Print
+S BlackAndWhite=1
+K Software\Curvella\RecentFiles
+S 0=/home/u/a.cvg
+S 1=b%3Dc.cvg
+K Software\Curvella\Regression
+S RegressionType=8
+S PolynomPower=9
+K Software\Curvella\Replace
+S Direction=0
+S Prompt=0
+S ReplaceAll=1
+K Software\Curvella\Research
+S MinX=-2.5
+S MaxX=1.5
+S FindZeroes=0
+S FindExtremums=0
+S DigitsNum=5
+S StepsNum=12345
+S UseDerivative=1
+K Software\Curvella\ValueTable
+S Min=-1234.5
+S Max=1.234567*10^6
+S Step=0.25
+)";
+
+std::string StoreFileText() {
+  std::string text;
+  EXPECT_TRUE(platform::ReadWholeFile(RegistryFileName(), text));
+  return text;
+}
+
+TEST_F(Options, SavingWritesEveryOptionUnderItsNameAndNotation) {
+  ProgramOptions = ExactNonDefaultOptions();
+  SetLanguages("?/l/German.cvl?");
+  FShell.Files = {"/home/u/a.cvg", "b=c.cvg"};
+  SaveOptions();
+  EXPECT_EQ(StoreFileText(), kStoreText);
+}
+
+TEST_F(Options, AStoreWrittenBeforeIsReadBackWholeAndSavedUnchanged) {
+  ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), kStoreText));
+  ResetRegistryStore();
+  LoadOptions();
+  EXPECT_TRUE(ProgramOptions == ExactNonDefaultOptions());
+  EXPECT_EQ(Languages(), "");  // the translator reads it itself
+  EXPECT_EQ(FShell.Files, (std::vector<std::string>{"/home/u/a.cvg", "b=c.cvg"}));
+
+  // What was read saves as the same file, byte for byte.
+  SetLanguages("?/l/German.cvl?");
+  {
+    TRegistry registry;
+    registry.DeleteKey("\\Software\\Curvella");
+  }
+  SaveOptions();
+  EXPECT_EQ(StoreFileText(), kStoreText);
 }
 
 TEST_F(Options, RecentFilesStopAtTheFirstMissingNumberAndSkipBlanks) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/LineBox.h"
+#include "document/ScaledComboBox.h"
 #include "platform/Forms.h"
 #include "platform/TestDriver.h"
 

@@ -1,11 +1,13 @@
 // Computation on worker threads: every graph kind gives the same block, bit for bit, the same progress
 // texts and the same Esc polls on one thread and on several, and the same block as the computation on
 // one thread gave before it was shared out (a checksum of each block); Esc and worker exceptions end the
-// computation as on one thread; the team itself hands items over in order and stops its threads.
+// computation as on one thread; the team itself hands items over in order, finishes a run alone when its
+// helpers get no processor, and keeps its helpers between runs until they wait too long.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -374,10 +376,8 @@ TEST(WorkerTeam, StopsWhenTakeRefusesAndWhenAWorkerThrows) {
   const TFailure failures[] = {
       {"take refuses", -1, 7}, {"compute throws", 40, -1}, {"the first throws", 0, -1}};
   for (const TFailure& f : failures) {
-    for (const int threads : {1, 4, -4}) {  // -4: four threads of a session
+    for (const int threads : {1, 4, 8}) {
       SCOPED_TRACE(std::string(f.name) + " on " + std::to_string(threads));
-      std::optional<TWorkerTeam::TSession> session;
-      if (threads < 0) session.emplace();
       std::atomic<int> running = 0;
       std::atomic<int> started = 0;
       std::vector<int> taken;
@@ -385,7 +385,7 @@ TEST(WorkerTeam, StopsWhenTakeRefusesAndWhenAWorkerThrows) {
       bool thrown = false;
       try {
         completed = TWorkerTeam::Run(
-            10000, std::abs(threads),
+            10000, threads,
             [&](int, int item) {
               ++running;
               ++started;
@@ -433,59 +433,126 @@ int LiveThreads() {
   return count;
 }
 
-// The threads listed once those that ended are gone from the list: a joined thread has left its
-// function, but the system may list it for a moment longer (longer still on a loaded machine). Waits
-// at most ten seconds for `expected`.
-int SettledThreads(int expected) {
-  int count = LiveThreads();
-  for (int i = 0; i < 100000 && count != expected; ++i) {
+// Waits at most ten seconds for a condition (a thread that ended may be listed a moment longer, longer
+// still on a loaded machine; a woken thread may wait for a processor).
+bool Eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 100000; ++i) {
+    if (condition()) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
-    count = LiveThreads();
   }
-  return count;
+  return condition();
 }
 
-// No thread outlives its run, or the session whose runs it served; within a session the runs share
-// the same threads, and a run inside a run (painting during an Esc poll) starts its own.
-TEST(WorkerTeam, ThreadsEndWithTheirRunOrSession) {
-  const int before = LiveThreads();
-  const auto compute = [](int, int) {
-    volatile long work = 0;
-    for (int k = 0; k < 20000; ++k) work = work + k;
-  };
+// Restores the helpers' idle timeout.
+class IdleTimeout {
+ public:
+  explicit IdleTimeout(std::chrono::milliseconds timeout) { TWorkerTeam::SetIdleTimeout(timeout); }
+  ~IdleTimeout() { TWorkerTeam::SetIdleTimeout(std::chrono::milliseconds(2000)); }
+};
+
+void Spin(int rounds) {
+  volatile long work = 0;
+  for (int k = 0; k < rounds; ++k) work = work + k;
+}
+
+// Helpers outlive their run, waiting for the next one, which wakes them instead of starting threads;
+// a helper that waits longer than the idle timeout ends. A run inside a run (painting during an Esc
+// poll) finds the first run's helpers busy and gets helpers of its own.
+TEST(WorkerTeam, HelpersWaitForTheNextRunAndEndWhenIdleTooLong) {
+  const IdleTimeout timeout(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Eventually([] { return LiveThreads() == 0; }));
+  const auto compute = [](int, int) { Spin(20000); };
   const auto take = [](int) { return true; };
   EXPECT_TRUE(TWorkerTeam::Run(64, 4, compute, take));
-  EXPECT_EQ(SettledThreads(before), before);
-  {
-    const TWorkerTeam::TSession session;
+  EXPECT_EQ(LiveThreads(), 3);
+  for (int run = 0; run < 5; ++run) {
+    ASSERT_TRUE(Eventually([] { return TWorkerTeam::IdleHelpers() == 3; }));
     EXPECT_TRUE(TWorkerTeam::Run(64, 4, compute, take));
-    const int during = LiveThreads();
-    EXPECT_EQ(during, before + 3);
-    {
-      const TWorkerTeam::TSession inner;  // adds nothing
-      std::atomic<int> seen = 0;
-      EXPECT_TRUE(TWorkerTeam::Run(64, 4, compute, [&](int item) {
-        if (item == 10) {
-          // A run inside a run: the session's threads are busy, so it starts threads of its own.
-          EXPECT_TRUE(TWorkerTeam::Run(
-              16, 3,
-              [&](int worker, int) {
-                EXPECT_LT(worker, 3);
-                const int live = LiveThreads();
-                for (int old = seen; live > old && !seen.compare_exchange_weak(old, live);) {
-                }
-              },
-              take));
-        }
-        return true;
-      }));
-      EXPECT_GT(seen.load(), during);
-    }
-    EXPECT_EQ(SettledThreads(during), during);
-    EXPECT_TRUE(TWorkerTeam::Run(64, 4, compute, take));
-    EXPECT_EQ(SettledThreads(during), during);
+    EXPECT_EQ(LiveThreads(), 3);
   }
-  EXPECT_EQ(SettledThreads(before), before);
+  ASSERT_TRUE(Eventually([] { return TWorkerTeam::IdleHelpers() == 3; }));
+  std::atomic<int> innerHelpers = 0;
+  EXPECT_TRUE(TWorkerTeam::Run(64, 4, compute, [&](int item) {
+    if (item == 10) {
+      EXPECT_TRUE(TWorkerTeam::Run(
+          16, 3,
+          [&](int worker, int) {
+            EXPECT_LT(worker, 3);
+            if (worker > 0) ++innerHelpers;
+            Spin(20000);
+          },
+          take));
+    }
+    return true;
+  }));
+  EXPECT_LE(LiveThreads(), 5);
+  EXPECT_TRUE(Eventually([] { return LiveThreads() == 0; }));
+  EXPECT_EQ(TWorkerTeam::IdleHelpers(), 0);
+}
+
+// Helpers that get no processor (held here at the point where they join) leave the calling thread to
+// compute every item, in order, and to end the run without them; when they go on at last, the run is
+// over and they compute nothing.
+TEST(WorkerTeam, TheCallingThreadFinishesARunWhoseHelpersNeverRun) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool released = false;
+  int held = 0;
+  int left = 0;
+  TWorkerTeam::SetHelperJoinHook([&] {
+    std::unique_lock lock(mutex);
+    ++held;
+    changed.notify_all();
+    changed.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+    ++left;
+    changed.notify_all();
+  });
+  constexpr int kItems = 300;
+  std::vector<int> computedBy(kItems, -1);
+  std::vector<int> taken;
+  std::atomic<int> computeCalls = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const bool completed = TWorkerTeam::Run(
+      kItems, 4,
+      [&](int worker, int item) {
+        ++computeCalls;
+        computedBy[static_cast<std::size_t>(item)] = worker;
+        if (item == 0) {
+          // A helper has joined (and is held) while every other item is still to be claimed.
+          std::unique_lock lock(mutex);
+          changed.wait_for(lock, std::chrono::seconds(10), [&] { return held > 0; });
+        }
+        Spin(2000);
+      },
+      [&](int item) {
+        taken.push_back(item);
+        return true;
+      });
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  int heldDuringTheRun = 0;
+  {
+    const std::lock_guard lock(mutex);
+    heldDuringTheRun = held;
+  }
+  {
+    std::unique_lock lock(mutex);
+    released = true;
+    changed.notify_all();
+    // Every helper that was held goes on now and leaves the hook.
+    changed.wait_for(lock, std::chrono::seconds(10), [&] { return left == held; });
+  }
+  EXPECT_TRUE(completed);
+  EXPECT_LT(elapsed, std::chrono::seconds(5));  // the run did not wait for the held helpers
+  ASSERT_EQ(taken.size(), static_cast<std::size_t>(kItems));
+  for (int i = 0; i < kItems; ++i) {
+    EXPECT_EQ(taken[static_cast<std::size_t>(i)], i);
+    EXPECT_EQ(computedBy[static_cast<std::size_t>(i)], 0);
+  }
+  // The released helpers find the run over and wait for work again (none is inside the hook).
+  ASSERT_TRUE(Eventually([] { return TWorkerTeam::IdleHelpers() == LiveThreads(); }));
+  EXPECT_EQ(computeCalls, kItems);
+  EXPECT_GT(heldDuringTheRun, 0);
+  TWorkerTeam::SetHelperJoinHook(nullptr);
 }
 
 // A worker that runs out of memory ends the computation as Esc does, with the memory warning; so does an

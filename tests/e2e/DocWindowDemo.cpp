@@ -17,7 +17,7 @@
 #include <string>
 
 #include "calculus/ToolServices.h"
-#include "calculus/Trace.h"
+#include "calculus/TraceForm.h"
 #include "document/ChildServices.h"
 #include "document/Childwin.h"
 #include "document/NumberText.h"

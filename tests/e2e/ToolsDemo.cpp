@@ -12,14 +12,14 @@
 #include <fstream>
 #include <string>
 
-#include "calculus/CalcIntegral.h"
-#include "calculus/Derivative.h"
-#include "calculus/Intersection.h"
-#include "calculus/Regress.h"
-#include "calculus/Research.h"
-#include "calculus/Tangent.h"
+#include "calculus/DerivativeForm.h"
+#include "calculus/IntegralForm.h"
+#include "calculus/IntersectionForm.h"
+#include "calculus/RegressForm.h"
+#include "calculus/ResearchForm.h"
+#include "calculus/TangentForm.h"
 #include "calculus/ToolServices.h"
-#include "calculus/ValTable.h"
+#include "calculus/ValTableForm.h"
 #include "document/GraphManager.h"
 #include "document/ShellServices.h"
 #include "platform/Forms.h"

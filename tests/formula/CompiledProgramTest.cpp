@@ -1,14 +1,17 @@
-// The calculator against the evaluator it replaced: a copy of the earlier register program, kept here
-// only as the reference, must give the same error code and the same bits as the calculator for every
-// list and every pair of values: random lists of every kind over special and ordinary values, grid
-// sweeps that repeat a variable, sums next to the zero-cleaning bounds, and RANDOM under one seed.
+// The compiled calculator against independent expectations. Formulas evaluated one after another on
+// one calculator, with results worked out by hand, check what the compiled program keeps between
+// evaluations and within one. Random lists of every kind over special and ordinary values, grid sweeps
+// that repeat a variable, sums next to the zero-cleaning bounds and results next to the quick bounds
+// must give the same error code and the same bits as the plain token walk, which applies Operation to
+// each token in turn: it shares no part of the compilation (constant folding, slots, operation codes,
+// powers, cached results).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <string>
@@ -19,402 +22,139 @@
 
 namespace {
 
-// ---- the earlier evaluator ----
+// ---- the token walk ----
 
-constexpr Extended kResultLimit = 1E500L;  // larger results are failures
-constexpr Extended kTiny = 1E-50L;         // divisors and logarithm arguments below this count as 0
-constexpr Extended kNoise = 1E-16L;        // relative size of rounding noise in sums
-constexpr Extended kExpLimit = 1000;       // exponents at or beyond this over- or underflow on purpose
-// Sine and cosine of magnitudes from 2^63 on are taken as 0: the argument cannot be reduced.
-constexpr Extended kTrigLimit = 0x1p63L;
-
-// The zero-cleaning of sums as it was: the operand first, then the quotient.
-inline Extended CleanSum(Extended result, Extended left, Extended right) {
-  Extended operand = std::fabs(right);
-  if (!(operand >= kTiny)) {
-    operand = std::fabs(left);
-    if (!(operand >= kTiny)) return result;
-  }
-  if (std::fabs(result) >= operand * 0x1p-52L) return result;
-  return std::fabs(result) / operand < kNoise ? 0 : result;
-}
-
-// Fractional part with the sign of x.
-inline Extended SignedFraction(Extended x) {
-  return x - std::trunc(x);
-}
-
-inline Extended Sine(Extended a, Byte& error) {
-  if (!std::isfinite(a)) {
-    error = 8;
-    return 0;
-  }
-  return std::fabs(a) >= kTrigLimit ? 0 : std::sin(a);
-}
-
-inline Extended Cosine(Extended a, Byte& error) {
-  if (!std::isfinite(a)) {
-    error = 8;
-    return 0;
-  }
-  return std::fabs(a) >= kTrigLimit ? 0 : std::cos(a);
-}
-
-// What an exponent allows a negative base: integer exponents and roots 1/n with odd n (recognised when
-// 1/(2r) comes out as an exact half); the result is negative unless r is even.
-struct TExponentClass {
-  bool negativeBase = false;
-  bool negate = false;
-};
-
-inline TExponentClass ClassifyExponent(Extended r) {
-  TExponentClass result;
-  const Extended twice = 2 * r;
-  if (!std::isfinite(twice)) return result;  // the processor overflows: negative bases fail
-  const Extended f1 = SignedFraction(r / 2);
-  Extended f2 = 0.2L;  // matches nothing
-  if (r != 0) {
-    const Extended inverse = 1 / twice;
-    if (std::isinf(inverse)) return result;
-    f2 = SignedFraction(inverse);
-  }
-  result.negativeBase = f1 == 0 || f1 == 0.5L || f1 == -0.5L || f2 == 0.5L || f2 == -0.5L;
-  result.negate = f1 != 0;
-  return result;
-}
-
-// l^r as e^(r * ln|l|), given the exponent's class and lnAbs = ln|l| for a nonzero l.
-inline Extended PowerOf(Extended l, Extended r, TExponentClass exponent, Extended lnAbs, Byte& error) {
-  if (l == 0) {
-    if (r > 0) return 0;
-    error = 8;
-    return 0;
-  }
-  if (std::isnan(l) || (l < 0 && !exponent.negativeBase)) {
-    error = 8;
-    return 0;
-  }
-  const Extended t = lnAbs * r;
-  if (std::fabs(t) < kExpLimit) {
-    const Extended value = std::exp(t);
-    return l < 0 && exponent.negate ? -value : value;
-  }
-  // The product overflowed, or was 0 times infinity (a base of 1 or infinity against an exponent of
-  // infinity or 0): the processor's overflow or invalid operation.
-  if (std::isnan(t) || (std::isinf(t) && std::isfinite(r) && std::isfinite(lnAbs))) {
-    error = 8;
-    return 0;
-  }
-  if (t < 0) return 0;
-  error = 7;
-  return 0;
-}
-
-enum TOpCode : Byte {
-  opOneOperand,   // Operation(kind, 0, right)
-  opTwoOperands,  // Operation(kind, left, right)
-  opAdd,
-  opSubtract,
-  opMultiply,
-  opDivide,
-  opNegate,
-  opPower,          // constant exponent, classified while compiling
-  opPowerVariable,  // the same with a variable as base, whose logarithm is taken once per evaluation
-  opSin,
-  opCos,
-  opSqrt,
-  opAbs,
-  opExp,
-  opLn,
-};
-
-constexpr std::uint32_t kVariableSlots = 2;  // slot 0: first variable, slot 1: second variable
-constexpr std::size_t kNoProducer = static_cast<std::size_t>(-1);
-
-bool IsOperandKind(int kind, bool twoVariables) {
-  return kind == tkNumber || kind == tkVariable1 || (twoVariables && kind == tkVariable2);
-}
-
-bool IsOneOperandKind(int kind) {
-  return kind == tkUnaryMinus || kind == tkNot || (kind >= tkSin && kind <= tkSign);
-}
-
-bool IsTwoOperandKind(int kind) {
-  return kind >= tkPower && kind <= tkXor;
-}
-
-Byte OpCodeOf(TTokenKind kind) {
-  switch (kind) {
-    case tkPlus:
-      return opAdd;
-    case tkMinus:
-      return opSubtract;
-    case tkTimes:
-      return opMultiply;
-    case tkDivide:
-      return opDivide;
-    case tkUnaryMinus:
-      return opNegate;
-    case tkSin:
-      return opSin;
-    case tkCos:
-      return opCos;
-    case tkSqrt:
-      return opSqrt;
-    case tkAbs:
-      return opAbs;
-    case tkExp:
-      return opExp;
-    case tkLn:
-      return opLn;
-    default:
-      return IsBinaryOperatorKind(kind) ? opTwoOperands : opOneOperand;
-  }
-}
-
-class TReferenceCalculator {
- public:
-  TReferenceCalculator(const TStackList& postfixList, bool twoVariables) : FTwoVariables(twoVariables) {
-    Prepare(postfixList);
-  }
-  Extended Calculate(Byte& error, Extended value1, Extended value2) {
-    if (FUsesSecond && !FTwoVariables) {
-      error = kMalformedListError;
-      return 0;
-    }
-    return Run(error, value1, value2);
-  }
-
- private:
-  struct TInstruction {
-    Byte code = 0;
-    TTokenKind kind = 0;
-    bool negativeBase = false;
-    bool negate = false;
-    bool leftFromLast = false;
-    bool rightFromLast = false;
-    bool keep = false;
-    std::uint32_t target = 0, left = 0, right = 0;
-  };
-
-  void Prepare(const TStackList& postfixList);
-  Extended Run(Byte& error, Extended value1, Extended value2);
-
-  bool FTwoVariables = false;
-  bool FUsesSecond = false;
-  const TStackList* FSource = nullptr;
-  std::size_t FSourceCount = 0;
-  int FCapacity = 0;
-  Byte FConstructionError = 0;
-  std::vector<TInstruction> FProgram;
-  std::vector<Extended> FSlots;
-  std::uint32_t FResultSlot = 0;
-};
-
-void TReferenceCalculator::Prepare(const TStackList& postfixList) {
-  FSource = &postfixList;
-  FSourceCount = postfixList.Count();
-  FConstructionError = 0;
-  FUsesSecond = false;
-  FProgram.clear();
-
-  // The depth measure: operands (kinds 0 and 200..250) add one, two-operand kinds take one away. The
-  // walk also checks that every operator finds its operands and that one value remains.
-  const std::vector<TToken>& tokens = postfixList.Tokens();
-  int depth = 0;
-  int capacity = 0;
-  bool sound = true;
-  for (std::size_t i = tokens.size(); i-- > 0;) {
-    const int kind = tokens[i].kind;
-    if (kind == tkNumber || IsVariableKind(kind)) {
-      sound = sound && IsOperandKind(kind, FTwoVariables);
-      capacity = std::max(capacity, ++depth);
-    } else if (IsBinaryOperatorKind(kind)) {
-      sound = sound && IsTwoOperandKind(kind) && depth >= 2;
-      --depth;
-    } else {
-      sound = sound && IsOneOperandKind(kind) && depth >= 1;
-    }
-  }
-  FCapacity = capacity;
-  FSlots.assign(kVariableSlots + static_cast<std::size_t>(capacity), 0);
-  FResultSlot = 0;
-  if (!sound || depth != 1) {
-    FConstructionError = kMalformedListError;
-    return;
-  }
-
-  struct TEntry {
-    std::uint32_t slot;
-    bool constant;
-    std::size_t producer = kNoProducer;  // the instruction that computed it
-  };
-  std::vector<TEntry> stack;
-  stack.reserve(static_cast<std::size_t>(capacity));
-  const auto pushConstant = [&](Extended value) {
-    stack.push_back({static_cast<std::uint32_t>(FSlots.size()), true, kNoProducer});
-    FSlots.push_back(value);
-  };
+// Evaluates a postfix list as a plain stack machine: each operator or function through Operation, the
+// result rounded as every calculator result is. kind 200 is x, kind 201 is y.
+Extended TokenWalk(const TStackList& list, Byte& error, Extended x, Extended y) {
+  std::vector<Extended> stack;
+  const std::vector<TToken>& tokens = list.Tokens();
   for (std::size_t i = tokens.size(); i-- > 0;) {
     const TToken& token = tokens[i];
     if (token.kind == tkNumber) {
-      pushConstant(token.value);
-      continue;
-    }
-    if (token.kind == tkVariable1 || token.kind == tkVariable2) {
-      FUsesSecond = FUsesSecond || token.kind == tkVariable2;
-      stack.push_back({token.kind == tkVariable1 ? 0u : 1u, false, kNoProducer});
-      continue;
-    }
-    const bool binary = IsBinaryOperatorKind(token.kind);
-    const TEntry right = stack.back();
-    stack.pop_back();
-    TEntry left{0, true, kNoProducer};
-    if (binary) {
-      left = stack.back();
+      stack.push_back(token.value);
+    } else if (token.kind == tkVariable1 || token.kind == tkVariable2) {
+      stack.push_back(token.kind == tkVariable1 ? x : y);
+    } else {
+      const Extended right = stack.back();
       stack.pop_back();
-    }
-    if (left.constant && right.constant && token.kind != tkRandom) {
-      Byte error = 0;
-      const Extended folded =
-          TCalculator::Operation(token.kind, error, binary ? FSlots[left.slot] : 0, FSlots[right.slot]);
-      if (error == 0) {
-        pushConstant(folded);
-        continue;
+      Extended left = 0;
+      if (IsBinaryOperatorKind(token.kind)) {
+        left = stack.back();
+        stack.pop_back();
       }
+      // A zero divisor fails as a division by zero before anything else is looked at, also when the
+      // dividend is not a number (Operation tests for NaN operands first).
+      if (token.kind == tkDivide && right == 0) {
+        error = ecDivisionByZero;
+        return 0;
+      }
+      stack.push_back(TCalculator::Operation(token.kind, error, left, right));
+      if (error != 0) return 0;
     }
-    TInstruction instruction;
-    instruction.code = OpCodeOf(token.kind);
-    instruction.kind = token.kind;
-    instruction.left = binary ? left.slot : 0;
-    instruction.right = right.slot;
-    instruction.target = kVariableSlots + static_cast<std::uint32_t>(stack.size());
-    if (token.kind == tkPower && right.constant) {
-      const TExponentClass exponent = ClassifyExponent(FSlots[right.slot]);
-      instruction.code = !left.constant && left.slot < kVariableSlots ? opPowerVariable : opPower;
-      instruction.negativeBase = exponent.negativeBase;
-      instruction.negate = exponent.negate;
-    }
-    // A value computed by the instruction just before is taken from the running result; any other
-    // computed value must be kept in its slot.
-    const std::size_t index = FProgram.size();
-    const auto link = [&](const TEntry& operand, bool& fromLast) {
-      if (operand.producer == kNoProducer) return;
-      if (operand.producer + 1 == index)
-        fromLast = true;
-      else
-        FProgram[operand.producer].keep = true;
-    };
-    link(left, instruction.leftFromLast);
-    link(right, instruction.rightFromLast);
-    FProgram.push_back(instruction);
-    stack.push_back({instruction.target, false, index});
   }
-  // Only the last instruction's result can remain; with no instruction the result is an operand.
-  FResultSlot = stack.back().slot;
+  error = 0;
+  return NormalizeNumber(stack.back());
 }
 
-Extended TReferenceCalculator::Run(Byte& error, Extended value1, Extended value2) {
-  error = FConstructionError;
-  if (error != 0) return 0;
-  Extended* const slots = FSlots.data();
-  slots[0] = value1;
-  slots[1] = value2;
-  // ln|variable| for powers of a variable, taken at most once per evaluation.
-  Extended logarithms[kVariableSlots];
-  bool haveLogarithm[kVariableSlots] = {false, false};
-  // The last result stays in a register: most values are used by the next instruction.
-  Extended last = slots[FResultSlot];
-  for (const TInstruction& instruction : FProgram) {
-    const Extended l = instruction.leftFromLast ? last : slots[instruction.left];
-    const Extended a = instruction.rightFromLast ? last : slots[instruction.right];  // right or only operand
-    Extended result;
-    switch (instruction.code) {
-      case opAdd:
-        result = CleanSum(l + a, l, a);
-        break;
-      case opSubtract:
-        result = CleanSum(l - a, l, a);
-        break;
-      case opMultiply:
-        result = l * a;
-        break;
-      case opDivide:
-        if (a == 0) {
-          error = 7;
-          return 0;
-        }
-        result = l / a;
-        break;
-      case opNegate:
-        result = -a;
-        break;
-      case opPower:
-      case opPowerVariable: {
-        Extended lnAbs = 0;
-        if (l != 0) {
-          if (instruction.code == opPower) {
-            lnAbs = std::log(std::fabs(l));
-          } else {
-            if (!haveLogarithm[instruction.left]) {
-              logarithms[instruction.left] = std::log(std::fabs(l));
-              haveLogarithm[instruction.left] = true;
-            }
-            lnAbs = logarithms[instruction.left];
-          }
-        }
-        result = PowerOf(l, a, {instruction.negativeBase, instruction.negate}, lnAbs, error);
-        if (error != 0) return 0;
-        break;
-      }
-      case opSin:
-        result = Sine(a, error);
-        if (error != 0) return 0;
-        break;
-      case opCos:
-        result = Cosine(a, error);
-        if (error != 0) return 0;
-        break;
-      case opSqrt:
-        if (a < 0 || std::isnan(a)) {
-          error = 8;
-          return 0;
-        }
-        result = std::sqrt(a);
-        break;
-      case opAbs:
-        result = std::fabs(a);
-        break;
-      case opExp:
-        if (a >= kExpLimit || std::isnan(a)) {
-          error = a >= kExpLimit ? 7 : 8;
-          return 0;
-        }
-        result = a <= -kExpLimit ? 0 : std::exp(a);
-        break;
-      case opLn:
-        if (!(a > 0)) {
-          error = 8;
-          return 0;
-        }
-        result = std::log(a);
-        break;
-      case opOneOperand:
-        result = TCalculator::Operation(instruction.kind, error, 0, a);
-        if (error != 0) return 0;
-        break;
-      default:
-        result = TCalculator::Operation(instruction.kind, error, l, a);
-        if (error != 0) return 0;
+bool SameBits(Extended a, Extended b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
+
+std::string Show(Extended x) {
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 21);
+  return std::string(text, written.ptr);
+}
+
+// ---- formulas evaluated in turn, with results worked out by hand ----
+
+struct TStep {
+  Extended x, y;
+  Extended expected;  // compared after NormalizeNumber; ignored when error is nonzero
+  int error;
+};
+
+struct TSequence {
+  const char* formula;
+  std::vector<TStep> steps;  // evaluated in this order on one calculator
+};
+
+constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+
+const TSequence kSequences[] = {
+    // Powers of one variable share its logarithm within an evaluation, never across evaluations.
+    {"x^2+x^3",
+     {{2, 0, 12, 0}, {3, 0, 36, 0}, {-2, 0, -4, 0}, {0, 0, 0, 0}, {0.5L, 0, 0.375L, 0}, {2, 0, 12, 0}}},
+    {"x^(1/3)+x^2", {{-8, 0, 62, 0}, {8, 0, 66, 0}, {-1, 0, 0, 0}}},
+    {"x^(2/3)", {{8, 0, 4, 0}, {-8, 0, 0, 8}, {8, 0, 4, 0}}},
+    {"x^x", {{2, 0, 4, 0}, {-2, 0, 0.25L, 0}, {-0.5L, 0, 0, 8}, {3, 0, 27, 0}}},
+    // Values needed after the next operation are kept; a failure leaves nothing behind.
+    {"(x+1)*(x+2)-(x+3)/(x+4)",
+     {{0, 0, 1.25L, 0}, {1, 0, 5.2L, 0}, {-4, 0, 0, 7}, {0, 0, 1.25L, 0}, {-1, 0, -0.666666666667L, 0}}},
+    {"((((x+1)*2+1)*2+1)*2+1)-(x*(x*(x*(x+1)+1)+1)+1)",
+     {{0, 0, 14, 0}, {1, 0, 18, 0}, {3, 0, -82, 0}, {2, 0, 0, 0}}},
+    // Constant parts are worked out once; a failing one fails in its turn, after what comes before it.
+    {"2*3+x*(4-5)", {{1, 0, 5, 0}, {-2, 0, 8, 0}}},
+    {"2^10-24", {{0, 0, 1000, 0}, {5, 0, 1000, 0}}},
+    {"sqrt(x)+1/0", {{4, 0, 0, 7}, {-1, 0, 0, 8}}},
+    {"1/0+sqrt(x)", {{-1, 0, 0, 7}}},
+    {"x/(2-2)", {{1, 0, 0, 7}}},
+    // Sums that are rounding noise next to their operands are exactly 0, whichever operand is
+    // constant.
+    {"x-1+x*0", {{1 + 0x1p-60L, 0, 0, 0}, {1 + 0x1p-40L, 0, 0x1p-40L, 0}, {3, 0, 2, 0}}},
+    {"1-x", {{1 + 0x1p-60L, 0, 0, 0}, {0.25L, 0, 0.75L, 0}}},
+    // Results beyond 1E500 and values that are not numbers fail; a bare variable is returned as it is.
+    {"x+0", {{1E600L, 0, 0, 8}, {1E400L, 0, 1E400L, 0}, {kInf, 0, 0, 8}}},
+    {"x", {{1E600L, 0, 1E600L, 0}, {-3, 0, -3, 0}}},
+    {"x*x", {{1E300L, 0, 0, 8}, {1E200L, 0, 1E400L, 0}, {-3, 0, 9, 0}}},
+    {"x*0+1", {{kInf, 0, 0, 8}, {std::numeric_limits<Extended>::quiet_NaN(), 0, 0, 8}, {7, 0, 1, 0}}},
+    // Results that depend on one variable alone are kept for each of its recent values; a grid
+    // goes through the same values again, in either order, and a failing one in between.
+    {"sqrt(x)*sqrt(y)+y",
+     {{4, 1, 3, 0},
+      {4, 9, 15, 0},
+      {16, 1, 5, 0},
+      {16, 9, 21, 0},
+      {4, -1, 0, 8},
+      {4, 1, 3, 0},
+      {16, 9, 21, 0},
+      {9, 9, 18, 0},
+      {9, 4, 10, 0},
+      {4, 4, 8, 0},
+      {16, 4, 12, 0},
+      {-4, 4, 0, 8},
+      {16, 4, 12, 0}}},
+    {"exp(x)*0+x^2-y^2", {{3, 2, 5, 0}, {2, 3, -5, 0}, {3, 3, 0, 0}, {2, 2, 0, 0}, {3, 2, 5, 0}}},
+};
+
+TEST(CompiledProgram, FormulasEvaluatedInTurnGiveTheValuesWorkedOutByHand) {
+  for (const TSequence& sequence : kSequences) {
+    Byte error = 0;
+    const std::unique_ptr<TStackList> list = CompileFormula(sequence.formula, "x", "y", error);
+    ASSERT_TRUE(list) << sequence.formula;
+    bool usesFirst = false, usesSecond = false;
+    TCalculator2Var::FindVariables(*list, usesFirst, usesSecond);
+    TCalculator2Var calculator2(*list);
+    TCalculator calculator(*list);
+    for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
+      const TStep& step = sequence.steps[i];
+      const auto expect = [&](Byte code, Extended value, const char* calculatorName) {
+        SCOPED_TRACE(std::string(sequence.formula) + ", step " + std::to_string(i) + ", " + calculatorName);
+        EXPECT_EQ(code, step.error);
+        if (code == 0 && step.error == 0)
+          EXPECT_TRUE(SameBits(value, NormalizeNumber(step.expected)))
+              << Show(value) << " instead of " << Show(NormalizeNumber(step.expected));
+      };
+      Byte code = 99;
+      const Extended value2 = calculator2.Calculate(*list, code, step.x, step.y);
+      expect(code, value2, "two variables");
+      if (usesSecond) continue;
+      code = 99;
+      const Extended value = calculator.Calculate(*list, code, step.x);
+      expect(code, value, "one variable");
     }
-    if (!(std::fabs(result) <= kResultLimit)) {
-      error = 8;
-      return 0;
-    }
-    if (instruction.keep) slots[instruction.target] = result;
-    last = result;
   }
-  return NormalizeNumber(last);
 }
 
 // ---- random lists ----
@@ -525,28 +265,17 @@ class TListMaker {
   std::vector<Extended> FConstants;
 };
 
-bool SameBits(Extended a, Extended b) {
-  return std::memcmp(&a, &b, 10) == 0;
-}
-
-std::string Show(Extended x) {
-  char text[64];
-  const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 21);
-  return std::string(text, written.ptr);
-}
-
-// Runs one list through the calculator and the reference for a sequence of value pairs, RANDOM drawing
+// Runs one list through the calculator and the token walk for a sequence of value pairs, RANDOM drawing
 // the same numbers in both; reports the first few differences.
 class TComparison {
  public:
   TComparison(const TStackList& list, bool twoVariables) : FList(list), FTwoVariables(twoVariables) {}
 
   void Check(Extended x, Extended y) {
-    TReferenceCalculator& reference = Reference();
     const std::uint64_t seed = ++FSeed;
     SetRandomSeed(seed);
     Byte expectedError = 99;
-    const Extended expected = reference.Calculate(expectedError, x, y);
+    const Extended expected = TokenWalk(FList, expectedError, x, FTwoVariables ? y : 0);
     SetRandomSeed(seed);
     Byte error = 99;
     const Extended value = FTwoVariables ? Calculator2().Calculate(FList, error, x, y)
@@ -569,10 +298,6 @@ class TComparison {
   static inline int Failures = 0;
 
  private:
-  TReferenceCalculator& Reference() {
-    if (!FReference) FReference = std::make_unique<TReferenceCalculator>(FList, FTwoVariables);
-    return *FReference;
-  }
   TCalculator& Calculator1() {
     if (!FCalculator) FCalculator = std::make_unique<TCalculator>(FList);
     return *FCalculator;
@@ -591,7 +316,6 @@ class TComparison {
   const TStackList& FList;
   bool FTwoVariables;
   std::uint64_t FSeed = 0;
-  std::unique_ptr<TReferenceCalculator> FReference;
   std::unique_ptr<TCalculator> FCalculator;
   std::unique_ptr<TCalculator2Var> FCalculator2;
 };
@@ -602,7 +326,7 @@ constexpr int kLists = 300;  // the sanitized build checks fewer lists
 constexpr int kLists = 4000;
 #endif
 
-TEST(CompiledProgram, RandomListsAgreeWithTheEarlierEvaluator) {
+TEST(CompiledProgram, RandomListsAgreeWithTheTokenWalk) {
   TComparison::Reset();
   TListMaker maker(20240611);
   std::mt19937_64 random(7);

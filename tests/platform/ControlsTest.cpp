@@ -2,6 +2,8 @@
 // painting and drawing outside painting, non-client areas, hints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,49 @@ TEST_F(Controls, DrawingOutsidePaintingStaysAndInvertsTwiceBack) {
   window.Recorder->Fill = clGreen;
   window.Recorder->Invalidate();
   EXPECT_EQ(Driver.Pixel(window.Recorder, 5, 5), clGreen);
+}
+
+// Lines and pixels given at once reach a window's picture where the same ones drawn one by one do: on a
+// window and on a windowless control, which draws on its parent with an offset and a clip.
+TEST_F(Controls, LinesAndPixelsAtOnceDrawOnWindowsAsOneByOne) {
+  TRecorderForm window;
+  window.Recorder->Fill = clWhite;
+  auto* block = new TGraphicControl(window.Form);
+  block->SetParent(window.Recorder);
+  block->SetBounds(30, 20, 40, 30);
+  const std::vector<TPoint> ends = {{-5, 3}, {60, 40}, {10, 2}, {10, 25}, {3, 28}, {33, 1}, {0, 0}, {39, 29}};
+  const std::vector<TPoint> pixels = {{1, 1}, {38, 2}, {50, 50}, {20, 17}};
+  for (TControl* control : std::initializer_list<TControl*>{window.Recorder, block}) {
+    const TRect area{0, 0, control->ClientWidth(), control->ClientHeight()};
+    const auto picture = [&] {
+      std::vector<TColor> colours;
+      for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x) colours.push_back(Driver.Pixel(control, x, y));
+      return colours;
+    };
+    picture();  // the window has painted itself
+    TCanvas& canvas = control == block ? block->Canvas() : window.Recorder->Canvas();
+    canvas.Pen().SetColor(clBlue);
+    canvas.Brush().SetColor(clWhite);
+    canvas.FillRect(area);
+    for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+      canvas.MoveTo(ends[i].X, ends[i].Y);
+      canvas.LineTo(ends[i + 1].X, ends[i + 1].Y);
+    }
+    for (const TPoint& p : pixels) canvas.SetPixels(p.X, p.Y, clRed);
+    canvas.MoveTo(2, 9);
+    canvas.LineTo(30, 12);
+    canvas.SetPixels(30, 12, clBlue);
+    const std::vector<TColor> apart = picture();
+    canvas.FillRect(area);
+    canvas.Lines(ends);
+    canvas.SetPixels(pixels, clRed);
+    const TPoint closed[] = {{2, 9}, {30, 12}};
+    canvas.Lines(closed, true);
+    EXPECT_EQ(picture(), apart);
+    EXPECT_NE(std::count(apart.begin(), apart.end(), clBlue), 0);
+    EXPECT_NE(std::count(apart.begin(), apart.end(), clRed), 0);
+  }
 }
 
 // A self-drawn window with a frame of its own: 5 pixels all round, the bottom-right corner a sizing

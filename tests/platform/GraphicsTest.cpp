@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,6 +126,89 @@ TEST(Canvas, SquareCapsIncludeBothEnds) {
   canvas.MoveTo(2, 1);
   canvas.LineTo(8, 1);
   EXPECT_EQ(Art(canvas, 0, 1, 12, 2), std::vector<std::string>{"..#######..."});
+}
+
+// Many separate lines given at once set the pixels those lines set drawn one after the other with
+// MoveTo and LineTo (and SetPixels of their last points), whatever the pen (widths, styles, modes,
+// caps), the background and the clip: random lines inside, across and far outside the image,
+// zero-length and repeated ones.
+TEST(Canvas, LinesAtOnceSetThePixelsOfTheLinesOneByOne) {
+  std::mt19937 random(7);
+  constexpr int kSide = 60;
+  const auto coordinate = [&](int reach) {
+    return static_cast<int>(random() % (2 * reach + 1)) - reach + kSide / 2;
+  };
+  const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDotDot, psSolid, psClear};
+  const TPenMode modes[] = {pmCopy, pmXor, pmNot};
+  int trialsDrawn = 0;
+  for (int trial = 0; trial < 180; ++trial) {
+    SCOPED_TRACE(trial);
+    TBitmap apart(kSide, kSide);
+    TBitmap joined(kSide, kSide);
+    std::vector<TPoint> ends;
+    for (int i = 0, count = 2 * (1 + static_cast<int>(random() % 40)); i < count; ++i) {
+      const int reach = i % 7 == 0 ? 400 : i % 3 == 0 ? 40 : 12;
+      ends.push_back(TPoint{coordinate(reach), coordinate(reach)});
+    }
+    ends.push_back(ends[0]);  // a line again, and one of no length
+    ends.push_back(ends[1]);
+    ends.push_back(ends[2]);
+    ends.push_back(ends[2]);
+    for (TBitmap* bitmap : {&apart, &joined}) {
+      TCanvas& canvas = bitmap->Canvas();
+      canvas.Brush().SetColor(static_cast<TColor>(0x30A050));
+      canvas.FillRect(TRect{0, 0, kSide, kSide / 2});
+      canvas.Pen().SetColor(static_cast<TColor>(0x0000FF + 0x1000 * (trial % 7)));
+      canvas.Pen().SetWidth(1 + trial % 3);
+      canvas.Pen().SetStyle(styles[trial / 3 % 6]);
+      canvas.Pen().SetMode(modes[trial / 12 % 3]);
+      if (trial % 5 == 4) canvas.Pen().SetCap(pcSquare);
+      canvas.SetBkMode(trial % 2 ? bkOpaque : bkTransparent);
+      canvas.SetBkColor(clYellow);
+      if (trial % 4 == 3) canvas.IntersectClipRect(TRect{7, 5, 45, 52});
+    }
+    // Every other trial sets the pixel each line leaves out, in the pen colour.
+    const bool lastPixels = trial / 2 % 2 == 1;
+    for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+      apart.Canvas().MoveTo(ends[i].X, ends[i].Y);
+      apart.Canvas().LineTo(ends[i + 1].X, ends[i + 1].Y);
+      if (lastPixels) apart.Canvas().SetPixels(ends[i + 1].X, ends[i + 1].Y, apart.Canvas().Pen().Color());
+    }
+    joined.Canvas().Lines(ends, lastPixels);
+    EXPECT_EQ(joined.Canvas().PenPos(), apart.Canvas().PenPos());
+    int differing = 0;
+    int drawn = 0;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        differing += apart.Canvas().Pixels(x, y) != joined.Canvas().Pixels(x, y);
+        drawn += apart.Canvas().Pixels(x, y) != (y < kSide / 2 ? static_cast<TColor>(0x30A050) : clWhite);
+      }
+    }
+    trialsDrawn += drawn > 0;  // inverting lines drawn twice may leave nothing
+    ASSERT_EQ(differing, 0);
+  }
+  EXPECT_GT(trialsDrawn, 140);
+}
+
+// Pixels given at once are set as one by one: inside, outside the image and outside the clip.
+TEST(Canvas, PixelsAtOnceAsOneByOne) {
+  TBitmap apart(20, 20);
+  TBitmap joined(20, 20);
+  const std::vector<TPoint> points = {{0, 0}, {19, 19}, {5, 7}, {5, 7}, {-1, 3}, {3, 20}, {12, 2}, {2, 12}};
+  for (TBitmap* bitmap : {&apart, &joined}) {
+    bitmap->Canvas().Pen().SetMode(pmXor);  // pixels ignore the pen mode
+    bitmap->Canvas().IntersectClipRect(TRect{0, 0, 18, 20});
+  }
+  for (const TPoint& p : points) apart.Canvas().SetPixels(p.X, p.Y, clRed);
+  joined.Canvas().SetPixels(points, clRed);
+  int red = 0;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      ASSERT_EQ(joined.Canvas().Pixels(x, y), apart.Canvas().Pixels(x, y)) << x << "," << y;
+      red += joined.Canvas().Pixels(x, y) == clRed;
+    }
+  }
+  EXPECT_EQ(red, 4);  // (19, 19) lies outside the clip
 }
 
 TEST(Canvas, RectangleOutlineExcludesRightAndBottom) {

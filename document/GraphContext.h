@@ -1,0 +1,57 @@
+// What a graph computes and draws with: the contexts its document hands it, and what it asks of the
+// document when a caller hands it none.
+#pragma once
+
+#include "document/AxisPixels.h"
+#include "document/CalcProgress.h"
+#include "document/Records.h"
+#include "formula/Extended.h"
+
+class TCanvas;
+class TGraph;
+
+// One computation of a graph.
+struct TComputeContext {
+  // The settings the points are computed under.
+  const TDocPropsRecord& Settings;
+  // The status text, percentage and Esc poll of the computation, and its warnings.
+  TCalcProgress& Progress;
+  // False when an earlier computation of the same run was interrupted: the graph is then left without
+  // points and reports the run interrupted.
+  bool RunComplete = true;
+};
+
+// One drawing of a graph.
+struct TDrawContext {
+  // The canvas drawn on; nothing is drawn without one.
+  TCanvas* Canvas;
+  // The settings the points were computed under (the view, its axes and defaults).
+  const TDocPropsRecord& Settings;
+  // Axis coordinates to the canvas's columns and rows.
+  TAxisPixels Columns;
+  TAxisPixels Rows;
+  // Pixels per axis unit in X and Y.
+  Extended XScale;
+  Extended YScale;
+  // Graph line widths are multiplied by this integer pen scale (1 on the screen).
+  int PenScale;
+  // The output device's X and Y scales (1 on the screen), which direction-field segments keep their
+  // length under.
+  Extended DeviceScaleX;
+  Extended DeviceScaleY;
+  // Esc ends the drawing.
+  TCalcProgress& Progress;
+};
+
+// What a graph asks of the document that holds it, for callers that hand it no context.
+class TGraphOwner {
+ public:
+  virtual ~TGraphOwner() = default;
+  // The document's settings.
+  virtual const TDocPropsRecord& Settings() const = 0;
+  // Computes the graph under the settings with the document's progress, and its run's state; the
+  // graph's number (from 0) is shown in the progress text plus 1.
+  virtual bool CalculateGraph(TGraph& graph, const TDocPropsRecord& settings, int number) = 0;
+  // Draws the graph on the document's canvas as the document paints it.
+  virtual void DrawGraph(TGraph& graph) = 0;
+};
