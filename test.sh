@@ -7,9 +7,17 @@ scripts/install-deps.sh
 
 jobs=$(nproc)
 
+# stage <name> <command>...: runs the command and then prints its wall and processor times.
+stage() {
+  local name=$1 TIMEFORMAT
+  shift
+  TIMEFORMAT="---- $name took %0R s (processor: %0U s user, %0S s system)"
+  time "$@"
+}
+
 scripts/configure.sh build/release Release
-cmake --build build/release -j "$jobs"
-ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
+stage "Release build" cmake --build build/release -j "$jobs"
+stage "Tests" ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 
 # The sanitizer stage builds only the test programs it runs; each runs whole (its tests do not need a
 # process of their own), all at the same time.
@@ -17,22 +25,25 @@ sanitized=(formula document localization platform calculus controls bars shell)
 scripts/configure.sh build/asan Debug -DCURVELLA_ASAN=ON -DCURVELLA_BUILD_BENCH=OFF
 targets=()
 for suite in "${sanitized[@]}"; do targets+=("curvella_${suite}_tests"); done
-cmake --build build/asan -j "$jobs" --target "${targets[@]}"
+stage "Sanitizer build" cmake --build build/asan -j "$jobs" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 export UBSAN_OPTIONS=print_stacktrace=1
 logs=build/asan/logs
 mkdir -p "$logs"
-pids=()
-for suite in "${sanitized[@]}"; do
-  timeout 600 "build/asan/tests/$suite/curvella_${suite}_tests" --gtest_brief=1 >"$logs/$suite.log" 2>&1 &
-  pids+=($!)
-done
 failed=()
-for i in "${!sanitized[@]}"; do
-  wait "${pids[$i]}" || failed+=("${sanitized[$i]}")
-done
+run_sanitized() {
+  local pids=() suite i
+  for suite in "${sanitized[@]}"; do
+    timeout 600 "build/asan/tests/$suite/curvella_${suite}_tests" --gtest_brief=1 >"$logs/$suite.log" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!sanitized[@]}"; do
+    wait "${pids[$i]}" || failed+=("${sanitized[$i]}")
+  done
+}
+stage "Sanitizer tests" run_sanitized
 for suite in "${failed[@]}"; do
   echo "---- $suite tests under the sanitizers failed:"
   cat "$logs/$suite.log"
