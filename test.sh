@@ -22,7 +22,8 @@ stage "Tests" ctest --test-dir build/release --output-on-failure -j "$jobs" --ti
 # The sanitizer stage builds only the test programs it runs; each runs whole (its tests do not need a
 # process of their own), all at the same time.
 sanitized=(formula document localization platform calculus controls bars shell)
-scripts/configure.sh build/asan Debug -DCURVELLA_ASAN=ON -DCURVELLA_BUILD_BENCH=OFF
+# Precompiled headers cost the sanitized debug build more than they save (measured): it compiles without.
+scripts/configure.sh build/asan Debug -DCURVELLA_ASAN=ON -DCURVELLA_BUILD_BENCH=OFF -DCURVELLA_PCH=OFF
 targets=()
 for suite in "${sanitized[@]}"; do targets+=("curvella_${suite}_tests"); done
 stage "Sanitizer build" cmake --build build/asan -j "$jobs" --target "${targets[@]}"
