@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "calculus/FormulaFunction.h"
+#include "document/GraphKinds.h"
 #include "document/GraphManager.h"
 #include "document/NumberText.h"
 #include "formula/Ipunit.h"
@@ -35,23 +36,13 @@ std::vector<std::string> ValueTableFormulas(const TGraphManager* manager) {
     const TGraph* graph = manager->GetGraph(i);
     if (graph->IsEmpty()) continue;
     const TGraphRecord& record = graph->Record();
-    switch (record.Kind) {
-      case gkYFromX:
-        formulas.push_back(record.YFromX.Formula);
-        break;
-      case gkXFromY:
-        formulas.push_back(record.XFromY.Formula);
-        break;
-      case gkPolar:
-        formulas.push_back(record.Polar.Formula);
-        break;
-      case gkParam:
-        formulas.push_back(record.Param.FormulaX);
-        formulas.push_back(record.Param.FormulaY);
-        break;
-      default:
-        break;
-    }
+    VisitGraphKind(record.Kind, [&](const auto& kind) {
+      if constexpr (!IsTableKindPart<decltype(kind)>) {
+        // The formulas of one variable, which the table evaluates at its argument.
+        if (kind.Row().Formulas[0].Variable2) return;
+        for (int k = 0; k < kind.FormulaCount(); ++k) formulas.push_back(kind.Formula(record, k));
+      }
+    });
   }
   return formulas;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "document/GraphKinds.h"
 #include "platform/Restore.h"
@@ -201,29 +202,19 @@ Extended TGraph::GetYMax() const {
 }
 
 int TGraph::GetStepCount(const TDocPropsRecord& settings) const {
-  const TCurveSettings* curve = nullptr;
-  const TFunctionSettings* function = nullptr;
-  switch (FRecord.Kind) {
-    case gkYFromX:
-      function = &FRecord.YFromX;
-      break;
-    case gkXFromY:
-      function = &FRecord.XFromY;
-      break;
-    case gkPolar:
-      curve = &FRecord.Polar;
-      break;
-    case gkParam:
-      curve = &FRecord.Param;
-      break;
-    default:
-      return 0;
-  }
-  const bool useDefaults = function ? function->UseDocDefaults != 0 : curve->UseDocDefaults != 0;
-  const std::int32_t steps = useDefaults ? settings.StepsNum
-                             : function  ? function->StepsNum
-                                         : curve->StepsNum;
-  return steps & 0xFFFF;
+  // Functions and curves have steps of their own or the document's; other kinds have none.
+  int steps = 0;
+  VisitGraphKind(FRecord.Kind, [&](const auto& kind) {
+    if constexpr (!IsTableKindPart<decltype(kind)>) {
+      using TSettings = typename std::remove_cvref_t<decltype(kind)>::TSettings;
+      if constexpr (std::is_same_v<TSettings, TFunctionSettings> ||
+                    std::is_same_v<TSettings, TCurveSettings>) {
+        const TSettings& own = kind.SettingsOf(FRecord);
+        steps = (own.UseDocDefaults != 0 ? settings.StepsNum : own.StepsNum) & 0xFFFF;
+      }
+    }
+  });
+  return steps;
 }
 
 int TGraph::GetStepCount() const {
