@@ -59,10 +59,6 @@ class KeyRestorer {
   std::string FPath;
 };
 
-}  // namespace
-
-namespace {
-
 // A text option kept elsewhere in memory, stored here but not read back.
 struct TWrittenText {
   const std::string& (*Text)();
