@@ -126,41 +126,11 @@ bool TGraph::IsEmpty() const {
 // ---- Ranges ----
 
 bool TGraph::OwnXInterval(Extended& from, Extended& to) const {
-  switch (FRecord.Kind) {
-    case gkYFromX:
-      from = FRecord.YFromX.From;
-      to = FRecord.YFromX.To;
-      return !FRecord.YFromX.WholeView;
-    case gkEquation:
-      from = FRecord.Equation.XFrom;
-      to = FRecord.Equation.XTo;
-      return !FRecord.Equation.WholeView;
-    case gkDifField:
-      from = FRecord.DifField.XFrom;
-      to = FRecord.DifField.XTo;
-      return !FRecord.DifField.WholeView;
-    default:
-      return false;
-  }
+  return KindOwnInterval(FRecord, kaX, from, to);
 }
 
 bool TGraph::OwnYInterval(Extended& from, Extended& to) const {
-  switch (FRecord.Kind) {
-    case gkXFromY:
-      from = FRecord.XFromY.From;
-      to = FRecord.XFromY.To;
-      return !FRecord.XFromY.WholeView;
-    case gkEquation:
-      from = FRecord.Equation.YFrom;
-      to = FRecord.Equation.YTo;
-      return !FRecord.Equation.WholeView;
-    case gkDifField:
-      from = FRecord.DifField.YFrom;
-      to = FRecord.DifField.YTo;
-      return !FRecord.DifField.WholeView;
-    default:
-      return false;
-  }
+  return KindOwnInterval(FRecord, kaY, from, to);
 }
 
 // An own bound narrows the view's; the comparisons keep the view's bound when the own one is NaN.
@@ -222,20 +192,22 @@ int TGraph::GetStepCount() const {
 }
 
 std::int32_t TGraph::GetBreakThreshold(const TDocPropsRecord& settings) const {
-  switch (FRecord.Kind) {
-    case gkYFromX:
-      return FRecord.YFromX.UseDocDefaults ? settings.MaxGap : FRecord.YFromX.MaxGap;
-    case gkXFromY:
-      return FRecord.XFromY.UseDocDefaults ? settings.MaxGap : FRecord.XFromY.MaxGap;
-    case gkPolar:
-      return FRecord.Polar.UseDocDefaults ? settings.MaxGap : FRecord.Polar.MaxGap;
-    case gkParam:
-      return FRecord.Param.UseDocDefaults ? settings.MaxGap : FRecord.Param.MaxGap;
-    case gkEquation:
-      return FRecord.Equation.MaxGap;
-    default:
-      return 1000000;
-  }
+  // Functions and curves have a threshold of their own or the document's, an equation its own; the
+  // other kinds break nowhere.
+  std::int32_t threshold = 1000000;
+  VisitGraphKind(FRecord.Kind, [&](const auto& kind) {
+    if constexpr (!IsTableKindPart<decltype(kind)>) {
+      const auto& own = kind.SettingsOf(FRecord);
+      if constexpr (requires {
+                      own.UseDocDefaults;
+                      own.MaxGap;
+                    })
+        threshold = own.UseDocDefaults ? settings.MaxGap : own.MaxGap;
+      else if constexpr (requires { own.MaxGap; })
+        threshold = own.MaxGap;
+    }
+  });
+  return threshold;
 }
 
 std::int32_t TGraph::GetBreakThreshold() const {

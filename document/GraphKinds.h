@@ -17,6 +17,10 @@ struct TKindFormula {
   const char* Variable2 = nullptr;  // the second variable of a formula of two, else nullptr
 };
 
+// The axes of the view, as bits: those on which a kind's settings can narrow the graph to an interval
+// of its own.
+enum TKindAxes : std::uint8_t { kaNone = 0, kaX = 1, kaY = 2, kaXY = kaX | kaY };
+
 // The data of one graph kind.
 struct TGraphKindRow {
   std::int32_t Kind = 0;
@@ -31,6 +35,12 @@ struct TGraphKindRow {
   // none) and their texts in the graph dialog.
   int ChoiceCount = 0;
   std::array<const char*, 3> Choices{};
+  // The axes on which the kind's settings hold an interval within the view (a function's own
+  // variable, both for the grid kinds); a curve's interval is of its parameter, on no axis.
+  TKindAxes OwnAxes = kaNone;
+  // The graph's description in the graph lists: "%1" and "%2" stand for the formulas, "%c" for the
+  // text of the relation or orientation. nullptr for the table, whose description counts its points.
+  const char* Description = nullptr;
 };
 
 // One row per kind, in the order of the kind numbers.
@@ -165,6 +175,14 @@ bool VisitGraphKind(std::int32_t kind, F&& f) {
       return false;
   }
 }
+
+// The interval the record's own kind holds on one axis (kaX or kaY); false when it has none there or
+// it shows the view's whole interval. from and to are left alone when the kind has no interval there.
+bool KindOwnInterval(const TGraphRecord& record, TKindAxes axis, Extended& from, Extended& to);
+
+// The description of a record of a kind with formulas, as its row's pattern gives it: empty when the
+// relation or orientation is out of range, and for the table and unknown kinds.
+std::string KindFormulaDescription(const TGraphRecord& record);
 
 // Calls f with the typed part of every kind, in the order of the kind numbers.
 template <class F>

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/DocFile.h"
+#include "document/GraphKinds.h"
 #include "document/LineBox.h"
 #include "document/Liner.h"
 #include "document/NumberText.h"
@@ -42,6 +43,26 @@ int StepCountOf(const TFunctionSettings& own, const TDocPropsRecord& settings) {
 
 int StepCountOf(const TCurveSettings& own, const TDocPropsRecord& settings) {
   return static_cast<std::uint16_t>(own.UseDocDefaults ? settings.StepsNum : own.StepsNum);
+}
+
+// Whether two settings blocks of one kind sample alike, apart from the intervals on the view's axes:
+// the same steps (a curve also over the same parameter interval), or the same grid.
+bool SameSampling(const TFunctionSettings& a, const TFunctionSettings& b, const TDocPropsRecord& s) {
+  return (a.UseDocDefaults && b.UseDocDefaults) || StepCountOf(a, s) == StepCountOf(b, s);
+}
+
+bool SameSampling(const TCurveSettings& a, const TCurveSettings& b, const TDocPropsRecord& s) {
+  return a.From == b.From && a.To == b.To &&
+         ((a.UseDocDefaults && b.UseDocDefaults) || StepCountOf(a, s) == StepCountOf(b, s));
+}
+
+template <class Settings>
+requires requires(const Settings& grid) {
+  grid.Columns;
+  grid.Rows;
+}
+bool SameSampling(const Settings& a, const Settings& b, const TDocPropsRecord& /*s*/) {
+  return a.Columns == b.Columns && a.Rows == b.Rows;
 }
 
 // The progress of a graph's computation in the main window: the status texts "Graph N k: p%" and
@@ -236,69 +257,28 @@ bool TGraphManager::PointsStillValid(const TGraph* graph, const TGraphRecord& ne
   temporary.Record() = newRecord;
   const TDocPropsRecord& s = FSettings;
   bool valid = true;
-  switch (old.Kind) {
-    case gkYFromX:
-    case gkXFromY: {
-      const bool byX = old.Kind == gkYFromX;
-      const TFunctionSettings& a = byX ? static_cast<const TFunctionSettings&>(old.YFromX) : old.XFromY;
-      const TFunctionSettings& b =
-          byX ? static_cast<const TFunctionSettings&>(newRecord.YFromX) : newRecord.XFromY;
-      valid = byX ? Formula(old.YFromX.Formula) == Formula(newRecord.YFromX.Formula)
-                  : Formula(old.XFromY.Formula) == Formula(newRecord.XFromY.Formula);
-      if (!(a.WholeView && b.WholeView)) {
-        if (byX) {
-          valid =
-              valid && graph->GetXMin(s) == temporary.GetXMin(s) && graph->GetXMax(s) == temporary.GetXMax(s);
-        } else {
-          valid =
-              valid && graph->GetYMin(s) == temporary.GetYMin(s) && graph->GetYMax(s) == temporary.GetYMax(s);
-        }
-      }
-      if (!(a.UseDocDefaults && b.UseDocDefaults)) valid = valid && StepCountOf(a, s) == StepCountOf(b, s);
-      break;
-    }
-    case gkPolar:
-    case gkParam: {
-      const bool polar = old.Kind == gkPolar;
-      const TCurveSettings& a = polar ? static_cast<const TCurveSettings&>(old.Polar) : old.Param;
-      const TCurveSettings& b = polar ? static_cast<const TCurveSettings&>(newRecord.Polar) : newRecord.Param;
-      valid = polar ? Formula(old.Polar.Formula) == Formula(newRecord.Polar.Formula)
-                    : Formula(old.Param.FormulaX) == Formula(newRecord.Param.FormulaX) &&
-                          Formula(old.Param.FormulaY) == Formula(newRecord.Param.FormulaY);
-      valid = valid && a.From == b.From && a.To == b.To;
-      if (!(a.UseDocDefaults && b.UseDocDefaults)) valid = valid && StepCountOf(a, s) == StepCountOf(b, s);
-      break;
-    }
-    case gkEquation:
-    case gkDifField: {
-      const bool equation = old.Kind == gkEquation;
-      valid = equation ? Formula(old.Equation.Formula) == Formula(newRecord.Equation.Formula)
-                       : Formula(old.DifField.Formula) == Formula(newRecord.DifField.Formula);
-      valid = valid && graph->GetXMin(s) == temporary.GetXMin(s) &&
-              graph->GetXMax(s) == temporary.GetXMax(s) && graph->GetYMin(s) == temporary.GetYMin(s) &&
-              graph->GetYMax(s) == temporary.GetYMax(s);
-      if (equation) {
-        valid = valid && old.Equation.Columns == newRecord.Equation.Columns &&
-                old.Equation.Rows == newRecord.Equation.Rows &&
-                old.Equation.Relation == newRecord.Equation.Relation;
-      } else {
-        valid = valid && old.DifField.Columns == newRecord.DifField.Columns &&
-                old.DifField.Rows == newRecord.DifField.Rows &&
-                old.DifField.Orientation == newRecord.DifField.Orientation;
-      }
-      break;
-    }
-    case gkTable: {
+  VisitGraphKind(old.Kind, [&](const auto& kind) {
+    if constexpr (IsTableKindPart<decltype(kind)>) {
       valid = old.TableOptions == newRecord.TableOptions;
       for (std::size_t i = 0; valid && i < old.TablePoints.size(); ++i) {
         valid = SameExtendedBits(old.TablePoints[i].X, newRecord.TablePoints[i].X) &&
                 SameExtendedBits(old.TablePoints[i].Y, newRecord.TablePoints[i].Y);
       }
-      break;
+    } else {
+      for (int i = 0; valid && i < kind.FormulaCount(); ++i)
+        valid = Formula(kind.Formula(old, i)) == Formula(kind.Formula(newRecord, i));
+      if (const std::int32_t* choice = kind.Choice(old)) valid = valid && *choice == *kind.Choice(newRecord);
+      // The graph's effective interval on each axis where its kind can hold one of its own.
+      const TKindAxes axes = kind.Row().OwnAxes;
+      if (axes & kaX)
+        valid =
+            valid && graph->GetXMin(s) == temporary.GetXMin(s) && graph->GetXMax(s) == temporary.GetXMax(s);
+      if (axes & kaY)
+        valid =
+            valid && graph->GetYMin(s) == temporary.GetYMin(s) && graph->GetYMax(s) == temporary.GetYMax(s);
+      valid = valid && SameSampling(kind.SettingsOf(old), kind.SettingsOf(newRecord), s);
     }
-    default:
-      break;
-  }
+  });
   return valid;
 }
 
@@ -583,43 +563,18 @@ void TGraphManager::CalcLayout() {
 
 std::string GetGraphDescription(const TGraphRecord& record) {
   std::string text;
-  switch (record.Kind) {
-    case gkYFromX:
-      text = "Y(x)=" + record.YFromX.Formula;
-      break;
-    case gkXFromY:
-      text = "X(y)=" + record.XFromY.Formula;
-      break;
-    case gkPolar:
-      text = "R(a)=" + record.Polar.Formula;
-      break;
-    case gkParam:
-      text = "X(t)=" + record.Param.FormulaX + "; Y(t)=" + record.Param.FormulaY;
-      break;
-    case gkEquation: {
-      static const char* const relations[] = {"=0", "<0", ">0"};
-      const std::int32_t relation = record.Equation.Relation;
-      if (relation >= 0 && relation <= 2) text = record.Equation.Formula + relations[relation];
-      break;
-    }
-    case gkDifField: {
-      const std::int32_t form = record.DifField.Orientation;
-      if (form == 0) text = "dy/dx=" + record.DifField.Formula;
-      if (form == 1) text = "dx/dy=" + record.DifField.Formula;
-      break;
-    }
-    case gkTable: {
+  VisitGraphKind(record.Kind, [&](const auto& kind) {
+    if constexpr (IsTableKindPart<decltype(kind)>) {
       int count = 0;
       for (const TTablePoint& point : record.TablePoints) {
         if (!IsEmptyCell(RoundToShown(point.X)) && !IsEmptyCell(RoundToShown(point.Y))) ++count;
       }
       text = TranslateString("Table:") + " " + IntToStr(count) + " " +
              TranslateString(count == 1 ? "item" : "items");
-      break;
+    } else {
+      text = KindFormulaDescription(record);
     }
-    default:
-      break;
-  }
+  });
   if (!Trim(record.Comment).empty()) text += " [" + record.Comment + "]";
   return text;
 }

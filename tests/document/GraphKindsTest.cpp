@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "document/DocFile.h"
+#include "document/Graph.h"
+#include "document/GraphManager.h"
 #include "localization/TransUnit.h"
 #include "tests/common/TestSupport.h"
 
@@ -331,4 +333,80 @@ TEST(GraphKindsTest, RepairLooksAtTheKindsOwnSettings) {
       EXPECT_EQ(RepairGraphRecord(record), part.Kind == kind) << part.Kind;
     });
   }
+}
+
+TEST(GraphKindsTest, OwnIntervalsBreakThresholdAndDescriptionPerKind) {
+  // The records are FilledRecord's: each kind's own settings varied by its number, the other kinds'
+  // parts at their defaults.
+  struct Interval {
+    bool Own;
+    Extended From, To;
+  };
+  struct Case {
+    std::int32_t Kind;
+    Interval X, Y;
+    std::int32_t Threshold;                          // with the graph's own settings
+    std::function<void(TGraphRecord&)> UseDocument;  // sets the graph to the document's, if it can
+    std::int32_t DocumentThreshold;
+    std::string Description;
+  };
+  const Interval none{false, 0, 0};
+  const Case cases[] = {
+      {gkYFromX,
+       {true, -2.5L, 3.75L},
+       none,
+       900,
+       [](TGraphRecord& r) { r.YFromX.UseDocDefaults = 1; },
+       77,
+       "Y(x)=sin(x)+0 [comment 0]"},
+      {gkXFromY,
+       none,
+       {true, -3.5L, 4.75L},
+       901,
+       [](TGraphRecord& r) { r.XFromY.UseDocDefaults = 1; },
+       77,
+       "X(y)=sin(x)+10 [comment 1]"},
+      {gkPolar, none, none, 802, [](TGraphRecord& r) { r.Polar.UseDocDefaults = 1; }, 77,
+       "R(a)=sin(x)+20 [comment 2]"},
+      {gkParam, none, none, 803, [](TGraphRecord& r) { r.Param.UseDocDefaults = 1; }, 77,
+       "X(t)=sin(x)+30; Y(t)=sin(x)+31 [comment 3]"},
+      {gkEquation, {true, -8, 8}, {true, -7, 7}, 504, nullptr, 504, "sin(x)+40>0 [comment 4]"},
+      {gkDifField,
+       {true, -11, 11},
+       {true, -10, 10},
+       1000000,
+       nullptr,
+       1000000,
+       "dx/dy=sin(x)+50 [comment 5]"},
+      {gkTable, none, none, 1000000, nullptr, 1000000, "Table: 1 item [comment 6]"},
+  };
+  ASSERT_EQ(std::size(cases), GraphKinds.size());
+  TDocPropsRecord settings = BuiltIn();
+  settings.MaxGap = 77;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    TGraphRecord record = FilledRecord(c.Kind);
+    const std::pair<TKindAxes, Interval> axes[] = {{kaX, c.X}, {kaY, c.Y}};
+    for (const auto& [axis, expected] : axes) {
+      Extended from = 99, to = 99;
+      EXPECT_EQ(KindOwnInterval(record, axis, from, to), expected.Own) << axis;
+      if (expected.Own) {
+        EXPECT_EQ(from, expected.From) << axis;
+        EXPECT_EQ(to, expected.To) << axis;
+      }
+    }
+    TGraph graph(nullptr);
+    graph.Record() = record;
+    EXPECT_EQ(graph.GetBreakThreshold(settings), c.Threshold);
+    if (c.UseDocument) c.UseDocument(graph.Record());
+    EXPECT_EQ(graph.GetBreakThreshold(settings), c.DocumentThreshold);
+    EXPECT_EQ(GetGraphDescription(record), c.Description);
+  }
+  // A relation or orientation out of range has no text: the description is the comment alone.
+  TGraphRecord equation = FilledRecord(gkEquation);
+  equation.Equation.Relation = 3;
+  EXPECT_EQ(GetGraphDescription(equation), " [comment 4]");
+  TGraphRecord field = FilledRecord(gkDifField);
+  field.DifField.Orientation = -1;
+  EXPECT_EQ(GetGraphDescription(field), " [comment 5]");
 }
