@@ -2,22 +2,16 @@
 #include "calculus/Derivative.h"
 
 #include "calculus/ResOpt.h"
+#include "document/GraphKinds.h"
 #include "formula/ExpTree.h"
 #include "localization/TransUnit.h"
+#include "platform/SysUtils.h"
 
 std::string KindVariableName(int kind) {
-  switch (kind) {
-    case gkYFromX:
-      return "x";
-    case gkXFromY:
-      return "y";
-    case gkPolar:
-      return "a";
-    case gkParam:
-      return "t";
-    default:
-      return std::string();
-  }
+  if (!ValidGraphKind(kind)) return std::string();
+  const TGraphKindRow& row = GraphKindRow(kind);
+  if (row.FormulaCount == 0 || row.Formulas[0].Variable2) return std::string();
+  return LowerCase(row.Formulas[0].Variable);
 }
 
 namespace {
@@ -63,21 +57,12 @@ TDerivativeResult ComputeGraphDerivative(const TGraph& graph) {
     result.Message = TranslateString("Empty formula");
     return result;
   }
-  switch (record.Kind) {
-    case gkYFromX:
-      DerivativeText(record.YFromX.Formula, varName, result.Formula, result.Message);
-      break;
-    case gkXFromY:
-      DerivativeText(record.XFromY.Formula, varName, result.Formula, result.Message);
-      break;
-    case gkPolar:
-      DerivativeText(record.Polar.Formula, varName, result.Formula, result.Message);
-      break;
-    case gkParam:
-      if (DerivativeText(record.Param.FormulaX, varName, result.Formula, result.Message))
-        DerivativeText(record.Param.FormulaY, varName, result.Formula2, result.Message);
-      break;
-  }
+  VisitGraphKind(record.Kind, [&](const auto& kind) {
+    if constexpr (!IsTableKindPart<decltype(kind)>) {
+      for (int i = 0; i < kind.FormulaCount(); ++i)
+        if (!DerivativeText(kind.Formula(record, i), varName, result.FormulaAt(i), result.Message)) break;
+    }
+  });
   if (!result.Message.empty()) {
     result.Formula.clear();
     result.Formula2.clear();
@@ -87,20 +72,11 @@ TDerivativeResult ComputeGraphDerivative(const TGraph& graph) {
 
 TGraphRecord MakeDerivativeRecord(const TGraphRecord& record, const TDerivativeResult& derivative) {
   TGraphRecord result = record;
-  switch (record.Kind) {
-    case gkYFromX:
-      result.YFromX.Formula = derivative.Formula;
-      break;
-    case gkXFromY:
-      result.XFromY.Formula = derivative.Formula;
-      break;
-    case gkPolar:
-      result.Polar.Formula = derivative.Formula;
-      break;
-    case gkParam:
-      result.Param.FormulaX = derivative.Formula;
-      result.Param.FormulaY = derivative.Formula2;
-      break;
-  }
+  if (KindVariableName(record.Kind).empty()) return result;
+  VisitGraphKind(record.Kind, [&](const auto& kind) {
+    if constexpr (!IsTableKindPart<decltype(kind)>) {
+      for (int i = 0; i < kind.FormulaCount(); ++i) kind.Formula(result, i) = derivative.FormulaAt(i);
+    }
+  });
   return result;
 }

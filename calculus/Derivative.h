@@ -9,7 +9,8 @@
 // The longest formula text a graph takes.
 constexpr std::size_t MaxFormulaLength = 250;
 
-// The variable of a graph kind's formula: "x", "y", "a", "t"; empty for kinds without a derivative.
+// The variable of a graph kind's formula: "x", "y", "a", "t"; empty for kinds without a derivative
+// (those whose formula is of two variables, and the table).
 std::string KindVariableName(int kind);
 
 // The derivative of the graph: the formula texts for the kind's fields (Formula2 only for kind 3), or
@@ -19,6 +20,9 @@ struct TDerivativeResult {
   std::string Formula2;  // Y(t)=
   std::string Message;   // translated; empty when the fields are shown
   bool CanAdd() const { return Message.empty(); }
+  // The derivative of the kind's formula number index (0 or 1).
+  std::string& FormulaAt(int index) { return index == 0 ? Formula : Formula2; }
+  const std::string& FormulaAt(int index) const { return index == 0 ? Formula : Formula2; }
 };
 
 TDerivativeResult ComputeGraphDerivative(const TGraph& graph);

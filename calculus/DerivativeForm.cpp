@@ -1,6 +1,7 @@
 // The "Derivative" dialog.
 #include "calculus/DerivativeForm.h"
 
+#include "document/GraphKinds.h"
 #include "document/GraphManager.h"
 #include "localization/TransUnit.h"
 
@@ -15,25 +16,32 @@ TDerivativeForm::TDerivativeForm(TComponent* owner) : TToolDialog(owner) {
   GraphComboBox->OnChange = [this](TObject* sender) { GraphComboBoxChange(sender); };
 
   FormulaGroupBox = MakeGroupBox(this, "FormulaGroupBox", "Derivative", 8, 36, 377, 85);
+  // The fields of each kind with a derivative, captioned as the graph dialog captions its formulas.
   const struct {
     TEdit** Edit;
     TLabel** Label;
     const char* Name;
     const char* LabelName;
-    const char* Caption;
-    int Top;
+    std::int32_t Kind;
+    int Formula;
   } fields[] = {
-      {&FormulaYFromXEdit, &FYFromXLabel, "FormulaYFromXEdit", "YFromXLabel", "Y(x)=", 20},
-      {&FormulaXFromYEdit, &FXFromYLabel, "FormulaXFromYEdit", "XFromYLabel", "X(y)=", 20},
-      {&FormulaPolarEdit, &FPolarLabel, "FormulaPolarEdit", "PolarLabel", "R(a)=", 20},
-      {&FormulaParamXEdit, &FParamXLabel, "FormulaParamXEdit", "ParamXLabel", "X(t)=", 20},
-      {&FormulaParamYEdit, &FParamYLabel, "FormulaParamYEdit", "ParamYLabel", "Y(t)=", 48},
+      {&FormulaYFromXEdit, &FYFromXLabel, "FormulaYFromXEdit", "YFromXLabel", gkYFromX, 0},
+      {&FormulaXFromYEdit, &FXFromYLabel, "FormulaXFromYEdit", "XFromYLabel", gkXFromY, 0},
+      {&FormulaPolarEdit, &FPolarLabel, "FormulaPolarEdit", "PolarLabel", gkPolar, 0},
+      {&FormulaParamXEdit, &FParamXLabel, "FormulaParamXEdit", "ParamXLabel", gkParam, 0},
+      {&FormulaParamYEdit, &FParamYLabel, "FormulaParamYEdit", "ParamYLabel", gkParam, 1},
   };
   for (const auto& field : fields) {
-    *field.Edit = Make<TEdit>(FormulaGroupBox, field.Name, 56, field.Top, 309, 21);
+    const int top = 20 + 28 * field.Formula;
+    const auto index = static_cast<std::size_t>(field.Formula);
+    *field.Edit = Make<TEdit>(FormulaGroupBox, field.Name, 56, top, 309, 21);
     (*field.Edit)->SetReadOnly(true);
     (*field.Edit)->SetMaxLength(250);
-    *field.Label = MakeLabel(FormulaGroupBox, field.LabelName, field.Caption, 12, field.Top + 4, *field.Edit);
+    *field.Label = MakeLabel(FormulaGroupBox, field.LabelName,
+                             GraphKindRow(field.Kind).Formulas[index].Caption, 12, top + 4, *field.Edit);
+    TKindFields& kindFields = FKindFields[static_cast<std::size_t>(field.Kind)];
+    kindFields.Edits[index] = *field.Edit;
+    kindFields.Labels[index] = *field.Label;
   }
   ErrorEdit = Make<TEdit>(FormulaGroupBox, "ErrorEdit", 12, 24, 353, 21);
   ErrorEdit->SetReadOnly(true);
@@ -70,34 +78,22 @@ void TDerivativeForm::GraphComboBoxChange(TObject* /*sender*/) {
 }
 
 void TDerivativeForm::ShowFormulaFields(int kind) {
-  for (TControl* control : std::initializer_list<TControl*>{
-           FormulaYFromXEdit, FormulaXFromYEdit, FormulaPolarEdit, FormulaParamXEdit, FormulaParamYEdit,
-           FYFromXLabel, FXFromYLabel, FPolarLabel, FParamXLabel, FParamYLabel, ErrorEdit})
-    control->Hide();
-  switch (kind) {
-    case -1:
-      break;
-    case gkYFromX:
-      FormulaYFromXEdit->Show();
-      FYFromXLabel->Show();
-      break;
-    case gkXFromY:
-      FormulaXFromYEdit->Show();
-      FXFromYLabel->Show();
-      break;
-    case gkPolar:
-      FormulaPolarEdit->Show();
-      FPolarLabel->Show();
-      break;
-    case gkParam:
-      FormulaParamXEdit->Show();
-      FParamXLabel->Show();
-      FormulaParamYEdit->Show();
-      FParamYLabel->Show();
-      break;
-    default:
-      ErrorEdit->Show();
-      break;
+  for (const TKindFields& fields : FKindFields) {
+    for (std::size_t i = 0; i < fields.Edits.size(); ++i) {
+      if (fields.Edits[i]) fields.Edits[i]->Hide();
+      if (fields.Labels[i]) fields.Labels[i]->Hide();
+    }
+  }
+  ErrorEdit->Hide();
+  if (kind == -1) return;
+  if (KindVariableName(kind).empty()) {
+    ErrorEdit->Show();
+    return;
+  }
+  const TKindFields& fields = FKindFields[static_cast<std::size_t>(kind)];
+  for (std::size_t i = 0; i < fields.Edits.size(); ++i) {
+    if (fields.Edits[i]) fields.Edits[i]->Show();
+    if (fields.Labels[i]) fields.Labels[i]->Show();
   }
 }
 
@@ -117,12 +113,9 @@ void TDerivativeForm::ShowDerivative() {
   } else {
     const int kind = graph->Record().Kind;
     ShowFormulaFields(kind);
-    TEdit* first = kind == gkYFromX   ? FormulaYFromXEdit
-                   : kind == gkXFromY ? FormulaXFromYEdit
-                   : kind == gkPolar  ? FormulaPolarEdit
-                                      : FormulaParamXEdit;
-    first->SetText(FDerivative.Formula);
-    FormulaParamYEdit->SetText(kind == gkParam ? FDerivative.Formula2 : std::string());
+    const TKindFields& fields = FKindFields[static_cast<std::size_t>(kind)];
+    for (std::size_t i = 0; i < fields.Edits.size(); ++i)
+      if (fields.Edits[i]) fields.Edits[i]->SetText(FDerivative.FormulaAt(static_cast<int>(i)));
   }
   AddGraphButton->SetEnabled(!ErrorEdit->Visible());
 }

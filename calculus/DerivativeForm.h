@@ -1,6 +1,8 @@
 // The "Derivative" dialog: shows the derivative of a graph and adds it as a graph.
 #pragma once
 
+#include <array>
+
 #include "calculus/Derivative.h"
 #include "calculus/ToolDialog.h"
 
@@ -42,5 +44,11 @@ class TDerivativeForm : public TToolDialog {
   TLabel* FPolarLabel;
   TLabel* FParamXLabel;
   TLabel* FParamYLabel;
+  // The formula fields and their labels of each kind with a derivative, in the order of its formulas.
+  struct TKindFields {
+    std::array<TEdit*, 2> Edits{};
+    std::array<TLabel*, 2> Labels{};
+  };
+  std::array<TKindFields, MaxGraphKind + 1> FKindFields{};
   TDerivativeResult FDerivative;
 };

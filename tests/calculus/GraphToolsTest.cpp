@@ -63,6 +63,7 @@ TEST(Derivative, FieldsOrMessageByKind) {
        "The expression contains nondifferentiable function or operation"},
       {Graph(gkParam, "t", "  "), "", "", "Empty formula"},
       {Graph(gkEquation, "x*y-1"), "", "", "Cannot calculate derivative for this graph type"},
+      {Graph(gkDifField, ""), "", "", "Cannot calculate derivative for this graph type"},
       {Graph(gkTable, ""), "", "", "Cannot calculate derivative for this graph type"},
       {Graph(gkYFromX, longFormula.c_str()), "", "", "Too long formula of the derivative"},
   };

@@ -2,6 +2,8 @@
 // done once per showing, and the road through Add Graph that hides the dialog and brings it back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,46 @@ TEST_F(ToolDialogs, DerivativeAddGraphHidesTheDialogAndCancelBringsItBackAsItWas
   EXPECT_EQ(Window.Manager->GetGraph(3)->Record().YFromX.Formula, "3*x^2");
   EXPECT_FALSE(form->Visible());
   EXPECT_EQ(Driver.PendingModalAnswers(), 0);
+}
+
+TEST_F(ToolDialogs, DerivativeShowsTheFieldsOfTheGraphsKindOnly) {
+  // What the formula group shows for a graph of each kind: "name=text" per visible control.
+  struct TCase {
+    TGraphRecord Graph;
+    std::vector<std::string> Shown;
+    bool CanAdd;
+  };
+  const TCase cases[] = {
+      {GraphOf(gkYFromX, "x^3"), {"FormulaYFromXEdit=3*x^2", "YFromXLabel=Y(x)="}, true},
+      {GraphOf(gkXFromY, "y^2"), {"FormulaXFromYEdit=2*y", "XFromYLabel=X(y)="}, true},
+      {GraphOf(gkPolar, "sin(a)"), {"FormulaPolarEdit=cos(a)", "PolarLabel=R(a)="}, true},
+      {GraphOf(gkParam, "t^2", "sin(t)"),
+       {"FormulaParamXEdit=2*t", "ParamXLabel=X(t)=", "FormulaParamYEdit=cos(t)", "ParamYLabel=Y(t)="},
+       true},
+      {GraphOf(gkEquation, "x*y-1"), {"ErrorEdit=Cannot calculate derivative for this graph type"}, false},
+      {GraphOf(gkDifField, "x-y"), {"ErrorEdit=Cannot calculate derivative for this graph type"}, false},
+      {TableOf({{1, 2}}), {"ErrorEdit=Cannot calculate derivative for this graph type"}, false},
+  };
+  for (const TCase& c : cases) Window.Manager->AddGraph(c.Graph);
+  auto* form = CreateToolForm<TDerivativeForm>(nullptr);
+  form->Show();
+  ASSERT_EQ(form->GraphComboBox->Items().Count(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    const TCase& c = cases[i];
+    SCOPED_TRACE(c.Graph.Kind);
+    form->GraphComboBox->SetItemIndex(i);
+    form->GraphComboBoxChange(form->GraphComboBox);
+    std::vector<std::string> shown;
+    for (int k = 0; k < form->FormulaGroupBox->ControlCount(); ++k) {
+      const TControl* control = form->FormulaGroupBox->Controls(k);
+      if (control->Visible()) shown.push_back(control->Name() + "=" + control->Text());
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> expected = c.Shown;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(form->AddGraphButton->Enabled(), c.CanAdd);
+  }
 }
 
 TEST_F(ToolDialogs, AtTheGraphLimitAddGraphOnlyReportsItAndTheDialogStays) {
