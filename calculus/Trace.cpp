@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
+#include "document/GraphKinds.h"
 #include "document/NodeGrid.h"
 #include "document/NumberText.h"
 #include "formula/Ipunit.h"
@@ -27,27 +29,25 @@ bool CompleteRow(const TTablePoint& row) {
   return std::isfinite(RoundToShown(row.X)) && std::isfinite(RoundToShown(row.Y));
 }
 
-// The argument interval of a curve kind.
+// The argument interval of a curve kind: a function's argument runs over the graph's interval on
+// the kind's own axis, a polar or parametric curve's over its parameter's interval.
 void ArgumentInterval(const TGraph& graph, const TDocPropsRecord& settings, Extended& a, Extended& b) {
   const TGraphRecord& record = graph.Record();
-  switch (record.Kind) {
-    case gkYFromX:
-      a = graph.GetXMin(settings);
-      b = graph.GetXMax(settings);
-      break;
-    case gkXFromY:
-      a = graph.GetYMin(settings);
-      b = graph.GetYMax(settings);
-      break;
-    case gkPolar:
-      a = record.Polar.From;
-      b = record.Polar.To;
-      break;
-    default:
-      a = record.Param.From;
-      b = record.Param.To;
-      break;
-  }
+  VisitGraphKind(record.Kind, [&](const auto& kind) {
+    if constexpr (!IsTableKindPart<decltype(kind)>) {
+      const auto& own = kind.SettingsOf(record);
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(own)>, TCurveSettings>) {
+        a = own.From;
+        b = own.To;
+      } else if (kind.Row().OwnAxes == kaX) {
+        a = graph.GetXMin(settings);
+        b = graph.GetXMax(settings);
+      } else if (kind.Row().OwnAxes == kaY) {
+        a = graph.GetYMin(settings);
+        b = graph.GetYMax(settings);
+      }
+    }
+  });
 }
 
 // A coordinate shown divided by its coefficient; a missing value stays missing.

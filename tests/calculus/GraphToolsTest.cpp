@@ -258,6 +258,25 @@ TEST_F(Trace, CurvePointsAndTheirTexts) {
   EXPECT_FALSE(texts.MovePointer);
 }
 
+TEST_F(Trace, FunctionOfYWalksItsOwnYInterval) {
+  // The view is -10..10 on both axes: the nodes come from the graph's own Y interval, not from X.
+  TGraph& graph = Computed(Graph(gkXFromY, "y*y"), 4, -1, 1);
+  const TTraceSetup setup = SetupTrace(graph, Settings());
+  ASSERT_TRUE(setup.Ready);
+  EXPECT_EQ(setup.Count, 5);
+  struct Case {
+    int index;
+    Extended x, y;
+  };
+  const Case cases[] = {{1, 1, -1}, {2, 0.25L, -0.5L}, {5, 1, 1}};
+  for (const Case& c : cases) {
+    TTracePoint point;
+    ASSERT_TRUE(GetTracePoint(graph, Settings(), c.index, point));
+    EXPECT_NEAR(static_cast<double>(point.X), static_cast<double>(c.x), 1E-15) << c.index;
+    EXPECT_NEAR(static_cast<double>(point.Y), static_cast<double>(c.y), 1E-15) << c.index;
+  }
+}
+
 TEST_F(Trace, CurvesOf65536NodesAndAStoredZeroStepCount) {
   FWindow.Settings.MaxX = 100000;  // the view holds the whole interval
   FWindow.Manager->SetSettings(FWindow.Settings);
