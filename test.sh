@@ -15,7 +15,8 @@ stage() {
   time "$@"
 }
 
-scripts/configure.sh build/release Release
+# Both stages compile each target's sources in batches, which takes a third of the processor time.
+scripts/configure.sh build/release Release -DCURVELLA_UNITY=ON
 stage "Release build" cmake --build build/release -j "$jobs"
 stage "Tests" ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 
@@ -23,7 +24,7 @@ stage "Tests" ctest --test-dir build/release --output-on-failure -j "$jobs" --ti
 # process of their own), all at the same time.
 sanitized=(formula document localization platform calculus controls bars shell)
 # Precompiled headers cost the sanitized debug build more than they save (measured): it compiles without.
-scripts/configure.sh build/asan Debug -DCURVELLA_ASAN=ON -DCURVELLA_BUILD_BENCH=OFF -DCURVELLA_PCH=OFF
+scripts/configure.sh build/asan Debug -DCURVELLA_ASAN=ON -DCURVELLA_BUILD_BENCH=OFF -DCURVELLA_PCH=OFF -DCURVELLA_UNITY=ON
 targets=()
 for suite in "${sanitized[@]}"; do targets+=("curvella_${suite}_tests"); done
 stage "Sanitizer build" cmake --build build/asan -j "$jobs" --target "${targets[@]}"

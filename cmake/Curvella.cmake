@@ -48,6 +48,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   set(CURVELLA_LIBRARY_PCH OFF)
 endif()
 
+# curvella_compile_apart(<files>...)
+# Batched builds (CURVELLA_UNITY) compile these sources of the current folder on their own: they
+# define file-local names that other sources of the folder define too, or include headers that
+# cannot meet in one source.
+function(curvella_compile_apart)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # curvella_library(<folder> [EXCLUDE <files>...] [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...])
 # Builds every source of the folder into the static library curvella_<folder>, except the EXCLUDE
 # files (a program entry). DEPENDS are the folders below it; PRIVATE_DEPENDS are used only inside it
