@@ -3,7 +3,9 @@
 // variable values or, for a grid formula, row by row over a 64 x 64 grid as equation curves and
 // inequality regions are computed; NormalizeNumber alone, fast and by text. For the polynomials, the
 // evaluator's own arithmetic in native code (powers through exp and ln, one logarithm per evaluation)
-// shows what the evaluator's frame costs beyond it. A summary of the ratios follows the run.
+// shows what the evaluator's frame costs beyond it. The same cubic written with products has almost no
+// arithmetic to subtract: its frame is the interpreter's share alone (dispatch, operands, checks, the
+// evaluation's setup), free of the noise of two large times. A summary of the ratios follows the run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,8 +45,9 @@ struct TFormula {
   Extended (*native)(Extended x, Extended y);
   Extended low, high;  // range of the variables
   bool grid = false;   // x stays for a row of 64 values of y
-  // The evaluator's arithmetic in native code, for formulas whose powers it computes through exp and ln.
-  Extended (*powerRule)(Extended x) = nullptr;
+  // The evaluator's arithmetic in native code, with its final NormalizeNumber: for the polynomials,
+  // powers through exp and ln as the evaluator computes them.
+  Extended (*arithmetic)(Extended x) = nullptr;
 };
 
 // x^n as the evaluator computes it for an integer n >= 1: e^(n ln|x|), negative for an odd n and a
@@ -69,6 +72,9 @@ const std::vector<TFormula>& Formulas() {
          const Extended lnAbs = x != 0 ? std::log(std::fabs(x)) : 0;
          return NormalizeNumber(PowerRule(x, lnAbs, 3) - 2 * PowerRule(x, lnAbs, 2) + x - 1);
        }},
+      {"ProductCubic", "x*x*x-2*x*x+x-1", "x*x*x-2*x*x+x-1", false,
+       [](Extended x, Extended) { return x * x * x - 2 * x * x + x - 1; }, -10, 10, false,
+       [](Extended x) { return NormalizeNumber(x * x * x - 2 * x * x + x - 1); }},
       {"SineGauss", "sin(x)*exp(-x^2/10)", "sin(x)*exp(-(x^2)/10)", false,
        [](Extended x, Extended) { return std::sin(x) * std::exp(-x * x / 10); }, -10, 10},
       {"RootLog", "sqrt(abs(x))+ln(x^2+1)", "sqrt(abs(x))+ln(x^2+1)", false,
@@ -152,11 +158,11 @@ void Native(benchmark::State& state, const TFormula* formula) {
 }
 
 // The evaluator's arithmetic and its final NormalizeNumber, compiled.
-void PowerRuleNative(benchmark::State& state, const TFormula* formula) {
+void Arithmetic(benchmark::State& state, const TFormula* formula) {
   const TPoints points = Points(*formula);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(formula->powerRule(points.X(i)));
+    benchmark::DoNotOptimize(formula->arithmetic(points.X(i)));
     i = (i + 1) % kSweep;
   }
 }
@@ -235,9 +241,9 @@ class TSummaryReporter : public TMedianReporter {
         "\nThe evaluator's frame: its time beyond the same arithmetic and NormalizeNumber compiled\n");
     std::printf("%-12s %10s %10s %10s\n", "formula", "curvella", "compiled", "frame");
     for (const TFormula& formula : Formulas()) {
-      if (formula.powerRule == nullptr) continue;
+      if (formula.arithmetic == nullptr) continue;
       const double ours = Time("Curvella/" + formula.name);
-      const double compiled = Time("PowerRule/" + formula.name);
+      const double compiled = Time("Arithmetic/" + formula.name);
       std::printf("%-12s %10s %10s %10s\n", formula.name.c_str(), Figure(ours).c_str(),
                   Figure(compiled).c_str(), ours < 0 || compiled < 0 ? "-" : Figure(ours - compiled).c_str());
     }
@@ -253,8 +259,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Muparser/" + formula.name).c_str(), Muparser, &formula);
 #endif
     benchmark::RegisterBenchmark(("Native/" + formula.name).c_str(), Native, &formula);
-    if (formula.powerRule != nullptr)
-      benchmark::RegisterBenchmark(("PowerRule/" + formula.name).c_str(), PowerRuleNative, &formula);
+    if (formula.arithmetic != nullptr)
+      benchmark::RegisterBenchmark(("Arithmetic/" + formula.name).c_str(), Arithmetic, &formula);
   }
   benchmark::RegisterBenchmark("NormalizeNumber/Fast", NormalizeFast);
   benchmark::RegisterBenchmark("NormalizeNumber/ByText", NormalizeByText);
