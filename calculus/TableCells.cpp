@@ -9,7 +9,7 @@
 #include "formula/Ipunit.h"
 #include "formula/Ipunit2Var.h"
 #include "localization/TransUnit.h"
-#include "platform/Dialogs.h"
+#include "platform/ModalResults.h"
 #include "platform/SysUtils.h"
 
 namespace {
