@@ -84,9 +84,11 @@ class TSegmentPixels {
     int Rounded = 0;
     int Raw = 0;
   };
-  static constexpr int kMemoBits = 11;
-  TCoordinate Coordinate(std::vector<TCoordinate>& memo, const TAxisPixels& axis, Extended low, Extended high,
-                         const Extended& v);
+  static constexpr int kMemoBits = 12;
+  // Works out what is known of v, whose ten bytes are mantissa and signExponent, into c. The numbers are
+  // passed where they lie, so that a lookup that finds v loads none of them.
+  static void Fill(TCoordinate& c, std::uint64_t mantissa, std::uint16_t signExponent,
+                   const TAxisPixels& axis, const Extended& low, const Extended& high, const Extended& v);
 
   TClipBox FBox;
   TAxisPixels FColumns;
