@@ -23,6 +23,10 @@ struct TClipBox {
 // along the line (the new coordinate rounded). False when nothing of it is to be drawn.
 bool ClipRounded(const TClipBox& box, Extended& x0, Extended& y0, Extended& x1, Extended& y1);
 
+// Drawing an equation curve polls Esc after every this many segments, and after its last; Esc leaves
+// the segments up to that poll drawn.
+constexpr int kCurveEscapeSegments = 1024;
+
 // What an equation curve draws for one stored segment: the line between two pixels, when the segment
 // is drawn, and the pixel of its second end, which the line leaves out, when that end lies in the view.
 struct TCurveSegment {
