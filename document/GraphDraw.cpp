@@ -427,10 +427,13 @@ namespace {
 // Segments of an equation curve per item of work: a few columns of the grid it was computed on, so
 // that a line met again from the next column is mostly met by the same thread.
 constexpr int kChunkSegments = 16384;
+static_assert(kChunkSegments % kCurveEscapeSegments == 0, "a chunk holds whole runs between Esc polls");
 
 // What is drawn for one chunk of an equation curve's segments: lines with their second end's pixel
-// (two points a line), lines alone and end pixels alone, and how many of each belong to the segments
-// up to each one.
+// (two points a line), lines alone and end pixels alone, and how many of each belong to the segments up
+// to the end of each run of kCurveEscapeSegments segments. Closed holds room for two points a segment,
+// of which the first ClosedCount are found: a line is written whether or not it is new, and kept when it
+// is.
 struct TCurveChunk {
   struct TReached {
     std::uint32_t Closed;
@@ -438,12 +441,14 @@ struct TCurveChunk {
     std::uint32_t Ends;
   };
   std::vector<TPoint> Closed;
+  std::size_t ClosedCount = 0;
   std::vector<TPoint> Lines;
   std::vector<TPoint> Ends;
   std::vector<TReached> Reached;
 
   void Swap(TCurveChunk& other) {
     Closed.swap(other.Closed);
+    std::swap(ClosedCount, other.ClosedCount);
     Lines.swap(other.Lines);
     Ends.swap(other.Ends);
     Reached.swap(other.Reached);
@@ -467,9 +472,13 @@ class TCurveWorker {
   TCurveWorker(const TClipBox& box, const TAxisPixels& columns, const TAxisPixels& rows)
       : Pixels(box, columns, rows), FClosed(kClosedSize) {}
 
-  // False when the line with its end pixel was found before (remembered by a hash of its ends, the
-  // last of each hash kept). Only short lines are remembered, by their first end and the step to the
-  // second, packed into one number that is never 0.
+  // False when the line with its end pixel was found before (remembered in a table, the last line of
+  // each slot kept). Only short lines are remembered, by their first end and the step to the second,
+  // packed into one number that is never 0. The slot follows the low bits of the first end's column,
+  // its row and the kind of step, so that the lines of neighbouring segments lie close together, a
+  // column of the grid swept up or down is a sweep through memory, and the lines a curve meets again
+  // from the next column of its grid (a few pixels to the side) are still there. Whether a line is new is
+  // about as likely as not, so the result is found without a branch.
   bool NewClosed(TPoint a, TPoint b) {
     const std::int64_t dx = static_cast<std::int64_t>(b.X) - a.X;
     const std::int64_t dy = static_cast<std::int64_t>(b.Y) - a.Y;
@@ -480,11 +489,15 @@ class TCurveWorker {
     const std::uint64_t key = std::uint64_t{1} << 63 | static_cast<std::uint64_t>(a.X + (1 << 24)) << 39 |
                               static_cast<std::uint64_t>(a.Y + (1 << 24)) << 14 |
                               static_cast<std::uint64_t>(dx + 64) << 7 | static_cast<std::uint64_t>(dy + 64);
-    std::uint64_t& entry =
-        FClosed[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kClosedBits))];
-    if (entry == key) return false;
+    // Vertical, horizontal or slanting, and which way.
+    const std::size_t kind = static_cast<std::size_t>(dx != 0) | static_cast<std::size_t>(dy != 0) << 1 |
+                             static_cast<std::size_t>((dx ^ dy) < 0) << 2;
+    const std::size_t slot = (static_cast<std::size_t>(a.X) & 7) * kClosedRows * 8 |
+                             (static_cast<std::size_t>(a.Y) & (kClosedRows - 1)) << 3 | kind;
+    std::uint64_t& entry = FClosed[slot];
+    const bool fresh = entry != key;
     entry = key;
-    return true;
+    return fresh;
   }
   // False when the line was the last one found.
   bool NewLine(TPoint a, TPoint b) {
@@ -507,8 +520,8 @@ class TCurveWorker {
   TSegmentPixels Pixels;
 
  private:
-  static constexpr int kClosedBits = 14;
-  static constexpr std::size_t kClosedSize = std::size_t{1} << kClosedBits;
+  static constexpr std::size_t kClosedRows = 1024;
+  static constexpr std::size_t kClosedSize = kClosedRows << 6;
 
   std::vector<std::uint64_t> FClosed;
   bool FHaveLine = false;
@@ -525,8 +538,8 @@ class TCurveWorker {
 // drawn again changes nothing: the segments' pixels are found on worker threads, which leave out the
 // lines and pixels they found for an earlier segment already (the many segments a curve repeats), and
 // the lines are drawn many at a time as they are ready, while the calling thread polls Esc after every
-// segment and draws up to that segment when it is pressed. Other canvases get every segment drawn in
-// turn.
+// kCurveEscapeSegments segments and draws up to there when it is pressed. Other canvases get every
+// segment drawn in turn, with Esc polled as often.
 void TGraph::DrawEquationCurve(const TDrawContext& context) {
   const TDocPropsRecord& s = context.Settings;
   Extended xEnd = GetXMax(s);
@@ -558,7 +571,8 @@ void TGraph::DrawEquationCurve(const TDrawContext& context) {
         // The line leaves out its last pixel; the curve's segments meet there.
         TPoint end;
         if (pixels.Point(v[2], v[3], end)) canvas->SetPixels(end.X, end.Y, canvas->Pen().Color());
-        if (context.Progress.EscapePressed()) return;
+        if (((r + 1) % kCurveEscapeSegments == 0 || r + 1 == segments) && context.Progress.EscapePressed())
+          return;
       }
     } else {
       const int chunks = (segments + kChunkSegments - 1) / kChunkSegments;
@@ -584,42 +598,46 @@ void TGraph::DrawEquationCurve(const TDrawContext& context) {
             spare.pop_back();
           }
         }
-        out.Closed.clear();
+        const std::size_t count = static_cast<std::size_t>(last - first);
+        // Room for a line of every segment; grown only, so that the memory of a chunk reused is not
+        // written again.
+        if (out.Closed.size() < 2 * count) out.Closed.resize(2 * count);
+        TPoint* const closed = out.Closed.data();
+        std::size_t closedCount = 0;
         out.Lines.clear();
         out.Ends.clear();
-        out.Reached.resize(static_cast<std::size_t>(last - first));
-        for (int r = first; r < last; ++r) {
-          const Extended* const v = values + 4 * static_cast<std::size_t>(r);
-          TCurveChunk::TReached& reached = out.Reached[static_cast<std::size_t>(r - first)];
-          // A segment stored twice in a row draws nothing new.
-          if (r > first && SameEnds(v, v - 4)) {
-            reached = out.Reached[static_cast<std::size_t>(r - first - 1)];
-            continue;
-          }
-          const TCurveSegment segment = own->Pixels.Curve(v);
-          if (segment.Line && segment.EndSet && segment.End == segment.B) {
-            TPoint a = segment.A;
-            TPoint b = segment.B;
-            if (onePixel && (a.X == b.X || a.Y == b.Y) && (b.X < a.X || b.Y < a.Y)) std::swap(a, b);
-            if (own->NewClosed(a, b)) {
-              out.Closed.push_back(a);
-              out.Closed.push_back(b);
+        out.Reached.clear();
+        for (int run = first; run < last; run += kCurveEscapeSegments) {
+          const int runEnd = std::min(last, run + kCurveEscapeSegments);
+          for (int r = run; r < runEnd; ++r) {
+            const Extended* const v = values + 4 * static_cast<std::size_t>(r);
+            // A segment stored twice in a row draws nothing new.
+            if (r > first && SameEnds(v, v - 4)) continue;
+            const TCurveSegment segment = own->Pixels.Curve(v);
+            if (segment.Line && segment.EndSet && segment.End == segment.B) {
+              TPoint a = segment.A;
+              TPoint b = segment.B;
+              if (onePixel && (a.X == b.X || a.Y == b.Y) && (b.X < a.X || b.Y < a.Y)) std::swap(a, b);
+              closed[closedCount] = a;
+              closed[closedCount + 1] = b;
+              closedCount += own->NewClosed(a, b) ? 2 : 0;
+            } else {
+              if (segment.Line && own->NewLine(segment.A, segment.B)) {
+                out.Lines.push_back(segment.A);
+                out.Lines.push_back(segment.B);
+              }
+              if (segment.EndSet && own->NewEnd(segment.End)) out.Ends.push_back(segment.End);
             }
-          } else {
-            if (segment.Line && own->NewLine(segment.A, segment.B)) {
-              out.Lines.push_back(segment.A);
-              out.Lines.push_back(segment.B);
-            }
-            if (segment.EndSet && own->NewEnd(segment.End)) out.Ends.push_back(segment.End);
           }
-          reached = {static_cast<std::uint32_t>(out.Closed.size()),
-                     static_cast<std::uint32_t>(out.Lines.size()),
-                     static_cast<std::uint32_t>(out.Ends.size())};
+          out.Reached.push_back({static_cast<std::uint32_t>(closedCount),
+                                 static_cast<std::uint32_t>(out.Lines.size()),
+                                 static_cast<std::uint32_t>(out.Ends.size())});
         }
+        out.ClosedCount = closedCount;
       };
       const auto draw = [&](int chunk) {
         TCurveChunk& out = found[static_cast<std::size_t>(chunk)];
-        std::span<const TPoint> closed = out.Closed;
+        std::span<const TPoint> closed = std::span<const TPoint>(out.Closed).first(out.ClosedCount);
         std::span<const TPoint> lines = out.Lines;
         std::span<const TPoint> ends = out.Ends;
         bool escape = false;

@@ -85,17 +85,9 @@ TSegmentPixels::TSegmentPixels(const TClipBox& box, const TAxisPixels& columns, 
       box.MaxDX > (view.MaxX - view.MinX) * (1 + 1E-9L) && box.MaxDY > (view.MaxY - view.MinY) * (1 + 1E-9L);
 }
 
-TSegmentPixels::TCoordinate TSegmentPixels::Coordinate(std::vector<TCoordinate>& memo,
-                                                       const TAxisPixels& axis, Extended low, Extended high,
-                                                       const Extended& v) {
-  // The value is known by its ten bytes, read without loading it as a number.
-  std::uint64_t mantissa = 0;
-  std::uint16_t signExponent = 0;
-  std::memcpy(&mantissa, &v, sizeof mantissa);
-  std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof mantissa, sizeof signExponent);
-  const std::uint64_t hash = (mantissa ^ (std::uint64_t{signExponent} << 48)) * 0x9E3779B97F4A7C15ull;
-  TCoordinate& c = memo[static_cast<std::size_t>(hash >> (64 - kMemoBits))];
-  if (c.Used && c.Mantissa == mantissa && c.SignExponent == signExponent) return c;
+void TSegmentPixels::Fill(TCoordinate& c, std::uint64_t mantissa, std::uint16_t signExponent,
+                          const TAxisPixels& axis, const Extended& low, const Extended& high,
+                          const Extended& v) {
   c = TCoordinate{};
   c.Mantissa = mantissa;
   c.SignExponent = signExponent;
@@ -111,7 +103,6 @@ TSegmentPixels::TCoordinate TSegmentPixels::Coordinate(std::vector<TCoordinate>&
       c.RawShown = axis(v, c.Raw);
     }
   }
-  return c;
 }
 
 TCurveSegment TSegmentPixels::Curve(const Extended* ends) {
@@ -119,16 +110,39 @@ TCurveSegment TSegmentPixels::Curve(const Extended* ends) {
     FXMemo.resize(std::size_t{1} << kMemoBits);
     FYMemo.resize(std::size_t{1} << kMemoBits);
   }
+  const TRoundedView& view = FBox.View;
+  // What is known of a coordinate, looked up by its ten bytes (read without loading it as a number) in
+  // a set of two slots, and worked out when it is not there; a new coordinate takes the first slot and
+  // moves the one there to the second, so that two coordinates of a set that come in turn (grid nodes
+  // whose hashes meet) both stay. The slots change as coordinates are looked up, so what is needed of
+  // one is copied before the next is looked up.
+  const auto coordinate = [&](std::vector<TCoordinate>& memo, const TAxisPixels& axis, const Extended& low,
+                              const Extended& high, const Extended& v) -> const TCoordinate& {
+    std::uint64_t mantissa = 0;
+    std::uint16_t signExponent = 0;
+    std::memcpy(&mantissa, &v, sizeof mantissa);
+    std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof mantissa, sizeof signExponent);
+    const std::uint64_t hash = (mantissa ^ (std::uint64_t{signExponent} << 48)) * 0x9E3779B97F4A7C15ull;
+    TCoordinate* const set =
+        memo.data() + (static_cast<std::size_t>(hash >> (64 - kMemoBits)) & ~std::size_t{1});
+    const auto holds = [&](const TCoordinate& c) {
+      return c.Used && c.Mantissa == mantissa && c.SignExponent == signExponent;
+    };
+    if (holds(set[0])) return set[0];
+    if (holds(set[1])) return set[1];
+    set[1] = set[0];
+    Fill(set[0], mantissa, signExponent, axis, low, high, v);
+    return set[0];
+  };
   const Extended& x0 = ends[0];
   const Extended& y0 = ends[1];
   const Extended& x1 = ends[2];
   const Extended& y1 = ends[3];
   TCurveSegment s;
-  const TRoundedView& view = FBox.View;
-  const TCoordinate cx0 = Coordinate(FXMemo, FColumns, view.MinX, view.MaxX, x0);
-  const TCoordinate cy0 = Coordinate(FYMemo, FRows, view.MinY, view.MaxY, y0);
-  const TCoordinate cx1 = Coordinate(FXMemo, FColumns, view.MinX, view.MaxX, x1);
-  const TCoordinate cy1 = Coordinate(FYMemo, FRows, view.MinY, view.MaxY, y1);
+  const TCoordinate cx0 = coordinate(FXMemo, FColumns, view.MinX, view.MaxX, x0);
+  const TCoordinate cy0 = coordinate(FYMemo, FRows, view.MinY, view.MaxY, y0);
+  const TCoordinate cx1 = coordinate(FXMemo, FColumns, view.MinX, view.MaxX, x1);
+  const TCoordinate cy1 = coordinate(FYMemo, FRows, view.MinY, view.MaxY, y1);
   if (cx0.Inside && cy0.Inside && cx1.Inside && cy1.Inside &&
       (FSpansFree || (WellWithin(y0, RoundingSpread(y0), y1, RoundingSpread(y1), FBox.MaxDY) &&
                       WellWithin(x0, RoundingSpread(x0), x1, RoundingSpread(x1), FBox.MaxDX)))) {

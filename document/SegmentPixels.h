@@ -23,6 +23,10 @@ struct TClipBox {
 // along the line (the new coordinate rounded). False when nothing of it is to be drawn.
 bool ClipRounded(const TClipBox& box, Extended& x0, Extended& y0, Extended& x1, Extended& y1);
 
+// Drawing an equation curve polls Esc after every this many segments, and after its last; Esc leaves
+// the segments up to that poll drawn.
+constexpr int kCurveEscapeSegments = 1024;
+
 // What an equation curve draws for one stored segment: the line between two pixels, when the segment
 // is drawn, and the pixel of its second end, which the line leaves out, when that end lies in the view.
 struct TCurveSegment {
@@ -84,9 +88,11 @@ class TSegmentPixels {
     int Rounded = 0;
     int Raw = 0;
   };
-  static constexpr int kMemoBits = 11;
-  TCoordinate Coordinate(std::vector<TCoordinate>& memo, const TAxisPixels& axis, Extended low, Extended high,
-                         const Extended& v);
+  static constexpr int kMemoBits = 12;
+  // Works out what is known of v, whose ten bytes are mantissa and signExponent, into c. The numbers are
+  // passed where they lie, so that a lookup that finds v loads none of them.
+  static void Fill(TCoordinate& c, std::uint64_t mantissa, std::uint16_t signExponent,
+                   const TAxisPixels& axis, const Extended& low, const Extended& high, const Extended& v);
 
   TClipBox FBox;
   TAxisPixels FColumns;

@@ -293,7 +293,8 @@ TEST_F(CurveDrawing, ManyLinesAtOnceSetThePixelsOfTheSegmentsOneByOne) {
       gPolls = 0;
       gEscAtPoll = 0;
       document.Graph->Draw();
-      EXPECT_EQ(gPolls, document.Segments());  // Esc is polled after every segment
+      // Esc is polled after every run of segments and after the last one.
+      EXPECT_EQ(gPolls, (document.Segments() + kCurveEscapeSegments - 1) / kCurveEscapeSegments);
       const TComparison comparison = Compare(document.Bitmap, reference, document.Graph->Record().Color);
       EXPECT_GT(comparison.Curve, 500);
       EXPECT_EQ(comparison.Differing, 0);
@@ -301,26 +302,35 @@ TEST_F(CurveDrawing, ManyLinesAtOnceSetThePixelsOfTheSegmentsOneByOne) {
   }
 }
 
-// Esc after a segment leaves that segment and every one before it drawn, and none after it.
+// Esc at a poll leaves the segments up to that poll drawn, and none after them: many lines at a time on
+// an image, and one by one when the pen inverts.
 TEST_F(CurveDrawing, EscLeavesTheSegmentsUpToItsPollDrawn) {
   TCurveDocument document(kCurves[0]);
   const int segments = document.Segments();
-  for (const int escAt : {1, 16385, segments / 3, segments - 1}) {
+  const int polls = (segments + kCurveEscapeSegments - 1) / kCurveEscapeSegments;
+  ASSERT_GT(polls, 40);
+  // The first poll, the first of the second chunk of work, one in the middle and the last but one.
+  for (const int escAt : {1, 17, polls / 3, polls - 1}) {
     SCOPED_TRACE(escAt);
-    TBitmap reference(640, 400);
-    document.DrawOneByOne(reference, escAt);
-    for (const int threads : {1, 4}) {
-      SCOPED_TRACE(threads);
-      TWorkerTeam::SetThreadCount(threads);
-      document.Bitmap.Canvas().Brush().SetColor(clWhite);
-      document.Bitmap.Canvas().FillRect(TRect{0, 0, 640, 400});
-      gPolls = 0;
-      gEscAtPoll = escAt;
-      document.Graph->Draw();
-      EXPECT_EQ(gPolls, escAt);
-      const TComparison comparison = Compare(document.Bitmap, reference, document.Graph->Record().Color);
-      EXPECT_GT(comparison.Curve, 0);
-      EXPECT_EQ(comparison.Differing, 0);
+    for (const TPenMode mode : {pmCopy, pmXor}) {
+      SCOPED_TRACE(mode);
+      TBitmap reference(640, 400);
+      reference.Canvas().Pen().SetMode(mode);
+      document.DrawOneByOne(reference, escAt * kCurveEscapeSegments);
+      for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        TWorkerTeam::SetThreadCount(threads);
+        document.Bitmap.Canvas().Brush().SetColor(clWhite);
+        document.Bitmap.Canvas().FillRect(TRect{0, 0, 640, 400});
+        document.Bitmap.Canvas().Pen().SetMode(mode);
+        gPolls = 0;
+        gEscAtPoll = escAt;
+        document.Graph->Draw();
+        EXPECT_EQ(gPolls, escAt);
+        const TComparison comparison = Compare(document.Bitmap, reference, document.Graph->Record().Color);
+        EXPECT_GT(comparison.Curve, 0);
+        EXPECT_EQ(comparison.Differing, 0);
+      }
     }
   }
 }
