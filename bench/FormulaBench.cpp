@@ -1,11 +1,11 @@
 // Formula evaluation speed: nanoseconds per evaluation of a few formulas through TCalculator and
-// TCalculator2Var, through muparser (when installed) and as native C++ code, over a shuffled sweep of
-// variable values or, for a grid formula, row by row over a 64 x 64 grid as equation curves and
-// inequality regions are computed; NormalizeNumber alone, fast and by text. For the polynomials, the
-// evaluator's own arithmetic in native code (powers through exp and ln, one logarithm per evaluation)
-// shows what the evaluator's frame costs beyond it. The same cubic written with products has almost no
-// arithmetic to subtract: its frame is the interpreter's share alone (dispatch, operands, checks, the
-// evaluation's setup), free of the noise of two large times. A summary of the ratios follows the run.
+// TCalculator2Var and as native C++ code, over a shuffled sweep of variable values or, for a grid
+// formula, row by row over a 64 x 64 grid as equation curves and inequality regions are computed;
+// NormalizeNumber alone, fast and by text. For the polynomials, the evaluator's own arithmetic in native
+// code (powers through exp and ln, one logarithm per evaluation) shows what the evaluator's frame costs
+// beyond it. The same cubic written with products has almost no arithmetic to subtract: its frame is the
+// interpreter's share alone (dispatch, operands, checks, the evaluation's setup), free of the noise of
+// two large times. A summary of the ratios follows the run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,13 +21,9 @@
 #include "formula/Ipunit.h"
 #include "formula/Ipunit2Var.h"
 
-#if defined(CURVELLA_HAVE_MUPARSER)
-#include <muParser.h>
-#endif
-
 namespace {
 
-// 25 nested arithmetic operations; the same text is a formula for both parsers and a C++ expression.
+// 25 nested arithmetic operations; the same text is a formula and a C++ expression.
 // clang-format off
 #define DEEP_FORMULA (((((((((((((((((((((((x+1)*x)-2)/3)+x)*4)-x)/5)+6)*x)-7)/(x+8))+x)*9)-10)/11)+x)*x)-12)/13)*x)-15)/(x+16))
 // clang-format on
@@ -39,8 +35,7 @@ constexpr std::size_t kGridSide = 64;  // kGridSide * kGridSide = kSweep
 
 struct TFormula {
   std::string name;
-  std::string text;      // in the program's formula language
-  std::string peerText;  // in muparser's
+  std::string text;  // in the program's formula language
   bool twoVariables;
   Extended (*native)(Extended x, Extended y);
   Extended low, high;  // range of the variables
@@ -60,32 +55,31 @@ Extended PowerRule(Extended x, Extended lnAbs, int n) {
 
 const std::vector<TFormula>& Formulas() {
   static const std::vector<TFormula> formulas = {
-      {"Polynomial", "2*x^3-4*x^2+x-7", "2*x^3-4*x^2+x-7", false,
+      {"Polynomial", "2*x^3-4*x^2+x-7", false,
        [](Extended x, Extended) { return 2 * x * x * x - 4 * x * x + x - 7; }, -10, 10, false,
        [](Extended x) {
          const Extended lnAbs = x != 0 ? std::log(std::fabs(x)) : 0;
          return NormalizeNumber(2 * PowerRule(x, lnAbs, 3) - 4 * PowerRule(x, lnAbs, 2) + x - 7);
        }},
-      {"Cubic", "x^3-2*x^2+x-1", "x^3-2*x^2+x-1", false,
-       [](Extended x, Extended) { return x * x * x - 2 * x * x + x - 1; }, -10, 10, false,
+      {"Cubic", "x^3-2*x^2+x-1", false, [](Extended x, Extended) { return x * x * x - 2 * x * x + x - 1; },
+       -10, 10, false,
        [](Extended x) {
          const Extended lnAbs = x != 0 ? std::log(std::fabs(x)) : 0;
          return NormalizeNumber(PowerRule(x, lnAbs, 3) - 2 * PowerRule(x, lnAbs, 2) + x - 1);
        }},
-      {"ProductCubic", "x*x*x-2*x*x+x-1", "x*x*x-2*x*x+x-1", false,
+      {"ProductCubic", "x*x*x-2*x*x+x-1", false,
        [](Extended x, Extended) { return x * x * x - 2 * x * x + x - 1; }, -10, 10, false,
        [](Extended x) { return NormalizeNumber(x * x * x - 2 * x * x + x - 1); }},
-      {"SineGauss", "sin(x)*exp(-x^2/10)", "sin(x)*exp(-(x^2)/10)", false,
+      {"SineGauss", "sin(x)*exp(-x^2/10)", false,
        [](Extended x, Extended) { return std::sin(x) * std::exp(-x * x / 10); }, -10, 10},
-      {"RootLog", "sqrt(abs(x))+ln(x^2+1)", "sqrt(abs(x))+ln(x^2+1)", false,
+      {"RootLog", "sqrt(abs(x))+ln(x^2+1)", false,
        [](Extended x, Extended) { return std::sqrt(std::fabs(x)) + std::log(x * x + 1); }, -10, 10},
-      {"Disc", "x^2+y^2<4", "x^2+y^2<4", true,
+      {"Disc", "x^2+y^2<4", true,
        [](Extended x, Extended y) { return static_cast<Extended>(x * x + y * y < 4); }, -3, 3},
-      {"DiscGrid", "x^2+y^2<4", "x^2+y^2<4", true,
+      {"DiscGrid", "x^2+y^2<4", true,
        [](Extended x, Extended y) { return static_cast<Extended>(x * x + y * y < 4); }, -3, 3, true},
-      {"Deep25", STRINGIZE(DEEP_FORMULA),
-                           STRINGIZE(DEEP_FORMULA), false,
-                                     [](Extended x, Extended) -> Extended { return DEEP_FORMULA; }, -2, 2},
+      {"Deep25",
+       STRINGIZE(DEEP_FORMULA), false, [](Extended x, Extended) -> Extended { return DEEP_FORMULA; }, -2, 2},
       };
   return formulas;
 }
@@ -167,29 +161,6 @@ void Arithmetic(benchmark::State& state, const TFormula* formula) {
   }
 }
 
-#if defined(CURVELLA_HAVE_MUPARSER)
-void Muparser(benchmark::State& state, const TFormula* formula) {
-  const TPoints points = Points(*formula);
-  std::vector<double> xs, ys;
-  for (std::size_t i = 0; i < kSweep; ++i) {
-    xs.push_back(static_cast<double>(points.X(i)));
-    ys.push_back(static_cast<double>(points.Y(i)));
-  }
-  double x = 0, y = 0;
-  mu::Parser parser;
-  parser.DefineVar("x", &x);
-  parser.DefineVar("y", &y);
-  parser.SetExpr(formula->peerText);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    x = xs[i];
-    y = ys[i];
-    benchmark::DoNotOptimize(parser.Eval());
-    i = (i + 1) % kSweep;
-  }
-}
-#endif
-
 void NormalizeFast(benchmark::State& state) {
   const auto values = Sweep(-1E6L, 1E6L, 3);
   std::size_t i = 0;
@@ -223,15 +194,12 @@ class TSummaryReporter : public TMedianReporter {
  public:
   void PrintSummary() const {
     std::printf("\nNanoseconds per evaluation (NormalizeNumber on) and ratios:\n");
-    std::printf("%-12s %10s %10s %10s %12s %12s\n", "formula", "curvella", "muparser", "native", "/muparser",
-                "/native");
+    std::printf("%-12s %10s %10s %12s\n", "formula", "curvella", "native", "/native");
     for (const TFormula& formula : Formulas()) {
       const double ours = Time("Curvella/" + formula.name);
-      const double peer = Time("Muparser/" + formula.name);
       const double native = Time("Native/" + formula.name);
-      std::printf("%-12s %10s %10s %10s %12s %12s\n", formula.name.c_str(), Figure(ours).c_str(),
-                  Figure(peer).c_str(), Figure(native).c_str(), Ratio(ours, peer).c_str(),
-                  Ratio(ours, native).c_str());
+      std::printf("%-12s %10s %10s %12s\n", formula.name.c_str(), Figure(ours).c_str(),
+                  Figure(native).c_str(), Ratio(ours, native).c_str());
     }
     const double baseline = Time("NormalizeNumber/Baseline");
     const double normalize = Time("NormalizeNumber/Fast") - baseline;
@@ -255,9 +223,6 @@ class TSummaryReporter : public TMedianReporter {
 int main(int argc, char** argv) {
   for (const TFormula& formula : Formulas()) {
     benchmark::RegisterBenchmark(("Curvella/" + formula.name).c_str(), Curvella, &formula);
-#if defined(CURVELLA_HAVE_MUPARSER)
-    benchmark::RegisterBenchmark(("Muparser/" + formula.name).c_str(), Muparser, &formula);
-#endif
     benchmark::RegisterBenchmark(("Native/" + formula.name).c_str(), Native, &formula);
     if (formula.arithmetic != nullptr)
       benchmark::RegisterBenchmark(("Arithmetic/" + formula.name).c_str(), Arithmetic, &formula);

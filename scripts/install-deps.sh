@@ -7,7 +7,6 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   fonts-liberation fonts-dejavu-core
-  libmuparser-dev
   # End-to-end tests: a virtual X server, a window manager, input, screenshots and pixel reading, PDF pages.
   xvfb openbox xdotool x11-utils imagemagick poppler-utils
 )
