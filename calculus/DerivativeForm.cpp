@@ -19,17 +19,16 @@ TDerivativeForm::TDerivativeForm(TComponent* owner) : TToolDialog(owner) {
   // The fields of each kind with a derivative, captioned as the graph dialog captions its formulas.
   const struct {
     TEdit** Edit;
-    TLabel** Label;
     const char* Name;
     const char* LabelName;
     std::int32_t Kind;
     int Formula;
   } fields[] = {
-      {&FormulaYFromXEdit, &FYFromXLabel, "FormulaYFromXEdit", "YFromXLabel", gkYFromX, 0},
-      {&FormulaXFromYEdit, &FXFromYLabel, "FormulaXFromYEdit", "XFromYLabel", gkXFromY, 0},
-      {&FormulaPolarEdit, &FPolarLabel, "FormulaPolarEdit", "PolarLabel", gkPolar, 0},
-      {&FormulaParamXEdit, &FParamXLabel, "FormulaParamXEdit", "ParamXLabel", gkParam, 0},
-      {&FormulaParamYEdit, &FParamYLabel, "FormulaParamYEdit", "ParamYLabel", gkParam, 1},
+      {&FormulaYFromXEdit, "FormulaYFromXEdit", "YFromXLabel", gkYFromX, 0},
+      {&FormulaXFromYEdit, "FormulaXFromYEdit", "XFromYLabel", gkXFromY, 0},
+      {&FormulaPolarEdit, "FormulaPolarEdit", "PolarLabel", gkPolar, 0},
+      {&FormulaParamXEdit, "FormulaParamXEdit", "ParamXLabel", gkParam, 0},
+      {&FormulaParamYEdit, "FormulaParamYEdit", "ParamYLabel", gkParam, 1},
   };
   for (const auto& field : fields) {
     const int top = 20 + 28 * field.Formula;
@@ -37,11 +36,11 @@ TDerivativeForm::TDerivativeForm(TComponent* owner) : TToolDialog(owner) {
     *field.Edit = Make<TEdit>(FormulaGroupBox, field.Name, 56, top, 309, 21);
     (*field.Edit)->SetReadOnly(true);
     (*field.Edit)->SetMaxLength(250);
-    *field.Label = MakeLabel(FormulaGroupBox, field.LabelName,
-                             GraphKindRow(field.Kind).Formulas[index].Caption, 12, top + 4, *field.Edit);
     TKindFields& kindFields = FKindFields[static_cast<std::size_t>(field.Kind)];
     kindFields.Edits[index] = *field.Edit;
-    kindFields.Labels[index] = *field.Label;
+    kindFields.Labels[index] =
+        MakeLabel(FormulaGroupBox, field.LabelName, GraphKindRow(field.Kind).Formulas[index].Caption, 12,
+                  top + 4, *field.Edit);
   }
   ErrorEdit = Make<TEdit>(FormulaGroupBox, "ErrorEdit", 12, 24, 353, 21);
   ErrorEdit->SetReadOnly(true);

@@ -39,11 +39,6 @@ class TDerivativeForm : public TToolDialog {
  private:
   const TGraph* SelectedGraph() const;
 
-  TLabel* FYFromXLabel;
-  TLabel* FXFromYLabel;
-  TLabel* FPolarLabel;
-  TLabel* FParamXLabel;
-  TLabel* FParamYLabel;
   // The formula fields and their labels of each kind with a derivative, in the order of its formulas.
   struct TKindFields {
     std::array<TEdit*, 2> Edits{};
