@@ -13,6 +13,7 @@
 
 #include "platform/GuiApplication.h"
 #include "platform/PainterTarget.h"
+#include "platform/Restore.h"
 
 namespace {
 
@@ -139,6 +140,18 @@ void TPrinter::BeginDoc() {
   if (FJob) throw EPrinter("Printing in progress");
   const bool toFile = PrintsToFile();
   if (toFile && FFileName.empty()) throw EPrinter("No file to print to");
+  bool created = false;
+  if (toFile) {
+    // A file that cannot be written ends the job before the device starts (which would only warn);
+    // an existing file is left as it is until the device writes it.
+    QFile probe(QString::fromStdString(FFileName));
+    created = !probe.exists();
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+      throw EPrinter("Cannot start printing on " + FPrinters[static_cast<std::size_t>(FPrinterIndex)]);
+  }
+  const TScopeExit removeCreated([&]() noexcept {
+    if (created && !FJob) QFile::remove(QString::fromStdString(FFileName));
+  });
   auto job = std::make_unique<TPrinterJob>();
   job->Device = MakeDevice(toFile, FPrinters[static_cast<std::size_t>(FPrinterIndex)], FFileName, FPaperName,
                            FOrientation, FTitle);

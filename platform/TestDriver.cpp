@@ -4,12 +4,14 @@
 #include <functional>
 
 #include <QApplication>
+#include <QExposeEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "platform/Forms.h"
 #include "platform/KeyMap.h"
@@ -146,6 +148,7 @@ TTestDriver::~TTestDriver() {
   }
   winlayer::State().Hooks.clear();
   winlayer::State().Timers.clear();
+  winlayer::State().PollHook = nullptr;
   winlayer::ResetQueueAndInput();
   winlayer::ApplicationActivated(false);
   winlayer::SetTestClock(false);
@@ -328,6 +331,17 @@ void TTestDriver::PostClick(TControl* control, int x, int y) {
 
 void TTestDriver::PostCloseRequest(TCustomForm* form) {
   if (QWidget* widget = WidgetOf(form->Handle())) QCoreApplication::postEvent(widget, new QCloseEvent);
+}
+
+void TTestDriver::PostExpose(TCustomForm* form) {
+  QWidget* widget = WidgetOf(form->Handle());
+  if (widget) widget = widget->window();
+  QWindow* window = widget ? widget->windowHandle() : nullptr;
+  if (window) QCoreApplication::postEvent(window, new QExposeEvent(QRegion(QRect(QPoint(), window->size()))));
+}
+
+void TTestDriver::OnPoll(std::function<void()> action) {
+  winlayer::State().PollHook = std::move(action);
 }
 
 void TTestDriver::KeyDown(std::uint16_t key, TShiftState shift) {

@@ -71,6 +71,12 @@ class TTestDriver {
   // manager's request to close a form (its close button), both waiting among the toolkit's events.
   void PostClick(TControl* control, int x, int y);
   void PostCloseRequest(TCustomForm* form);
+  // The window system asks to paint the whole form again (it was uncovered, or mapped late on a busy
+  // machine): the request waits among the toolkit's events.
+  void PostExpose(TCustomForm* form);
+  // Runs action each time a long computation or painting polls the toolkit for Esc, just before the
+  // poll looks (what the action posts is what the poll finds waiting); nullptr ends it.
+  void OnPoll(std::function<void()> action);
 
   // ---- The loop ----
 

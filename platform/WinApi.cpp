@@ -6,6 +6,7 @@
 #include <QBitmap>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QExposeEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,12 +14,14 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "platform/Forms.h"
+#include "platform/GuiApplication.h"
 #include "platform/KeyMap.h"
 #include "platform/Overlay.h"
 #include "platform/Restore.h"
@@ -736,6 +739,15 @@ void WaitMessage() {
   PumpToolkit(true);
 }
 
+namespace {
+
+bool RepaintOnPoll() {
+  static const bool repaint = std::getenv("CURVELLA_TEST_REPAINT_ON_POLL") != nullptr;
+  return repaint;
+}
+
+}  // namespace
+
 bool PollKeyPress(UINT virtualKey) {
   EnsureLayer();
   TLayerState& s = State();
@@ -767,6 +779,18 @@ bool PollKeyPress(UINT virtualKey) {
   {
     ++State().Polling;
     const TScopeExit pollingEnds([]() noexcept { --State().Polling; });
+    if (s.PollHook) s.PollHook();
+    if (RepaintOnPoll()) {
+      // End-to-end tests: every poll finds the windows to be painted whole and exposed again, as a
+      // busy machine's late window-manager work (placing, sizing, mapping them) leaves them.
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible()) widget->update();
+      for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible())
+          QCoreApplication::postEvent(window, new QExposeEvent(QRegion(QRect(QPoint(), window->size()))));
+    }
+    // Inside a painting the toolkit takes input only: the application object holds back every
+    // request to paint until the painting has ended (EnsureGuiApplication).
     PumpToolkit(false);
   }
   if (s.PollKeyHit) pressed = true;
@@ -1155,7 +1179,8 @@ void SetTopmost(TWindowRecord* r, bool topmost) {
 
 bool winlayer::KeepModalAbove(HWND modal) {
   TWindowRecord* r = Record(modal);
-  if (!r || r->Topmost || r->Visible || r->Kind != TWindowKind::Form || !TopmostWindowShown(modal)) return false;
+  if (!r || r->Topmost || r->Visible || r->Kind != TWindowKind::Form || !TopmostWindowShown(modal))
+    return false;
   r->Topmost = true;
   if (r->Host) r->Host->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   return true;
@@ -1498,7 +1523,9 @@ bool UpdateWindow(HWND hwnd) {
   if (!IsWindowVisible(hwnd)) return true;
   // A window with nothing to paint is left alone: long computations update after every step.
   if (!r->NcInvalid && r->Invalid.isEmpty()) return true;
-  PaintPending(r);
+  // Nothing paints while a painting is on the stack: what a painting asks to show now (the status
+  // bar's text) is painted by the toolkit's next painting, after this one.
+  if (!ToolkitPainting()) PaintPending(r);
   if ((r = Record(hwnd)) && r->Host) r->Host->update();
   return true;
 }

@@ -468,8 +468,9 @@ void THostWidget::paintEvent(QPaintEvent* event) {
   TWindowRecord* r = Record;
   if (!r || r->Destroying) return;
   if (Polling()) {
-    // A long computation or painting polls: the window shows the picture it has and paints what
-    // waits from the next loop.
+    // A long computation polls: the window shows the picture it has and paints what waits from the
+    // next loop. (A poll inside a painting gets here not at all: the application object holds every
+    // request to paint back until the painting has ended.)
     DeferPainting(r);
   } else {
     TDeliveryScope scope;

@@ -354,6 +354,8 @@ struct TLayerState {
   bool PollKeyHit = false;
   std::uint32_t LastPoll = 0;
   bool PollTimeKnown = false;
+  // Tests: runs each time a poll looks at the toolkit, just before it looks.
+  std::function<void()> PollHook;
   // Work of the layer that waits for the next loop (WM_LAYERCALL carries its number).
   std::map<WPARAM, std::function<void()>> LayerCalls;
   WPARAM NextLayerCall = 1;

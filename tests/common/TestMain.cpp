@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
   std::string pattern = (std::filesystem::temp_directory_path() / "curvella-test-XXXXXX").string();
   if (char* dir = mkdtemp(pattern.data())) gProcessDir = dir;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Toolkit warnings about painting are faults: they end the test program with the message.
+  setenv("CURVELLA_STRICT", "1", 0);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new TFreshState);
   const int result = RUN_ALL_TESTS();
