@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test: first the whole project in Release, then the test programs
-# of every library once more under AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer.
+# of every library once more under AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer,
+# and last the fuzz targets (clang, libFuzzer), each run once over its seeds.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -52,3 +53,6 @@ for suite in "${failed[@]}"; do
 done
 [ ${#failed[@]} -eq 0 ] || exit 1
 echo "Sanitizer run passed: ${sanitized[*]}"
+
+# The fuzz targets still build with clang and take their seeds: each runs once over them.
+stage "Fuzz target replay" scripts/fuzz.sh --replay build/fuzz-replay

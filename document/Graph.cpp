@@ -255,11 +255,11 @@ bool TGraph::Calculate(const TComputeContext& context) {
     case gkDifField:
       return CalculateDirectionField(own);
     case gkTable:
-      if (own.RunComplete) CalculateTable(own.Progress);
-      return own.RunComplete;
+      if (context.RunComplete) CalculateTable(context.Progress);
+      return context.RunComplete;
     default:
       // A kind no graph can have: nothing to compute.
       FreePoints();
-      return own.RunComplete;
+      return context.RunComplete;
   }
 }

@@ -1,6 +1,7 @@
 // Writes the starting corpora of the fuzz targets: MakeSeeds <folder> fills <folder>/DocFile and
 // <folder>/OldFormat with small valid documents of every kind, <folder>/TableText with table texts,
-// <folder>/DkTree with docking layouts and <folder>/BarLayout with a toolbar layout. A document seed
+// <folder>/DkTree with docking layouts, <folder>/BarLayout with a toolbar layout and <folder>/Formula
+// with formulas. A document seed
 // that its reader refuses is reported and makes the program fail.
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,25 @@ void WriteDockSeeds(const std::filesystem::path& folder) {
             toText(2, EncodeDkFormPlacement(TDkFormPlacement{TRect{10, 10, 300, 200}, 150, 200, true, 2})));
 }
 
+// Formulas: functions, powers, implicit products, relations and logic, two variables, and faults.
+void WriteFormulaSeeds(const std::filesystem::path& folder) {
+  const char* formulas[] = {
+      "2x^3-4x^2+x-7",
+      "sin(x)*exp(-x^2/10)",
+      "sqrt(abs(x))+ln(x^2+1)-lg(x)",
+      "1/x+x^x",
+      "int(x)+frac(x)+round(x)+sign(x)",
+      "sinh(x)/cosh(x)+coth(x)",
+      "x<1 and x>-1 or not x=0 xor x<>2",
+      "x^2+y^2-9",
+      "sin x",
+      "(x+1",
+      "1E500*x",
+  };
+  int number = 0;
+  for (const char* formula : formulas) WriteSeed(folder, "formula" + std::to_string(number++), formula);
+}
+
 }  // namespace
 
 // A settings file holding a toolbar layout as the bar framework writes it.
@@ -169,5 +189,6 @@ int main(int argc, char** argv) {
   WriteTableSeeds(root / "TableText");
   WriteDockSeeds(root / "DkTree");
   WriteBarLayoutSeeds(root / "BarLayout");
+  WriteFormulaSeeds(root / "Formula");
   return gRefused ? 1 : 0;
 }

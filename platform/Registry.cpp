@@ -21,6 +21,11 @@ namespace {
 // Names, texts and components escape "%", "=", "\", DEL and control characters as %XX.
 constexpr std::string_view kHeader = "CurvellaSettings 1";
 
+// The deepest key the file holds: the program's own key paths are a few levels deep. A deeper key line
+// is damaged (or hostile) and is dropped on reading; keys deeper than this, which calls can still
+// create, are left out of the file, which could not give them back.
+constexpr std::size_t kMaxKeyDepth = 64;
+
 struct Value {
   std::string name;
   TRegDataType type = rdString;
@@ -33,7 +38,26 @@ struct Value {
 struct Node {
   std::string name;
   std::vector<Value> values;
-  std::map<std::string, std::unique_ptr<Node>> keys;  // by case-folded name
+  using Keys = std::map<std::string, std::unique_ptr<Node>>;
+  Keys keys;  // by case-folded name
+
+  Node() = default;
+
+  // Frees the keys below one at a time instead of through nested destructors, whose depth would be
+  // the key's depth.
+  ~Node() {
+    std::vector<std::unique_ptr<Node>> doomed;
+    const auto detach = [&doomed](Node& node) {
+      for (auto& [folded, child] : node.keys) doomed.push_back(std::move(child));
+      node.keys.clear();
+    };
+    detach(*this);
+    while (!doomed.empty()) {
+      const std::unique_ptr<Node> node = std::move(doomed.back());
+      doomed.pop_back();
+      detach(*node);
+    }
+  }
 
   Value* FindValue(std::string_view valueName) {
     for (Value& value : values)
@@ -147,8 +171,7 @@ class Store {
     if (!FDirty) return true;
     std::string text(kHeader);
     text += '\n';
-    std::vector<std::string> path;
-    Write(FRoot, path, text);
+    Write(FRoot, text);
     if (!platform::WriteFileAtomically(FFileName, text)) return false;
     FDirty = false;
     return true;
@@ -165,11 +188,35 @@ class Store {
     FDirty = false;
   }
 
-  static void Write(const Node& node, std::vector<std::string>& path, std::string& text) {
+  // A key on the way down from the root, and the subkey of it to write next.
+  struct Visit {
+    const Node* node;
+    Node::Keys::const_iterator next;
+  };
+
+  // Writes the key and the keys below it, each before its subkeys in name order, down to the deepest
+  // key the file holds. The walk keeps its own stack: a key can be as deep as calls made it.
+  static void Write(const Node& root, std::string& text) {
+    std::vector<Visit> stack{{&root, root.keys.begin()}};
+    WriteKey(root, stack, text);
+    while (!stack.empty()) {
+      Visit& top = stack.back();
+      if (top.next == top.node->keys.end() || stack.size() > kMaxKeyDepth) {
+        stack.pop_back();
+        continue;
+      }
+      const Node& child = *(top.next++)->second;
+      stack.push_back({&child, child.keys.begin()});
+      WriteKey(child, stack, text);
+    }
+  }
+
+  // The key line of the last key of the walk (the names of the keys below the root) and its values.
+  static void WriteKey(const Node& node, const std::vector<Visit>& walk, std::string& text) {
     text += "K ";
-    for (std::size_t i = 0; i < path.size(); ++i) {
-      if (i > 0) text += '\\';
-      text += Escape(path[i]);
+    for (std::size_t i = 1; i < walk.size(); ++i) {
+      if (i > 1) text += '\\';
+      text += Escape(walk[i].node->name);
     }
     text += '\n';
     for (const Value& value : node.values) {
@@ -192,11 +239,6 @@ class Store {
           break;
       }
       text += '\n';
-    }
-    for (const auto& [folded, child] : node.keys) {
-      path.push_back(child->name);
-      Write(*child, path, text);
-      path.pop_back();
     }
   }
 
@@ -235,11 +277,13 @@ class Store {
     }
   }
 
-  // The components of a key line's path; none when a component is empty or badly escaped.
+  // The components of a key line's path; none when a component is empty or badly escaped, or when
+  // the path is deeper than the file may hold.
   static std::optional<std::vector<std::string>> ParseKeyPath(std::string_view body) {
     std::vector<std::string> path;
     std::size_t start = 0;
     while (!body.empty() && start <= body.size()) {
+      if (path.size() == kMaxKeyDepth) return std::nullopt;
       std::size_t slash = body.find('\\', start);
       if (slash == std::string_view::npos) slash = body.size();
       std::string component;

@@ -12,7 +12,8 @@
 // one store, read from the file at first use. A TRegistry that changed something writes the whole
 // store to the file (atomically) when it is freed, and also when it closes a key unless LazyWrite is
 // on. An unreadable file is read as an empty store; in a damaged one, each line that cannot be read
-// is dropped on its own and every other value is kept.
+// is dropped on its own and every other value is kept. A key more than 64 levels deep is such a line;
+// calls may make deeper keys, but the file keeps only the 64 levels it can give back.
 
 class ERegistryException : public Exception {
  public:

@@ -1,13 +1,16 @@
-// The settings store: keys, typed values, type errors, persistence across processes, damaged files.
+// The settings store: keys, typed values, type errors, persistence across processes, damaged files,
+// deep keys and many keys.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -281,6 +284,117 @@ TEST(Registry, ADamagedLineOfTheStoreFileIsDroppedAndEveryGoodValueKept) {
     EXPECT_NE(written.find("Software\\Curvella|Ok=1\n"), std::string::npos) << c.Name;
     if (!c.Values.empty()) EXPECT_NE(written.find("Software|Name=Graph\n"), std::string::npos) << c.Name;
   }
+}
+
+// A key path of the given depth: "a\a\...\a".
+std::string DeepPath(std::size_t depth) {
+  std::string path;
+  path.reserve(2 * depth);
+  for (std::size_t i = 0; i < depth; ++i) path += i == 0 ? "a" : "\\a";
+  return path;
+}
+
+// The most components of a key line of the store file.
+std::size_t DeepestKeyLine(const std::string& text) {
+  std::size_t deepest = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    if (line.size() > 2 && line.starts_with("K "))
+      deepest = std::max<std::size_t>(deepest, std::count(line.begin(), line.end(), '\\') + 1);
+    start = end + 1;
+  }
+  return deepest;
+}
+
+TEST(Registry, AKeyLineDeeperThanSixtyFourLevelsIsDamagedAndDroppedAlone) {
+  const struct {
+    std::size_t Depth;
+    bool Kept;
+  } cases[] = {{64, true}, {65, false}, {200000, false}};
+  for (const auto& c : cases) {
+    const std::string deep = DeepPath(c.Depth);
+    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(),
+                                              "CurvellaSettings 1\nK Software\nS Name=Graph\nK " + deep +
+                                                  "\nS Deep=1\nK Software\\Curvella\nI Count=7\n"));
+    ResetRegistryStore();
+    {
+      TRegistry registry;
+      EXPECT_EQ(registry.KeyExists("\\a"), c.Kept) << c.Depth;
+      EXPECT_EQ(registry.OpenKeyReadOnly("\\" + deep), c.Kept) << c.Depth;
+      ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software")) << c.Depth;
+      EXPECT_EQ(registry.ReadString("Name"), "Graph") << c.Depth;
+      ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella", false)) << c.Depth;
+      EXPECT_EQ(registry.ReadInteger("Count"), 7) << c.Depth;
+      registry.WriteInteger("Ok", 1);
+    }
+    // Written back: the good lines, and the deep key only where it was read.
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), text));
+    EXPECT_EQ(DeepestKeyLine(text), c.Kept ? c.Depth : 2) << c.Depth;
+    ResetRegistryStore();
+    EXPECT_EQ(StoredValues(),
+              (c.Kept ? deep + "|Deep=1\n" : "") +
+                  "Software|Name=Graph\nSoftware\\Curvella|Count=7\nSoftware\\Curvella|Ok=1\n")
+        << c.Depth;
+  }
+}
+
+TEST(Registry, AKeyMadeDeepByCallsIsWrittenDownToSixtyFourLevelsAndFreed) {
+  // In a process of its own, whose end shows that writing and freeing the deep key came through.
+  const int code = RunInChild([] {
+    {
+      TRegistry registry;
+      registry.OpenKey("\\Software\\Curvella", true);
+      registry.WriteString("Name", "Graph");
+      if (!registry.OpenKey("\\" + DeepPath(200000), true)) throw 1;
+      registry.WriteString("Deepest", "1");
+      if (!registry.OpenKey("\\" + DeepPath(64), false)) throw 1;
+      registry.WriteString("Bound", "1");
+    }                      // written
+    ResetRegistryStore();  // freed whole
+    TRegistry registry;
+    if (!registry.OpenKey("\\b\\" + DeepPath(200000), true)) throw 1;
+    registry.CloseKey();
+    if (!registry.DeleteKey("\\b")) throw 1;  // freed by itself
+  });
+  EXPECT_EQ(code, 0);
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), text));
+  EXPECT_EQ(DeepestKeyLine(text), 64u);
+  EXPECT_EQ(StoredValues(), DeepPath(64) + "|Bound=1\nSoftware\\Curvella|Name=Graph\n");
+}
+
+TEST(Registry, AStoreOfManyKeysIsReadAndWrittenBackAsItWas) {
+  constexpr int kKeys = 20000;
+  std::string file = "CurvellaSettings 1\nK \nK Many\n";
+  for (int i = 0; i < kKeys; ++i) {
+    std::string name = std::to_string(i);
+    name.insert(0, 5 - name.size(), '0');
+    file += "K Many\\Key" + name + "\nI Number=" + std::to_string(i) + "\nK Many\\Key" + name +
+            "\\Sub\nS Text=" + name + "\n";
+  }
+  ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), file));
+  ResetRegistryStore();
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Many", false));
+    TStringList names;
+    registry.GetKeyNames(names);
+    EXPECT_EQ(names.Count(), kKeys);
+    ASSERT_TRUE(registry.OpenKey("\\Many\\Key19999\\Sub", false));
+    EXPECT_EQ(registry.ReadString("Text"), "19999");
+    ASSERT_TRUE(registry.OpenKey("\\Many\\Key12345", false));
+    EXPECT_EQ(registry.ReadInteger("Number"), 12345);
+    // A change undone: the store is written again, as it was read.
+    registry.WriteInteger("Extra", 1);
+    registry.DeleteValue("Extra");
+  }
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), text));
+  EXPECT_EQ(text, file);
 }
 
 }  // namespace
