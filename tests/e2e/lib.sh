@@ -238,9 +238,14 @@ e2e_cpu_demand() {
 }
 
 # A fingerprint of what the screen shows; empty when the picture could not be taken (the reason goes
-# to import.log in the work folder).
+# to import.log in the work folder). The build's own quick tool (E2E_SCREEN_SUM, set by the test
+# registration) where there is one, else the image tools.
 e2e_screen_sum() {
   local sum
+  if [ -x "${E2E_SCREEN_SUM:-}" ]; then
+    "$E2E_SCREEN_SUM" 2>>"$E2E_TMP/import.log" || true
+    return 0
+  fi
   sum=$(import -window root -depth 8 rgb:- 2>>"$E2E_TMP/import.log" | md5sum) || return 0
   echo "${sum%% *}"
 }
