@@ -40,12 +40,9 @@ wait_region() {
   e2e_wait_menus_closed
   deadline=$(e2e_deadline)
   while e2e_before "$deadline"; do
+    e2e_wait_settled
     region "$name" "$@"
-    if region_is "$name" "$reference" "$wanted"; then
-      e2e_wait_settled
-      region "$name" "$@"
-      region_is "$name" "$reference" "$wanted" && e2e_no_menu && return 0
-    fi
+    region_is "$name" "$reference" "$wanted" && e2e_no_menu && return 0
     sleep 0.2
   done
   e2e_fail "the picture $name is not $wanted from $reference (see $E2E_TMP)"
