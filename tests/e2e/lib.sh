@@ -135,10 +135,12 @@ e2e_setup() {
   e2e_start_display
 }
 
-# Starts Xvfb on a free display (it names the display once it is ready) and openbox on it.
+# Starts Xvfb on a free display (it names the display once it is ready) and openbox on it. The keys do
+# not repeat (-r): on a loaded machine the release of a typed key can come late enough for the server
+# to repeat it ("before.cvvvvg").
 e2e_start_display() {
   local displayFile="$E2E_TMP/display" deadline
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$displayFile" \
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -r -nolisten tcp -noreset 3>"$displayFile" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   deadline=$(e2e_deadline)
