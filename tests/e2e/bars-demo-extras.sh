@@ -8,8 +8,9 @@ program=$1
 
 # Waits until the output holds at least n lines matching the pattern.
 wait_lines() {
-  local pattern=$1 n=$2 i
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local pattern=$1 n=$2 deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     [ "$(grep -c "$pattern" "$out" 2>/dev/null || true)" -ge "$n" ] && return 0
     sleep 0.1
   done
@@ -37,7 +38,8 @@ bars_wait_report "$out" "$count"
 [ "$LIST_Y" -ge $((ITEM_Colour_Y + ITEM_Colour_H - 1)) ] || e2e_fail "the list is not below the combo"
 # Red is the tenth entry; its swatch is red (once the list is painted).
 row_y=$((LIST_Y + 2 + 9 * LIST_ROW + LIST_ROW / 2))
-for i in $(seq 1 20); do
+deadline=$(e2e_deadline)
+while e2e_before "$deadline"; do
   shot=$(e2e_screenshot colour-list.png)
   [ "$(e2e_pixel "$shot" $((LIST_X + 2 + 15)) "$row_y")" = "#FF0000" ] && break
   sleep 0.2
@@ -48,7 +50,8 @@ wait_lines '^color ' 1
 grep -q '^color FF0000$' "$out" || e2e_fail "picking Red did not make the colour red: $(grep '^color' "$out" || true)"
 # Leave the combo; its box shows the red swatch.
 e2e_click $((BAR_Standard_X + 300)) $((BAR_Statusbar_Y - 60))
-for i in $(seq 1 20); do
+deadline=$(e2e_deadline)
+while e2e_before "$deadline"; do
   shot=$(e2e_screenshot colour-picked.png)
   [ "$(e2e_pixel "$shot" $((ITEM_Colour_X + 12)) $((ITEM_Colour_Y + ITEM_Colour_H / 2)))" = "#FF0000" ] && break
   sleep 0.2

@@ -8,8 +8,9 @@ program=$1
 
 # Waits until the output has a line matching the pattern (the demo writes it when a command runs).
 wait_line() {
-  local pattern=$1 i
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local pattern=$1 deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     grep -q "$pattern" "$out" && return 0
     sleep 0.1
   done

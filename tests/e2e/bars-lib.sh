@@ -23,8 +23,9 @@ bars_report_count() {
 
 bars_read_report() {
   local output=$1 before=$2 lines
-  local i
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     [ "$(grep -c '^end$' "$output" 2>/dev/null || true)" -gt "${before:-0}" ] && break
     sleep 0.1
   done

@@ -6,8 +6,9 @@ program=$1
 
 # Waits until the report names the tree, then sets CAPTION_<name>_{X,Y,W,H} from it.
 dock_report() {
-  local output=$1 tree=$2 i
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local output=$1 tree=$2 deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     grep -qxF "tree $tree" "$output" 2>/dev/null && break
     sleep 0.1
   done

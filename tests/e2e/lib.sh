@@ -14,6 +14,12 @@
 # discards the keys typed meanwhile, so a test waits with e2e_wait_settled before keys that follow an
 # action that repaints.
 #
+# Every wait ends by time, never by a count of tries: on a machine whose cores are all busy one look
+# (a picture of the screen) may take seconds. A wait loops as
+#
+#   deadline=$(e2e_deadline)            # E2E_WAIT seconds from now (or the seconds given)
+#   while e2e_before "$deadline"; do ...; sleep 0.1; done
+#
 # Every failure ends the test with a message and status 1; everything started here is stopped at
 # exit. Set E2E_KEEP=1 to keep the work folder (screenshots) for a look afterwards.
 
@@ -24,6 +30,28 @@ E2E_XVFB_PID=""
 E2E_WM_PID=""
 E2E_PROGRAM_PID=""
 E2E_WAIT=${E2E_WAIT:-15}  # seconds to wait for a window or an exit
+# The share of one processor (percent) a program that has settled may still use: a blinking caret
+# takes a few, a painting takes what it gets. The time a thread spends ready to run but waiting for a
+# busy processor counts as use, so a program starved by a loaded machine does not look idle.
+E2E_IDLE_PERCENT=${E2E_IDLE_PERCENT:-15}
+
+# The time now in milliseconds.
+e2e_now_ms() {
+  local now=${EPOCHREALTIME/[.,]/}
+  echo $((now / 1000))
+}
+
+# The moment (milliseconds) the given seconds (default E2E_WAIT) from now: a deadline for e2e_before.
+e2e_deadline() {
+  local seconds=${1:-$E2E_WAIT} now=${EPOCHREALTIME/[.,]/}
+  echo $((now / 1000 + seconds * 1000))
+}
+
+# True while the deadline (from e2e_deadline) has not come.
+e2e_before() {
+  local now=${EPOCHREALTIME/[.,]/}
+  ((now / 1000 < $1))
+}
 
 e2e_log() {
   echo "[e2e] $*" >&2
@@ -35,21 +63,25 @@ e2e_fail() {
 }
 
 # True while the process runs (a child that has ended but was not waited for is no longer running).
+# Reads the file with the shell alone: no process is started, which takes long on a loaded machine.
 e2e_running() {
-  local state
-  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) && [ "$state" != Z ]
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
 }
 
 # Stops what this test started, newest first, and removes the work folder. A process that does not end
 # within 5 s of being asked (a window manager kept busy by a faulty program) is killed.
 e2e_cleanup() {
   local status=$?
-  local pid i
+  local pid deadline
   trap - ERR
   for pid in "$E2E_PROGRAM_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true
-      for ((i = 0; i < 50; i++)); do
+      deadline=$(e2e_deadline 5)
+      while e2e_before "$deadline"; do
         e2e_running "$pid" || break
         sleep 0.1
       done
@@ -96,16 +128,23 @@ e2e_setup() {
   mkdir -p "$XDG_CONFIG_HOME"
   # The window layer writes the fate of every key to program.log: a lost key can be traced.
   export CURVELLA_TRACE_INPUT=1
+  # A warning of the window toolkit about painting ends the program (a fault the test must show).
+  export CURVELLA_STRICT=1
+  # The text caret does not blink: the screen of an idle program stays the same picture.
+  export CURVELLA_NO_CARET_BLINK=1
   e2e_start_display
 }
 
-# Starts Xvfb on a free display (it names the display once it is ready) and openbox on it.
+# Starts Xvfb on a free display (it names the display once it is ready) and openbox on it. The keys do
+# not repeat (-r): on a loaded machine the release of a typed key can come late enough for the server
+# to repeat it ("before.cvvvvg").
 e2e_start_display() {
-  local displayFile="$E2E_TMP/display" i
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$displayFile" \
+  local displayFile="$E2E_TMP/display" deadline
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -r -nolisten tcp -noreset 3>"$displayFile" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     [ -s "$displayFile" ] && break
     kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     sleep 0.1
@@ -118,7 +157,8 @@ e2e_start_display() {
   openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_WM_PID=$!
   # The window manager is ready once it has set its check window on the root window.
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.1
   done
@@ -134,14 +174,15 @@ e2e_start_program() {
 # Waits until a visible window whose title matches the pattern (a regular expression) exists and
 # prints its id; fails after E2E_WAIT seconds or when the program ends first.
 e2e_wait_window() {
-  local pattern=$1 i wid
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local pattern=$1 wid deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
     if [ -n "$wid" ]; then
       echo "$wid"
       return 0
     fi
-    if [ -n "$E2E_PROGRAM_PID" ] && ! kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; then
+    if [ -n "$E2E_PROGRAM_PID" ] && ! e2e_running "$E2E_PROGRAM_PID"; then
       e2e_fail "the program ended before a window \"$pattern\" appeared: $(tail -n 20 "$E2E_TMP/program.log")"
     fi
     sleep 0.1
@@ -152,9 +193,10 @@ e2e_wait_window() {
 # Waits until the command succeeds, trying it every 0.1 s; fails with the description after E2E_WAIT
 # seconds.
 e2e_wait_until() {
-  local what=$1 deadline=$((SECONDS + E2E_WAIT))
+  local what=$1 deadline
+  deadline=$(e2e_deadline)
   shift
-  while ((SECONDS < deadline)); do
+  while e2e_before "$deadline"; do
     "$@" && return 0
     sleep 0.1
   done
@@ -166,47 +208,81 @@ e2e_cpu_ticks() {
   awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null
 }
 
-# The share of one processor (percent) the process uses over the given seconds (default 2).
+# The share of one processor (percent) the process uses over the given seconds (default 2), judged by
+# the time that has passed, however long the sleep took on a loaded machine.
 e2e_cpu_percent() {
-  local pid=$1 seconds=${2:-2} before after
+  local pid=$1 seconds=${2:-2} before after start elapsed
+  start=$(e2e_now_ms)
   before=$(e2e_cpu_ticks "$pid") || e2e_fail "process $pid has ended"
   sleep "$seconds"
   after=$(e2e_cpu_ticks "$pid") || e2e_fail "process $pid has ended"
-  echo $(((after - before) / seconds))
+  elapsed=$(($(e2e_now_ms) - start))
+  echo $(((after - before) * 1000 / elapsed))
+}
+
+# Sets E2E_DEMAND to what the process has asked of the processors so far, all its threads, in
+# milliseconds: the time it ran and the time it was ready to run but waited for a processor (a program
+# that paints on a machine whose cores are all busy waits most of the time). Only the time it ran, in
+# clock ticks, where the system keeps no scheduler statistics. Fails once the process has ended. The
+# shell reads the files itself: this is called several times a second.
+E2E_DEMAND=0
+e2e_cpu_demand() {
+  local pid=$1 file run wait ns=0
+  e2e_running "$pid" || return 1
+  if [ -r /proc/self/schedstat ]; then
+    for file in "/proc/$pid"/task/*/schedstat; do
+      { read -r run wait _ <"$file"; } 2>/dev/null && ns=$((ns + run + wait))
+    done
+    E2E_DEMAND=$((ns / 1000000))
+  else
+    E2E_DEMAND=$(($(e2e_cpu_ticks "$pid") * 10))
+  fi
 }
 
 # A fingerprint of what the screen shows; empty when the picture could not be taken (the reason goes
-# to import.log in the work folder).
+# to import.log in the work folder). The build's own quick tool (E2E_SCREEN_SUM, set by the test
+# registration) where there is one, else the image tools.
 e2e_screen_sum() {
   local sum
+  if [ -x "${E2E_SCREEN_SUM:-}" ]; then
+    "$E2E_SCREEN_SUM" 2>>"$E2E_TMP/import.log" || true
+    return 0
+  fi
   sum=$(import -window root -depth 8 rgb:- 2>>"$E2E_TMP/import.log" | md5sum) || return 0
   echo "${sum%% *}"
 }
 
-# Waits until the program (default: the one e2e_start_program started) has settled: over three looks
-# 0.15 s apart it used at most two ticks of processor time each (a painting uses far more; a caret's
-# blink may take two), and then a picture of the screen is one of the two taken just before (a
-# blinking caret alternates between two pictures; a painting does not come back to an earlier one).
-# The pictures are kept across a busy look: a caret blinking while the pictures are taken on a loaded
-# machine must not start the wait anew. Fails when the program ends first or after E2E_WAIT seconds.
+# Waits until the program (default: the one e2e_start_program started) has settled: over a stretch of
+# at least 0.45 s it asked for at most E2E_IDLE_PERCENT of one processor (a painting asks for all it
+# can get; a caret's blink for a few), and then a picture of the screen is one of the two taken just
+# before, with the stretch before each picture as quiet (a blinking caret alternates between two
+# pictures; a painting does not come back to an earlier one). The use is judged per second of the
+# time that passed, pictures included: a picture of the screen takes up to 2 s on a loaded machine,
+# and a caret that blinks meanwhile must not start the wait anew. The pictures are kept across a busy
+# stretch for the same reason. Fails when the program ends first or after E2E_WAIT seconds.
 e2e_wait_settled() {
-  local pid=${1:-$E2E_PROGRAM_PID} idle=0 last now sum one="" two="" deadline=$((SECONDS + E2E_WAIT))
-  last=$(e2e_cpu_ticks "$pid") || e2e_fail "the program ended: $(tail -n 20 "$E2E_TMP/program.log")"
-  while ((SECONDS < deadline)); do
+  local pid=${1:-$E2E_PROGRAM_PID} deadline start used now spent sum one="" two=""
+  deadline=$(e2e_deadline)
+  now=${EPOCHREALTIME/[.,]/}
+  start=$((now / 1000))
+  e2e_cpu_demand "$pid" || e2e_fail "the program ended: $(tail -n 20 "$E2E_TMP/program.log")"
+  used=$E2E_DEMAND
+  while e2e_before "$deadline"; do
     sleep 0.15
-    now=$(e2e_cpu_ticks "$pid") || e2e_fail "the program ended: $(tail -n 20 "$E2E_TMP/program.log")"
-    if ((now - last <= 2)); then
-      idle=$((idle + 1))
-    else
-      idle=0
-    fi
-    last=$now
-    if ((idle >= 3)); then
+    now=${EPOCHREALTIME/[.,]/}
+    now=$((now / 1000))
+    e2e_cpu_demand "$pid" || e2e_fail "the program ended: $(tail -n 20 "$E2E_TMP/program.log")"
+    spent=$E2E_DEMAND
+    ((now - start >= 450)) || continue
+    # A thread that ended takes its time along: the sum going down means a busy stretch.
+    if ((spent >= used && (spent - used) * 100 <= E2E_IDLE_PERCENT * (now - start))); then
       sum=$(e2e_screen_sum)
       [ -n "$sum" ] && { [ "$sum" = "$one" ] || [ "$sum" = "$two" ]; } && return 0
       two=$one
       one=$sum
     fi
+    start=$now
+    used=$spent
   done
   e2e_screenshot unsettled.png >/dev/null
   e2e_fail "the program did not settle within $E2E_WAIT s (see unsettled.png)"
@@ -228,11 +304,12 @@ e2e_opens_menu() {
   local before deadline
   before=$(e2e_menu_windows)
   "$@"
-  deadline=$((SECONDS + E2E_WAIT))
-  while ((SECONDS <= deadline)); do
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     [ -n "$(comm -13 <(echo "$before") <(e2e_menu_windows))" ] && return 0
     sleep 0.1
   done
+  [ -n "$(comm -13 <(echo "$before") <(e2e_menu_windows))" ] && return 0
   e2e_screenshot no-menu.png >/dev/null
   e2e_fail "no menu opened after $* (see no-menu.png); the last keys: $(grep '^\[input' "$E2E_TMP/program.log" | tail -n 8)"
 }
@@ -254,8 +331,9 @@ e2e_wait_menus_closed() {
 
 # Waits until no visible window matches the pattern any more.
 e2e_wait_window_gone() {
-  local pattern=$1 i
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local pattern=$1 deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     [ -z "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true)" ] && return 0
     sleep 0.1
   done
@@ -327,12 +405,13 @@ e2e_expect_pixel() {
 
 # Waits for the program to end and fails unless its exit status is the expected one (default 0).
 e2e_wait_exit() {
-  local expected=${1:-0} i status
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
-    kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || break
+  local expected=${1:-0} deadline status
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
+    e2e_running "$E2E_PROGRAM_PID" || break
     sleep 0.1
   done
-  kill -0 "$E2E_PROGRAM_PID" 2>/dev/null && e2e_fail "the program did not end within $E2E_WAIT s"
+  e2e_running "$E2E_PROGRAM_PID" && e2e_fail "the program did not end within $E2E_WAIT s"
   status=0
   wait "$E2E_PROGRAM_PID" || status=$?
   E2E_PROGRAM_PID=""
@@ -351,8 +430,9 @@ e2e_expect_file() {
 # Waits until the file exists with exactly that content (a program writes it after a window closes);
 # fails after E2E_WAIT seconds, naming what the file holds.
 e2e_wait_file() {
-  local file=$1 expected=$2 i
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local file=$1 expected=$2 deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     [ -f "$file" ] && [ "$(cat "$file")" = "$expected" ] && return 0
     sleep 0.1
   done

@@ -12,8 +12,9 @@ e2e_start_program "$program" --output "$out"
 
 # Waits until the output file has its n-th line starting with the key; prints the rest of the line.
 output_line() {
-  local key=$1 n=$2 i line
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local key=$1 n=$2 deadline line
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     line=$(grep "^$key=" "$out" 2>/dev/null | sed -n "${n}p" || true)
     if [ -n "$line" ]; then
       echo "${line#"$key="}"

@@ -35,7 +35,8 @@ e2e_key Return
 e2e_wait_window_gone "^Add Graph$"
 
 # The graph's colour, as its sample in the first row of the graph list shows it.
-for ((i = 0; i < E2E_WAIT * 10; i++)); do
+deadline=$(e2e_deadline)
+while e2e_before "$deadline"; do
   shot=$(e2e_screenshot listed.png)
   colour=$(e2e_pixel "$shot" $((X + 36)) $((Y + 98)))
   [ "$colour" != "#FFFFFF" ] && break
@@ -47,7 +48,8 @@ e2e_log "graph colour $colour"
 # The axes: the row and the column of the plot with the most black pixels, once the document has
 # been painted with its graph (its x axis is a long black line).
 axis_row=""
-for ((i = 0; i < E2E_WAIT * 2; i++)); do
+deadline=$(e2e_deadline)
+while e2e_before "$deadline"; do
   shot=$(e2e_screenshot axes.png)
   read -r axis_row axis_col axis_length < <(pixels_of "$shot" "#000000" | awk '
     { rows[$2]++; cols[$1]++ }
@@ -98,8 +100,9 @@ check_sine() {
 # Takes pictures until the plot shows the sine (the graph is computed and painted after the
 # command), and fails with what the last picture showed.
 expect_sine() {
-  local i found
-  for ((i = 0; i < E2E_WAIT * 2; i++)); do
+  local deadline found
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     shot=$(e2e_screenshot "$1")
     found=$(check_sine "$shot") && return 0
     sleep 0.5
@@ -109,8 +112,9 @@ expect_sine() {
 
 # Takes pictures until the plot holds none of the graph's colour.
 expect_no_graph() {
-  local i
-  for ((i = 0; i < E2E_WAIT * 2; i++)); do
+  local deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     shot=$(e2e_screenshot "$1")
     [ "$(pixels_of "$shot" "$colour" | wc -l)" -eq 0 ] && return 0
     sleep 0.5

@@ -18,9 +18,10 @@ chmod +x "$E2E_TMP/bin/xdg-open"
 
 # Waits until the stand-in has recorded the expected pages, one address per line, and nothing else.
 expect_opened() {
-  local expected i
+  local expected deadline
   expected=$(printf 'file://%s\n' "$@")
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     [ -f "$opened" ] && [ "$(cat "$opened")" = "$expected" ] && return 0
     sleep 0.1
   done

@@ -24,7 +24,8 @@ expect_on_screen "the main window" "$X" "$Y" $((X + WIDTH)) $((Y + HEIGHT))
 
 # The window is painted: the empty document's white plot at the middle of the window, not the black
 # of a window that never drew.
-for ((i = 0; i < E2E_WAIT * 2; i++)); do
+deadline=$(e2e_deadline)
+while e2e_before "$deadline"; do
   shot=$(e2e_screenshot shown.png)
   [ "$(e2e_pixel "$shot" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)))" = "#FFFFFF" ] && break
   sleep 0.5

@@ -28,8 +28,9 @@ curvella_caption() {
 }
 
 curvella_wait_caption() {
-  local pattern=$1 i
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local pattern=$1 deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     [[ "$(curvella_caption)" =~ $pattern ]] && return 0
     sleep 0.1
   done
@@ -37,8 +38,9 @@ curvella_wait_caption() {
 }
 
 curvella_wait_maximized() {
-  local i
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     e2e_window_geometry "$MAIN"
     ((WIDTH >= 1200)) && return 0
     sleep 0.1
@@ -50,10 +52,11 @@ curvella_wait_maximized() {
 # the maximized window (a document window whose client kept its size from before maximizing leaves it
 # unpainted black).
 curvella_start_laid_out() {
-  local i shot
+  local deadline shot
   curvella_start "$@"
   curvella_wait_maximized
-  for ((i = 0; i < E2E_WAIT * 2; i++)); do
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     shot=$(e2e_screenshot "start.png")
     [ "$(e2e_pixel "$shot" $((X + WIDTH - 60)) $((Y + HEIGHT - 60)))" != "#000000" ] && return 0
     sleep 0.5

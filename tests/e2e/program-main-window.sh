@@ -45,7 +45,8 @@ problem() {
 }
 
 # The graphs are computed in the background: look again until everything is there.
-for ((i = 0; i < E2E_WAIT * 2; i++)); do
+deadline=$(e2e_deadline)
+while e2e_before "$deadline"; do
   shot=$(e2e_screenshot main-window.png)
   found=$(problem)
   [ -z "$found" ] && break

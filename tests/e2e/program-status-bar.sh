@@ -20,9 +20,10 @@ coordinate_pixels() {
 # Moves the mouse to a point (and a pixel on, as a hand would) and waits until the second panel shows
 # text ("text") or none ("empty").
 expect_panel_after_move() {
-  local x=$1 y=$2 wanted=$3 i count=0
+  local x=$1 y=$2 wanted=$3 deadline count=0
   xdotool mousemove --sync "$x" "$y" mousemove --sync "$((x + 1))" "$((y + 1))" || e2e_fail "mouse move to $x,$y"
-  for ((i = 0; i < E2E_WAIT * 5; i++)); do
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     shot=$(e2e_screenshot status.png)
     count=$(coordinate_pixels)
     if [ "$wanted" = text ] && ((count >= 20)); then return 0; fi

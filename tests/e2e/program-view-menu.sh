@@ -27,17 +27,22 @@ region() {
 same_picture() {
   [ "$(compare -metric AE "$E2E_TMP/$1.png" "$E2E_TMP/$2.png" null: 2>&1)" = 0 ]
 }
-# Waits until the region, taken again as <name>, is (or is not) the same picture as <reference>.
+# Waits until the region, taken again as <name>, is (or is not) the same picture as <reference>. Only
+# a picture of the settled program with its menus closed counts: one taken while the menu is still
+# open (its title pressed in the menu bar, its list over the toolbars) differs from every picture and
+# would become a reference no later picture can match.
+region_is() {
+  if same_picture "$1" "$2"; then [ "$3" = same ]; else [ "$3" = different ]; fi
+}
 wait_region() {
-  local name=$1 reference=$2 wanted=$3 i
+  local name=$1 reference=$2 wanted=$3 deadline
   shift 3
-  for ((i = 0; i < E2E_WAIT * 5; i++)); do
+  e2e_wait_menus_closed
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
+    e2e_wait_settled
     region "$name" "$@"
-    if same_picture "$name" "$reference"; then
-      [ "$wanted" = same ] && return 0
-    else
-      [ "$wanted" = different ] && return 0
-    fi
+    region_is "$name" "$reference" "$wanted" && e2e_no_menu && return 0
     sleep 0.2
   done
   e2e_fail "the picture $name is not $wanted from $reference (see $E2E_TMP)"
@@ -66,6 +71,7 @@ choose_language() {
 
 MENU_BAR=(0 0 440 20)
 TOOLBARS=(0 20 640 50)
+e2e_wait_settled
 region menu-english "${MENU_BAR[@]}"
 region toolbars "${TOOLBARS[@]}"
 

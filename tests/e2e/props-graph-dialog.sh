@@ -11,8 +11,9 @@ out="$E2E_TMP/out.txt"
 
 # Waits for the demo's report and checks one of its lines.
 expect_line() {
-  local i
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     grep -q '^end$' "$out" 2>/dev/null && break
     sleep 0.1
   done

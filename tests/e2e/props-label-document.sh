@@ -13,8 +13,9 @@ e2e_setup
 out="$E2E_TMP/out.txt"
 
 expect_line() {
-  local i
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     grep -q '^end$' "$out" 2>/dev/null && break
     sleep 0.1
   done

@@ -4,8 +4,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # Waits until the file exists, is not empty and has stopped growing (a printer writes its file in
 # place); fails after E2E_WAIT seconds.
 e2e_wait_for_file() {
-  local file=$1 i size last=-1
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local file=$1 deadline size last=-1
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     if [ -s "$file" ]; then
       size=$(stat -c %s "$file")
       [ "$size" = "$last" ] && return 0
@@ -44,8 +45,9 @@ e2e_click_field() {
 
 # Waits until no window matches the pattern; a picture of the screen is kept when one stays.
 e2e_wait_gone_or_show() {
-  local pattern=$1 i
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  local pattern=$1 deadline
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     [ -z "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true)" ] && return 0
     sleep 0.1
   done

@@ -54,7 +54,8 @@ dialog=$(e2e_open_dialog "$wid" "^Copy to Clipboard$" ctrl+c)
 e2e_key Return
 e2e_wait_window_gone "^Copy to Clipboard$"
 formats=""
-for ((i = 0; i < E2E_WAIT * 10; i++)); do
+deadline=$(e2e_deadline)
+while e2e_before "$deadline"; do
   formats=$("$probe" clipboard || true)
   grep -qx "image/png" <<<"$formats" && break
   sleep 0.1

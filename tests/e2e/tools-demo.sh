@@ -10,11 +10,12 @@ out="$E2E_TMP/out.txt"
 
 # Asks for the demo's report (F12) once it is idle and sets GRAPHS to the graph count it wrote last.
 tools_report() {
-  local before i
+  local before deadline
   e2e_wait_settled
   before=$(grep -c '^end$' "$out" 2>/dev/null || true)
   e2e_key F12
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
     [ "$(grep -c '^end$' "$out" 2>/dev/null || true)" -gt "${before:-0}" ] && break
     sleep 0.1
   done
