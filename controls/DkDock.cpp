@@ -1608,11 +1608,15 @@ bool TDkDockManager::DockClient(TMessage& message) {
   TDragDockObject* source = DockSourceOf(message.WParam);
   if (!source || !source->Control()) return false;
   TControl* control = source->Control();
-  // A drop of a panel onto its own place changes nothing.
+  // A drop of a panel onto its own leaf, or of a tab onto its own tab group, changes nothing. A drop
+  // beside its own tab group takes the panel out of the group: the group's drop control may then be
+  // the panel itself (the tab being dragged is the group's current one).
   if (TDkControlZone* own = FindControlZone(control)) {
     TDkZone* target = FDropTarget.Get();
     if (!target && source->DropOnControl()) target = FindControlZone(source->DropOnControl());
-    if (target == own || source->DropOnControl() == control) {
+    const bool ownTabs =
+        target && target == own->Parent() && target->Kind() == zkTabbed && source->DropAlign() == alClient;
+    if (target == own || ownTabs) {
       FDropTarget = nullptr;
       message.Result = 1;
       return true;
