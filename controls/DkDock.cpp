@@ -1089,7 +1089,13 @@ void TDkDockManager::InsertControl(TControl* control, TAlign insertAt, TControl*
     CollectLeaves(target.Get(), inside);
     for (TDkControlZone* leaf : inside)
       if (leaf != old && !standIn) standIn = leaf;
+    // The drop gave the control the place it moves to; the removal lays the old group out again and
+    // may put the control back to its old place.
+    const TRect place = control->BoundsRect();
+    TGuardedPtr<TControl> moving(control);
     RemoveControl(control);
+    if (!moving) return;
+    control->SetBoundsRect(place);
     if (!target) target = standIn.Get();
     if (!target && dropCtl) target = FindControlZone(dropCtl);
   }

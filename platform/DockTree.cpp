@@ -510,7 +510,11 @@ bool TControl::Dragging() const {
 bool TControl::Dock(TWinControl* newDockSite, const TRect& rect) {
   TGuardedPtr<TControl> self(this);
   if (newDockSite == FHostDockSite) {
-    if (!newDockSite) {
+    // A move within its site takes the place the drop gives, as a control coming from elsewhere does:
+    // the site's manager sizes the control's new place from it.
+    if (newDockSite && FParent == newDockSite) {
+      SetBoundsRect(rect);
+    } else if (!newDockSite) {
       if (FParent) SetParent(nullptr);
       SetBoundsRect(rect);
     }

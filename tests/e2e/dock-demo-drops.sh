@@ -80,8 +80,14 @@ nowhere="$((formX + 320)) $((formY + formH / 2))"
 
 # Onto a caption: tabs.
 drop caption-tabs caption BetaForm $(rect_point caption AlphaForm middle) "V[T[BetaForm ~AlphaForm]]" "V[]"
-# The shown tab dragged beside its own group (its top edge) takes it out of the group.
+# The shown tab dragged beside its own group (its top edge) takes it out of the group, into the top
+# half that the drag previewed: both panels show.
 drop tab-beside-own-group tab BetaForm $(rect_point client BetaForm top) "V[BetaForm AlphaForm]" "V[]"
+for panel in AlphaForm BetaForm; do
+  var="RECT_client_$panel"
+  read -r x y w h <<<"${!var}"
+  ((h >= 150)) || e2e_fail "step $STEP: $panel is $h pixels high, not half of the panel (${!var})"
+done
 # Beside a docked panel, on each of its sides.
 drop left-side caption AlphaForm $(rect_point client BetaForm left) "V[H[AlphaForm BetaForm]]" "V[]"
 drop right-side caption AlphaForm $(rect_point client BetaForm right) "V[H[BetaForm AlphaForm]]" "V[]"
