@@ -66,9 +66,13 @@ TColor TBarControl::GetBkColor() const {
 }
 
 void TBarControl::UpdateFont() {
-  Font().Assign(&GetFont());
-  Canvas().Font().Assign(&GetFont());
-  if (IsRotated()) Canvas().Font().SetOrientation(-900);
+  // Each painting starts from the window's own font: on a bar turned upright it is turned too, so
+  // that the captions run down the bar.
+  TFont font;
+  font.Assign(&GetFont());
+  if (IsRotated()) font.SetOrientation(-900);
+  Font().Assign(&font);
+  Canvas().Font().Assign(&font);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -703,6 +707,12 @@ void TBarControl::SaveBarPosition() {
 }
 
 void TBarControl::PlaceWindow(int left, int top, int width, int height) {
+  if (FDockingStyle == dsNone) {
+    // A floating bar stays inside the work area as far as it fits.
+    const TRect work = MonitorWorkArea(Point(left + width / 2, top));
+    left = std::max(std::min(left, work.Right - width), work.Left);
+    top = std::max(std::min(top, work.Bottom - height), work.Top);
+  }
   LockWindowPos();
   SetBounds(left, top, width, height);
   UnlockWindowPos();

@@ -92,8 +92,11 @@ void TCustomBarControl::ForgetControl(TBarItemControl* control) {
 
 void TCustomBarControl::CalcTextMetrics() {
   TCanvas& canvas = Canvas();
+  // A bar turned upright keeps its turned font: its captions are drawn with it.
+  const int orientation = canvas.Font().Orientation();
   canvas.Font().Assign(&GetFont());
   const int h = canvas.TextHeight("0");
+  canvas.Font().SetOrientation(orientation);
   FItemTextHeight = h + 6;
   FItemStep = std::max((h + 6) / 5, 4);
   TBitmap scratch(1, 1);

@@ -1089,7 +1089,13 @@ void TDkDockManager::InsertControl(TControl* control, TAlign insertAt, TControl*
     CollectLeaves(target.Get(), inside);
     for (TDkControlZone* leaf : inside)
       if (leaf != old && !standIn) standIn = leaf;
+    // The drop gave the control the place it moves to; the removal lays the old group out again and
+    // may put the control back to its old place.
+    const TRect place = control->BoundsRect();
+    TGuardedPtr<TControl> moving(control);
     RemoveControl(control);
+    if (!moving) return;
+    control->SetBoundsRect(place);
     if (!target) target = standIn.Get();
     if (!target && dropCtl) target = FindControlZone(dropCtl);
   }
@@ -1608,11 +1614,15 @@ bool TDkDockManager::DockClient(TMessage& message) {
   TDragDockObject* source = DockSourceOf(message.WParam);
   if (!source || !source->Control()) return false;
   TControl* control = source->Control();
-  // A drop of a panel onto its own place changes nothing.
+  // A drop of a panel onto its own leaf, or of a tab onto its own tab group, changes nothing. A drop
+  // beside its own tab group takes the panel out of the group: the group's drop control may then be
+  // the panel itself (the tab being dragged is the group's current one).
   if (TDkControlZone* own = FindControlZone(control)) {
     TDkZone* target = FDropTarget.Get();
     if (!target && source->DropOnControl()) target = FindControlZone(source->DropOnControl());
-    if (target == own || source->DropOnControl() == control) {
+    const bool ownTabs =
+        target && target == own->Parent() && target->Kind() == zkTabbed && source->DropAlign() == alClient;
+    if (target == own || ownTabs) {
       FDropTarget = nullptr;
       message.Result = 1;
       return true;

@@ -6,6 +6,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Overlay.h"
+#include "platform/Theme.h"
 #include "platform/WinApi.h"
 #include "platform/WindowImpl.h"
 
@@ -166,7 +167,8 @@ void HideFrame() {
   gSession->FrameShown = false;
 }
 
-// Where the control would float with the mouse at pos: its undock size, held at the same point.
+// Where the control would float with the mouse at pos: its undock size, held at the same point, and
+// moved inside the work area as far as it fits, so that its title bar can be reached.
 TRect FloatRect(TPoint pos) {
   TDragSession& s = *gSession;
   TControl* control = s.Control.Get();
@@ -174,7 +176,10 @@ TRect FloatRect(TPoint pos) {
   const int h = control->UndockHeight();
   const int dx = std::clamp(s.Grab.X, 0, std::max(w - 1, 0));
   const int dy = std::clamp(s.Grab.Y, 0, std::max(h - 1, 0));
-  return TRect{pos.X - dx, pos.Y - dy, pos.X - dx + w, pos.Y - dy + h};
+  const TRect work = MonitorWorkArea(pos);
+  const int left = std::max(std::min(pos.X - dx, work.Right - w), work.Left);
+  const int top = std::max(std::min(pos.Y - dy, work.Bottom - h), work.Top);
+  return TRect{left, top, left + w, top + h};
 }
 
 // The site's own choice of where a drop goes: beside the docked client under the mouse, at its
@@ -484,6 +489,9 @@ void TControl::BeginDrag(bool immediate, int threshold) {
   s.LastPos = s.Start;
   const TRect rect = ScreenWindowRect(this);
   s.Grab = TPoint{s.Start.X - rect.Left, s.Start.Y - rect.Top};
+  // A drag that starts at once (a tab torn off its strip) or outside the control holds the floating
+  // window by its title bar.
+  if (immediate || !rect.Contains(s.Start.X, s.Start.Y)) s.Grab.Y = GetSystemMetrics(SM_CYSMCAPTION) / 2;
   s.Threshold = threshold < 0 ? DragThreshold : threshold;
   SetCapture(CaptureWindow());
   if (!gSession) return;
@@ -502,7 +510,11 @@ bool TControl::Dragging() const {
 bool TControl::Dock(TWinControl* newDockSite, const TRect& rect) {
   TGuardedPtr<TControl> self(this);
   if (newDockSite == FHostDockSite) {
-    if (!newDockSite) {
+    // A move within its site takes the place the drop gives, as a control coming from elsewhere does:
+    // the site's manager sizes the control's new place from it.
+    if (newDockSite && FParent == newDockSite) {
+      SetBoundsRect(rect);
+    } else if (!newDockSite) {
       if (FParent) SetParent(nullptr);
       SetBoundsRect(rect);
     }

@@ -1,9 +1,12 @@
 // Bar windows in dock controls: layout, wrapping, rows, truncation, keyboard selection and painting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "bars/BarControl.h"
+#include "bars/BarItem.h"
 #include "bars/BarItemControl.h"
 #include "bars/DockControl.h"
 #include "platform/ImgList.h"
@@ -281,4 +284,77 @@ TEST_F(ToolbarFixture, ButtonsDrawTheirImageFromTheManagersImageList) {
   // The list going away leaves the button without an image.
   images->Free();
   EXPECT_EQ(Manager->Images(), nullptr);
+}
+
+TEST_F(ToolbarFixture, AComboOnABarDockedUprightShowsItsWholeCaptionTurned) {
+  TBar* bar = AddBar("Upright");
+  bar->SetDockingStyle(dsLeft);
+  auto* combo = new TBarCombo(Form);
+  combo->SetName("UprightCombo");
+  combo->SetCaption("Line Width");
+  combo->SetWidth(79);
+  bar->ItemLinks().AddItem(combo);
+  bar->SetVisible(true);
+  Application->ProcessMessages();
+  TBarControl* control = bar->Control();
+  ASSERT_NE(control, nullptr);
+  // On a bar turned upright a window item is a button that shows its caption.
+  EXPECT_NE(dynamic_cast<TBarButtonControl*>(bar->ItemLinks().Items(0)->Control()), nullptr);
+  // Its length along the bar is the caption's width plus the font's size in points; across the bar
+  // it is the larger of the item height and the manager's button width.
+  TBitmap scratch(1, 1);
+  scratch.Canvas().Font().Assign(&control->GetFont());
+  const int textWidth = scratch.Canvas().TextWidth("Line Width");
+  const int textHeight = scratch.Canvas().TextHeight("Line Width");
+  const TRect r = ItemRect(bar, 0);
+  EXPECT_EQ(r.Height(), textWidth + control->GetFont().Size());
+  EXPECT_EQ(r.Width(), std::max(control->ItemTextHeight(), Manager->ButtonWidth()));
+  // The caption runs down the button, whole: its dark pixels span most of the caption's width along
+  // the bar and at most a line's height across it.
+  TRect window;
+  GetWindowRect(control->Handle(), window);
+  const TPoint origin = control->ClientToScreen(Point(0, 0));
+  const int dx = origin.X - window.Left;
+  const int dy = origin.Y - window.Top;
+  UpdateWindow(control->Handle());
+  TCanvas* canvas = GetWindowDC(control->Handle());
+  std::set<int> rows;
+  std::set<int> columns;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      if ((canvas->Pixels(x + dx, y + dy) & 0xFF) < 128) {  // the black text, smoothed: red below half
+        rows.insert(y);
+        columns.insert(x);
+      }
+  ReleaseDC(control->Handle(), canvas);
+  EXPECT_GE(static_cast<int>(rows.size()), textWidth / 2);
+  EXPECT_LE(static_cast<int>(columns.size()), textHeight);
+}
+
+TEST_F(ToolbarFixture, AFloatingBarIsPlacedInsideTheWorkArea) {
+  const TRect work = MonitorWorkArea(Point(0, 0));
+  const struct {
+    int left, top;
+  } cases[] = {{work.Right - 20, work.Top + 40},    // running past the right edge
+               {work.Left - 300, work.Bottom - 5},  // past the left and the bottom edge
+               {work.Left + 10, work.Top - 200}};   // above the top
+  int n = 0;
+  for (const auto& c : cases) {
+    TBar* bar = AddBar("Floating" + std::to_string(n++));
+    bar->ItemLinks().AddItem(GlyphButton(bar->Caption() + "A"));
+    bar->ItemLinks().AddItem(GlyphButton(bar->Caption() + "B"));
+    bar->SetDockingStyle(dsNone);
+    bar->SetFloatLeft(c.left);
+    bar->SetFloatTop(c.top);
+    bar->SetVisible(true);
+    Application->ProcessMessages();
+    ASSERT_NE(bar->Control(), nullptr);
+    TRect r;
+    GetWindowRect(bar->Control()->Handle(), r);
+    EXPECT_GE(r.Left, work.Left) << c.left << "," << c.top;
+    EXPECT_GE(r.Top, work.Top) << c.left << "," << c.top;
+    EXPECT_LE(r.Right, work.Right) << c.left << "," << c.top;
+    EXPECT_LE(r.Bottom, work.Bottom) << c.left << "," << c.top;
+    bar->SetVisible(false);
+  }
 }

@@ -1,18 +1,27 @@
 // A small form with a dock panel along its left edge holding two dockable panels, one above the
-// other, so that docking can be seen and driven on a real X server.
+// other, and an empty dock panel along its right edge that takes the size of what is docked in it,
+// so that docking can be seen and driven on a real X server.
 //
 //   curvella_e2e_dock_demo --output <file>
 //
-// The output file always holds the latest report (rewritten whole whenever it changes):
-//   caption <panel name> <left> <top> <width> <height>   the panel's caption strip on the screen
-//   tree <the dock panel's zone tree>                    V[..] top to bottom, H[..] side by side,
-//                                                        T[..] tabs, ~ before a hidden zone
+// The output file always holds the latest report (rewritten whole whenever it changes); rectangles
+// are <left> <top> <width> <height> on the screen:
+//   caption <panel name> <rectangle>   a shown panel's caption strip
+//   client <panel name> <rectangle>    a shown panel's place below its caption
+//   tab <panel name> <rectangle>       the panel's tab in a tab strip
+//   float <panel name> <rectangle>     a panel floating on its own: its window
+//   tree <the left dock panel's zone tree>   V[..] top to bottom, H[..] side by side, T[..] tabs,
+//                                            ~ before a hidden zone
+//   right <the right dock panel's zone tree>
 //   end
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "controls/DkDock.h"
+#include "controls/DkTabs.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/GuiApplication.h"
 #include "platform/WinApi.h"
@@ -77,22 +86,55 @@ class TDockDemoForm : public TForm {
     SetBounds(60, 60, 700, 500);
     Panel = new TDockPanel(this);
     Panel->SetParent(this);
+    // As the program's dock panels: empty, it is 0 pixels wide.
+    RightPanel = new TPanel(this);
+    RightPanel->SetName("RightDockPanel");
+    RightPanel->SetCaption("");
+    RightPanel->SetShowCaption(false);
+    RightPanel->SetBevelOuter(bvNone);
+    RightPanel->SetAlign(alRight);
+    RightPanel->SetWidth(0);
+    RightPanel->SetParent(this);
+    RightPanel->SetDockSite(true);
+    RightPanel->SetUseDockManager(true);
+    RightPanel->SetAutoSize(true);
+    RightPanel->OnGetSiteInfo = [this](TObject*, TControl*, TRect& influence, TPoint mousePos,
+                                       bool& canDock) {
+      influence.Left -= 50;
+      influence.Right += 50;
+      DkDockGetSiteInfo(RightPanel, mousePos, canDock);
+    };
   }
 
   // Writes the report when it changed (a new file renamed over the old, so readers see it whole).
   void Report() {
     TDkDockManager* manager = GetDkDockManager(Panel);
-    if (!manager) return;
+    TDkDockManager* right = GetDkDockManager(RightPanel);
+    if (!manager || !right) return;
     std::string text;
-    for (TDkControlZone* leaf : manager->Leaves()) {
-      if (!leaf->Control() || !leaf->Visible()) continue;
-      const TRect strip = leaf->CaptionRect();
-      const TPoint origin = Panel->ClientToScreen(Point(strip.Left, strip.Top));
-      text += "caption " + leaf->Control()->Name() + " " + std::to_string(origin.X) + " " +
-              std::to_string(origin.Y) + " " + std::to_string(strip.Width()) + " " +
-              std::to_string(strip.Height()) + "\n";
+    for (TDkDockManager* site : {manager, right}) {
+      TWinControl* control = site->Site();
+      for (TDkControlZone* leaf : site->Leaves()) {
+        if (!leaf->Control()) continue;
+        if (leaf->Visible() && leaf->Control()->Visible()) {
+          text += Line("caption", leaf->Control()->Name(), control, leaf->CaptionRect());
+          text += Line("client", leaf->Control()->Name(), control, leaf->GetClientRect());
+        }
+        auto* tabs = dynamic_cast<TDkTabZones*>(leaf->Parent());
+        TDkDockTabs* strip = tabs ? tabs->Tabs() : nullptr;
+        const int index = strip ? strip->Tabs().IndexOfObject(leaf) : -1;
+        if (index >= 0) text += Line("tab", leaf->Control()->Name(), strip, strip->GetTabRect(index));
+      }
     }
-    text += "tree " + Describe(manager->Root()) + "\nend\n";
+    for (TControl* panel : Panels) {
+      auto* form = dynamic_cast<TCustomForm*>(panel);
+      if (!form || !form->Visible() || !form->Floating() || !form->HandleAllocated()) continue;
+      TRect window;
+      GetWindowRect(form->Handle(), window);
+      text += "float " + form->Name() + " " + std::to_string(window.Left) + " " + std::to_string(window.Top) +
+              " " + std::to_string(window.Width()) + " " + std::to_string(window.Height()) + "\n";
+    }
+    text += "tree " + Describe(manager->Root()) + "\nright " + Describe(right->Root()) + "\nend\n";
     if (text == FLast) return;
     FLast = text;
     const std::string temporary = FOutput + ".new";
@@ -101,8 +143,17 @@ class TDockDemoForm : public TForm {
   }
 
   TDockPanel* Panel = nullptr;
+  TPanel* RightPanel = nullptr;
+  std::vector<TControl*> Panels;
 
  private:
+  static std::string Line(const char* kind, const std::string& name, TWinControl* control,
+                          const TRect& rect) {
+    const TPoint origin = control->ClientToScreen(Point(rect.Left, rect.Top));
+    return std::string(kind) + " " + name + " " + std::to_string(origin.X) + " " + std::to_string(origin.Y) +
+           " " + std::to_string(rect.Width()) + " " + std::to_string(rect.Height()) + "\n";
+  }
+
   std::string FOutput;
   std::string FLast;
 };
@@ -127,6 +178,7 @@ int main(int argc, char** argv) {
   auto* beta = new TPanelForm(Application, "BetaForm", "Beta", RGBColor(160, 210, 250));
   beta->AfterConstruction();
   form->Show();
+  form->Panels = {alpha, beta};
   alpha->ManualDock(form->Panel);
   beta->ManualDock(form->Panel, alpha, alBottom);
   alpha->Show();

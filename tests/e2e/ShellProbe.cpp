@@ -13,6 +13,10 @@
 //   curvella_e2e_shell_probe table <file>      prints each used point "x y" of the document's table graphs
 //   curvella_e2e_shell_probe emf <file>        prints "records <count> width <w> height <h>" of a metafile
 //   curvella_e2e_shell_probe clipboard         prints the MIME types the clipboard offers, one a line
+//   curvella_e2e_shell_probe workspace         prints the docking layout the program stored at its end:
+//                                              "site <name> <tree>" for each dock site ("floating" for
+//                                              a floating host), the tree written V[..] top to bottom,
+//                                              H[..] side by side, T[..] tabs, ~ before a hidden zone
 //
 // The exit status is 1 when a file cannot be read.
 #include <QClipboard>
@@ -22,14 +26,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "controls/DkTreeStream.h"
 #include "document/DocFile.h"
 #include "document/NumberText.h"
 #include "document/Records.h"
 #include "platform/Metafile.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -151,6 +158,32 @@ int PrintClipboard(int argc, char** argv) {
 
 }  // namespace
 
+std::string DescribeZone(const TDkZoneImage& zone, bool top) {
+  std::string text = top || zone.Size > 0 ? "" : "~";
+  if (!zone.IsGroup()) return text + zone.Name;
+  text += zone.Kind == zkSideBySide ? "H[" : zone.Kind == zkTabbed ? "T[" : "V[";
+  for (std::size_t i = 0; i < zone.Children.size(); ++i)
+    text += (i > 0 ? " " : "") + DescribeZone(zone.Children[i], false);
+  return text + "]";
+}
+
+int PrintWorkspace() {
+  TRegistry registry;
+  if (!registry.OpenKeyReadOnly("\\Software\\Curvella\\Dock\\Workspace")) return 1;
+  for (int i = 0;; ++i) {
+    const std::string name = "Dock" + std::to_string(i);
+    const int size = registry.GetDataSize(name);
+    if (size <= 0) break;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    registry.ReadBinaryData(name, bytes.data(), size);
+    const std::optional<TDkSiteValue> value = DecodeDkSiteValue(bytes);
+    if (!value) return 1;
+    std::printf("site %s %s\n", value->Header.Floating ? "floating" : value->Header.Name.c_str(),
+                DescribeZone(value->Tree, true).c_str());
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   const std::string file = argc > 2 ? argv[2] : "";
@@ -162,9 +195,10 @@ int main(int argc, char** argv) {
   if (command == "table") return PrintTable(file);
   if (command == "emf") return PrintMetafile(file);
   if (command == "clipboard") return PrintClipboard(argc, argv);
+  if (command == "workspace") return PrintWorkspace();
   std::fprintf(stderr,
                "usage: %s sample|hatched|view|table|emf <file> | equations <file> <count> <grid> <relation> "
-               "<formula> | clipboard\n",
+               "<formula> | clipboard | workspace\n",
                argv[0]);
   return 2;
 }
