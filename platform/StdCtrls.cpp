@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -1867,8 +1868,31 @@ TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
   SetTabStop(true);
 }
 
+namespace {
+
+// The toolkit's scroll bar reads the horizontal arrows the other way round (its inverted controls
+// serve Up and Page Up): Left moves towards the minimum and Right towards the maximum, as the
+// system's scroll bar does.
+class TNativeScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool left = event->key() == Qt::Key_Left;
+    if (orientation() == Qt::Horizontal && (left || event->key() == Qt::Key_Right)) {
+      triggerAction(left != isRightToLeft() ? SliderSingleStepSub : SliderSingleStepAdd);
+      event->accept();
+      return;
+    }
+    QScrollBar::keyPressEvent(event);
+  }
+};
+
+}  // namespace
+
 void TScrollBar::WindowCreated() {
-  auto* bar = new QScrollBar(FKind == sbHorizontal ? Qt::Horizontal : Qt::Vertical);
+  auto* bar = new TNativeScrollBar(FKind == sbHorizontal ? Qt::Horizontal : Qt::Vertical);
   bar->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this, bar](int action) {
     if (FApplying) return;
@@ -1911,6 +1935,16 @@ void TScrollBar::WindowCreated() {
   });
   winlayer::AttachNative(Handle(), bar);
   Apply();
+}
+
+void TScrollBar::Dispatch(TMessage& message) {
+  // A focused bar moves a line by each arrow key, as the system's scroll bar does: the form must not
+  // take the arrows for moving the focus.
+  if (message.Msg == WM_GETDLGCODE) {
+    message.Result = DLGC_WANTARROWS;
+    return;
+  }
+  TWinControl::Dispatch(message);
 }
 
 void TScrollBar::Apply() {

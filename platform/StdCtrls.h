@@ -536,6 +536,7 @@ class TScrollBar : public TWinControl {
 
  protected:
   void WindowCreated() override;
+  void Dispatch(TMessage& message) override;
 
  private:
   void Apply();

@@ -277,6 +277,44 @@ TEST_F(TraceDialog, TheScrollBarWalksTheCrossHairAlongTheGraphAndClosingTakesItO
   EXPECT_EQ(column(), cleanColumn);
 }
 
+// The keys a person walks the points with once the scroll bar has the focus, reached by Tab from the
+// graph list or by a click on the bar; they move the cross-hair with the labels.
+TEST_F(TraceDialog, KeysWalkThePointsOnceTabOrAClickFocusesTheScrollBar) {
+  Computed(Graph(gkYFromX, "x/2", 20, -10, 10));
+  struct TKeyCase {
+    std::uint16_t Key;
+    const char* X;  // the X label after the key
+  };
+  // One step a line, ten a page (the bar's large change), Home and End to the ends.
+  const TKeyCase walk[] = {
+      {VK_RIGHT, "X=-9"}, {VK_RIGHT, "X=-8"}, {VK_LEFT, "X=-9"},  {VK_DOWN, "X=-8"},
+      {VK_UP, "X=-9"},    {VK_NEXT, "X=1"},   {VK_PRIOR, "X=-9"}, {VK_END, "X=10"},
+      {VK_LEFT, "X=9"},   {VK_HOME, "X=-10"}, {VK_LEFT, "X=-10"},
+  };
+  Trace([&](TTraceForm* form) {
+    Driver.ProcessMessages();
+    ASSERT_TRUE(form->GraphComboBox->Focused());
+    Driver.PressKey(VK_TAB);
+    ASSERT_TRUE(form->TraceScrollBar->Focused());
+    for (const TKeyCase& c : walk) {
+      SCOPED_TRACE(c.Key);
+      Driver.PressKey(c.Key);
+      EXPECT_TRUE(form->TraceScrollBar->Focused());
+      EXPECT_EQ(form->XLabel->Caption(), c.X);
+      EXPECT_TRUE(Document().TracePointer().Visible());
+      EXPECT_EQ(std::to_string(static_cast<int>(Document().TracePointer().X())), std::string(c.X + 2));
+    }
+    // Shift+Tab goes back to the graph list, and a click on the bar's thumb takes the focus there.
+    Driver.PressKey(VK_TAB, {ssShift});
+    ASSERT_TRUE(form->GraphComboBox->Focused());
+    Driver.Click(form->TraceScrollBar, 24, form->TraceScrollBar->Height() / 2);
+    ASSERT_TRUE(form->TraceScrollBar->Focused());
+    const int position = form->TraceScrollBar->Position();
+    Driver.PressKey(VK_RIGHT);
+    EXPECT_EQ(form->TraceScrollBar->Position(), position + 1);
+  });
+}
+
 TEST_F(TraceDialog, CurvesOf65536NodesAreWalkedToTheirLastNode) {
   TDocPropsRecord settings = Document().Settings();
   settings.MinX = -100;
