@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The program started with a document: a name with a blank is one name, the window caption shows it
-# and it joins the recent files by its full path; a damaged file shows its warning and leaves neither
-# a window nor a recent file. Arguments: the program, the document reader.
+# The program started with a document: a name with a blank is one name, quoted or not (the whole rest
+# of the command line), the window caption shows it and it joins the recent files by its full path; a
+# damaged file shows its warning and leaves neither a window nor a recent file. Arguments: the program,
+# the document reader.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
 CURVELLA_DOCUMENT_INFO=$2
@@ -20,6 +21,14 @@ curvella_wait_caption '^Curvella - \[Three graphs\.cvg\]$'
 curvella_exit
 [ "$(stored_recent_files)" = "$folder/Three graphs.cvg" ] ||
   e2e_fail "recent files: \"$(stored_recent_files)\""
+
+# The same name typed without quotes comes as three arguments: the whole rest of the command line is
+# still the one name.
+curvella_start "$E2E_TMP/My" "graphs/Three" "graphs.cvg"
+curvella_wait_caption '^Curvella - \[Three graphs\.cvg\]$'
+curvella_exit
+[ "$(stored_recent_files)" = "$folder/Three graphs.cvg" ] ||
+  e2e_fail "recent files after the unquoted name: \"$(stored_recent_files)\""
 
 # The warning is modal and may come before the main window could take the focus: wait for it first.
 e2e_start_program "$CURVELLA_PROGRAM" "$folder/damaged.cvg"

@@ -39,16 +39,23 @@ TEST(MainWindowNames, NewDocumentsTakeTheFirstFreeNumberWhateverTheLetterCase) {
   for (const auto& c : cases) EXPECT_EQ(NewDocumentName(c.captions), c.name) << c.captions.size();
 }
 
-TEST(MainWindowNames, EachArgumentIsOneFileNameAsGiven) {
+TEST(MainWindowNames, TheWholeRestOfTheCommandLineIsOneFileName) {
   const struct {
     std::vector<std::string> arguments;
     std::string name;
   } cases[] = {
       {{}, ""},
+      {{""}, ""},
       {{"Graphs.cvg"}, "Graphs.cvg"},
-      {{"My graphs.cvg"}, "My graphs.cvg"},        // blanks belong to the name
-      {{"\"quoted.cvg\""}, "\"quoted.cvg\""},      // quotes are the file's own characters
-      {{"first.cvg", "second.cvg"}, "first.cvg"},  // the first argument names the document
+      {{"My graphs.cvg"}, "My graphs.cvg"},                    // blanks belong to the name
+      {{"My", "graphs.cvg"}, "My graphs.cvg"},                 // given unquoted, as two arguments
+      {{"/tmp/My", "", "graphs.cvg"}, "/tmp/My  graphs.cvg"},  // joined by single blanks
+      {{" My graphs.cvg ", ""}, "My graphs.cvg"},              // trimmed
+      {{"\"My graphs.cvg\""}, "My graphs.cvg"},                // the quotes enclose the name
+      {{"\"My graphs.cvg\" other"}, "My graphs.cvg"},          // ... and end it
+      {{"\" spaced.cvg \""}, "spaced.cvg"},
+      {{"\"unclosed.cvg"}, "unclosed.cvg"},
+      {{"a\"b.cvg"}, "a\"b.cvg"},  // a quote inside the name is the file's own character
       {{"file:///home/a/My%20graphs.cvg"}, "/home/a/My graphs.cvg"},
       {{"FILE://localhost/tmp/x.cvg"}, "/tmp/x.cvg"},
       {{"file:///tmp/100%25.cvg"}, "/tmp/100%.cvg"},
