@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "bars/Bar.h"
 #include "bars/BarContainerItems.h"
@@ -755,15 +756,20 @@ bool TBarButtonControl::ArrowPressed() const {
 }
 
 void TBarButtonControl::BeforeClick(bool byMouse) {
+  FClickDroppedDown = false;
   if (ButtonStyle() == bsDropDown && byMouse && (GetKeyState(VK_LBUTTON) & 0x8000) && CursorOnArrow()) {
+    const std::uint64_t serial = SerialOf(this);
     DropDown(true);
+    if (IsLive(this, serial)) FClickDroppedDown = true;
     return;
   }
   if (InToolbar() || ButtonStyle() == bsDropDown) Repaint();
 }
 
 void TBarButtonControl::ControlClick(bool byMouse) {
-  if (FDroppedDown) return;
+  // The drop-down menu has its own loop: the click that opened it goes on only once it has closed, and
+  // then still does not run the button.
+  if (FDroppedDown || std::exchange(FClickDroppedDown, false)) return;
   if (auto* button = dynamic_cast<TBarButton*>(Item()); button && button->ButtonStyle() == bsChecked)
     button->SetDown(!button->Down());
   const std::uint64_t serial = SerialOf(this);

@@ -77,6 +77,9 @@ class TBarItemControl : public TObject {
   virtual bool DropDownShowing() const { return false; }
   // Sub-items open their menu when the mouse rests on them.
   virtual bool OpensOnHover() const { return false; }
+  // A press of the left button here clicks the control at once, while the button is down (the arrow
+  // part of a drop-down button, whose click looks at the button); its release then clicks nothing.
+  virtual bool ClicksOnPress() const { return false; }
   // The window selected the control from the keyboard.
   virtual void KeyboardReached() {}
   // Edits and combos: the control has an in-place editor, which is in edit mode now.
@@ -177,6 +180,7 @@ class TBarButtonControl : public TBarItemControl {
   bool WantsKey(int key) const override;
   void KeyDown(int key) override;
   bool DropDownShowing() const override { return FDroppedDown; }
+  bool ClicksOnPress() const override { return CursorOnArrow(); }
   int Height() const override;
   int Width() const override;
   bool CursorOnArrow() const;
@@ -197,6 +201,8 @@ class TBarButtonControl : public TBarItemControl {
 
  private:
   bool FDroppedDown = false;
+  // The current click opened the drop-down menu (and so runs nothing).
+  bool FClickDroppedDown = false;
 };
 
 // The control of sub-items in bars and menus: the caption with an arrow (none on the main menu bar);

@@ -837,6 +837,13 @@ void TBarSubMenuControl::WMLButtonDown(TMessage& message) {
     control->Click(true);
     return;
   }
+  if (control->ClicksOnPress()) {
+    TGuardedPtr<TBarSubMenuControl> self(this);
+    control->Click(true);
+    // The release of this press, still to come, must not click the control once more.
+    if (self && IsLiveBarControl(this) && GetAsyncKeyState(VK_LBUTTON) < 0) FIgnoreButtonUp = true;
+    return;
+  }
   control->SetPressed(true);
   FPressedControl = control;
   FPressedInside = true;

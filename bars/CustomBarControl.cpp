@@ -399,7 +399,12 @@ void TCustomBarControl::WMLButtonDown(TMessage& message) {
     return;
   }
   if (!control) return;
+  TGuardedPtr<TCustomBarControl> self(this);
   SelectControl(control);
+  if (control->ClicksOnPress()) {
+    if (self && IsLiveBarControl(this) && HasControl(control)) control->Click(true);
+    return;
+  }
   control->SetPressed(true);
   if (HasControl(control)) {
     FPressedControl = control;

@@ -103,8 +103,14 @@ std::string NewDocumentName(const std::vector<std::string>& captions) {
 }
 
 std::string CommandLineDocument(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return {};
-  const std::string& name = arguments.front();
+  std::string joined;
+  for (std::size_t i = 0; i < arguments.size(); ++i) joined += (i == 0 ? "" : " ") + arguments[i];
+  std::string name = Trim(joined);
+  // A name in double quotes ends at its closing quote.
+  if (!name.empty() && name.front() == '"') {
+    const std::size_t closing = name.find('"', 1);
+    name = Trim(std::string_view(name).substr(1, closing == std::string::npos ? closing : closing - 1));
+  }
   if (name.size() >= 7 && SameText(std::string_view(name).substr(0, 7), "file://"))
     return LocalPathOfFileUrl(name);
   return name;

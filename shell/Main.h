@@ -58,8 +58,9 @@ void SetStyleFromPicker(TStylePicker picker, int index, TGraphStyle& style);
 
 // "Untitled" + n + ".cvg" for the smallest n from 1 whose name no caption holds, letter case aside.
 std::string NewDocumentName(const std::vector<std::string>& captions);
-// The document name of a command line given as arguments after the program: each argument is one
-// file name as typed; a "file://" address becomes its local path. Empty when there is none.
+// The document name of a command line given as arguments after the program: the arguments joined by
+// single blanks and trimmed are one name, blanks included; a name in double quotes ends at its closing
+// quote; a "file://" address becomes its local path. Empty when there is none.
 std::string CommandLineDocument(const std::vector<std::string>& arguments);
 // The colour for a new graph: the palette index that the fewest graphs use, visiting 1..15 and then
 // 0, skipping the background's index; ties keep the default colour's index.

@@ -369,7 +369,9 @@ void TMainForm::CreateBars() {
                                    {item(CopyAsPictureAction), g},
                                    {item(AnnotationAction), false},
                                    {item(CommonOptionsAction), g}});
-  TBarSubItem* languageMenu = subItem("LanguageMenu", "&Language", {{LanguageListItem, false}});
+  TBarSubItem* languageMenu = subItem("LanguageMenuItem", "&Language", {{LanguageListItem, false}});
+  // The language menu keeps its caption in every language, as its list keeps the entries.
+  languageMenu->SetTag(TagNotTranslated);
   languageMenu->SetCategory(catView);
   languageMenu->SetHelpContext(221);
   LanguageListItem->SetHelpContext(221);

@@ -562,6 +562,62 @@ TEST_F(MenuFixture, ThePopupsCommandRunsBeforePopupAtPosReturns) {
   EXPECT_EQ(popup->MenuWindow(), nullptr);
 }
 
+// The arrow part of a drop-down button opens its menu at the press, on a toolbar and in a menu, and
+// the button's command does not run, neither then nor at the release; the rest of the button runs it.
+TEST_F(MenuFixture, APressOnTheArrowPartOfADropDownButtonOpensItsMenuAndRunsNothing) {
+  TBarButton* open = Command("OpenDrop", "&Open");
+  open->SetButtonStyle(bsDropDown);
+  auto* recent = new TBarPopupMenu(Form);
+  recent->ItemLinks().AddItem(Command("Recent", "&Recent"));
+  open->SetDropDownMenu(recent);
+  TBar* tools = AddBar("Tools");
+  tools->SetDockingStyle(dsTop);
+  tools->SetDockedLeft(0);
+  tools->SetRow(1);
+  tools->ItemLinks().AddItem(open);
+  tools->SetVisible(true);
+  File->ItemLinks().AddItem(open);
+  Driver->ProcessMessages();
+  // The menu's own loop runs while it is open: Esc, typed meanwhile, closes it.
+  int shown = 0;
+  recent->OnPopup = [&](TObject*) {
+    ++shown;
+    Driver->PostKey(VK_ESCAPE);
+    Driver->PostKey(VK_ESCAPE, false);
+  };
+  auto press = [&](TBarItemLink* link, bool onArrow) {
+    const TRect r = link->ItemRect();
+    const int x = onArrow ? r.Right - 2 : r.Left + 3;
+    const int y = (r.Top + r.Bottom) / 2;
+    TWinControl* window = link->GetBarControl();
+    Driver->AdvanceTime(1000);  // no double click with the press before
+    Driver->MouseMove(window, x, y);
+    Driver->MouseDown(window, mbLeft, x, y);
+    const int shownAtPress = shown;
+    Driver->MouseUp(window, mbLeft, x, y);
+    Driver->ProcessMessages();
+    return shownAtPress;
+  };
+  // On the toolbar.
+  EXPECT_EQ(press(tools->ItemLinks().Items(0), true), 1);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Ran, std::vector<std::string>{});
+  EXPECT_EQ(press(tools->ItemLinks().Items(0), false), 1);
+  EXPECT_EQ(Ran, std::vector<std::string>{"OpenDrop"});
+  // In the File menu, which stays open while the list comes and goes.
+  Ran.clear();
+  OpenFromMenuBar(File);
+  ASSERT_NE(MenuOf(File), nullptr);
+  TBarItemLink* inMenu = File->ItemLinks().Items(File->ItemLinks().Count() - 1);
+  ASSERT_NE(inMenu->Control(), nullptr);
+  EXPECT_EQ(press(inMenu, true), 2);
+  EXPECT_EQ(Ran, std::vector<std::string>{});
+  ASSERT_NE(MenuOf(File), nullptr);
+  EXPECT_EQ(press(inMenu, false), 2);
+  EXPECT_EQ(Ran, std::vector<std::string>{"OpenDrop"});
+  EXPECT_EQ(MenuOf(File), nullptr);
+}
+
 TEST_F(MenuFixture, ARightClickOnABoundControlOpensItsMenuAtThePointer) {
   auto* panel = new TPanel(Form);
   panel->SetParent(Form);

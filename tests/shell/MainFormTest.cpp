@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "bars/Bar.h"
 #include "bars/BarItem.h"
+#include "bars/BarItemLinks.h"
+#include "bars/BarManager.h"
+#include "bars/BarPopupMenu.h"
+#include "bars/Bars.h"
+#include "bars/CustomBarControl.h"
 #include "calculus/ToolServices.h"
 #include "document/Childwin.h"
 #include "document/Options.h"
@@ -33,16 +39,23 @@ TEST(MainWindowNames, NewDocumentsTakeTheFirstFreeNumberWhateverTheLetterCase) {
   for (const auto& c : cases) EXPECT_EQ(NewDocumentName(c.captions), c.name) << c.captions.size();
 }
 
-TEST(MainWindowNames, EachArgumentIsOneFileNameAsGiven) {
+TEST(MainWindowNames, TheWholeRestOfTheCommandLineIsOneFileName) {
   const struct {
     std::vector<std::string> arguments;
     std::string name;
   } cases[] = {
       {{}, ""},
+      {{""}, ""},
       {{"Graphs.cvg"}, "Graphs.cvg"},
-      {{"My graphs.cvg"}, "My graphs.cvg"},        // blanks belong to the name
-      {{"\"quoted.cvg\""}, "\"quoted.cvg\""},      // quotes are the file's own characters
-      {{"first.cvg", "second.cvg"}, "first.cvg"},  // the first argument names the document
+      {{"My graphs.cvg"}, "My graphs.cvg"},                    // blanks belong to the name
+      {{"My", "graphs.cvg"}, "My graphs.cvg"},                 // given unquoted, as two arguments
+      {{"/tmp/My", "", "graphs.cvg"}, "/tmp/My  graphs.cvg"},  // joined by single blanks
+      {{" My graphs.cvg ", ""}, "My graphs.cvg"},              // trimmed
+      {{"\"My graphs.cvg\""}, "My graphs.cvg"},                // the quotes enclose the name
+      {{"\"My graphs.cvg\" other"}, "My graphs.cvg"},          // ... and end it
+      {{"\" spaced.cvg \""}, "spaced.cvg"},
+      {{"\"unclosed.cvg"}, "unclosed.cvg"},
+      {{"a\"b.cvg"}, "a\"b.cvg"},  // a quote inside the name is the file's own character
       {{"file:///home/a/My%20graphs.cvg"}, "/home/a/My graphs.cvg"},
       {{"FILE://localhost/tmp/x.cvg"}, "/tmp/x.cvg"},
       {{"file:///tmp/100%25.cvg"}, "/tmp/100%.cvg"},
@@ -128,6 +141,61 @@ TEST_F(MainWindow, TheRecentFilesKeepEightNamesAndTellLetterCaseApart) {
   LoadOptions();
   EXPECT_EQ(Form->RecentFiles().size(), 8u);
   EXPECT_EQ(Form->RecentFiles().front(), "/a/3.CVG");
+}
+
+// The arrow part of Open, pressed with the mouse on the Standard toolbar or in the File menu, drops
+// down the recent files instead of running Open (which would ask for a file); the entry chosen in the
+// list opens.
+TEST_F(MainWindow, TheArrowPartOfOpenDropsDownTheRecentFiles) {
+  const std::string first = WriteDocument("First.cvg", {FunctionRecord("x")});
+  const std::string second = WriteDocument("Second.cvg", {FunctionRecord("x^2")});
+  const std::string third = WriteDocument("Third.cvg", {FunctionRecord("x^3")});
+  for (const std::string& name : {first, second, third}) Form->AddRecentFile(name);
+  auto openLink = [&](TBarItemLinks& links) -> TBarItemLink* {
+    for (int i = 0; i < links.Count(); ++i)
+      if (links.Items(i)->Item()->Action() == Form->OpenFileAction) return links.Items(i);
+    return nullptr;
+  };
+  // The list's own loop runs while it is open: Down and Return, typed meanwhile, choose its first
+  // entry, the newest file.
+  std::vector<int> shownEntries;
+  Form->RecentFilesPopupMenu->OnPopup = [&](TObject*) {
+    shownEntries.push_back(Form->MRUFilesListItem->Items().Count());
+    for (std::uint16_t key : {VK_DOWN, VK_RETURN}) {
+      Driver.PostKey(key);
+      Driver.PostKey(key, false);
+    }
+  };
+  auto pressArrow = [&](TBarItemLink* link) {
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(link->GetBarControl(), nullptr);
+    const TRect r = link->ItemRect();
+    Driver.AdvanceTime(1000);
+    Driver.Click(link->GetBarControl(), r.Right - 2, (r.Top + r.Bottom) / 2);
+    Driver.ProcessMessages();
+  };
+  // On the toolbar.
+  pressArrow(openLink(Form->BarManager->Bars().Items(1)->ItemLinks()));
+  EXPECT_EQ(shownEntries, std::vector<int>{3});
+  EXPECT_EQ(Form->ActiveChild()->Caption(), "Third.cvg");
+  // In the File menu.
+  TBarItem* fileMenu = dynamic_cast<TBarItem*>(Form->FindComponent("FileMenu"));
+  ASSERT_NE(fileMenu, nullptr);
+  TBarItemLinks& menuBar = Form->BarManager->MainMenuBar()->ItemLinks();
+  for (int i = 0; i < menuBar.Count(); ++i)
+    if (menuBar.Items(i)->Item() == fileMenu) {
+      const TRect r = menuBar.Items(i)->ItemRect();
+      Driver.Click(menuBar.Items(i)->GetBarControl(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+  Driver.ProcessMessages();
+  pressArrow(openLink(static_cast<TBarSubItem*>(fileMenu)->ItemLinks()));
+  EXPECT_EQ(shownEntries, (std::vector<int>{3, 3}));
+  EXPECT_EQ(Form->RecentFiles().front(), third);
+  // Each chosen entry opened while another document was open: Third.cvg is open twice now.
+  EXPECT_EQ(Form->ChildCount(), 2);
+  EXPECT_EQ(Form->ActiveChild()->Caption(), "Third.cvg");
+  EXPECT_TRUE(Driver.MessageBoxes().empty());
+  if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
 }
 
 TEST_F(MainWindow, TheCloseQuestionKeepsEverythingWhenCancelledAndAnEndingSessionClearsNothing) {

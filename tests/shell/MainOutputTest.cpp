@@ -166,7 +166,7 @@ TEST_F(MainCommands, SaveAsPictureWritesTheFileAndLeavesTheDocument) {
     form.WidthEdit->SetText("400");
     form.HeightEdit->SetText("300");
     form.FileNameEdit->SetText(file);
-    form.OKButton->Click();
+    Driver.Click(form.OKButton);
   });
   Form->SaveAsPictureAction->Execute();
   std::string bytes;
@@ -190,7 +190,7 @@ TEST_F(MainCommands, SaveAsPictureWritesTheFileAndLeavesTheDocument) {
   Driver.AnswerNextModal([&](TCustomForm* shown) {
     auto& form = *dynamic_cast<TBitmapPropsForm*>(shown);
     form.FileNameEdit->SetText(missing);
-    form.OKButton->Click();
+    Driver.Click(form.OKButton);
   });
   Form->SaveAsPictureAction->Execute();
   ASSERT_EQ(Driver.MessageBoxes().size(), 1u);
@@ -206,7 +206,7 @@ TEST_F(MainCommands, CopyAsPictureOffersTheMetafileAndItsPicture) {
     Driver.AnswerNextModal([&](TCustomForm* shown) {
       auto& form = *dynamic_cast<TCopyBitmapForm*>(shown);
       (metafile ? form.EMFRadioButton : form.BMPRadioButton)->SetChecked(true);
-      form.OKButton->Click();
+      Driver.Click(form.OKButton);
     });
     Form->CopyAsPictureAction->Execute();
     EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
@@ -224,10 +224,10 @@ TEST_F(MainCommands, PrintingInBlackAndWhiteToAPdfFile) {
   printer.Refresh();
   ASSERT_TRUE(printer.SelectPrinter(TPrinter::PdfFileName));
   const std::string file = platform::JoinPath(Folder, "page.pdf");
-  Driver.AnswerNextModal([](TCustomForm* shown) {
+  Driver.AnswerNextModal([this](TCustomForm* shown) {
     auto& form = *dynamic_cast<TPrintOptForm*>(shown);
     form.BlackAndWhiteCheckBox->SetChecked(true);
-    form.PrintButton->Click();
+    Driver.Click(form.PrintButton);
   });
   Driver.AnswerNextCommonDialog([&](TCommonDialogData& data) {
     EXPECT_EQ(data.FileName, "Untitled1.pdf");

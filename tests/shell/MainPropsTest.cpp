@@ -16,12 +16,12 @@ namespace {
 using MainProps = MainWindowTest;
 
 TEST_F(MainProps, DocumentPropertiesReachTheActiveDocument) {
-  Driver.AnswerNextModal([](TCustomForm* shown) {
+  Driver.AnswerNextModal([this](TCustomForm* shown) {
     auto* form = dynamic_cast<TDocPropsForm*>(shown);
     ASSERT_NE(form, nullptr);
     form->TopTitleEdit->SetText("From the dialog");
     form->TopTitleCheckBox->SetChecked(true);
-    form->OKButton->Click();
+    Driver.Click(form->OKButton);
   });
   Form->DocPropsAction->Execute();
   EXPECT_EQ(Driver.PendingModalAnswers(), 0);
@@ -31,11 +31,11 @@ TEST_F(MainProps, DocumentPropertiesReachTheActiveDocument) {
 }
 
 TEST_F(MainProps, DefaultGraphPropertiesGiveNewGraphsTheirKind) {
-  Driver.AnswerNextModal([](TCustomForm* shown) {
+  Driver.AnswerNextModal([this](TCustomForm* shown) {
     auto* form = dynamic_cast<TStandardPropsForm*>(shown);
     ASSERT_NE(form, nullptr);
     form->GraphStyleComboBox->SetItemIndex(gkPolar);
-    form->OKButton->Click();
+    Driver.Click(form->OKButton);
   });
   Form->DefGraphPropsAction->Execute();
   EXPECT_EQ(Driver.PendingModalAnswers(), 0);
@@ -53,12 +53,12 @@ TEST_F(MainProps, DefaultGraphPropertiesGiveNewGraphsTheirKind) {
 TEST_F(MainProps, ANewLabelIsMadeWithTheLabelDialog) {
   TMDIChild* child = Form->ActiveChild();
   ASSERT_NE(child, nullptr);
-  Driver.AnswerNextModal([](TCustomForm* shown) {
+  Driver.AnswerNextModal([this](TCustomForm* shown) {
     auto* form = dynamic_cast<TAnnotationPropsForm*>(shown);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Caption(), "New Label");
     form->TextEdit->SetText("  note  ");
-    form->OKButton->Click();
+    Driver.Click(form->OKButton);
   });
   EXPECT_TRUE(child->NewLabel(20, 20));
   ASSERT_EQ(Document().AnnotationCount(), 1);

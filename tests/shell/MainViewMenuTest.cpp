@@ -172,6 +172,36 @@ TEST_F(ViewMenu, AChosenLanguageReplacesTheTextsAtOnceAndEnglishBringsThemBack) 
   EXPECT_EQ(Texts(), expected);
 }
 
+// A language chosen with the mouse from View > Language: the other menus speak it at once, and the
+// language menu keeps its English caption in every language.
+TEST_F(ViewMenu, TheLanguageMenuKeepsItsCaptionWhenALanguageIsChosenWithTheMouse) {
+  const std::string russian = RussianFile();
+  SetLanguages("?" + russian + "?");
+  FillLanguageMenu();
+  TBarSubItem* languageMenu = Menu("LanguageMenuItem");
+  ASSERT_NE(languageMenu, nullptr);
+  auto choose = [&](const std::string& entry) {
+    ClickLink(LinkOf(Form->BarManager->MainMenuBar()->ItemLinks(), Menu("ViewMenu")));
+    ClickLink(LinkOf(Menu("ViewMenu")->ItemLinks(), languageMenu));
+    TBarItemLinks& links = languageMenu->ItemLinks();
+    TBarItemLink* chosen = nullptr;
+    for (int i = 0; i < links.Count(); ++i)
+      if (links.Items(i)->Item()->Caption() == entry) chosen = links.Items(i);
+    ASSERT_NE(chosen, nullptr) << entry;
+    ClickLink(chosen);
+  };
+  choose("Russian");
+  EXPECT_EQ(Languages(), "!?" + russian + "?");
+  EXPECT_EQ(Menu("FileMenu")->Caption(), "&Файл");
+  EXPECT_EQ(Menu("ViewMenu")->Caption(), "&Вид");
+  EXPECT_EQ(languageMenu->Caption(), "&Language");
+  choose("English");
+  EXPECT_EQ(Languages(), "?" + russian + "?");
+  EXPECT_EQ(Menu("FileMenu")->Caption(), "&File");
+  EXPECT_EQ(languageMenu->Caption(), "&Language");
+  EXPECT_EQ(GetActiveBarControl(), nullptr);
+}
+
 TEST_F(ViewMenu, SetupOpensTheLanguageDialog) {
   const std::string russian = RussianFile();
   SetLanguages("?" + russian + "?");

@@ -71,7 +71,7 @@ TEST_F(OutputDialogsTest, PictureSizesAndFactorsAreChecked) {
       f.HeightEdit->SetText(c.height);
       f.ResolCheckBox->SetChecked(c.scale);
       f.ResolEdit->SetText(c.factor);
-      f.OKButton->Click();
+      Driver.Click(f.OKButton);
     });
     const bool accepted = *c.message == 0;
     EXPECT_EQ(result, accepted ? mrOk : mrCancel) << c.width << " " << c.height << " " << c.factor;
@@ -106,7 +106,7 @@ TEST_F(OutputDialogsTest, TheFactorIsOneWhileTheBoxIsUnchecked) {
     EXPECT_EQ(f.ResolEdit->Text(), "1");
     EXPECT_FALSE(f.ResolEdit->Enabled());
     f.EMFRadioButton->SetChecked(true);
-    f.OKButton->Click();
+    Driver.Click(f.OKButton);
   });
   EXPECT_FALSE(ProgramOptions.Scale);
   EXPECT_EQ(ProgramOptions.ScaleFactor, 1);
@@ -146,7 +146,7 @@ TEST_F(OutputDialogsTest, ThePictureFileGetsItsExtensionBeforeTheOverwriteQuesti
     const int result = Run<TBitmapPropsForm>(form, [&](TBitmapPropsForm& f) {
       (c.bitmap ? f.BMPRadioButton : f.EMFRadioButton)->SetChecked(true);
       f.FileNameEdit->SetText(*c.typed ? platform::JoinPath(folder, c.typed) : "");
-      f.OKButton->Click();
+      Driver.Click(f.OKButton);
       chosen = f.FileName();
     });
     EXPECT_EQ(result == mrOk, c.accepted) << c.typed;
@@ -178,7 +178,7 @@ TEST_F(OutputDialogsTest, TheFormatButtonsAndBrowseSetTheExtension) {
       data.FilterIndex = 2;
       return true;
     });
-    f.BrowseButton->Click();
+    Driver.Click(f.BrowseButton);
     EXPECT_TRUE(f.EMFRadioButton->Checked());
     EXPECT_EQ(f.FileNameEdit->Text(), "/tmp/chosen.emf");
   });
@@ -195,9 +195,9 @@ TEST_F(OutputDialogsTest, PrintOptionsAndTheWayToThePageSetup) {
     const int result = Run<TPrintOptForm>(form, [&](TPrintOptForm& f) {
       EXPECT_TRUE(f.BlackAndWhiteCheckBox->Checked());
       f.BlackAndWhiteCheckBox->SetChecked(false);
-      f.PageSetupButton->Click();
+      Driver.Click(f.PageSetupButton);
       EXPECT_EQ(f.ModalResult(), mrNone);
-      (ok ? f.PrintButton : f.CancelButton)->Click();
+      Driver.Click(ok ? f.PrintButton : f.CancelButton);
     });
     EXPECT_EQ(result, ok ? mrOk : mrCancel);
     EXPECT_EQ(pageSetups, 1);
@@ -279,7 +279,7 @@ TEST_F(OutputDialogsTest, ThePageSetupDialogSetsThePrinterAndTheMargins) {
       f.LandscapeRadioButton->SetChecked(true);
       f.MarginEdits[0]->SetText(c.left);
       f.MarginEdits[2]->SetText(c.right);
-      f.OKButton->Click();
+      Driver.Click(f.OKButton);
       EXPECT_EQ(f.ModalResult(), mrNone) << c.left;
       f.SetModalResult(mrCancel);
     });
@@ -301,10 +301,10 @@ TEST_F(OutputDialogsTest, ThePageSetupDialogSetsThePrinterAndTheMargins) {
     f.MarginEdits[0]->SetText("0.75");
     f.MarginEdits[1]->SetText("1");
     f.MarginEdits[2]->SetText("0,25");  // not a number of the program's notation
-    f.OKButton->Click();
+    Driver.Click(f.OKButton);
     f.MarginEdits[2]->SetText("0.25");
     f.MarginEdits[3]->SetText("0.125");
-    f.OKButton->Click();
+    Driver.Click(f.OKButton);
   });
   EXPECT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.MarginLeft(), 750);
@@ -324,7 +324,7 @@ TEST_F(OutputDialogsTest, ThePageSetupDialogSetsThePrinterAndTheMargins) {
     EXPECT_EQ(f.MarginsGroupBox->Caption(), "Margins (millimeters)");
     EXPECT_EQ(f.MarginEdits[1]->Text(), "12.7");
     f.MarginEdits[1]->SetText("25.4");
-    f.OKButton->Click();
+    Driver.Click(f.OKButton);
   });
   EXPECT_TRUE(metric.Execute());
   EXPECT_EQ(metric.MarginTop(), 2540);

@@ -112,7 +112,7 @@ TEST_F(PropsDialogs, TableDefaultsChosenThroughTheKindButtonReachNewTableGraphs)
       StdPropsForm->SmoothingComboBox->SetItemIndex(2);
       StdPropsForm->OKButtonClick(StdPropsForm);
     });
-    form->TableButton->Click();
+    Driver.Click(form->TableButton);
     EXPECT_EQ(form->DocProps.TableOptionsDefault, 1 + TableSmoothedBit + (2 << TableQualityShift));
     form->OKButtonClick(form);
   });
@@ -206,7 +206,7 @@ TEST_F(PropsDialogs, CancellingTheDefaultsDialogLeavesTheDocumentAsItWas) {
       StdPropsForm->StepsNumEditXY->SetText("555");
       StdPropsForm->OKButtonClick(StdPropsForm);
     });
-    form->YFromXButton->Click();
+    Driver.Click(form->YFromXButton);
     EXPECT_EQ(form->DocProps.YFromXDefaults.StepsNum, 555);
     form->GraphStyleComboBox->SetItemIndex(gkPolar);
     form->SetModalResult(mrCancel);
@@ -514,7 +514,7 @@ TEST_F(PropsDialogs, ApplyHandsTheSettingsToTheDocumentAndCancelKeepsThem) {
     form->ApplyButtonClick(form);
     EXPECT_EQ(document.Settings().TopTitle.Text.Text(), "Applied");
     form->TopTitleEdit->SetText("Not applied");
-    form->CancelButton->Click();
+    Driver.Click(form->CancelButton);
   });
   EXPECT_TRUE(ExecuteDocumentProps(&document));
   EXPECT_EQ(CurrentDocProps.TopTitle.Text.Text(), "Applied");
@@ -564,7 +564,17 @@ TEST_F(PropsDialogs, SaveAsDefaultWritesTheDialogsValuesAndLeavesTheDocumentsSet
 
 TEST_F(PropsDialogs, FontButtonsEditTheirOwnFontWhateverClosesTheFontDialog) {
   TDocPropsForm* form = CreateForm<TDocPropsForm>(nullptr);
+  // Each font button is on its own page, which a click on the page's node in the tree shows.
+  auto showPage = [&](const std::string& node) {
+    TTreeNodes& nodes = form->PropsTreeView->Items();
+    for (int i = 0; i < nodes.Count(); ++i)
+      if (nodes.Item(i)->Text() == node) {
+        const TRect r = nodes.Item(i)->DisplayRect(true);
+        Driver.Click(form->PropsTreeView, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+      }
+  };
   Run(form, [&] {
+    showPage("Labels");
     Driver.AnswerNextCommonDialog([](TCommonDialogData& data) {
       EXPECT_FALSE(data.FontOptions.Contains(fdTrueTypeOnly));
       data.Font.Name = std::string(40, 'n');
@@ -572,13 +582,14 @@ TEST_F(PropsDialogs, FontButtonsEditTheirOwnFontWhateverClosesTheFontDialog) {
       data.Font.Height = -16;  // 12 points
       return true;
     });
-    form->NumsYFontButton->Click();
+    Driver.Click(form->NumsYFontButton);
     Driver.AnswerNextCommonDialog([](TCommonDialogData& data) {
       EXPECT_TRUE(data.FontOptions.Contains(fdTrueTypeOnly));
       data.Font.Name = "Changed";
       return false;  // Cancel
     });
-    form->BottomTitleFontButton->Click();
+    showPage("Titles");
+    Driver.Click(form->BottomTitleFontButton);
     form->OKButtonClick(form);
   });
   form->Free();
@@ -624,7 +635,7 @@ TEST_F(PropsDialogs, LabelTextIsTrimmedAtItsEndsOrRefusedWhenEmpty) {
       auto* form = dynamic_cast<TAnnotationPropsForm*>(f);
       ASSERT_NE(form, nullptr);
       form->TextEdit->SetText(c.Typed);
-      form->OKButton->Click();
+      Driver.Click(form->OKButton);
       if (c.Stored) return;
       EXPECT_EQ(form->ModalResult(), mrNone);
       EXPECT_EQ(form->ActiveControl(), form->TextEdit);
@@ -653,7 +664,7 @@ TEST_F(PropsDialogs, TransparencyDisablesTheColourThatIsStillStored) {
     form->TransparencyCheckBox->SetChecked(true);
     EXPECT_FALSE(form->ColorComboBox->Enabled());
     EXPECT_FALSE(form->ColorLabel->Enabled());
-    form->OKButton->Click();
+    Driver.Click(form->OKButton);
   });
   EXPECT_TRUE(ExecuteAnnotationProps("New Label", record));
   EXPECT_EQ(record.Transparent, 1);
@@ -683,9 +694,9 @@ TEST_F(PropsDialogs, TheLabelFontIsTakenOnOKAndCancelLeavesTheCallersLabel) {
         data.Font.Style = fsUnderline;
         return true;
       });
-      form->FontButton->Click();
+      Driver.Click(form->FontButton);
       if (ok)
-        form->OKButton->Click();
+        Driver.Click(form->OKButton);
       else
         form->SetModalResult(mrCancel);
     });

@@ -277,8 +277,8 @@ TEST_F(SmallDialogsTest, TheOptionsDialog) {
       form->ShowBackGroundCheckBox->SetChecked(true);
       form->ChangeStepsCheckBox->SetChecked(false);
       form->ShowSplashCheckBox->SetChecked(false);
-      form->HelpButton->Click();
-      (ok ? form->OKButton : form->CancelButton)->Click();
+      Driver.Click(form->HelpButton);
+      Driver.Click(ok ? form->OKButton : form->CancelButton);
     });
     form->ShowModal();
     EXPECT_EQ(topics, std::vector<std::string>{"Dialogs/Options.htm"});

@@ -814,7 +814,7 @@ TEST_F(StdProps, TheMainWindowsRoadThroughTheDialog) {
   Driver.AnswerNextModal([&](TCustomForm*) {
     EXPECT_EQ(Form->Caption(), "Graph Properties");
     Form->FormulaPolarEdit->SetText("a*3");
-    Form->CancelButton->Click();
+    Driver.Click(Form->CancelButton);
   });
   EXPECT_FALSE(ExecuteGraphDialog(record, "Graph Properties", false));
   EXPECT_EQ(record.Polar.Formula, "a*2");
@@ -884,7 +884,7 @@ TEST_F(TableEditor, InsertAndDeleteMoveTheRowsBelow) {
 
 TEST_F(TableEditor, SwapExchangesTheColumns) {
   Form->SetTableTexts(Texts({"1;a", ";b", "c;"}));
-  Form->SwapButton->Click();
+  Driver.Click(Form->SwapButton);
   EXPECT_EQ(Rows(Form->TableTexts(), 3), (std::vector<std::string>{"a;1", "b;", ";c"}));
   EXPECT_FALSE(Form->SwapButton->Down());
 }
@@ -911,7 +911,7 @@ TEST_F(TableEditor, PurgeAndSort) {
   }
   // Purge alone keeps the order of the valid rows.
   Form->SetTableTexts(Texts({"1;", "2;2", ";3", "4;4", "5;y"}));
-  Form->PurgeButton->Click();
+  Driver.Click(Form->PurgeButton);
   EXPECT_EQ(Rows(Form->TableTexts(), 3), (std::vector<std::string>{"2;2", "4;4", ";"}));
 }
 
@@ -984,7 +984,7 @@ TEST(TablePaste, NothingBeyondTheTableOrTheReadLimit) {
 TEST_F(TableEditor, PasteTakesTheClipboardAtTheCurrentCell) {
   Clipboard()->SetAsText("1,5\t2\r\n3\t4\t5\r\n");
   Select(1, 10);
-  Form->PasteButton->Click();
+  Driver.Click(Form->PasteButton);
   EXPECT_EQ(Form->NumTableGrid->Cells(1, 10), "1.5");
   EXPECT_EQ(Form->NumTableGrid->Cells(2, 10), "2");
   EXPECT_EQ(Form->NumTableGrid->Cells(1, 11), "3");
@@ -1004,14 +1004,14 @@ TEST_F(TableEditor, TheUndoRingKeepsFifteenSteps) {
   // Fifteen steps back: 15, 14, ... 1; the empty start is gone.
   for (int n = 15; n >= 1; --n) {
     ASSERT_TRUE(Form->UndoButton->Enabled()) << n;
-    Form->UndoButton->Click();
+    Driver.Click(Form->UndoButton);
     EXPECT_EQ(Form->NumTableGrid->Cells(1, 1), std::to_string(n));
   }
   EXPECT_FALSE(Form->UndoButton->Enabled());
   // Redo replays them in order up to the newest.
   for (int n = 2; n <= 16; ++n) {
     ASSERT_TRUE(Form->RedoButton->Enabled()) << n;
-    Form->RedoButton->Click();
+    Driver.Click(Form->RedoButton);
     EXPECT_EQ(Form->NumTableGrid->Cells(1, 1), std::to_string(n));
   }
   EXPECT_FALSE(Form->RedoButton->Enabled());
@@ -1096,7 +1096,7 @@ TEST_F(TableEditor, TheFillButtonRunsTheDialogsFormulaOnItsRows) {
     dialog->RightEdit->SetText("5");
     dialog->OKButtonClick(nullptr);
   });
-  Form->FillButton->Click();
+  Driver.Click(Form->FillButton);
   EXPECT_EQ(Rows(Form->TableTexts(), 6), (std::vector<std::string>{";2", ";4", ";6", ";8", ";10", ";"}));
   EXPECT_TRUE(Form->UndoButton->Enabled());
 }
@@ -1129,7 +1129,7 @@ TEST_F(TableEditor, InfoShowsErrorWhereThereIsTooLittleToShow) {
       y.push_back(edit->Text());
     form->SetModalResult(mrOk);
   });
-  Form->InfoButton->Click();
+  Driver.Click(Form->InfoButton);
   EXPECT_EQ(x, (std::vector<std::string>{"-2", "4", "1", FormatNumber(std::sqrt(10.0L)),
                                          FormatNumber(std::sqrt(18.0L))}));
   EXPECT_EQ(y, (std::vector<std::string>(5, "Error")));
