@@ -395,7 +395,7 @@ TEST(GraphKindsTest, OwnIntervalsBreakThresholdAndDescriptionPerKind) {
         EXPECT_EQ(to, expected.To) << axis;
       }
     }
-    TGraph graph(nullptr);
+    TGraph graph;
     graph.Record() = record;
     EXPECT_EQ(graph.GetBreakThreshold(settings), c.Threshold);
     if (c.UseDocument) c.UseDocument(graph.Record());
