@@ -4,14 +4,15 @@
 // that part's defaults in the document settings.
 //
 // A new kind touches, besides its row here and its part in GraphKindParts and VisitGraphKind:
-//   document/Records.h, Records.cpp    its sub-record, settings block and defaults (gk..., MaxGraphKind)
-//   document/DocFile.cpp, OldFormat.cpp its byte layout in both file formats
-//   document/GraphCalc.cpp, Graph.cpp   its computation (TGraph::Calculate) and its block's layout
-//   document/GraphDraw.cpp              its drawing (TGraph::Draw, WalkPoints)
-//   document/GraphManager.cpp           what keeps its points valid (PointsStillValid, NeedsRecalculation)
+//   document/Records.h, Records.cpp     its sub-record, settings block and defaults (gk..., MaxGraphKind)
+//   document/OldFormat.cpp              its layout in the earlier file format
+//   document/Graph.cpp, GraphCalc.cpp   its computation (TGraph::Calculate) and its block's layout
+//   document/GraphDraw.cpp              its drawing (Draw, WalkPoints) and what makes it computed again
+//                                       (NeedsRecalculation)
 //   calculus/Trace.cpp, Tangent.cpp     how the trace reads its points and the tangent its geometry
-//   calculus/Derivative.cpp             whether and how it has a derivative
-//   shell/StdProps.cpp                  its page of settings in the graph dialog (ShowOptions, StoreOptions)
+//   calculus/DerivativeForm.cpp         its formula fields in the Derivative dialog
+//   shell/StdProps.cpp                  its settings page in the graph dialog (ShowOptions, StoreOptions)
+//   shell/StandardProps.cpp             its button among the new-graph defaults
 //   resources/lang/Russian.cvl          the texts of its row
 #pragma once
 
