@@ -20,8 +20,12 @@
 #include "document/Records.h"
 #include "document/WorkerTeam.h"
 #include "formula/Ipunit.h"
+#include "tests/common/GraphRecords.h"
 
 namespace {
+
+using curvella::test::FormulaGraph;
+using curvella::test::GridGraph;
 
 struct TBenchDocument {
   TBenchDocument() {
@@ -33,8 +37,7 @@ struct TBenchDocument {
   void Run(benchmark::State& state, const TGraphRecord& record, double units) {
     TGraph* graph = manager->AddGraph(record);
     for (auto _ : state) {
-      manager->SetCalcComplete(true);
-      const bool done = graph->Calculate(settings, 0);
+      const bool done = manager->RunCalculation({});
       benchmark::DoNotOptimize(done);
     }
     state.counters["bytes"] = graph->PointsSize();
@@ -47,29 +50,9 @@ struct TBenchDocument {
   std::unique_ptr<TGraphManager> manager;
 };
 
-TGraphRecord Grid(int kind, const std::string& formula, int relation, int columns, int rows) {
-  TGraphRecord r;
-  r.Kind = kind;
-  if (kind == gkEquation) {
-    r.Equation.Formula = formula;
-    r.Equation.Relation = relation;
-    r.Equation.WholeView = 1;
-    r.Equation.Columns = columns;
-    r.Equation.Rows = rows;
-  } else {
-    r.DifField.Formula = formula;
-    r.DifField.WholeView = 1;
-    r.DifField.Columns = columns;
-    r.DifField.Rows = rows;
-  }
-  return r;
-}
-
 void BM_Curve_SineGauss_65535(benchmark::State& state) {
   TBenchDocument document;
-  TGraphRecord r;
-  r.Kind = gkYFromX;
-  r.YFromX.Formula = "sin(x)*exp(-x^2/10)";
+  TGraphRecord r = FormulaGraph(gkYFromX, "sin(x)*exp(-x^2/10)");
   r.YFromX.WholeView = 1;
   r.YFromX.StepsNum = 65535;
   document.Run(state, r, 65536);  // nodes
@@ -95,25 +78,25 @@ BENCHMARK(BM_Curve_SineGauss_Native_65535)->Unit(benchmark::kMillisecond);
 
 void BM_Equation_SinXY_200x200(benchmark::State& state) {
   TBenchDocument document;
-  document.Run(state, Grid(gkEquation, "sin(x*y)-0.3", 0, 200, 200), 401.0 * 401.0);  // nodes
+  document.Run(state, GridGraph(gkEquation, "sin(x*y)-0.3", 0, 200, 200), 401.0 * 401.0);  // nodes
 }
 BENCHMARK(BM_Equation_SinXY_200x200)->Unit(benchmark::kMillisecond);
 
 void BM_Inequality_Disc_400x400(benchmark::State& state) {
   TBenchDocument document;
-  document.Run(state, Grid(gkEquation, "x^2+y^2-25", 1, 400, 400), 400.0 * 400.0);  // cells
+  document.Run(state, GridGraph(gkEquation, "x^2+y^2-25", 1, 400, 400), 400.0 * 400.0);  // cells
 }
 BENCHMARK(BM_Inequality_Disc_400x400)->Unit(benchmark::kMillisecond);
 
 void BM_Inequality_SinSin_400x400(benchmark::State& state) {
   TBenchDocument document;
-  document.Run(state, Grid(gkEquation, "sin(x)*sin(y)", 2, 400, 400), 400.0 * 400.0);  // cells
+  document.Run(state, GridGraph(gkEquation, "sin(x)*sin(y)", 2, 400, 400), 400.0 * 400.0);  // cells
 }
 BENCHMARK(BM_Inequality_SinSin_400x400)->Unit(benchmark::kMillisecond);
 
 void BM_DirectionField_200x200(benchmark::State& state) {
   TBenchDocument document;
-  document.Run(state, Grid(gkDifField, "x*y-sin(y)", 0, 200, 200), 200.0 * 200.0);  // cells
+  document.Run(state, GridGraph(gkDifField, "x*y-sin(y)", 0, 200, 200), 200.0 * 200.0);  // cells
 }
 BENCHMARK(BM_DirectionField_200x200)->Unit(benchmark::kMillisecond);
 

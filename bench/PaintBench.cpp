@@ -67,10 +67,7 @@ struct TPaintDocument {
   }
 
   // As the document computes all its graphs.
-  void Compute() {
-    manager->SetCalcComplete(true);
-    for (int i = 0; i < manager->GraphCount(); ++i) manager->GetGraph(i)->Calculate(settings, i);
-  }
+  void Compute() { manager->RunCalculation({}); }
 
   TDocPropsRecord settings;
   TBitmap bitmap;

@@ -46,7 +46,7 @@ Extended PowerOf(Extended base, Extended e) {
 
 TTableRows CopySortedTable(const TGraphRecord& record) {
   // The document's own sort, on a graph of its own whose order is "by X".
-  TGraph sorter(nullptr);
+  TGraph sorter;
   sorter.Record().TablePoints = record.TablePoints;
   sorter.Record().TableOptions = 0;
   sorter.QuickSortPoints(1, TablePointCount);

@@ -8,6 +8,7 @@
 #include "calculus/FormulaText.h"
 #include "calculus/ResOpt.h"
 #include "calculus/ToolServices.h"
+#include "document/GraphKinds.h"
 #include "document/NumberText.h"
 #include "formula/ExpTree.h"
 #include "localization/TransUnit.h"
@@ -110,7 +111,7 @@ Byte BuildLineEquation(const TGraphRecord& record, Extended t, bool normal, bool
 TTangentSetup SetupTangent(const TGraph& graph) {
   TTangentSetup setup;
   const int kind = graph.Record().Kind;
-  setup.PiVisible = kind == gkPolar;
+  setup.PiVisible = ValidGraphKind(kind) && GraphKindRow(kind).AngleInPi;
   if (KindVariableName(kind).empty()) {
     setup.PointLabel = TranslateString("It is impossible to plot a tangent/normal");
   } else if (graph.IsEmpty()) {

@@ -20,11 +20,6 @@ bool IsCurveKind(int kind) {
   return kind >= gkYFromX && kind <= gkParam;
 }
 
-// Values per point in the computed block of a curve.
-int SlotsPerPoint(int kind) {
-  return kind == gkPolar || kind == gkParam ? 2 : 1;
-}
-
 bool CompleteRow(const TTablePoint& row) {
   return std::isfinite(RoundToShown(row.X)) && std::isfinite(RoundToShown(row.Y));
 }
@@ -66,7 +61,7 @@ std::string ValueText(const char* name, Extended v, const char* unit = "") {
 TTraceSetup SetupTrace(const TGraph& graph, const TDocPropsRecord& settings) {
   TTraceSetup setup;
   const int kind = graph.Record().Kind;
-  if (kind == gkEquation || kind == gkDifField || kind > gkTable || kind < 0) {
+  if (!ValidGraphKind(kind) || !GraphKindRow(kind).Traceable) {
     setup.Message = TranslateString("The tracing is impossible");
     return setup;
   }
@@ -89,7 +84,7 @@ TTraceSetup SetupTrace(const TGraph& graph, const TDocPropsRecord& settings) {
   // The nodes of the step count the points were computed with; a step count that gives none (a
   // stored 0) has no points, and no index may pass the computed block.
   const int steps = graph.GetStepCount(settings);
-  const int computed = static_cast<int>(graph.Values().size()) / SlotsPerPoint(kind);
+  const int computed = graph.ComputedPointCount();
   int count = graph.PastEnd() ? steps : steps + 1;
   if (count > computed) count = computed;
   if (steps < 1 || count < 1) {
@@ -98,8 +93,8 @@ TTraceSetup SetupTrace(const TGraph& graph, const TDocPropsRecord& settings) {
   }
   setup.Ready = true;
   setup.Count = count;
-  setup.ShowAT = kind == gkPolar || kind == gkParam;
-  setup.ShowR = kind == gkPolar;
+  setup.ShowAT = GraphKindRow(kind).Parameter != nullptr;
+  setup.ShowR = GraphKindRow(kind).AngleInPi;
   return setup;
 }
 
@@ -138,7 +133,7 @@ bool GetTracePoint(const TGraph& graph, const TDocPropsRecord& settings, int ind
       const Extended x = graph.GetValue(2 * index - 1);
       const Extended y = graph.GetValue(2 * index);
       point.A = t;
-      if (record.Kind == gkPolar) {
+      if (GraphKindRow(record.Kind).AngleInPi) {
         // R carries the sign for which X = R cos(t pi) and Y = R sin(t pi).
         Extended r = std::isfinite(x) && std::isfinite(y) ? std::sqrt(x * x + y * y) : kInfinity;
         if (NormalizeNumber(x) != 0) {
@@ -162,12 +157,9 @@ TTraceTexts TracePointTexts(int kind, const TTracePoint& point) {
   TTraceTexts texts;
   texts.X = ValueText("X", point.X);
   texts.Y = ValueText("Y", point.Y);
-  if (kind == gkPolar) {
-    texts.AT = ValueText("A", point.A, " Pi");
-    texts.R = ValueText("R", point.R);
-  } else if (kind == gkParam) {
-    texts.AT = ValueText("T", point.A);
-  }
+  const TGraphKindRow* row = ValidGraphKind(kind) ? &GraphKindRow(kind) : nullptr;
+  if (row && row->Parameter) texts.AT = ValueText(row->Parameter, point.A, row->AngleInPi ? " Pi" : "");
+  if (row && row->AngleInPi) texts.R = ValueText("R", point.R);
   texts.MovePointer = std::isfinite(point.X) && std::isfinite(point.Y);
   return texts;
 }

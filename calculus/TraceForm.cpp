@@ -2,6 +2,7 @@
 #include "calculus/TraceForm.h"
 
 #include "calculus/ToolServices.h"
+#include "document/GraphKinds.h"
 #include "document/GraphManager.h"
 #include "localization/TransUnit.h"
 #include "platform/Restore.h"
@@ -118,8 +119,8 @@ void TTraceForm::ShowTracePoint() {
   const TTraceTexts texts = TracePointTexts(kind, point);
   XLabel->SetCaption(texts.X);
   YLabel->SetCaption(texts.Y);
-  if (kind == gkPolar || kind == gkParam) ATLabel->SetCaption(texts.AT);
-  if (kind == gkPolar) RLabel->SetCaption(texts.R);
+  if (GraphKindRow(kind).Parameter) ATLabel->SetCaption(texts.AT);
+  if (GraphKindRow(kind).AngleInPi) RLabel->SetCaption(texts.R);
   if (texts.MovePointer) {
     manager->TracePointer().MoveTo(point.X, point.Y);
   } else {

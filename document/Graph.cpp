@@ -45,8 +45,6 @@ Extended WorldToAxis(Extended w, bool log, Extended base, Extended coefficient) 
 
 }  // namespace
 
-TGraph::TGraph(TGraphOwner* owner) : FOwner(owner) {}
-
 // The block's memory is kept for the next computation, which mostly needs the same size again; a
 // block much larger than the next one needs is given back (AllocateValues, AllocateCellCodes).
 void TGraph::FreePoints() {
@@ -56,6 +54,11 @@ void TGraph::FreePoints() {
   std::vector<TLocalCubic>().swap(FLocalCubics);
   FSmoothedCount = 0;
   FPointsSize = 0;
+}
+
+int TGraph::ComputedPointCount() const {
+  const int slots = ValidGraphKind(FRecord.Kind) ? GraphKindRow(FRecord.Kind).PointSlots : 0;
+  return slots > 0 ? static_cast<int>(FValues.size()) / slots : 0;
 }
 
 std::size_t TGraph::GridIndex(int i, int j) const {
@@ -158,19 +161,6 @@ Extended TGraph::GetYMax(const TDocPropsRecord& settings) const {
   return to < settings.MaxY ? to : settings.MaxY;
 }
 
-Extended TGraph::GetXMin() const {
-  return GetXMin(FOwner->Settings());
-}
-Extended TGraph::GetXMax() const {
-  return GetXMax(FOwner->Settings());
-}
-Extended TGraph::GetYMin() const {
-  return GetYMin(FOwner->Settings());
-}
-Extended TGraph::GetYMax() const {
-  return GetYMax(FOwner->Settings());
-}
-
 int TGraph::GetStepCount(const TDocPropsRecord& settings) const {
   // Functions and curves have steps of their own or the document's; other kinds have none.
   int steps = 0;
@@ -185,10 +175,6 @@ int TGraph::GetStepCount(const TDocPropsRecord& settings) const {
     }
   });
   return steps;
-}
-
-int TGraph::GetStepCount() const {
-  return GetStepCount(FOwner->Settings());
 }
 
 std::int32_t TGraph::GetBreakThreshold(const TDocPropsRecord& settings) const {
@@ -210,10 +196,6 @@ std::int32_t TGraph::GetBreakThreshold(const TDocPropsRecord& settings) const {
   return threshold;
 }
 
-std::int32_t TGraph::GetBreakThreshold() const {
-  return GetBreakThreshold(FOwner->Settings());
-}
-
 Extended TGraph::AxisToWorldX(const TDocPropsRecord& settings, Extended v) {
   return AxisToWorld(v, settings.LogX != 0, settings.LogBaseX, settings.CoeffX);
 }
@@ -231,12 +213,6 @@ Extended TGraph::WorldToAxisY(const TDocPropsRecord& settings, Extended w) {
 }
 
 // ---- Dispatch ----
-
-bool TGraph::Calculate(const TDocPropsRecord& settings, int number) {
-  if (FOwner) return FOwner->CalculateGraph(*this, settings, number);
-  TCalcProgress silent;
-  return Calculate(TComputeContext{settings, silent});
-}
 
 bool TGraph::Calculate(const TComputeContext& context) {
   // Painting while the Esc poll lets paint messages through leaves this graph out.

@@ -58,12 +58,11 @@ struct TRoundedView {
 // A missing value is +infinity everywhere.
 class TGraph {
  public:
-  // The owner is the document; the calls without settings or context take the owner's.
-  explicit TGraph(TGraphOwner* owner);
+  // A graph computes and draws from the contexts its caller hands it; it knows no document.
+  TGraph() = default;
   TGraph(const TGraph&) = delete;
   TGraph& operator=(const TGraph&) = delete;
 
-  TGraphOwner* Owner() const { return FOwner; }
   TGraphRecord& Record() { return FRecord; }
   const TGraphRecord& Record() const { return FRecord; }
 
@@ -81,6 +80,9 @@ class TGraph {
   // The node grid an equation holds while it is computed: node (i, j) at slot (i - 1) (2 Ny + 1) + j.
   Extended GetGridValue(int i, int j) const { return FValues[GridIndex(i, j)]; }
   void SetGridValue(int i, int j, Extended v) { FValues[GridIndex(i, j)] = v; }
+  // Functions and curves: the number of points the block holds (PointSlots of the kind's row per
+  // point); 0 for the other kinds.
+  int ComputedPointCount() const;
   // Cell code k (from 1) of an inequality region.
   std::uint16_t GetCellCode(int k) const { return FCellCodes[static_cast<std::size_t>(k) - 1]; }
   void SetCellCode(int k, std::uint16_t code) { FCellCodes[static_cast<std::size_t>(k) - 1] = code; }
@@ -99,17 +101,11 @@ class TGraph {
   Extended GetXMax(const TDocPropsRecord& settings) const;
   Extended GetYMin(const TDocPropsRecord& settings) const;
   Extended GetYMax(const TDocPropsRecord& settings) const;
-  Extended GetXMin() const;
-  Extended GetXMax() const;
-  Extended GetYMin() const;
-  Extended GetYMax() const;
   // Kinds 0 to 3: the low 16 bits of the document's or the record's own step count; other kinds 0.
   int GetStepCount(const TDocPropsRecord& settings) const;
-  int GetStepCount() const;
   // Percent of the view that one drawn segment may span: kinds 0 to 3 the document's or the own
   // value, kind 4 the equation's, tables (and direction fields, which have none) 1,000,000.
   std::int32_t GetBreakThreshold(const TDocPropsRecord& settings) const;
-  std::int32_t GetBreakThreshold() const;
 
   // Axis coordinates (exponents on a logarithmic axis) to world values and back; a world value that
   // has no logarithm gives +infinity.
@@ -124,9 +120,6 @@ class TGraph {
   // computation or the run was already interrupted (RunComplete false); true otherwise, also when
   // nothing could be computed.
   bool Calculate(const TComputeContext& context);
-  // The same with the owner's progress and run state (TGraphOwner::CalculateGraph); number + 1 is
-  // the graph number shown in the progress text.
-  bool Calculate(const TDocPropsRecord& settings, int number);
 
   // ---- Tables ----
 
@@ -155,8 +148,6 @@ class TGraph {
   // curves and tables, the region or curve of an equation, the segments of a direction field.
   // Nothing while the graph is not computed. Esc (the context's poll) ends the drawing.
   void Draw(const TDrawContext& context);
-  // The same on the owner's canvas (TGraphOwner::DrawGraph).
-  void Draw();
   void DrawLines(const TDrawContext& context);
   void DrawPoints(const TDrawContext& context);
   void DrawSmoothedTable(const TDrawContext& context);
@@ -168,11 +159,9 @@ class TGraph {
   void DrawClippedSegment(const TDrawContext& context, Extended x0, Extended y0, Extended x1, Extended y1);
   void DrawClippedPatternSegment(const TDrawContext& context, TLiner& liner, Extended x0, Extended y0,
                                  Extended x1, Extended y1);
-  // Rounds and clips the segment to the view of the settings (of the owner's); false when nothing of
-  // it is to be drawn.
+  // Rounds and clips the segment to the view of the settings; false when nothing of it is to be drawn.
   bool ClipSegment(const TDocPropsRecord& settings, Extended& x0, Extended& y0, Extended& x1,
                    Extended& y1) const;
-  bool ClipSegment(Extended& x0, Extended& y0, Extended& x1, Extended& y1) const;
 
   // True when the points computed under the old settings do not hold under the new ones.
   bool NeedsRecalculation(const TDocPropsRecord& oldSettings, const TDocPropsRecord& newSettings) const;
@@ -236,7 +225,6 @@ class TGraph {
   void CalculateTable(TCalcProgress& progress);
   void SmoothTable();
 
-  TGraphOwner* FOwner;
   TGraphRecord FRecord;
   std::vector<Extended> FValues;
   std::vector<std::uint16_t> FCellCodes;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/Graph.h"
+#include "document/GraphKinds.h"
 #include "document/NodeGrid.h"
 #include "document/WorkerTeam.h"
 #include "formula/Ipunit.h"
@@ -151,7 +152,7 @@ void ReportComputationFailure(TCalcProgress& progress) {
 
 bool TGraph::CalculateFunction(const TComputeContext& context) {
   const TDocPropsRecord& settings = context.Settings;
-  const bool byX = FRecord.Kind == gkYFromX;
+  const bool byX = GraphKindRow(FRecord.Kind).VariableAxis == kaX;
   const Extended a = byX ? GetXMin(settings) : GetYMin(settings);
   Extended b = byX ? GetXMax(settings) : GetYMax(settings);
   Collapse(a, b, byX ? settings.MinX : settings.MinY, byX ? settings.MaxX : settings.MaxY);
@@ -189,7 +190,7 @@ bool TGraph::CalculateFunction(const TComputeContext& context) {
 
 bool TGraph::CalculateCurve(const TComputeContext& context) {
   const TDocPropsRecord& settings = context.Settings;
-  const bool polar = FRecord.Kind == gkPolar;
+  const bool polar = GraphKindRow(FRecord.Kind).AngleInPi;
   const TCurveSettings& curve = polar ? static_cast<const TCurveSettings&>(FRecord.Polar) : FRecord.Param;
   const Extended a = curve.From;
   const Extended b = curve.To;

@@ -1,5 +1,5 @@
-// What a graph computes and draws with: the contexts its document hands it, and what it asks of the
-// document when a caller hands it none.
+// What a graph computes and draws with: the contexts its document (or a tool, test or benchmark)
+// hands it.
 #pragma once
 
 #include "document/AxisPixels.h"
@@ -8,7 +8,6 @@
 #include "formula/Extended.h"
 
 class TCanvas;
-class TGraph;
 
 // One computation of a graph.
 struct TComputeContext {
@@ -41,17 +40,4 @@ struct TDrawContext {
   Extended DeviceScaleY;
   // Esc ends the drawing.
   TCalcProgress& Progress;
-};
-
-// What a graph asks of the document that holds it, for callers that hand it no context.
-class TGraphOwner {
- public:
-  virtual ~TGraphOwner() = default;
-  // The document's settings.
-  virtual const TDocPropsRecord& Settings() const = 0;
-  // Computes the graph under the settings with the document's progress, and its run's state; the
-  // graph's number (from 0) is shown in the progress text plus 1.
-  virtual bool CalculateGraph(TGraph& graph, const TDocPropsRecord& settings, int number) = 0;
-  // Draws the graph on the document's canvas as the document paints it.
-  virtual void DrawGraph(TGraph& graph) = 0;
 };

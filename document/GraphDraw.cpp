@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/Graph.h"
+#include "document/GraphKinds.h"
 #include "document/LineBox.h"
 #include "document/Liner.h"
 #include "document/NodeGrid.h"
@@ -96,10 +97,6 @@ std::string TGraph::GetDescription() const {
 
 // ---- Drawing ----
 
-void TGraph::Draw() {
-  if (FOwner) FOwner->DrawGraph(*this);
-}
-
 void TGraph::Draw(const TDrawContext& context) {
   if (FPointsSize == 0 || FCalculating || !context.Canvas) return;
   switch (FRecord.Kind) {
@@ -145,10 +142,6 @@ bool TGraph::ClipSegment(const TDocPropsRecord& settings, Extended& x0, Extended
   return ClipRounded(ClipBox(settings), x0, y0, x1, y1);
 }
 
-bool TGraph::ClipSegment(Extended& x0, Extended& y0, Extended& x1, Extended& y1) const {
-  return ClipSegment(FOwner->Settings(), x0, y0, x1, y1);
-}
-
 TClipBox TGraph::ClipBox(const TDocPropsRecord& settings) const {
   const TRoundedView view(settings);
   const Extended threshold = GetBreakThreshold(settings);
@@ -192,7 +185,7 @@ void TGraph::WalkPoints(const TDocPropsRecord& s, Visit visit) const {
     case gkXFromY: {
       const int count = FPointsSize / 10;
       if (count < 2 || static_cast<std::size_t>(count) > FValues.size()) return;
-      const bool byX = FRecord.Kind == gkYFromX;
+      const bool byX = GraphKindRow(FRecord.Kind).VariableAxis == kaX;
       const Extended a = byX ? GetXMin(s) : GetYMin(s);
       const Extended b = byX ? GetXMax(s) : GetYMax(s);
       const TNodeGrid grid(a, b, count - 1, s.PointsAlign != 0);

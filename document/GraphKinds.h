@@ -1,6 +1,19 @@
 // The graph kinds in one place: a row of data per kind (its formulas as the graph dialog names them,
-// its relation or orientation, its name in the kind lists) and one typed dispatch to the kind's part
-// of the graph record and to that part's defaults in the document settings.
+// its relation or orientation, its name in the kind lists, what its points are and how the tools and
+// the style controls show them) and one typed dispatch to the kind's part of the graph record and to
+// that part's defaults in the document settings.
+//
+// A new kind touches, besides its row here and its part in GraphKindParts and VisitGraphKind:
+//   document/Records.h, Records.cpp     its sub-record, settings block and defaults (gk..., MaxGraphKind)
+//   document/OldFormat.cpp              its layout in the earlier file format
+//   document/Graph.cpp, GraphCalc.cpp   its computation (TGraph::Calculate) and its block's layout
+//   document/GraphDraw.cpp              its drawing (Draw, WalkPoints) and what makes it computed again
+//                                       (NeedsRecalculation)
+//   calculus/Trace.cpp, Tangent.cpp     how the trace reads its points and the tangent its geometry
+//   calculus/DerivativeForm.cpp         its formula fields in the Derivative dialog
+//   shell/StdProps.cpp                  its settings page in the graph dialog (ShowOptions, StoreOptions)
+//   shell/StandardProps.cpp             its button among the new-graph defaults
+//   resources/lang/Russian.cvl          the texts of its row
 #pragma once
 
 #include <array>
@@ -41,6 +54,22 @@ struct TGraphKindRow {
   // The graph's description in the graph lists: "%1" and "%2" stand for the formulas, "%c" for the
   // text of the relation or orientation. nullptr for the table, whose description counts its points.
   const char* Description = nullptr;
+  // The axis a function's variable runs along (kaX: y(x), kaY: x(y)); kaNone for the other kinds.
+  TKindAxes VariableAxis = kaNone;
+  // Extended values per point in the computed block of a function or curve: 1 for a function (its
+  // value at the node), 2 for a polar or parametric curve (X and Y); 0 for the other kinds.
+  int PointSlots = 0;
+  // A curve's parameter as the trace names it ("A", "T"); nullptr for kinds without one.
+  const char* Parameter = nullptr;
+  // The parameter is an angle in units of pi (polar): its bounds and the tangent's point are typed
+  // in pi, and the trace shows the radius too.
+  bool AngleInPi = false;
+  // The trace can walk the graph's points (functions, curves and tables).
+  bool Traceable = false;
+  // Drawn with solid lines whatever the record's line style and line switch (equations, fields).
+  bool SolidLines = false;
+  // Point markers can be drawn (all but fields).
+  bool PointMarkers = true;
 };
 
 // One row per kind, in the order of the kind numbers.

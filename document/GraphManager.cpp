@@ -151,7 +151,7 @@ TGraph* TGraphManager::AddGraph(const TGraphRecord& record) {
 TGraph* TGraphManager::InsertGraph(const TGraphRecord& record, int index) {
   if (index < 0 || index > GraphCount())
     throw EListError("List index out of bounds (" + IntToStr(index) + ")");
-  auto graph = std::make_unique<TGraph>(this);
+  auto graph = std::make_unique<TGraph>();
   SetGraphRecord(graph.get(), record);
   TGraph* result = graph.get();
   FGraphs.insert(FGraphs.begin() + index, std::move(graph));
@@ -253,7 +253,7 @@ bool TGraphManager::PointsStillValid(const TGraph* graph, const TGraphRecord& ne
   const TGraphRecord& old = graph->Record();
   if (old.Kind != newRecord.Kind) return false;
   // A graph holding the new record answers for the new ranges.
-  TGraph temporary(const_cast<TGraphManager*>(this));
+  TGraph temporary;
   temporary.Record() = newRecord;
   const TDocPropsRecord& s = FSettings;
   bool valid = true;
@@ -283,22 +283,32 @@ bool TGraphManager::PointsStillValid(const TGraph* graph, const TGraphRecord& ne
 }
 
 void TGraphManager::FinishCalculation() {
-  {
-    SetCalculating(true);
-    const TScopeExit calculatingEnd([this]() noexcept { SetCalculating(false); });
-    Paint();
-    FCalcComplete = true;
-    for (int i = 0; i < GraphCount(); ++i) {
-      TGraph* graph = GetGraph(i);
-      if (graph->PointsSize() == 0) FCalcComplete = graph->Calculate(FSettings, i);
-    }
-  }
+  RunCalculation([this] { Paint(); },
+                 [](TGraph& graph, const TComputeContext& context) {
+                   return graph.PointsSize() == 0 ? graph.Calculate(context) : context.RunComplete;
+                 });
   Paint();
 }
 
-bool TGraphManager::CalculateGraph(TGraph& graph, const TDocPropsRecord& settings, int number) {
-  TGraphProgress progress(number);
-  return graph.Calculate(TComputeContext{settings, progress, FCalcComplete});
+bool TGraphManager::RunCalculation(int first, int last, const std::function<void()>& before,
+                                   const TGraphStep& step) {
+  SetCalculating(true);
+  const TScopeExit calculatingEnd([this]() noexcept { SetCalculating(false); });
+  if (before) before();
+  FCalcComplete = true;
+  for (int i = first; i <= last && i < GraphCount(); ++i) {
+    const std::unique_ptr<TCalcProgress> progress = GraphProgress(i);
+    FCalcComplete = step(*GetGraph(i), TComputeContext{FSettings, *progress, FCalcComplete});
+  }
+  return FCalcComplete;
+}
+
+bool TGraphManager::RunCalculation(const std::function<void()>& before, const TGraphStep& step) {
+  return RunCalculation(0, GraphCount() - 1, before, step);
+}
+
+std::unique_ptr<TCalcProgress> TGraphManager::GraphProgress(int number) {
+  return std::make_unique<TGraphProgress>(number);
 }
 
 void TGraphManager::ApplyOptions(const TDocPropsRecord& newSettings) {
@@ -310,18 +320,14 @@ void TGraphManager::ApplyOptions(const TDocPropsRecord& newSettings) {
   for (int i = 0; i < GraphCount() && !changed; ++i)
     changed = GetGraph(i)->NeedsRecalculation(FSettings, newSettings);
   const TDocPropsRecord old = FSettings;
-  {
-    SetCalculating(true);
-    const TScopeExit calculatingEnd([this]() noexcept { SetCalculating(false); });
-    SetSettings(newSettings);
-    if (changed) Paint();
-    FCalcComplete = true;
-    for (int i = 0; i < GraphCount(); ++i) {
-      TGraphProgress progress(i);
-      FCalcComplete =
-          GetGraph(i)->CalculateIfNeeded(old, TComputeContext{newSettings, progress, FCalcComplete});
-    }
-  }
+  SetSettings(newSettings);
+  RunCalculation(
+      [this, changed] {
+        if (changed) Paint();
+      },
+      [&old](TGraph& graph, const TComputeContext& context) {
+        return graph.CalculateIfNeeded(old, context);
+      });
   if (changed) {
     PaintGraphs();
   } else if (FWindow) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ struct TLabelDrag {
   TPoint Offset;  // the mouse inside the label at the press
 };
 
-class TGraphManager : public TTracePointerOwner, public TGraphOwner {
+class TGraphManager : public TTracePointerOwner {
  public:
   // A document with a copy of the settings, shown in the window (none for documents painted only
   // onto external canvases, as in tests and tools).
@@ -58,7 +59,7 @@ class TGraphManager : public TTracePointerOwner, public TGraphOwner {
   // ---- Model ----
 
   TDocumentWindow* Window() const { return FWindow; }
-  const TDocPropsRecord& Settings() const override { return FSettings; }
+  const TDocPropsRecord& Settings() const { return FSettings; }
   // Replaces the settings without computing or painting (see ApplyOptions).
   void SetSettings(const TDocPropsRecord& settings);
 
@@ -123,17 +124,33 @@ class TGraphManager : public TTracePointerOwner, public TGraphOwner {
   // False when the new record needs the graph to be computed again: another kind, formula, range,
   // step or grid count, relation, form or table. Style and comment changes keep the points.
   bool PointsStillValid(const TGraph* graph, const TGraphRecord& newRecord) const;
-  // Computes every graph that has no points yet, in list order, until one is interrupted.
+  // Computes every graph that has no points yet, in list order, until one is interrupted, between two
+  // paints.
   void FinishCalculation();
-  // Computes the graph under the settings with the main window's progress (the status texts with
-  // the graph's number plus 1, the hourglass, the Esc poll) while the run is complete (CalcComplete);
-  // what TGraph::Calculate gives.
-  bool CalculateGraph(TGraph& graph, const TDocPropsRecord& settings, int number) override;
+  // Computes one graph of a run: what TGraph::Calculate gives, or the context's RunComplete when it
+  // leaves the graph as it is.
+  using TGraphStep = std::function<bool(TGraph& graph, const TComputeContext& context)>;
+  // The step that computes every graph it is handed.
+  static bool CalculateEach(TGraph& graph, const TComputeContext& context) {
+    return graph.Calculate(context);
+  }
+  // One computation run, the one way the document computes its graphs: marks the document calculating
+  // (painting leaves the graphs out), runs before (the painting the caller wants first), starts the
+  // run complete and hands the graphs first .. last in list order to step, each with the document's
+  // settings, the main window's progress (status "Graph N k: p%" with k the index plus 1, the
+  // hourglass, the Esc poll) and the run's state, which the step's result carries on; then ends
+  // calculating, also when a step throws. Returns CalcComplete.
+  bool RunCalculation(int first, int last, const std::function<void()>& before,
+                      const TGraphStep& step = CalculateEach);
+  // The same over every graph.
+  bool RunCalculation(const std::function<void()>& before, const TGraphStep& step = CalculateEach);
+  // The progress a computation of graph number (from 0) shows in the main window.
+  static std::unique_ptr<TCalcProgress> GraphProgress(int number);
   // What the graphs are drawn with: the canvas, the settings, the transforms, the output scale and
   // the Esc poll, as they stand now; the progress is the caller's.
   TDrawContext GraphDrawContext(TCalcProgress& progress) const;
   // Draws the graph with the drawing context and the Esc poll of painting.
-  void DrawGraph(TGraph& graph) override;
+  void DrawGraph(TGraph& graph);
   // Makes the settings the document's: a change marks the document modified and records an undo
   // step; the graphs whose points depend on what changed are computed again.
   void ApplyOptions(const TDocPropsRecord& newSettings);

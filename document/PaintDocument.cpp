@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/Annotations.h"
+#include "document/GraphKinds.h"
 #include "document/GraphManager.h"
 #include "document/LineBox.h"
 #include "document/Liner.h"
@@ -208,7 +209,7 @@ void TGraphManager::DrawGraphSample(const TGraph& graph, int left, int height, i
   TCanvas* canvas = Canvas();
   if (!canvas) return;
   if (TShellServices* shell = ShellServices()) {
-    if (shell->DrawGraphSample(canvas, left, graph, height, width, centreY)) return;
+    if (shell->DrawGraphSample(canvas, left, graph, FSettings, height, width, centreY)) return;
   }
   // The plain sample: a short line in the graph's style, its marker in the middle; a region or a
   // field shows a small filled box.
@@ -221,13 +222,14 @@ void TGraphManager::DrawGraphSample(const TGraph& graph, int left, int height, i
     canvas->Brush().SetStyle(bsSolid);
     return;
   }
-  if (r.LinesVisible || r.Kind == gkEquation || r.Kind == gkDifField) {
+  const TGraphKindRow& row = GraphKindRow(r.Kind);
+  if (r.LinesVisible || row.SolidLines) {
     canvas->Pen().SetColor(r.Color);
-    const int style = r.Kind == gkEquation || r.Kind == gkDifField ? 0 : r.LineStyle;
+    const int style = row.SolidLines ? 0 : r.LineStyle;
     DrawPatternLine(left + 3, centreY, left + width - 3, centreY, canvas, style,
                     std::clamp(r.LineWidth, 1, 20) * PenScale());
   }
-  if (r.PointsVisible && r.Kind != gkDifField) {
+  if (r.PointsVisible && row.PointMarkers) {
     canvas->Pen().SetColor(r.Color);
     canvas->Pen().SetStyle(psSolid);
     canvas->Brush().SetColor(r.Color);

@@ -5,6 +5,7 @@
 
 class TCanvas;
 class TGraph;
+struct TDocPropsRecord;
 
 // The Edit menu's actions that the undo manager keeps up to date.
 enum class TEditAction { Undo, Redo };
@@ -46,11 +47,12 @@ class TShellServices {
 
   // What the legend of a document asks of the graph list.
   // Draws the sample of a graph's style that the graph list shows (line, points, shading) into the
-  // box of the height and width whose left edge is left and whose vertical centre is centreY. False
-  // when the shell draws none; the document then draws a plain sample.
-  virtual bool DrawGraphSample(TCanvas* canvas, int left, const TGraph& graph, int height, int width,
-                               int centreY) {
-    (void)canvas, (void)left, (void)graph, (void)height, (void)width, (void)centreY;
+  // box of the height and width whose left edge is left and whose vertical centre is centreY, on the
+  // background of the graph's document (its settings). False when the shell draws none; the document
+  // then draws a plain sample.
+  virtual bool DrawGraphSample(TCanvas* canvas, int left, const TGraph& graph,
+                               const TDocPropsRecord& settings, int height, int width, int centreY) {
+    (void)canvas, (void)left, (void)graph, (void)settings, (void)height, (void)width, (void)centreY;
     return false;
   }
 

@@ -258,11 +258,7 @@ void TUndoManager::ChangeGraph(const TUndoRecord& r, bool redo) {
   } else {
     graph->FreePoints();
     FOwner->SetGraphRecord(graph, r.GraphData);
-    FOwner->SetCalcComplete(true);
-    FOwner->SetCalculating(true);
-    Paint();
-    graph->Calculate(FOwner->Settings(), index);
-    FOwner->SetCalculating(false);
+    Calculate(index);
   }
   Paint();
   if (TShellServices* shell = ShellServices()) shell->SetGraphListItem(index, graph);
@@ -306,14 +302,13 @@ void TUndoManager::RemoveLabel(int index) {
 }
 
 void TUndoManager::ComputeGraph(int index) {
-  TGraph* graph = FOwner->GetGraph(index);
-  if (graph->IsEmpty()) return;
-  FOwner->SetCalculating(true);
-  FOwner->SetCalcComplete(true);
+  if (FOwner->GetGraph(index)->IsEmpty()) return;
+  Calculate(index);
   Paint();
-  graph->Calculate(FOwner->Settings(), index);
-  FOwner->SetCalculating(false);
-  Paint();
+}
+
+void TUndoManager::Calculate(int index) {
+  FOwner->RunCalculation(index, index, [this] { Paint(); });
 }
 
 void TUndoManager::Paint() {

@@ -113,6 +113,8 @@ class TUndoManager {
   void RemoveLabel(int index);
   // Computes graph n between two paints, unless it has no formula.
   void ComputeGraph(int index);
+  // Computes graph n as a run of its own, after a paint without graphs.
+  void Calculate(int index);
   void Paint();
 
   TGraphManager* FOwner;

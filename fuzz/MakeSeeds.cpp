@@ -12,11 +12,12 @@
 #include "controls/DkTreeStream.h"
 #include "document/DocFile.h"
 #include "document/OldFormat.h"
-#include "fuzz/SeedBuilders.h"
+#include "tests/common/GraphRecords.h"
+#include "tests/document/OldFormatBuilder.h"
 
 namespace {
 
-using namespace curvella::fuzz;
+using namespace curvella::test;
 
 bool gRefused = false;
 
@@ -41,7 +42,8 @@ void WriteCurrentSeeds(const std::filesystem::path& folder) {
   const auto write = [&](const std::string& name, const TDocumentData& document) {
     WriteDocumentSeed(folder, name, EncodeDocument(document), &ReadNewFormat);
   };
-  const TDocumentData sample = SeedDocument();
+  // The sample document with a table of a few rows.
+  const TDocumentData sample = MakeSampleDocument(4);
   write("sample", sample);
 
   TDocumentData empty;
@@ -56,17 +58,17 @@ void WriteCurrentSeeds(const std::filesystem::path& folder) {
   labels.Labels = sample.Labels;
   write("labels", labels);
   TDocumentData table = empty;
-  table.Graphs.push_back(SeedTable(empty.Settings, TablePointCount));
+  table.Graphs.push_back(MakeFullTable(empty.Settings));
   write("table", table);
 }
 
 void WriteOldSeeds(const std::filesystem::path& folder) {
-  const TSeedRecord settings = SeedOldSettings();
+  const TOldRecord settings = OldSettingsRecord();
   WriteDocumentSeed(folder, "settings", settings.Bytes(), &ReadOldFormat);
 
-  std::vector<TSeedRecord> records{settings};
+  std::vector<TOldRecord> records{settings};
   for (int kind = 0; kind <= 6; ++kind) {
-    TSeedRecord graph = SeedOldGraph(kind);
+    TOldRecord graph = OldGraphRecord(kind);
     graph.Text(24, "x+1").Ext(282, -1).Ext(292, 1).Int32(304, 100).Int32(308, 100);
     if (kind == 3) graph.Text(280, "t").U8(536, 1).Ext(538, -1).Ext(548, 1).Int32(560, 50).Int32(564, 50);
     if (kind == 4 || kind == 5)
@@ -75,17 +77,17 @@ void WriteOldSeeds(const std::filesystem::path& folder) {
     if (kind == 6) graph.Points({{1, 2}, {3, 4}, {5, 6}}).U8(2024, 8);
     records.push_back(graph);
   }
-  records.push_back(TSeedRecord(OldTableContinuation).Points({{7, 8}}));
-  TSeedRecord comments(OldComments);
+  records.push_back(TOldRecord(OldTableContinuation).Points({{7, 8}}));
+  TOldRecord comments(OldComments);
   comments.Text(1, "comment").Text(1 + 151, "\xCA\xEE\xEC");
   records.push_back(comments);
-  TSeedRecord options(OldOptions);
-  options.Int32(0, -1).Int32(4, 150).Text(8, "Title").Font(8 + 256, 0, 12, "Arial").U8(8 + 300, 1);
-  options.Int32(1232, 1).Font(1236, 0, 8, "MS Sans Serif");
+  TOldRecord options(OldOptions);
+  options.Int32(0, -1).Int32(4, 150).Text(8, "Title").Font(8 + 256, 0, 12, "Arial", 0).U8(8 + 300, 1);
+  options.Int32(1232, 1).Font(1236, 0, 8, "MS Sans Serif", 0);
   records.push_back(options);
-  for (const TSeedRecord& record : SeedOldLabelRecords(SeedOldLabelStream({"label", "label"})))
+  for (const TOldRecord& record : OldLabelRecords(OldLabelStream({{"label"}, {"label"}}, 2)))
     records.push_back(record);
-  WriteDocumentSeed(folder, "every-record", SeedOldFile(records), &ReadOldFormat);
+  WriteDocumentSeed(folder, "every-record", OldFile(records), &ReadOldFormat);
 }
 
 // Table texts: the first byte chooses the layout (odd: one point per line).

@@ -11,6 +11,7 @@
 #include "bars/BarPopupMenu.h"
 #include "controls/DkDock.h"
 #include "document/GraphManager.h"
+#include "document/GraphSample.h"
 #include "document/LineBox.h"
 #include "document/Liner.h"
 #include "document/Options.h"
@@ -21,14 +22,7 @@
 
 TGraphListForm* GraphListForm = nullptr;
 
-namespace {
-
-// An equation whose relation is "<0" or ">0": its sample is its shading.
-bool IsInequality(const TGraphRecord& record) {
-  return record.Kind == gkEquation && record.Equation.Relation != 0;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TGraphListForm::TGraphListForm(TComponent* owner) : TForm(owner) {
   SetName("GraphListForm");
@@ -110,46 +104,6 @@ TGraphListForm::~TGraphListForm() {
   if (GraphListForm == this) GraphListForm = nullptr;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Samples
-
-void TGraphListForm::DrawGraphSample(TCanvas& canvas, int left, bool fill, const TGraph& graph, int markers,
-                                     int width, int height, int middle) {
-  const TGraphRecord& record = graph.Record();
-  const TGraphOwner* owner = graph.Owner();
-  const int margin = static_cast<int>(std::lround(static_cast<double>(7 * LineBoxScale().SX)));
-  const TColor background =
-      ProgramOptions.ShowBackGround && owner ? owner->Settings().BackgroundColor : ColorToRGB(clWindow);
-  canvas.Brush().SetStyle(bsSolid);
-  canvas.Brush().SetColor(background);
-  if (fill) FillRectBetween(&canvas, left, middle - height / 2, left + width - 1, middle + height / 2);
-  if (!IsInequality(record)) {
-    canvas.Brush().SetColor(record.Color);
-    canvas.Pen().SetColor(record.Color);
-    canvas.Pen().SetStyle(psSolid);
-    canvas.Pen().SetWidth(1);
-    if (record.PointsVisible && record.Kind != gkDifField && markers > 1) {
-      const int step = (width - 2 * margin) / (markers - 1);
-      for (int k = 0; k < markers; ++k)
-        DrawPointMarker(&canvas, left + margin + k * step, middle, record.PointStyle,
-                        static_cast<Byte>(std::clamp<std::int32_t>(record.PointWidth, 1, 11)));
-    }
-    if (record.LinesVisible || record.Kind == gkDifField) {
-      const int right = left + margin + 3 * ((width - 2 * margin) / 3);
-      DrawPatternLine(left + margin, middle, right, middle, &canvas,
-                      std::clamp<std::int32_t>(record.LineStyle, 0, 3),
-                      std::clamp<std::int32_t>(record.LineWidth, 1, 5));
-    }
-  } else {
-    canvas.Brush().SetColor(record.Color);
-    canvas.Brush().SetStyle(BrushIndexToStyle(record.BrushStyle, bsSolid));
-    canvas.SetBkMode(bkTransparent);
-    FillRectBetween(&canvas, left, middle - height / 2, left + width - 2, middle + height / 2);
-    canvas.SetBkMode(bkOpaque);
-    canvas.Brush().SetStyle(bsSolid);
-  }
-}
-
 void TGraphListForm::RebuildImages() {
   const int width = GraphImageList->Width();
   const int height = GraphImageList->Height();
@@ -158,7 +112,8 @@ void TGraphListForm::RebuildImages() {
   if (manager) {
     for (int i = 0; i < manager->GraphCount(); ++i) {
       TBitmap sample(width, height);
-      DrawGraphSample(sample.Canvas(), 0, true, *manager->GetGraph(i), 4, width, height, height / 2 - 1);
+      DrawGraphListSample(sample.Canvas(), 0, true, manager->GetGraph(i)->Record(), &manager->Settings(), 4,
+                          width, height, height / 2 - 1);
       GraphImageList->Add(sample, nullptr);
     }
   }

@@ -25,12 +25,6 @@ class TGraphListForm : public TForm {
   TBarPopupMenu* GraphListPopupMenu = nullptr;
   TBarPopupMenu* GraphItemPopupMenu = nullptr;
 
-  // Draws the sample of a graph's style into the box of the width and height whose left edge is left
-  // and whose middle row is middle: point markers (count of them, spread over the box) and a line
-  // in the graph's style, or for an inequality its shading; fill paints the background first.
-  static void DrawGraphSample(TCanvas& canvas, int left, bool fill, const TGraph& graph, int markers,
-                              int width, int height, int middle);
-
   void RebuildImages();
   void RenumberImages();
   void UpdateVisibility();

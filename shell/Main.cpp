@@ -416,15 +416,8 @@ bool TMainForm::OpenDocument(const std::string& fileName, bool maximize) {
     // Only a file that could be read joins the recent files.
     AddRecentFile(path);
     CurrentDocProps = manager->Settings();
-    manager->SetCalculating(true);
-    child->Repaint();
-    manager->SetCalcComplete(true);
-    for (int i = 0; i < manager->GraphCount() && guard && child->Manager(); ++i)
-      manager->SetCalcComplete(manager->GetGraph(i)->Calculate(manager->Settings(), i));
-    if (guard && child->Manager()) {
-      manager->SetCalculating(false);
-      child->Invalidate();
-    }
+    manager->RunCalculation([child] { child->Repaint(); });
+    if (guard && child->Manager()) child->Invalidate();
     RefreshGraphList();
     opened = true;
   }

@@ -422,7 +422,7 @@ class TMainForm : public TForm {
   // graph's drawing needs, and new samples.
   void ChangeCurrentGraphStyle(const std::function<void(TGraphStyle&)>& edit, bool repaint, bool samples);
   // Computes a graph of the active document between two paints.
-  void CalculateGraph(TGraphManager* manager, TGraph* graph, int index);
+  void CalculateGraph(TGraphManager* manager, int index);
   void WMQueryEndSession(TMessage& message);
   void WMOpenCommandLineFile(TMessage& message);
   void WMRefreshGraphList(TMessage& message);

@@ -11,7 +11,9 @@
 #include "bars/BarManager.h"
 #include "calculus/ToolServices.h"
 #include "document/Childwin.h"
+#include "document/GraphKinds.h"
 #include "document/GraphManager.h"
+#include "document/GraphSample.h"
 #include "document/LineBox.h"
 #include "document/Options.h"
 #include "document/Utilities.h"
@@ -164,12 +166,13 @@ TColor TMainForm::PickNewGraphColor() const {
   return ::PickNewGraphColor(colors, settings.NewGraphStyle.Color, settings.BackgroundColor);
 }
 
-void TMainForm::CalculateGraph(TGraphManager* manager, TGraph* graph, int index) {
-  manager->SetCalculating(true);
-  manager->SetCalcComplete(true);
-  manager->Paint();
-  graph->Calculate(CurrentDocProps, index);
-  manager->SetCalculating(false);
+void TMainForm::CalculateGraph(TGraphManager* manager, int index) {
+  // The graph is computed under the current properties, which are the active document's.
+  manager->RunCalculation(
+      index, index, [manager] { manager->Paint(); },
+      [](TGraph& graph, const TComputeContext& context) {
+        return graph.Calculate(TComputeContext{CurrentDocProps, context.Progress, context.RunComplete});
+      });
 }
 
 void TMainForm::AddGraph(const TGraphRecord& source) {
@@ -199,7 +202,7 @@ void TMainForm::AddGraph(const TGraphRecord& source) {
   LockBars(false);
   manager->SetModified(true);
   manager->UndoManager().AddUndo(ukAddGraph, nullptr, 0, index);
-  if (!graph->IsEmpty()) CalculateGraph(manager, graph, index);
+  if (!graph->IsEmpty()) CalculateGraph(manager, index);
   manager->Paint();
 }
 
@@ -245,7 +248,7 @@ void TMainForm::EditGraphProperties() {
   } else {
     graph->FreePoints();
     manager->SetGraphRecord(graph, record);
-    CalculateGraph(manager, graph, index);
+    CalculateGraph(manager, index);
   }
   manager->Paint();
   SetGraphListItem(index, graph);
@@ -383,14 +386,15 @@ void TMainForm::UpdateStyleItems() {
   TGraph* graph = CurrentGraph();
   const int kind = graph ? graph->Record().Kind : -1;
   const bool inequality = kind == gkEquation && graph->Record().Equation.Relation != 0;
-  const bool field = kind == gkDifField;
+  const TGraphKindRow* row = ValidGraphKind(kind) ? &GraphKindRow(kind) : nullptr;
+  const bool field = row && !row->PointMarkers;
   SetStyleItemVisible(GraphLinesVisibleItem, !(field || inequality));
   SetStyleItemVisible(GraphLineWidthComboItem, !inequality);
   SetStyleItemVisible(GraphPointsVisibleItem, !(field || inequality));
   SetStyleItemVisible(GraphPointWidthComboItem, !(field || inequality));
   SetStyleItemVisible(GraphPointStyleComboItem, !(field || inequality));
   SetStyleItemVisible(GraphBrushComboItem, inequality);
-  SetStyleItemVisible(GraphLineStyleComboItem, !(kind == gkEquation || field));
+  SetStyleItemVisible(GraphLineStyleComboItem, !(row && row->SolidLines));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -564,8 +568,8 @@ void TMainForm::UpdateGraphImages() {
   while (GraphImageList->Count() < count) GraphImageList->AddMasked(blank, clFuchsia);
   for (int i = 0; i < count; ++i) {
     TBitmap sample(width, height);
-    TGraphListForm::DrawGraphSample(sample.Canvas(), 1, true, *manager->GetGraph(i), 3, width, height,
-                                    height / 2);
+    DrawGraphListSample(sample.Canvas(), 1, true, manager->GetGraph(i)->Record(), &manager->Settings(), 3,
+                        width, height, height / 2);
     TBitmap mask(width, height);
     mask.Canvas().Brush().SetColor(clBlack);
     mask.Canvas().FillRect(TRect{0, 0, width, height});

@@ -5,6 +5,7 @@
 #include "bars/BarManager.h"
 #include "document/Childwin.h"
 #include "document/GraphManager.h"
+#include "document/GraphSample.h"
 #include "document/Utilities.h"
 #include "localization/ExtUnit.h"
 #include "platform/CommonDialogs.h"
@@ -100,10 +101,11 @@ void TMainWindowServices::ShowWarning(const std::string& text) {
   ExtMessageDlg(text, mtWarning, {mbOK}, 0);
 }
 
-bool TMainWindowServices::DrawGraphSample(TCanvas* canvas, int left, const TGraph& graph, int height,
-                                          int width, int centreY) {
+bool TMainWindowServices::DrawGraphSample(TCanvas* canvas, int left, const TGraph& graph,
+                                          const TDocPropsRecord& settings, int height, int width,
+                                          int centreY) {
   if (!canvas) return false;
-  TGraphListForm::DrawGraphSample(*canvas, left, false, graph, 3, width, height, centreY);
+  DrawGraphListSample(*canvas, left, false, graph.Record(), &settings, 3, width, height, centreY);
   return true;
 }
 

@@ -380,7 +380,8 @@ void TStdPropsForm::SetPropsInForm(const TGraphRecord& record) {
   if (record.Kind == gkTable) FillTableGrid(record);
   FormulaText.clear();
   if (record.Kind != gkTable) ClearTableGrid();
-  if (record.Kind != gkParam) FormulaParamYEdit->SetText("");
+  if (!ValidGraphKind(record.Kind) || GraphKindRow(record.Kind).FormulaCount < 2)
+    FormulaParamYEdit->SetText("");
 }
 
 void TStdPropsForm::FillTableGrid(const TGraphRecord& record) {
@@ -407,7 +408,7 @@ void TStdPropsForm::ShowKindOptions(const TGraphRecord& record) {
 
 void TStdPropsForm::ShowOptions(std::int32_t kind, const TFunctionSettings& settings) {
   const TDocPropsRecord& doc = CurrentDocProps;
-  const bool xKind = kind == gkYFromX;
+  const bool xKind = GraphKindRow(kind).VariableAxis == kaX;
   const char* letter = GraphKindRow(kind).Formulas[0].Variable;
   LabelXYMin->SetCaption(Format(TranslateString("Minimum of %s"), {letter}));
   LabelXYMax->SetCaption(Format(TranslateString("Maximum of %s"), {letter}));
@@ -430,7 +431,7 @@ void TStdPropsForm::ShowOptions(std::int32_t kind, const TFunctionSettings& sett
 void TStdPropsForm::ShowOptions(std::int32_t kind, const TCurveSettings& settings) {
   const TDocPropsRecord& doc = CurrentDocProps;
   // A polar interval is in units of pi.
-  const bool polar = kind == gkPolar;
+  const bool polar = GraphKindRow(kind).AngleInPi;
   const char* letter = GraphKindRow(kind).Formulas[0].Variable;
   LabelATMin->SetCaption(Format(TranslateString("Minimum of %s"), {letter}));
   LabelATMax->SetCaption(Format(TranslateString("Maximum of %s"), {letter}));
@@ -513,13 +514,13 @@ void TStdPropsForm::UpdateStyleControls() {
   ShowControls(lineAndPoint, !inequality);
   ShowControls({BrushComboBox, BrushLabel}, inequality);
   EnableControls(lineAndPoint, true);
-  if (kind == gkDifField) {
+  const TGraphKindRow* row = ValidGraphKind(kind) ? &GraphKindRow(kind) : nullptr;
+  // A kind without point markers (a field) has neither a line nor a point switch.
+  if (row && !row->PointMarkers)
     EnableControls({LinesCheckBox, PointsCheckBox, PointWidthLabel, PointWidthComboBox, PointStyleLabel,
-                    PointStyleComboBox, LineStyleLabel, LineStyleComboBox},
+                    PointStyleComboBox},
                    false);
-  } else if (kind == gkEquation && !inequality) {
-    EnableControls({LineStyleLabel, LineStyleComboBox}, false);
-  }
+  if (row && row->SolidLines && !inequality) EnableControls({LineStyleLabel, LineStyleComboBox}, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -542,7 +543,8 @@ void TStdPropsForm::IntervalsCheckBoxXYClick(TObject* /*sender*/) {
   const bool own = IntervalsCheckBoxXY->Checked();
   EnableControls({LabelXYMin, MinXYEdit, LabelXYMax, MaxXYEdit}, own);
   if (own) return;
-  const bool xKind = GraphStyleComboBox->ItemIndex() != gkXFromY;
+  const int kind = GraphStyleComboBox->ItemIndex();
+  const bool xKind = !ValidGraphKind(kind) || GraphKindRow(kind).VariableAxis != kaY;
   MinXYEdit->SetText(NumberText(xKind ? CurrentDocProps.MinX : CurrentDocProps.MinY));
   MaxXYEdit->SetText(NumberText(xKind ? CurrentDocProps.MaxX : CurrentDocProps.MaxY));
 }
@@ -786,7 +788,7 @@ bool TStdPropsForm::StoreOptions(std::int32_t kind, TFunctionSettings& settings)
 }
 
 bool TStdPropsForm::StoreOptions(std::int32_t kind, TCurveSettings& settings) {
-  const bool polar = kind == gkPolar;
+  const bool polar = GraphKindRow(kind).AngleInPi;
   const char* low = polar ? "-1*10^100Pi" : LowBound;
   const char* high = polar ? "1*10^100Pi" : HighBound;
   std::int32_t steps = 0;

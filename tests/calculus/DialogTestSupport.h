@@ -1,5 +1,5 @@
 // What the tests of the tool dialogs share: the test driver, a main window whose Add Graph shows a
-// modal graph properties form the test answers, and graph records to fill a document with.
+// modal graph properties form the test answers; graph records come from tests/common/GraphRecords.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "platform/Forms.h"
 #include "platform/TestDriver.h"
 #include "tests/calculus/CalcTestSupport.h"
+#include "tests/common/GraphRecords.h"
 
 namespace curvella::test {
 
@@ -40,44 +41,6 @@ class TFakeShellWindow : public TFakeMainWindow {
   TControl* Tool = nullptr;
   std::vector<bool> ToolVisibleDuringAdd;
 };
-
-// A graph record of a kind with its formula(s).
-inline TGraphRecord GraphOf(int kind, const std::string& formula, const std::string& formula2 = "") {
-  TGraphRecord record;
-  record.Kind = kind;
-  switch (kind) {
-    case gkYFromX:
-      record.YFromX.Formula = formula;
-      break;
-    case gkXFromY:
-      record.XFromY.Formula = formula;
-      break;
-    case gkPolar:
-      record.Polar.Formula = formula;
-      break;
-    case gkParam:
-      record.Param.FormulaX = formula;
-      record.Param.FormulaY = formula2;
-      break;
-    case gkEquation:
-      record.Equation.Formula = formula;
-      break;
-    default:
-      break;
-  }
-  return record;
-}
-
-// A table graph of the points.
-inline TGraphRecord TableOf(const std::vector<std::pair<Extended, Extended>>& points) {
-  TGraphRecord record;
-  record.Kind = gkTable;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    record.TablePoints[i].X = points[i].first;
-    record.TablePoints[i].Y = points[i].second;
-  }
-  return record;
-}
 
 // Each dialog test: a driver (modal forms need answers, message boxes are recorded) and the main
 // window with an empty document; the options start at their defaults.

@@ -13,36 +13,16 @@
 #include "document/GraphManager.h"
 #include "formula/Ipunit.h"
 #include "tests/calculus/CalcTestSupport.h"
+#include "tests/common/DocumentCompute.h"
+#include "tests/common/GraphRecords.h"
 
 namespace {
 
+using curvella::test::CalculateInDocument;
+
 using curvella::test::TFakeMainWindow;
 
-TGraphRecord Graph(int kind, const char* formula, const char* formula2 = "") {
-  TGraphRecord record;
-  record.Kind = kind;
-  switch (kind) {
-    case gkYFromX:
-      record.YFromX.Formula = formula;
-      break;
-    case gkXFromY:
-      record.XFromY.Formula = formula;
-      break;
-    case gkPolar:
-      record.Polar.Formula = formula;
-      break;
-    case gkParam:
-      record.Param.FormulaX = formula;
-      record.Param.FormulaY = formula2;
-      break;
-    case gkEquation:
-      record.Equation.Formula = formula;
-      break;
-    default:
-      break;
-  }
-  return record;
-}
+using curvella::test::FormulaGraph;
 
 TEST(Derivative, FieldsOrMessageByKind) {
   TFakeMainWindow window;
@@ -55,17 +35,17 @@ TEST(Derivative, FieldsOrMessageByKind) {
     const char* message;
   };
   const Case cases[] = {
-      {Graph(gkYFromX, "x^3"), "3*x^2", "", ""},
-      {Graph(gkXFromY, "y^3"), "3*y^2", "", ""},
-      {Graph(gkPolar, "sin(a)"), "cos(a)", "", ""},
-      {Graph(gkParam, "t^3", "sin(t)"), "3*t^2", "cos(t)", ""},
-      {Graph(gkParam, "int(t)", "t^3"), "", "",
+      {FormulaGraph(gkYFromX, "x^3"), "3*x^2", "", ""},
+      {FormulaGraph(gkXFromY, "y^3"), "3*y^2", "", ""},
+      {FormulaGraph(gkPolar, "sin(a)"), "cos(a)", "", ""},
+      {FormulaGraph(gkParam, "t^3", "sin(t)"), "3*t^2", "cos(t)", ""},
+      {FormulaGraph(gkParam, "int(t)", "t^3"), "", "",
        "The expression contains nondifferentiable function or operation"},
-      {Graph(gkParam, "t", "  "), "", "", "Empty formula"},
-      {Graph(gkEquation, "x*y-1"), "", "", "Cannot calculate derivative for this graph type"},
-      {Graph(gkDifField, ""), "", "", "Cannot calculate derivative for this graph type"},
-      {Graph(gkTable, ""), "", "", "Cannot calculate derivative for this graph type"},
-      {Graph(gkYFromX, longFormula.c_str()), "", "", "Too long formula of the derivative"},
+      {FormulaGraph(gkParam, "t", "  "), "", "", "Empty formula"},
+      {FormulaGraph(gkEquation, "x*y-1"), "", "", "Cannot calculate derivative for this graph type"},
+      {FormulaGraph(gkDifField, ""), "", "", "Cannot calculate derivative for this graph type"},
+      {FormulaGraph(gkTable, ""), "", "", "Cannot calculate derivative for this graph type"},
+      {FormulaGraph(gkYFromX, longFormula.c_str()), "", "", "Too long formula of the derivative"},
   };
   for (const Case& c : cases) {
     TGraph* graph = window.Manager->AddGraph(c.record);
@@ -78,7 +58,7 @@ TEST(Derivative, FieldsOrMessageByKind) {
 }
 
 TEST(Derivative, RecordKeepsTheGraphsSettings) {
-  TGraphRecord record = Graph(gkParam, "t^3", "sin(t)");
+  TGraphRecord record = FormulaGraph(gkParam, "t^3", "sin(t)");
   record.Param.From = -2;
   record.Param.StepsNum = 321;
   record.Color = 0x0000FF;
@@ -104,19 +84,19 @@ TEST(Tangent, LineEquations) {
     const char* text;
   };
   const Case cases[] = {
-      {Graph(gkYFromX, "x^2"), 1, false, ecNone, false, "2*x-1"},
-      {Graph(gkYFromX, "x^2"), 1, true, ecNone, false, "-0.5*x+1.5"},
-      {Graph(gkYFromX, "x^2"), 2, false, ecNone, false, "4*x-4"},
-      {Graph(gkYFromX, "x^2"), 0, false, ecNone, false, "0*x+0"},
-      {Graph(gkYFromX, "x^2"), 0, true, ecNone, true, "0*y+0"},  // vertical normal: x = k*y + b
-      {Graph(gkXFromY, "y^2"), 0, false, ecNone, true, "0*y+0"},
-      {Graph(gkXFromY, "y^2"), 0, true, ecNone, false, "0*x+0"},
-      {Graph(gkPolar, "1"), 0, false, ecNone, true, "0*y+1"},  // the unit circle at angle 0
-      {Graph(gkParam, "t", "2*t+1"), 3, false, ecNone, false, "2*x+1"},
-      {Graph(gkParam, "t^2", "t^3"), 0, false, tcNoDirection, false, ""},
-      {Graph(gkYFromX, "int(x)"), 1, false, tcNotDifferentiable, false, ""},
-      {Graph(gkYFromX, "ln(x)"), -1, false, ecInvalidOperation, false, ""},  // ln(-1)
-      {Graph(gkYFromX, "1/x"), 0, false, ecDivisionByZero, false, ""},
+      {FormulaGraph(gkYFromX, "x^2"), 1, false, ecNone, false, "2*x-1"},
+      {FormulaGraph(gkYFromX, "x^2"), 1, true, ecNone, false, "-0.5*x+1.5"},
+      {FormulaGraph(gkYFromX, "x^2"), 2, false, ecNone, false, "4*x-4"},
+      {FormulaGraph(gkYFromX, "x^2"), 0, false, ecNone, false, "0*x+0"},
+      {FormulaGraph(gkYFromX, "x^2"), 0, true, ecNone, true, "0*y+0"},  // vertical normal: x = k*y + b
+      {FormulaGraph(gkXFromY, "y^2"), 0, false, ecNone, true, "0*y+0"},
+      {FormulaGraph(gkXFromY, "y^2"), 0, true, ecNone, false, "0*x+0"},
+      {FormulaGraph(gkPolar, "1"), 0, false, ecNone, true, "0*y+1"},  // the unit circle at angle 0
+      {FormulaGraph(gkParam, "t", "2*t+1"), 3, false, ecNone, false, "2*x+1"},
+      {FormulaGraph(gkParam, "t^2", "t^3"), 0, false, tcNoDirection, false, ""},
+      {FormulaGraph(gkYFromX, "int(x)"), 1, false, tcNotDifferentiable, false, ""},
+      {FormulaGraph(gkYFromX, "ln(x)"), -1, false, ecInvalidOperation, false, ""},  // ln(-1)
+      {FormulaGraph(gkYFromX, "1/x"), 0, false, ecDivisionByZero, false, ""},
   };
   for (const Case& c : cases) {
     bool xForm = false;
@@ -131,7 +111,7 @@ TEST(Tangent, LineEquations) {
   for (int i = 0; i < 26; ++i) deep = "sin(" + deep + ")";
   bool xForm = false;
   std::string text;
-  EXPECT_EQ(BuildLineEquation(Graph(gkYFromX, deep.c_str()), 1, false, xForm, text), tcTooDeep);
+  EXPECT_EQ(BuildLineEquation(FormulaGraph(gkYFromX, deep.c_str()), 1, false, xForm, text), tcTooDeep);
   EXPECT_EQ(TangentErrorMessage(tcTooDeep, false), "Too large expression for derivation");
   EXPECT_EQ(TangentErrorMessage(tcNoDirection, true),
             "Error of the determination of the equation of the normal");
@@ -143,13 +123,13 @@ TEST(Tangent, LineEquations) {
 
 TEST(Tangent, SetupPointCheckAndRecord) {
   TFakeMainWindow window;
-  const TTangentSetup polar = SetupTangent(*window.Manager->AddGraph(Graph(gkPolar, "1")));
+  const TTangentSetup polar = SetupTangent(*window.Manager->AddGraph(FormulaGraph(gkPolar, "1")));
   EXPECT_TRUE(polar.PointEditVisible && polar.PiVisible && polar.CanAdd);
   EXPECT_EQ(polar.PointLabel, "A=");
-  const TTangentSetup field = SetupTangent(*window.Manager->AddGraph(Graph(gkDifField, "x")));
+  const TTangentSetup field = SetupTangent(*window.Manager->AddGraph(FormulaGraph(gkDifField, "x")));
   EXPECT_FALSE(field.PointEditVisible || field.CanAdd);
   EXPECT_EQ(field.PointLabel, "It is impossible to plot a tangent/normal");
-  EXPECT_EQ(SetupTangent(*window.Manager->AddGraph(Graph(gkXFromY, " "))).PointLabel, "Empty formula");
+  EXPECT_EQ(SetupTangent(*window.Manager->AddGraph(FormulaGraph(gkXFromY, " "))).PointLabel, "Empty formula");
 
   Extended t = 0;
   EXPECT_FALSE(CheckTangentPoint("1*10^100", t));
@@ -170,7 +150,7 @@ TEST(Tangent, SetupPointCheckAndRecord) {
 
 TEST(ToolServices, AddGraphRoadAndLimit) {
   TFakeMainWindow window;
-  TGraphRecord record = Graph(gkYFromX, "x");
+  TGraphRecord record = FormulaGraph(gkYFromX, "x");
   EXPECT_FALSE(GraphLimitReached());
   EXPECT_TRUE(AddGraphAndCheck(record));
   window.Accept = false;  // the user cancels the graph properties dialog
@@ -188,7 +168,7 @@ TEST(ToolServices, AddGraphRoadAndLimit) {
 TEST(ToolServices, TableGraphLists) {
   TFakeMainWindow window;
   for (const int kind : {gkYFromX, gkTable, gkParam, gkTable, gkTable})
-    window.Manager->AddGraph(Graph(kind, "x", "x"));
+    window.Manager->AddGraph(FormulaGraph(kind, "x", "x"));
   EXPECT_EQ(TableGraphIndices(window.Manager.get()), (std::vector<int>{1, 3, 4}));
   EXPECT_EQ(CurrentTableEntry(window.Manager.get(), 3), 1);
   EXPECT_EQ(CurrentTableEntry(window.Manager.get(), 2), 0);  // not a table: the first entry
@@ -220,7 +200,7 @@ class Trace : public testing::Test {
     record.Polar.To = record.Param.To = to;
     record.Polar.StepsNum = record.Param.StepsNum = steps;
     TGraph& graph = *FWindow.Manager->AddGraph(record);
-    graph.Calculate(FWindow.Manager->Settings(), 0);
+    CalculateInDocument(*FWindow.Manager, graph, FWindow.Manager->Settings(), 0);
     return graph;
   }
 
@@ -230,7 +210,7 @@ class Trace : public testing::Test {
 };
 
 TEST_F(Trace, CurvePointsAndTheirTexts) {
-  TGraph& graph = Computed(Graph(gkYFromX, "x*x"), 4, -1, 1);
+  TGraph& graph = Computed(FormulaGraph(gkYFromX, "x*x"), 4, -1, 1);
   const TTraceSetup setup = SetupTrace(graph, Settings());
   ASSERT_TRUE(setup.Ready);
   EXPECT_EQ(setup.Count, 5);
@@ -250,7 +230,7 @@ TEST_F(Trace, CurvePointsAndTheirTexts) {
   EXPECT_FALSE(GetTracePoint(graph, Settings(), 0, point));
   EXPECT_FALSE(GetTracePoint(graph, Settings(), 6, point));
 
-  TGraph& failing = Computed(Graph(gkYFromX, "ln(x)"), 2, -1, 1);
+  TGraph& failing = Computed(FormulaGraph(gkYFromX, "ln(x)"), 2, -1, 1);
   ASSERT_TRUE(GetTracePoint(failing, Settings(), 1, point));
   const TTraceTexts texts = TracePointTexts(gkYFromX, point);
   EXPECT_EQ(texts.X, "X=-1");
@@ -260,7 +240,7 @@ TEST_F(Trace, CurvePointsAndTheirTexts) {
 
 TEST_F(Trace, FunctionOfYWalksItsOwnYInterval) {
   // The view is -10..10 on both axes: the nodes come from the graph's own Y interval, not from X.
-  TGraph& graph = Computed(Graph(gkXFromY, "y*y"), 4, -1, 1);
+  TGraph& graph = Computed(FormulaGraph(gkXFromY, "y*y"), 4, -1, 1);
   const TTraceSetup setup = SetupTrace(graph, Settings());
   ASSERT_TRUE(setup.Ready);
   EXPECT_EQ(setup.Count, 5);
@@ -280,7 +260,7 @@ TEST_F(Trace, FunctionOfYWalksItsOwnYInterval) {
 TEST_F(Trace, CurvesOf65536NodesAndAStoredZeroStepCount) {
   FWindow.Settings.MaxX = 100000;  // the view holds the whole interval
   FWindow.Manager->SetSettings(FWindow.Settings);
-  TGraph& graph = Computed(Graph(gkYFromX, "x"), 65535, 0, 65535);
+  TGraph& graph = Computed(FormulaGraph(gkYFromX, "x"), 65535, 0, 65535);
   TTraceSetup setup = SetupTrace(graph, Settings());
   ASSERT_TRUE(setup.Ready);
   EXPECT_EQ(setup.Count, 65536);
@@ -299,7 +279,7 @@ TEST_F(Trace, CurvesOf65536NodesAndAStoredZeroStepCount) {
   EXPECT_EQ(setup.Message, "There are no values");
   EXPECT_FALSE(GetTracePoint(graph, Settings(), 1, point));
   // A larger step count than the points were computed with never reads past them.
-  TGraph& small = Computed(Graph(gkYFromX, "x"), 10, 0, 10);
+  TGraph& small = Computed(FormulaGraph(gkYFromX, "x"), 10, 0, 10);
   TGraphRecord more = small.Record();
   more.YFromX.StepsNum = 40;
   FWindow.Manager->SetGraphRecord(&small, more);
@@ -307,43 +287,43 @@ TEST_F(Trace, CurvesOf65536NodesAndAStoredZeroStepCount) {
 }
 
 TEST_F(Trace, PolarParametricAndTableGraphs) {
-  TGraph& circle = Computed(Graph(gkPolar, "2"), 1, 0, 1);
+  TGraph& circle = Computed(FormulaGraph(gkPolar, "2"), 1, 0, 1);
   TTracePoint point;
   ASSERT_TRUE(GetTracePoint(circle, Settings(), 2, point));  // angle 1 (pi): X = -2, Y = 0
   TTraceTexts texts = TracePointTexts(gkPolar, point);
   EXPECT_EQ(texts.AT, "A=1 Pi");
   EXPECT_EQ(texts.R, "R=2");
   EXPECT_EQ(texts.X, "X=-2");
-  TGraph& negative = Computed(Graph(gkPolar, "-2"), 1, 0, 1);
+  TGraph& negative = Computed(FormulaGraph(gkPolar, "-2"), 1, 0, 1);
   ASSERT_TRUE(GetTracePoint(negative, Settings(), 1, point));  // angle 0 with X = -2
   EXPECT_EQ(TracePointTexts(gkPolar, point).R, "R=-2");
   EXPECT_TRUE(SetupTrace(negative, Settings()).ShowR);
 
-  TGraph& param = Computed(Graph(gkParam, "t", "t*t"), 2, 0, 2);
+  TGraph& param = Computed(FormulaGraph(gkParam, "t", "t*t"), 2, 0, 2);
   ASSERT_TRUE(GetTracePoint(param, Settings(), 3, point));
   texts = TracePointTexts(gkParam, point);
   EXPECT_EQ(texts.AT, "T=2");
   EXPECT_EQ(texts.Y, "Y=4");
   EXPECT_TRUE(texts.MovePointer);
 
-  TGraphRecord table = Graph(gkTable, "");
+  TGraphRecord table = FormulaGraph(gkTable, "");
   table.TablePoints[0] = {1, 10};
   table.TablePoints[2] = {3, 30};
   table.TablePoints[6] = {7, 70};
   TGraph& rows = *FWindow.Manager->AddGraph(table);
-  rows.Calculate(Settings(), 0);
+  CalculateInDocument(*FWindow.Manager, rows, Settings(), 0);
   const TTraceSetup setup = SetupTrace(rows, Settings());
   EXPECT_EQ(setup.Count, 3);
   ASSERT_TRUE(GetTracePoint(rows, Settings(), 2, point));
   EXPECT_EQ(point.X, 3);
   EXPECT_EQ(point.Y, 30);
 
-  TGraph& empty = *FWindow.Manager->AddGraph(Graph(gkTable, ""));
-  empty.Calculate(Settings(), 0);
+  TGraph& empty = *FWindow.Manager->AddGraph(FormulaGraph(gkTable, ""));
+  CalculateInDocument(*FWindow.Manager, empty, Settings(), 0);
   EXPECT_EQ(SetupTrace(empty, Settings()).Message, "The table is empty");
-  TGraph& region = Computed(Graph(gkEquation, "x*x+y*y-1"), 10, -1, 1);
+  TGraph& region = Computed(FormulaGraph(gkEquation, "x*x+y*y-1"), 10, -1, 1);
   EXPECT_EQ(SetupTrace(region, Settings()).Message, "The tracing is impossible");
-  TGraph& never = *FWindow.Manager->AddGraph(Graph(gkYFromX, "x"));
+  TGraph& never = *FWindow.Manager->AddGraph(FormulaGraph(gkYFromX, "x"));
   EXPECT_EQ(SetupTrace(never, Settings()).Message, "There are no values");
 }
 
@@ -353,7 +333,7 @@ TEST_F(Trace, LogarithmicAxisShowsTheWorldValue) {
   FWindow.Settings.MinX = 0;
   FWindow.Settings.MaxX = 2;
   FWindow.Manager->SetSettings(FWindow.Settings);
-  TGraph& graph = Computed(Graph(gkYFromX, "x"), 2, 0, 2);
+  TGraph& graph = Computed(FormulaGraph(gkYFromX, "x"), 2, 0, 2);
   TTracePoint point;
   ASSERT_TRUE(GetTracePoint(graph, Settings(), 3, point));
   EXPECT_NEAR(static_cast<double>(point.X), 100.0, 1E-12);

@@ -27,7 +27,7 @@
 namespace {
 
 using curvella::test::DialogTest;
-using curvella::test::GraphOf;
+using curvella::test::FormulaGraph;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -61,8 +61,8 @@ class ResultDialogs : public DialogTest {
 };
 
 TEST_F(ResultDialogs, AnalyzeFunctionListsZerosAndExtremaAndReportsThemAlike) {
-  Window.Manager->AddGraph(GraphOf(gkYFromX, "x*x-1"));
-  Window.Manager->AddGraph(GraphOf(gkXFromY, "y"));
+  Window.Manager->AddGraph(FormulaGraph(gkYFromX, "x*x-1"));
+  Window.Manager->AddGraph(FormulaGraph(gkXFromY, "y"));
   auto* results = CreateToolForm<TResearchForm>(nullptr);
   int analyses = 0;
   const std::string file = TempFile("report.txt");
@@ -166,8 +166,8 @@ TEST_F(ResultDialogs, AnInterruptedOrUnrequestedScanSaysSoAndAFailedSaveIsRefuse
 }
 
 TEST_F(ResultDialogs, IntersectionsOfTwoFunctionsAndTheirTwoReports) {
-  Window.Manager->AddGraph(GraphOf(gkYFromX, "x"));
-  Window.Manager->AddGraph(GraphOf(gkYFromX, "x*x"));
+  Window.Manager->AddGraph(FormulaGraph(gkYFromX, "x"));
+  Window.Manager->AddGraph(FormulaGraph(gkYFromX, "x*x"));
   IntersectFormula1.clear();
   IntersectFormula2.clear();
   const std::string file = TempFile("intersections.txt");
@@ -229,7 +229,7 @@ TEST_F(ResultDialogs, IntersectionsOfTwoFunctionsAndTheirTwoReports) {
 }
 
 TEST_F(ResultDialogs, ValueTableFillsTheGridAndSavesWhatItShows) {
-  Window.Manager->AddGraph(GraphOf(gkParam, "cos(t)", "sin(t)"));
+  Window.Manager->AddGraph(FormulaGraph(gkParam, "cos(t)", "sin(t)"));
   auto* form = CreateToolForm<TValTableForm>(nullptr);
   const std::string file = TempFile("table.txt");
   Driver.AnswerNextModal([&](TCustomForm*) {

@@ -20,7 +20,7 @@
 namespace {
 
 using curvella::test::DialogTest;
-using curvella::test::GraphOf;
+using curvella::test::FormulaGraph;
 using curvella::test::TableOf;
 
 std::string FocusName(TCustomForm* form) {
@@ -156,9 +156,9 @@ TEST_F(ToolDialogs, CalculatorShowsResultsOrFaultsAndRecomputesOnActivation) {
 }
 
 TEST_F(ToolDialogs, DerivativeAddGraphHidesTheDialogAndCancelBringsItBackAsItWas) {
-  Window.Manager->AddGraph(GraphOf(gkYFromX, "x^3"));
-  Window.Manager->AddGraph(GraphOf(gkXFromY, "y^2"));
-  Window.Manager->AddGraph(GraphOf(gkEquation, "x-y"));
+  Window.Manager->AddGraph(FormulaGraph(gkYFromX, "x^3"));
+  Window.Manager->AddGraph(FormulaGraph(gkXFromY, "y^2"));
+  Window.Manager->AddGraph(FormulaGraph(gkEquation, "x-y"));
   Window.CurrentIndex = 1;
   auto* form = CreateToolForm<TDerivativeForm>(nullptr);
   Window.Tool = form;
@@ -210,14 +210,16 @@ TEST_F(ToolDialogs, DerivativeShowsTheFieldsOfTheGraphsKindOnly) {
     bool CanAdd;
   };
   const TCase cases[] = {
-      {GraphOf(gkYFromX, "x^3"), {"FormulaYFromXEdit=3*x^2", "YFromXLabel=Y(x)="}, true},
-      {GraphOf(gkXFromY, "y^2"), {"FormulaXFromYEdit=2*y", "XFromYLabel=X(y)="}, true},
-      {GraphOf(gkPolar, "sin(a)"), {"FormulaPolarEdit=cos(a)", "PolarLabel=R(a)="}, true},
-      {GraphOf(gkParam, "t^2", "sin(t)"),
+      {FormulaGraph(gkYFromX, "x^3"), {"FormulaYFromXEdit=3*x^2", "YFromXLabel=Y(x)="}, true},
+      {FormulaGraph(gkXFromY, "y^2"), {"FormulaXFromYEdit=2*y", "XFromYLabel=X(y)="}, true},
+      {FormulaGraph(gkPolar, "sin(a)"), {"FormulaPolarEdit=cos(a)", "PolarLabel=R(a)="}, true},
+      {FormulaGraph(gkParam, "t^2", "sin(t)"),
        {"FormulaParamXEdit=2*t", "ParamXLabel=X(t)=", "FormulaParamYEdit=cos(t)", "ParamYLabel=Y(t)="},
        true},
-      {GraphOf(gkEquation, "x*y-1"), {"ErrorEdit=Cannot calculate derivative for this graph type"}, false},
-      {GraphOf(gkDifField, "x-y"), {"ErrorEdit=Cannot calculate derivative for this graph type"}, false},
+      {FormulaGraph(gkEquation, "x*y-1"),
+       {"ErrorEdit=Cannot calculate derivative for this graph type"},
+       false},
+      {FormulaGraph(gkDifField, "x-y"), {"ErrorEdit=Cannot calculate derivative for this graph type"}, false},
       {TableOf({{1, 2}}), {"ErrorEdit=Cannot calculate derivative for this graph type"}, false},
   };
   for (const TCase& c : cases) Window.Manager->AddGraph(c.Graph);
@@ -243,7 +245,7 @@ TEST_F(ToolDialogs, DerivativeShowsTheFieldsOfTheGraphsKindOnly) {
 }
 
 TEST_F(ToolDialogs, AtTheGraphLimitAddGraphOnlyReportsItAndTheDialogStays) {
-  for (int i = 0; i < MaxGraphCount; ++i) Window.Manager->AddGraph(GraphOf(gkYFromX, "x^2"));
+  for (int i = 0; i < MaxGraphCount; ++i) Window.Manager->AddGraph(FormulaGraph(gkYFromX, "x^2"));
   Window.CurrentIndex = 0;
   auto* form = CreateToolForm<TDerivativeForm>(nullptr);
   Driver.AnswerNextModal([&](TCustomForm*) {
@@ -281,8 +283,8 @@ TEST_F(ToolDialogs, WithoutADocumentTheGraphToolsHaveNothingToAdd) {
 }
 
 TEST_F(ToolDialogs, TangentAndNormalLinesAndTheKeptPoint) {
-  Window.Manager->AddGraph(GraphOf(gkYFromX, "x^2"));
-  Window.Manager->AddGraph(GraphOf(gkPolar, "1"));
+  Window.Manager->AddGraph(FormulaGraph(gkYFromX, "x^2"));
+  Window.Manager->AddGraph(FormulaGraph(gkPolar, "1"));
   Window.CurrentIndex = 0;
   TangentPointText = "";
   TangentNormalChosen = false;
@@ -328,8 +330,8 @@ TEST_F(ToolDialogs, TangentAndNormalLinesAndTheKeptPoint) {
 }
 
 TEST_F(ToolDialogs, IntegralCalculatesStoresAndAddsTheRegion) {
-  Window.Manager->AddGraph(GraphOf(gkYFromX, "x^2"));
-  Window.Manager->AddGraph(GraphOf(gkXFromY, "y"));
+  Window.Manager->AddGraph(FormulaGraph(gkYFromX, "x^2"));
+  Window.Manager->AddGraph(FormulaGraph(gkXFromY, "y"));
   auto* form = CreateToolForm<TIntegralForm>(nullptr);
   Window.Tool = form;
   Driver.AnswerNextModal([&](TCustomForm*) {
@@ -374,7 +376,7 @@ TEST_F(ToolDialogs, IntegralCalculatesStoresAndAddsTheRegion) {
 }
 
 TEST_F(ToolDialogs, RegressionFollowsTheTypeAndThePowerAndAddsTheCurve) {
-  Window.Manager->AddGraph(GraphOf(gkYFromX, "x"));
+  Window.Manager->AddGraph(FormulaGraph(gkYFromX, "x"));
   Window.Manager->AddGraph(TableOf({{1, 1}, {2, 2}}));
   Window.Manager->AddGraph(TableOf({{0, 1}, {1, 3}, {2, 5}, {3, 7}}));
   Window.CurrentIndex = 2;

@@ -14,10 +14,14 @@
 #include "document/ShellServices.h"
 #include "localization/TransUnit.h"
 #include "platform/TestDriver.h"
+#include "tests/common/DocumentCompute.h"
+#include "tests/common/GraphRecords.h"
 #include "tests/common/TestSupport.h"
 #include "tests/document/PngSupport.h"
 
 namespace {
+
+using curvella::test::CalculateInDocument;
 
 using curvella::test::TPicture;
 
@@ -47,41 +51,12 @@ class TFakeMainWindow : public TToolServices, public TShellServices {
   int PaintOnceCleared = 0;
 };
 
+// A graph of the kind with the current defaults and its formula (a parametric curve's y is t*t); a
+// function or curve runs over its own interval in its own steps.
 TGraphRecord Graph(int kind, const char* formula, int steps, Extended from, Extended to) {
-  TGraphRecord record;
-  record.Kind = kind;
-  record.Style() = CurrentDocProps.NewGraphStyle;
-  CopyKindDefaults(record, CurrentDocProps);
-  switch (kind) {
-    case gkYFromX:
-      record.YFromX.Formula = formula;
-      record.YFromX.UseDocDefaults = 0;
-      record.YFromX.WholeView = 0;
-      record.YFromX.From = from;
-      record.YFromX.To = to;
-      record.YFromX.StepsNum = steps;
-      break;
-    case gkPolar:
-      record.Polar.Formula = formula;
-      record.Polar.UseDocDefaults = 0;
-      record.Polar.From = from;
-      record.Polar.To = to;
-      record.Polar.StepsNum = steps;
-      break;
-    case gkParam:
-      record.Param.FormulaX = formula;
-      record.Param.FormulaY = "t*t";
-      record.Param.UseDocDefaults = 0;
-      record.Param.From = from;
-      record.Param.To = to;
-      record.Param.StepsNum = steps;
-      break;
-    case gkEquation:
-      record.Equation.Formula = formula;
-      break;
-    default:
-      break;
-  }
+  TGraphRecord record = curvella::test::MakeGraph(kind, CurrentDocProps);
+  curvella::test::SetFormulas(record, formula, "t*t");
+  curvella::test::SetOwnSteps(record, from, to, steps);
   return record;
 }
 
@@ -151,7 +126,7 @@ class TraceDialog : public ::testing::Test {
   TGraph* Computed(const TGraphRecord& record) {
     TGraph* graph = Document().AddGraph(record);
     Document().SetCalcComplete(true);
-    graph->Calculate(Document().Settings(), Document().GraphCount() - 1);
+    CalculateInDocument(Document(), *graph, Document().Settings(), Document().GraphCount() - 1);
     return graph;
   }
 

@@ -17,7 +17,14 @@
 #include "document/Utilities.h"
 #include "formula/Ipunit.h"
 #include "localization/TransUnit.h"
+#include "tests/common/DocumentCompute.h"
+#include "tests/common/GraphRecords.h"
 #include "tests/common/TestSupport.h"
+
+using curvella::test::CalculateInDocument;
+using curvella::test::CurveGraph;
+using curvella::test::FunctionGraph;
+using curvella::test::GridGraph;
 
 namespace {
 
@@ -73,62 +80,29 @@ class Compute : public testing::Test {
   void Apply() { FManager->SetSettings(FSettings); }
   bool Run(TGraph& graph, int number = 0) {
     Apply();
-    return graph.Calculate(FSettings, number);
+    return CalculateInDocument(*FManager, graph, FSettings, number);
   }
 
   static TGraphRecord Function(int kind, const std::string& formula, Extended from, Extended to, int steps) {
-    TGraphRecord r;
-    r.Kind = kind;
-    TFunctionSettings& s = kind == gkYFromX ? static_cast<TFunctionSettings&>(r.YFromX) : r.XFromY;
-    (kind == gkYFromX ? r.YFromX.Formula : r.XFromY.Formula) = formula;
-    s.UseDocDefaults = 0;
-    s.WholeView = 0;
-    s.From = from;
-    s.To = to;
-    s.StepsNum = steps;
-    s.MaxGap = 50;
+    TGraphRecord r = FunctionGraph(kind, formula, from, to, steps);
+    (kind == gkYFromX ? r.YFromX.MaxGap : r.XFromY.MaxGap) = 50;
     return r;
   }
   static TGraphRecord Polar(const std::string& formula, Extended from, Extended to, int steps) {
-    TGraphRecord r;
-    r.Kind = gkPolar;
-    r.Polar.Formula = formula;
-    r.Polar.From = from;
-    r.Polar.To = to;
-    r.Polar.StepsNum = steps;
-    return r;
+    return CurveGraph(gkPolar, formula, "", from, to, steps);
   }
   static TGraphRecord Param(const std::string& fx, const std::string& fy, Extended from, Extended to,
                             int steps) {
-    TGraphRecord r;
-    r.Kind = gkParam;
-    r.Param.FormulaX = fx;
-    r.Param.FormulaY = fy;
-    r.Param.From = from;
-    r.Param.To = to;
-    r.Param.StepsNum = steps;
-    return r;
+    return CurveGraph(gkParam, fx, fy, from, to, steps);
   }
   // Equation (relation 0) or inequality over the whole view.
   static TGraphRecord Equation(const std::string& formula, int relation, int columns, int rows) {
-    TGraphRecord r;
-    r.Kind = gkEquation;
-    r.Equation.Formula = formula;
-    r.Equation.Relation = relation;
-    r.Equation.WholeView = 1;
-    r.Equation.Columns = columns;
-    r.Equation.Rows = rows;
+    TGraphRecord r = GridGraph(gkEquation, formula, relation, columns, rows);
     r.Equation.MaxGap = 30;
     return r;
   }
   static TGraphRecord Field(const std::string& formula, int columns, int rows) {
-    TGraphRecord r;
-    r.Kind = gkDifField;
-    r.DifField.Formula = formula;
-    r.DifField.WholeView = 1;
-    r.DifField.Columns = columns;
-    r.DifField.Rows = rows;
-    return r;
+    return GridGraph(gkDifField, formula, 0, columns, rows);
   }
   static TGraphRecord Table(const std::vector<TTablePoint>& rows, std::int32_t options) {
     TGraphRecord r;
@@ -198,14 +172,14 @@ TEST_F(Compute, EffectiveRangesAndCounts) {
   EXPECT_EQ(own.GetXMin(FSettings), -10);
   EXPECT_EQ(own.GetXMax(FSettings), 5);
   EXPECT_EQ(own.GetStepCount(FSettings), 7);
-  EXPECT_EQ(own.GetBreakThreshold(), 50);
+  EXPECT_EQ(own.GetBreakThreshold(FSettings), 50);
   r.YFromX.WholeView = 1;
   r.YFromX.UseDocDefaults = 1;
   TGraph& whole = Add(r);
   EXPECT_EQ(whole.GetXMin(FSettings), -10);
   EXPECT_EQ(whole.GetXMax(FSettings), 10);
   EXPECT_EQ(whole.GetStepCount(FSettings), 500);
-  EXPECT_EQ(whole.GetBreakThreshold(), 200);
+  EXPECT_EQ(whole.GetBreakThreshold(FSettings), 200);
   FSettings.StepsNum = 0x10000 + 3;  // only the low 16 bits count
   EXPECT_EQ(whole.GetStepCount(FSettings), 3);
 
@@ -221,8 +195,8 @@ TEST_F(Compute, EffectiveRangesAndCounts) {
   EXPECT_EQ(eq.GetYMin(FSettings), -10);
   EXPECT_EQ(eq.GetYMax(FSettings), 4);
   EXPECT_EQ(eq.GetStepCount(FSettings), 0);
-  EXPECT_EQ(eq.GetBreakThreshold(), 30);
-  EXPECT_EQ(Add(Table({}, 0)).GetBreakThreshold(), 1000000);
+  EXPECT_EQ(eq.GetBreakThreshold(FSettings), 30);
+  EXPECT_EQ(Add(Table({}, 0)).GetBreakThreshold(FSettings), 1000000);
 }
 
 TEST_F(Compute, AxisAndWorldValues) {
@@ -649,9 +623,7 @@ TEST_F(Compute, EscDuringTheThirdGraphOfARun) {
   for (int i = 0; i < 5; ++i) Add(Function(gkYFromX, "x", -1, 1, 100));
   Apply();
   gEscAtPoll = 2 * 100 + 7;  // each graph polls 100 times
-  FManager->SetCalcComplete(true);
-  for (int i = 0; i < FManager->GraphCount(); ++i)
-    FManager->SetCalcComplete(FManager->GetGraph(i)->Calculate(FSettings, i));
+  FManager->RunCalculation({});
   EXPECT_FALSE(FManager->CalcComplete());
   for (int i = 0; i < 5; ++i) EXPECT_EQ(FManager->GetGraph(i)->PointsSize() != 0, i < 2) << i;
   EXPECT_EQ(gPolls, 207);

@@ -11,6 +11,7 @@
 #include "document/LineBox.h"
 #include "document/Liner.h"
 #include "document/Utilities.h"
+#include "tests/common/DocumentCompute.h"
 #include "tests/common/DrawingSupport.h"
 #include "tests/document/DocumentSamples.h"
 
@@ -63,7 +64,6 @@ TEST(GraphList, AddsInsertsMovesAndDeletesInOrder) {
   manager.AddGraph(Function("a", settings));
   manager.AddGraph(Function("b", settings));
   TGraph* c = manager.InsertGraph(Function("c", settings), 0);
-  EXPECT_EQ(c->Owner(), &manager);
   EXPECT_EQ(c->PointsSize(), 0);
   EXPECT_EQ(Formulas(manager), (std::vector<std::string>{"c", "a", "b"}));
   EXPECT_EQ(manager.IndexOfGraph(c), 0);
@@ -83,7 +83,7 @@ TEST(GraphList, SetGraphRecordCopiesAndKeepsThePoints) {
   TGraphManager manager(settings);
   manager.SetCalcComplete(true);
   TGraph* graph = manager.AddGraph(Function("x", settings));
-  ASSERT_TRUE(graph->Calculate(settings, 0));
+  ASSERT_TRUE(CalculateInDocument(manager, *graph, settings, 0));
   const int size = graph->PointsSize();
   ASSERT_GT(size, 0);
   TGraphRecord record = graph->Record();
@@ -298,7 +298,7 @@ TEST(FinishCalculation, ComputesOnlyGraphsWithoutPoints) {
   manager.SetCanvas(&canvas);
   manager.SetCalcComplete(true);
   TGraph* first = manager.AddGraph(Function("x", settings));
-  ASSERT_TRUE(first->Calculate(settings, 0));
+  ASSERT_TRUE(CalculateInDocument(manager, *first, settings, 0));
   TGraph* second = manager.AddGraph(Function("x^2", settings));
   const Extended firstValue = first->GetValue(1);
   manager.FinishCalculation();

@@ -102,7 +102,7 @@ std::uint64_t PaintChecksum() {
   manager.SetCanvas(&bitmap.Canvas());
   AddGraphs(manager, settings);
   manager.SetCalcComplete(true);
-  for (int i = 0; i < manager.GraphCount(); ++i) manager.GetGraph(i)->Calculate(settings, i);
+  manager.RunCalculation({});
   manager.Paint();
   std::uint64_t hash = 1469598103934665603ull;
   int painted = 0;

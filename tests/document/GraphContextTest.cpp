@@ -9,9 +9,14 @@
 #include "document/Records.h"
 #include "document/ShellServices.h"
 #include "platform/Graphics.h"
+#include "tests/common/GraphRecords.h"
 #include "tests/common/TestSupport.h"
 
 namespace {
+
+using curvella::test::CurveGraph;
+using curvella::test::FunctionGraph;
+using curvella::test::GridGraph;
 
 // What a computation or drawing showed through its context; Esc answers true from the poll with the
 // given number on (from 1; 0 never).
@@ -46,60 +51,17 @@ class TUntouchedShell : public TShellServices {
   void ShowWarning(const std::string& text) override { ADD_FAILURE() << "warning " << text; }
 };
 
-// A document that holds graphs but hands them nothing unless asked: the calls without a context
-// reach it, with its settings.
-class TStubOwner : public TGraphOwner {
- public:
-  const TDocPropsRecord& Settings() const override { return OwnSettings; }
-  bool CalculateGraph(TGraph&, const TDocPropsRecord&, int number) override {
-    Calculated.push_back(number);
-    return true;
-  }
-  void DrawGraph(TGraph&) override { ++Drawn; }
-
-  TDocPropsRecord OwnSettings;
-  std::vector<int> Calculated;
-  int Drawn = 0;
-};
-
+// A function of x over its own interval whose segments are never left out.
 TGraphRecord Function(const std::string& formula, Extended from, Extended to, int steps) {
-  TGraphRecord r;
-  r.Kind = gkYFromX;
-  r.YFromX.Formula = formula;
-  r.YFromX.From = from;
-  r.YFromX.To = to;
-  r.YFromX.StepsNum = steps;
+  TGraphRecord r = FunctionGraph(gkYFromX, formula, from, to, steps);
   r.YFromX.MaxGap = 1000;
   return r;
 }
 
-TGraphRecord Param(const std::string& fx, const std::string& fy, int steps) {
-  TGraphRecord r;
-  r.Kind = gkParam;
-  r.Param.FormulaX = fx;
-  r.Param.FormulaY = fy;
-  r.Param.From = 0;
-  r.Param.To = 1;
-  r.Param.StepsNum = steps;
-  return r;
-}
-
+// An equation or field over the whole view; an equation's segments may span 30% of it.
 TGraphRecord Grid(int kind, const std::string& formula, int relation, int columns, int rows) {
-  TGraphRecord r;
-  r.Kind = kind;
-  if (kind == gkEquation) {
-    r.Equation.Formula = formula;
-    r.Equation.Relation = relation;
-    r.Equation.WholeView = 1;
-    r.Equation.Columns = columns;
-    r.Equation.Rows = rows;
-    r.Equation.MaxGap = 30;
-  } else {
-    r.DifField.Formula = formula;
-    r.DifField.WholeView = 1;
-    r.DifField.Columns = columns;
-    r.DifField.Rows = rows;
-  }
+  TGraphRecord r = GridGraph(kind, formula, relation, columns, rows);
+  if (kind == gkEquation) r.Equation.MaxGap = 30;
   return r;
 }
 
@@ -128,7 +90,7 @@ struct TComputeCase {
 std::vector<TComputeCase> ComputeCases() {
   return {
       {"function", Function("sin(x)", -10, 10, 4000)},
-      {"parametric", Param("cos(t)", "sin(t)", 4000)},
+      {"parametric", CurveGraph(gkParam, "cos(t)", "sin(t)", 0, 1, 4000)},
       {"direction field", Grid(gkDifField, "x*y", 0, 60, 60)},
       {"inequality", Grid(gkEquation, "x*x+y*y-25", 1, 60, 60)},
       {"equation", Grid(gkEquation, "x*x+y*y-25", 0, 60, 60)},
@@ -140,7 +102,7 @@ std::vector<TComputeCase> ComputeCases() {
 TEST_F(GraphContext, AComputationShowsItsProgressThroughTheContext) {
   for (const TComputeCase& c : ComputeCases()) {
     SCOPED_TRACE(c.Name);
-    TGraph graph(nullptr);
+    TGraph graph;
     graph.Record() = c.Record;
     TRecordingProgress progress;
     EXPECT_TRUE(graph.Calculate(TComputeContext{Settings, progress}));
@@ -162,7 +124,7 @@ TEST_F(GraphContext, AComputationShowsItsProgressThroughTheContext) {
 TEST_F(GraphContext, EscAfterSomePollsStopsTheComputation) {
   for (const TComputeCase& c : ComputeCases()) {
     SCOPED_TRACE(c.Name);
-    TGraph graph(nullptr);
+    TGraph graph;
     graph.Record() = c.Record;
     TRecordingProgress progress(3);
     EXPECT_FALSE(graph.Calculate(TComputeContext{Settings, progress}));
@@ -178,7 +140,7 @@ TEST_F(GraphContext, EscAfterSomePollsStopsTheComputation) {
 TEST_F(GraphContext, AnInterruptedRunComputesNothingMore) {
   for (const TComputeCase& c : ComputeCases()) {
     SCOPED_TRACE(c.Name);
-    TGraph graph(nullptr);
+    TGraph graph;
     graph.Record() = c.Record;
     TRecordingProgress first;
     ASSERT_TRUE(graph.Calculate(TComputeContext{Settings, first}));
@@ -194,7 +156,7 @@ TEST_F(GraphContext, AnInterruptedRunComputesNothingMore) {
 // A block beyond the memory cap is no interruption: nothing is computed, the windows are repainted
 // and "Not enough memory" is shown, both through the context.
 TEST_F(GraphContext, RunningOutOfMemoryWarnsThroughTheContext) {
-  TGraph graph(nullptr);
+  TGraph graph;
   graph.Record() = Grid(gkDifField, "x", 0, 100000, 100000);
   TRecordingProgress progress;
   EXPECT_TRUE(graph.Calculate(TComputeContext{Settings, progress}));
@@ -204,14 +166,10 @@ TEST_F(GraphContext, RunningOutOfMemoryWarnsThroughTheContext) {
   EXPECT_EQ(progress.Begins, 0);
 }
 
-// The nodes follow the settings handed in, point alignment included, not the owner's: aligned, the
+// The nodes follow the settings handed in, point alignment included: aligned, the
 // first node of [0.05, 1.05] in steps of 0.1 is the first multiple of the step inside it.
 TEST_F(GraphContext, TheNodesFollowTheSettingsHandedIn) {
-  TStubOwner owner;
-  SetDefaultDocProps(owner.OwnSettings);
-  owner.OwnSettings.PointsAlign = 0;
-  owner.OwnSettings.StepsNum = 7;
-  TGraph graph(&owner);
+  TGraph graph;
   graph.Record() = Function("x", 0.05L, 1.05L, 10);
   graph.Record().YFromX.UseDocDefaults = 1;
   TDocPropsRecord aligned = Settings;
@@ -224,10 +182,6 @@ TEST_F(GraphContext, TheNodesFollowTheSettingsHandedIn) {
   aligned.PointsAlign = 0;
   ASSERT_TRUE(graph.Calculate(TComputeContext{aligned, progress}));
   EXPECT_NEAR(static_cast<double>(graph.GetValue(1)), 0.05, 1e-12);
-  EXPECT_TRUE(owner.Calculated.empty());
-  // Without a context the owner computes it.
-  EXPECT_TRUE(graph.Calculate(owner.OwnSettings, 4));
-  EXPECT_EQ(owner.Calculated, std::vector<int>{4});
 }
 
 // A drawing surface and the mapping of the view [-10, 10] x [-10, 10] onto 200 x 200 pixels, shifted
@@ -264,9 +218,7 @@ struct TDrawing {
 
 // The line of y = x lies where the handed-in mapping puts it, as thick as the pen scale makes it.
 TEST_F(GraphContext, ALineIsDrawnThroughTheMappingHandedIn) {
-  TStubOwner owner;
-  owner.OwnSettings = Settings;
-  TGraph graph(&owner);
+  TGraph graph;
   graph.Record() = Function("x", -10, 10, 200);
   graph.Record().Color = clRed;
   graph.Record().LinesVisible = 1;
@@ -293,12 +245,11 @@ TEST_F(GraphContext, ALineIsDrawnThroughTheMappingHandedIn) {
   graph.Draw(thick.Context);
   EXPECT_TRUE(thick.Red(100, 101));
   EXPECT_GT(thick.RedCount(), 2 * plain.RedCount());
-  EXPECT_EQ(owner.Drawn, 0);
 }
 
 // Esc at a poll ends the drawing of point markers there: one marker per poll before it.
 TEST_F(GraphContext, EscEndsTheDrawingAtItsPoll) {
-  TGraph graph(nullptr);
+  TGraph graph;
   graph.Record() = Function("x", -10, 10, 20);
   graph.Record().Color = clRed;
   graph.Record().PointsVisible = 1;
@@ -319,7 +270,7 @@ TEST_F(GraphContext, EscEndsTheDrawingAtItsPoll) {
 
 // Without a canvas, or while the graph is computed, nothing is drawn and Esc is not polled.
 TEST_F(GraphContext, NothingIsDrawnWithoutACanvas) {
-  TGraph graph(nullptr);
+  TGraph graph;
   graph.Record() = Function("x", -10, 10, 20);
   graph.Record().LinesVisible = 1;
   TRecordingProgress progress;

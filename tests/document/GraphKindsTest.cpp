@@ -14,9 +14,15 @@
 #include "document/Graph.h"
 #include "document/GraphManager.h"
 #include "localization/TransUnit.h"
+#include "tests/common/GraphRecords.h"
 #include "tests/common/TestSupport.h"
 
 namespace {
+
+using curvella::test::CurveGraph;
+using curvella::test::FunctionGraph;
+using curvella::test::GridGraph;
+using curvella::test::TableOf;
 
 // The stored bytes of a settings block.
 template <class Settings>
@@ -395,7 +401,7 @@ TEST(GraphKindsTest, OwnIntervalsBreakThresholdAndDescriptionPerKind) {
         EXPECT_EQ(to, expected.To) << axis;
       }
     }
-    TGraph graph(nullptr);
+    TGraph graph;
     graph.Record() = record;
     EXPECT_EQ(graph.GetBreakThreshold(settings), c.Threshold);
     if (c.UseDocument) c.UseDocument(graph.Record());
@@ -409,4 +415,32 @@ TEST(GraphKindsTest, OwnIntervalsBreakThresholdAndDescriptionPerKind) {
   TGraphRecord field = FilledRecord(gkDifField);
   field.DifField.Orientation = -1;
   EXPECT_EQ(GetGraphDescription(field), " [comment 5]");
+}
+
+// The points a computed block holds, counted by the row's values per point: one per node for every
+// function and curve kind, none for the kinds whose block is not a list of points.
+TEST(GraphKindsTest, ComputedPointsAreCountedByTheRowsValuesPerPoint) {
+  TDocPropsRecord settings = BuiltIn();
+  settings.PointsAlign = 0;
+  const struct {
+    TGraphRecord Record;
+    int Points;
+  } cases[] = {
+      {FunctionGraph(gkYFromX, "x", -1, 1, 10), 11},
+      {FunctionGraph(gkXFromY, "y", -1, 1, 10), 11},
+      {CurveGraph(gkPolar, "1", "", 0, 1, 10), 11},
+      {CurveGraph(gkParam, "t", "t*t", 0, 1, 10), 11},
+      {GridGraph(gkEquation, "x*x+y*y-4", 0, 40, 40), 0},
+      {GridGraph(gkDifField, "x-y", 0, 10, 10), 0},
+      {TableOf({{1, 2}, {3, 4}}), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Record.Kind);
+    TGraph graph;
+    graph.Record() = c.Record;
+    TCalcProgress silent;
+    ASSERT_TRUE(graph.Calculate(TComputeContext{settings, silent}));
+    ASSERT_GT(graph.PointsSize(), 0);
+    EXPECT_EQ(graph.ComputedPointCount(), c.Points);
+  }
 }

@@ -12,6 +12,7 @@
 #include "document/GraphManager.h"
 #include "document/LineBox.h"
 #include "document/ShellServices.h"
+#include "tests/common/DocumentCompute.h"
 #include "tests/common/DrawingSupport.h"
 #include "tests/common/TestSupport.h"
 #include "tests/document/DocumentSamples.h"
@@ -48,7 +49,7 @@ struct TImageDocument {
 
   TGraph* Add(const TGraphRecord& record) {
     TGraph* graph = Manager.AddGraph(record);
-    graph->Calculate(Manager.Settings(), Manager.GraphCount() - 1);
+    CalculateInDocument(Manager, *graph, Manager.Settings(), Manager.GraphCount() - 1);
     return graph;
   }
 
@@ -365,7 +366,8 @@ namespace {
 // A graph list that draws legend samples and remembers where it was asked to.
 class TSampleShell : public TShellServices {
  public:
-  bool DrawGraphSample(TCanvas*, int left, const TGraph& graph, int height, int width, int centreY) override {
+  bool DrawGraphSample(TCanvas*, int left, const TGraph& graph, const TDocPropsRecord&, int height, int width,
+                       int centreY) override {
     Samples.push_back({left, centreY, width, height});
     Graphs.push_back(&graph);
     return true;
@@ -499,7 +501,7 @@ TEST(Graphs, AFieldOfZeroLengthSegmentsDrawsNothing) {
   field.DifField.Formula = "x-y";
   field.DifField.SegmentLength = 0;
   document.Manager.SetCalcComplete(true);
-  document.Manager.AddGraph(field)->Calculate(s, 0);
+  CalculateInDocument(document.Manager, *document.Manager.AddGraph(field), s, 0);
   ASSERT_GT(document.Manager.GetGraph(0)->PointsSize(), 0);
   document.Manager.Paint();
   EXPECT_EQ(document.Target.Count("polyline"), 0);

@@ -19,6 +19,9 @@
 #include "document/WorkerTeam.h"
 #include "formula/Ipunit.h"
 #include "platform/Graphics.h"
+#include "tests/common/DocumentCompute.h"
+
+using curvella::test::CalculateInDocument;
 
 namespace {
 
@@ -187,7 +190,7 @@ struct TCurveDocument {
     r.Equation.Relation = 0;
     r.Equation.Columns = r.Equation.Rows = c.Columns;
     Graph = Manager.AddGraph(r);
-    Graph->Calculate(Manager.Settings(), 0);
+    CalculateInDocument(Manager, *Graph, Manager.Settings(), 0);
     if (c.Narrowed) {
       TDocPropsRecord narrow = Manager.Settings();
       narrow.MinX = -7.3L;
@@ -221,7 +224,7 @@ struct TCurveDocument {
       Extended cy = y1;
       TPoint a;
       TPoint b;
-      if (Graph->ClipSegment(x0, y0, cx, cy) && Manager.TryXToScreen(x0, a.X) &&
+      if (Graph->ClipSegment(Manager.Settings(), x0, y0, cx, cy) && Manager.TryXToScreen(x0, a.X) &&
           Manager.TryYToScreen(y0, a.Y) && Manager.TryXToScreen(cx, b.X) && Manager.TryYToScreen(cy, b.Y)) {
         canvas.MoveTo(a.X, a.Y);
         canvas.LineTo(b.X, b.Y);
@@ -292,7 +295,7 @@ TEST_F(CurveDrawing, ManyLinesAtOnceSetThePixelsOfTheSegmentsOneByOne) {
       document.Bitmap.Canvas().FillRect(TRect{0, 0, 640, 400});
       gPolls = 0;
       gEscAtPoll = 0;
-      document.Graph->Draw();
+      document.Manager.DrawGraph(*document.Graph);
       // Esc is polled after every run of segments and after the last one.
       EXPECT_EQ(gPolls, (document.Segments() + kCurveEscapeSegments - 1) / kCurveEscapeSegments);
       const TComparison comparison = Compare(document.Bitmap, reference, document.Graph->Record().Color);
@@ -325,7 +328,7 @@ TEST_F(CurveDrawing, EscLeavesTheSegmentsUpToItsPollDrawn) {
         document.Bitmap.Canvas().Pen().SetMode(mode);
         gPolls = 0;
         gEscAtPoll = escAt;
-        document.Graph->Draw();
+        document.Manager.DrawGraph(*document.Graph);
         EXPECT_EQ(gPolls, escAt);
         const TComparison comparison = Compare(document.Bitmap, reference, document.Graph->Record().Color);
         EXPECT_GT(comparison.Curve, 0);

@@ -30,6 +30,13 @@
 #include "document/WorkerTeam.h"
 #include "formula/Ipunit.h"
 #include "platform/Graphics.h"
+#include "tests/common/DocumentCompute.h"
+#include "tests/common/GraphRecords.h"
+
+using curvella::test::CalculateInDocument;
+using curvella::test::CurveGraph;
+using curvella::test::FunctionGraph;
+using curvella::test::GridGraph;
 
 namespace {
 // Allocations on threads other than the test's fail while this is set.
@@ -97,87 +104,42 @@ struct TCase {
   std::uint64_t checksum;  // of the block as the computation on one thread made it before
 };
 
-TGraphRecord Function(int kind, const std::string& formula, Extended from, Extended to, int steps) {
-  TGraphRecord r;
-  r.Kind = kind;
-  TFunctionSettings& s = kind == gkYFromX ? static_cast<TFunctionSettings&>(r.YFromX) : r.XFromY;
-  (kind == gkYFromX ? r.YFromX.Formula : r.XFromY.Formula) = formula;
-  s.UseDocDefaults = 0;
-  s.WholeView = 0;
-  s.From = from;
-  s.To = to;
-  s.StepsNum = steps;
-  return r;
-}
-
-TGraphRecord Curve(int kind, const std::string& first, const std::string& second, Extended from, Extended to,
-                   int steps) {
-  TGraphRecord r;
-  r.Kind = kind;
-  TCurveSettings& s = kind == gkPolar ? static_cast<TCurveSettings&>(r.Polar) : r.Param;
-  if (kind == gkPolar) {
-    r.Polar.Formula = first;
-  } else {
-    r.Param.FormulaX = first;
-    r.Param.FormulaY = second;
-  }
-  s.UseDocDefaults = 0;
-  s.From = from;
-  s.To = to;
-  s.StepsNum = steps;
-  return r;
-}
-
-TGraphRecord Grid(int kind, const std::string& formula, int relation, int columns, int rows) {
-  TGraphRecord r;
-  r.Kind = kind;
-  if (kind == gkEquation) {
-    r.Equation.Formula = formula;
-    r.Equation.Relation = relation;
-    r.Equation.WholeView = 1;
-    r.Equation.Columns = columns;
-    r.Equation.Rows = rows;
-  } else {
-    r.DifField.Formula = formula;
-    r.DifField.WholeView = 1;
-    r.DifField.Columns = columns;
-    r.DifField.Rows = rows;
-  }
-  return r;
-}
-
 const std::vector<TCase>& Cases() {
   static const std::vector<TCase> cases = {
       {"y(x) with failures",
        [](TGraphRecord& r, TDocPropsRecord&) {
-         r = Function(gkYFromX, "sin(x)*exp(-x^2/10)+ln(x+3)+sqrt(6-x)", -10, 10, 3001);
+         r = FunctionGraph(gkYFromX, "sin(x)*exp(-x^2/10)+ln(x+3)+sqrt(6-x)", -10, 10, 3001);
        },
        0x51310437690de32full},
       {"y(x) aligned, past the end",
        [](TGraphRecord& r, TDocPropsRecord& s) {
-         r = Function(gkYFromX, "x^x-1/(x-2)", 0.05L, 7.3L, 1999);
+         r = FunctionGraph(gkYFromX, "x^x-1/(x-2)", 0.05L, 7.3L, 1999);
          s.PointsAlign = 1;
        },
        0xf9c51d55f7efbd5aull},
       {"x(y) on a logarithmic axis",
        [](TGraphRecord& r, TDocPropsRecord& s) {
-         r = Function(gkXFromY, "y^3-2*y+atan(y)", -1, 1.5L, 2222);
+         r = FunctionGraph(gkXFromY, "y^3-2*y+atan(y)", -1, 1.5L, 2222);
          s.LogY = 1;
          s.LogBaseY = 10;
          s.MinY = -2;
          s.MaxY = 2;
        },
        0xf23d126b740eb1cull},
-      {"polar", [](TGraphRecord& r, TDocPropsRecord&) { r = Curve(gkPolar, "1+cos(3*a)", "", 0, 2, 2500); },
+      {"polar",
+       [](TGraphRecord& r, TDocPropsRecord&) { r = CurveGraph(gkPolar, "1+cos(3*a)", "", 0, 2, 2500); },
        0x66afdd285afc68baull},
       {"parametric with failures",
-       [](TGraphRecord& r, TDocPropsRecord&) { r = Curve(gkParam, "sin(3*t)/t", "sqrt(t)+t", -3, 5, 2100); },
+       [](TGraphRecord& r, TDocPropsRecord&) {
+         r = CurveGraph(gkParam, "sin(3*t)/t", "sqrt(t)+t", -3, 5, 2100);
+       },
        0xcc6dd42c0a7e3eeeull},
-      {"equation", [](TGraphRecord& r, TDocPropsRecord&) { r = Grid(gkEquation, "sin(x*y)-0.3", 0, 40, 30); },
+      {"equation",
+       [](TGraphRecord& r, TDocPropsRecord&) { r = GridGraph(gkEquation, "sin(x*y)-0.3", 0, 40, 30); },
        0x4ba277c6406e68f7ull},
       {"equation, ellipse with own bounds",
        [](TGraphRecord& r, TDocPropsRecord&) {
-         r = Grid(gkEquation, "x^2/81+y^2/16-1", 0, 25, 27);
+         r = GridGraph(gkEquation, "x^2/81+y^2/16-1", 0, 25, 27);
          r.Equation.WholeView = 0;
          r.Equation.XFrom = -8;
          r.Equation.XTo = 9.5L;
@@ -186,26 +148,26 @@ const std::vector<TCase>& Cases() {
        },
        0xcbbbbbb8f79f7cf3ull},
       {"inequality <",
-       [](TGraphRecord& r, TDocPropsRecord&) { r = Grid(gkEquation, "x^2+y^2-25", 1, 60, 50); },
+       [](TGraphRecord& r, TDocPropsRecord&) { r = GridGraph(gkEquation, "x^2+y^2-25", 1, 60, 50); },
        0x1fd6db8db7ae5a6bull},
       {"inequality >",
-       [](TGraphRecord& r, TDocPropsRecord&) { r = Grid(gkEquation, "sin(x)*sin(y)", 2, 64, 64); },
+       [](TGraphRecord& r, TDocPropsRecord&) { r = GridGraph(gkEquation, "sin(x)*sin(y)", 2, 64, 64); },
        0x5f11873bcc9d1869ull},
       {"inequality with failures, refined cascades",
-       [](TGraphRecord& r, TDocPropsRecord&) { r = Grid(gkEquation, "ln(x)+y-sin(3*x*y)", 1, 33, 41); },
+       [](TGraphRecord& r, TDocPropsRecord&) { r = GridGraph(gkEquation, "ln(x)+y-sin(3*x*y)", 1, 33, 41); },
        0x8789994070e4a333ull},
       {"direction field on a logarithmic axis",
        [](TGraphRecord& r, TDocPropsRecord& s) {
-         r = Grid(gkDifField, "x*y-sin(y)+1/x", 0, 50, 40);
+         r = GridGraph(gkDifField, "x*y-sin(y)+1/x", 0, 50, 40);
          s.LogX = 1;
          s.LogBaseX = 2;
        },
        0x932b5127ae2732cbull},
       {"RANDOM in a region",
-       [](TGraphRecord& r, TDocPropsRecord&) { r = Grid(gkEquation, "random(1)-0.5+x-y", 1, 30, 30); },
+       [](TGraphRecord& r, TDocPropsRecord&) { r = GridGraph(gkEquation, "random(1)-0.5+x-y", 1, 30, 30); },
        0x40bda9fcd1e2493ull},
       {"RANDOM in a curve",
-       [](TGraphRecord& r, TDocPropsRecord&) { r = Function(gkYFromX, "random(x)", -10, 10, 2000); },
+       [](TGraphRecord& r, TDocPropsRecord&) { r = FunctionGraph(gkYFromX, "random(x)", -10, 10, 2000); },
        0x4ff113cc259bc60eull},
   };
   return cases;
@@ -248,7 +210,7 @@ class Threads : public testing::Test {
     gPolls = 0;
     gEscAtPoll = escAtPoll;
     SetRandomSeed(99);
-    const bool result = graph->Calculate(settings, 0);
+    const bool result = CalculateInDocument(manager, *graph, settings, 0);
     return {
         result, Checksum(*graph), graph->Values(), graph->CellCodes(), graph->PointsSize(), FShell.Status1,
         gPolls};
@@ -312,7 +274,7 @@ TEST_F(Threads, PaintingDuringTheComputationLeavesTheGraphOut) {
   TGraphManager manager(settings);
   manager.SetCanvas(&bitmap.Canvas());
   manager.SetCalcComplete(true);
-  TGraphRecord record = Function(gkYFromX, "sin(x)*5", -10, 10, 20000);
+  TGraphRecord record = FunctionGraph(gkYFromX, "sin(x)*5", -10, 10, 20000);
   record.Style() = settings.NewGraphStyle;
   record.Color = 0x0000FF;
   record.YFromX.MaxGap = 100;
@@ -333,7 +295,7 @@ TEST_F(Threads, PaintingDuringTheComputationLeavesTheGraphOut) {
     return false;
   });
   TWorkerTeam::SetThreadCount(4);
-  ASSERT_TRUE(graph->Calculate(settings, 0));
+  ASSERT_TRUE(CalculateInDocument(manager, *graph, settings, 0));
   EXPECT_GT(paintsDuring, 50);
   EXPECT_EQ(drawnDuring, 0);
   SetEscapePollHook(nullptr);
@@ -563,11 +525,12 @@ TEST(WorkerTeam, TheCallingThreadFinishesARunWhoseHelpersNeverRun) {
 // exception on the calling thread's share of the work.
 TEST_F(Threads, OutOfMemoryOnAWorkerLeavesTheGraphWithoutPoints) {
   const TCase cases[] = {
-      {"region", [](TGraphRecord& r, TDocPropsRecord&) { r = Grid(gkEquation, "sin(x)*sin(y)", 2, 300, 40); },
+      {"region",
+       [](TGraphRecord& r, TDocPropsRecord&) { r = GridGraph(gkEquation, "sin(x)*sin(y)", 2, 300, 40); }, 0},
+      {"equation", [](TGraphRecord& r, TDocPropsRecord&) { r = GridGraph(gkEquation, "x*y-1", 0, 300, 20); },
        0},
-      {"equation", [](TGraphRecord& r, TDocPropsRecord&) { r = Grid(gkEquation, "x*y-1", 0, 300, 20); }, 0},
-      {"curve", [](TGraphRecord& r, TDocPropsRecord&) { r = Function(gkYFromX, "sin(x)", -10, 10, 60000); },
-       0}};
+      {"curve",
+       [](TGraphRecord& r, TDocPropsRecord&) { r = FunctionGraph(gkYFromX, "sin(x)", -10, 10, 60000); }, 0}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     // On a busy machine the calling thread can finish every share before a worker starts; such a run

@@ -14,6 +14,7 @@
 #include "document/ShellServices.h"
 #include "localization/TransUnit.h"
 #include "platform/Paths.h"
+#include "tests/common/DocumentCompute.h"
 #include "tests/common/TestSupport.h"
 #include "tests/document/DocumentSamples.h"
 
@@ -219,7 +220,7 @@ TEST_F(Undo, DeleteGraphUndoSelectsTheFirstEntryWhenNoneWasSelected) {
 
 TEST_F(Undo, ChangeGraphSwapsTheRecordsAndComputesOnlyWhenThePointsChange) {
   AddGraph("x");
-  Manager->GetGraph(0)->Calculate(Manager->Settings(), 0);
+  CalculateInDocument(*Manager, *Manager->GetGraph(0), Manager->Settings(), 0);
   Shell.Selected = 0;
   TGraphRecord coloured = Manager->GetGraph(0)->Record();
   coloured.Color = 0x0000FF;

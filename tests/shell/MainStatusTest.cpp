@@ -20,6 +20,7 @@
 #include "document/Utilities.h"
 #include "platform/KeyCodes.h"
 #include "platform/WinApi.h"
+#include "tests/common/DocumentCompute.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace curvella::test {
@@ -195,7 +196,7 @@ TEST_F(MainStatusBar, EscTypedDuringAComputationStopsItAndTheKeysTypedMeanwhileA
       Driver.PostKey(key);
       Driver.PostKey(key, false);
     }
-    EXPECT_EQ(graph->Calculate(Document().Settings(), 0), c.complete) << c.keys.size();
+    EXPECT_EQ(CalculateInDocument(Document(), *graph, Document().Settings(), 0), c.complete) << c.keys.size();
     TMsg msg;
     EXPECT_FALSE(PeekMessage(msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) << c.keys.size();
     EXPECT_EQ(Form->BarStatic1->Caption(), "Ready");
@@ -203,7 +204,7 @@ TEST_F(MainStatusBar, EscTypedDuringAComputationStopsItAndTheKeysTypedMeanwhileA
   // While printing, Esc is no interruption.
   EscapeCheckEnabled = false;
   Driver.PostKey(VK_ESCAPE);
-  const bool complete = graph->Calculate(Document().Settings(), 0);
+  const bool complete = CalculateInDocument(Document(), *graph, Document().Settings(), 0);
   EscapeCheckEnabled = true;
   EXPECT_TRUE(complete);
   Driver.ProcessMessages();

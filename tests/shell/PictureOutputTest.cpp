@@ -16,9 +16,12 @@
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "shell/PictureOutput.h"
+#include "tests/common/DocumentCompute.h"
 #include "tests/common/TestSupport.h"
 
 namespace {
+
+using curvella::test::CalculateInDocument;
 
 // A document on a window-sized picture, with a computed graph and a label.
 class PictureOutputTest : public testing::Test {
@@ -43,7 +46,7 @@ class PictureOutputTest : public testing::Test {
     graph.YFromX.Formula = "x/2";
     graph.Color = clRed;
     graph.LineWidth = 3;
-    FManager->AddGraph(graph)->Calculate(settings, 0);
+    CalculateInDocument(*FManager, *FManager->AddGraph(graph), settings, 0);
     TAnnotationRecord label;
     label.Text = "Label";
     label.Font = MakeFontRecord("Arial", 10, clGreen);
