@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -557,12 +558,16 @@ void TImageTarget::FillRects(const TDrawState& state, std::span<const TRect> rec
       const unsigned row = pattern[static_cast<std::size_t>((y - originY) & 7)];
       const unsigned shift = static_cast<unsigned>(area.Left - originX) & 7u;
       const unsigned turned = ((row | (row << 8)) >> shift) & 0xFFu;
-      for (int x = area.Left, k = 0; x < area.Right; ++x, k = (k + 1) & 7) {
-        if ((turned >> k) & 1u) {
-          line[x] = color;
-        } else if (opaque) {
-          line[x] = background;
-        }
+      if (opaque) {
+        for (int x = area.Left, k = 0; x < area.Right; ++x, k = (k + 1) & 7)
+          line[x] = (turned >> k) & 1u ? color : background;
+        continue;
+      }
+      // Only the pattern's pixels, eight columns at a time.
+      for (int x = area.Left; x < area.Right; x += 8) {
+        const int count = std::min(8, area.Right - x);
+        for (unsigned set = turned & ((1u << count) - 1); set != 0; set &= set - 1)
+          line[x + std::countr_zero(set)] = color;
       }
     }
   }
