@@ -2,13 +2,15 @@
 // inequality region, an equation curve and a direction field), its computation and its painting
 // measured apart; an equation curve of 200 x 200 cells computed and painted; an equation whose formula
 // is zero almost everywhere (a mesh of segments over the whole grid) painted beside an inequality region
-// of the same grid; and the frame of reference alone for comparison. Options of bench/ThreadOptions.h:
-// --threads=N, --load, --against-one-thread[=R].
+// of the same grid; a detailed region (a boundary in most cells) beside a disc on the same grid, solid
+// and hatched, and a document of 28 detailed hatched regions; and the frame of reference alone for
+// comparison. Options of bench/ThreadOptions.h: --threads=N, --load, --against-one-thread[=R].
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/MedianReporter.h"
 #include "bench/ThreadOptions.h"
@@ -105,12 +107,15 @@ void BM_ComputePaint_Equation_1280x800(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputePaint_Equation_1280x800)->Unit(benchmark::kMillisecond);
 
-// A document with one graph of 200 x 200 cells, computed once, painted once per iteration.
-void PaintOneGraph(benchmark::State& state, const std::string& formula, std::int32_t relation) {
+// A document with one graph of 200 x 200 cells, computed once, painted once per iteration; a region
+// takes the brush style given, else that of new graphs.
+void PaintOneGraph(benchmark::State& state, const std::string& formula, std::int32_t relation,
+                   int brushStyle = -1) {
   TPaintDocument document(false);
   TGraphRecord graph = Styled(gkEquation, document.settings, 0);
   graph.Equation.Formula = formula;
   graph.Equation.Relation = relation;
+  if (brushStyle >= 0) graph.BrushStyle = brushStyle;
   graph.Equation.Columns = graph.Equation.Rows = 200;
   graph.LineWidth = 1;
   graph.LineStyle = 0;
@@ -133,11 +138,61 @@ void BM_Paint_InequalityDisc_200x200(benchmark::State& state) {
 }
 BENCHMARK(BM_Paint_InequalityDisc_200x200)->Unit(benchmark::kMillisecond);
 
+// The brush styles of the region comparisons: solid, "/" lines, crossed lines and vertical lines.
+constexpr int kRegionBrushes[] = {0, 1, 3, 6};
+
+// x^2+y^2<9 and sin(10*x)*sin(10*y)<0 on the same grid with the brush style of the argument. The
+// detailed region has a boundary in most cells, which are filled in parts of a quarter cell.
+void BM_Paint_RegionDisc_200x200(benchmark::State& state) {
+  PaintOneGraph(state, "x^2+y^2-9", 1, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_Paint_RegionDisc_200x200)
+    ->ArgName("brush")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Paint_RegionDetailed_200x200(benchmark::State& state) {
+  PaintOneGraph(state, "sin(10*x)*sin(10*y)", 1, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_Paint_RegionDetailed_200x200)
+    ->ArgName("brush")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond);
+
+// 28 detailed regions of 200 x 200 cells, each of its own phase, colour and hatch, computed once and
+// repainted as a pan or resize repaints them.
+void BM_Paint_28DetailedRegions_1280x800(benchmark::State& state) {
+  TPaintDocument document(false);
+  for (int i = 0; i < 28; ++i) {
+    TGraphRecord region = Styled(gkEquation, document.settings, i);
+    region.Equation.Formula = "sin(10*x+" + std::to_string(i) + ")*sin(10*y-" + std::to_string(i) + ")";
+    region.Equation.Relation = 1 + i % 2;
+    region.Equation.Columns = region.Equation.Rows = 200;
+    region.BrushStyle = 1 + i % 6;
+    document.manager->AddGraph(region);
+  }
+  document.Compute();
+  for (auto _ : state) document.manager->Paint();
+  state.counters["graphs"] = document.manager->GraphCount();
+}
+BENCHMARK(BM_Paint_28DetailedRegions_1280x800)->Unit(benchmark::kMillisecond);
+
 void BM_Paint_FrameOnly_1280x800(benchmark::State& state) {
   TPaintDocument document(false);
   for (auto _ : state) document.manager->Paint();
 }
 BENCHMARK(BM_Paint_FrameOnly_1280x800)->Unit(benchmark::kMillisecond);
+
+// The name under which a region benchmark of the shape and brush style reports.
+std::string RegionName(const char* shape, int brush) {
+  return std::string("BM_Paint_Region") + shape + "_200x200/brush:" + std::to_string(brush);
+}
 
 }  // namespace
 
@@ -146,15 +201,33 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TMedianReporter reporter;
-  options.Run(reporter, {"BM_Compute_30Graphs", "BM_Paint_30Graphs_1280x800",
-                         "BM_ComputePaint_Equation_1280x800", "BM_Paint_EquationMesh_200x200",
-                         "BM_Paint_InequalityDisc_200x200", "BM_Paint_FrameOnly_1280x800"});
+  std::vector<std::string> workloads = {"BM_Compute_30Graphs", "BM_Paint_30Graphs_1280x800",
+                                        "BM_ComputePaint_Equation_1280x800", "BM_Paint_EquationMesh_200x200",
+                                        "BM_Paint_InequalityDisc_200x200"};
+  for (const int brush : kRegionBrushes) {
+    workloads.push_back(RegionName("Disc", brush));
+    workloads.push_back(RegionName("Detailed", brush));
+  }
+  workloads.push_back("BM_Paint_28DetailedRegions_1280x800");
+  workloads.push_back("BM_Paint_FrameOnly_1280x800");
+  options.Run(reporter, workloads);
   const double mesh = reporter.Time("BM_Paint_EquationMesh_200x200");
   const double disc = reporter.Time("BM_Paint_InequalityDisc_200x200");
   if (mesh >= 0 && disc >= 0) {
     std::printf("\nPainting the mesh of 200 x 200 cells: %s ms, the region: %s ms, ratio %s\n",
                 TMedianReporter::Figure(mesh).c_str(), TMedianReporter::Figure(disc).c_str(),
                 TMedianReporter::Ratio(mesh, disc).c_str());
+  }
+  bool heading = false;
+  for (const int brush : kRegionBrushes) {
+    const double detailed = reporter.Time(RegionName("Detailed", brush));
+    const double region = reporter.Time(RegionName("Disc", brush));
+    if (detailed < 0 || region < 0) continue;
+    if (!heading)
+      std::printf("\nPainting regions of 200 x 200 cells, ms: brush style, disc, detailed, ratio\n");
+    heading = true;
+    std::printf("%d %s %s %s\n", brush, TMedianReporter::Figure(region).c_str(),
+                TMedianReporter::Figure(detailed).c_str(), TMedianReporter::Ratio(detailed, region).c_str());
   }
   benchmark::Shutdown();
   return 0;

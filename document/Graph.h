@@ -172,6 +172,12 @@ class TGraph {
   std::string GetDescription() const;
 
  private:
+  // The two ways FillInequality fills the cells of the ranges from (xStart, yStart) in steps hx and hy:
+  // false when Esc ended the fill.
+  bool FillInequalityCells(const TDrawContext& context, Extended xStart, Extended yStart, Extended hx,
+                           Extended hy);
+  bool FillInequalityStrips(const TDrawContext& context, Extended xStart, Extended yStart, Extended hx,
+                            Extended hy);
   // The graph's own interval of x (kinds 0, 4, 5) or y (kinds 1, 4, 5); false when it takes the view's.
   bool OwnXInterval(Extended& from, Extended& to) const;
   bool OwnYInterval(Extended& from, Extended& to) const;

@@ -40,4 +40,7 @@ struct TDrawContext {
   Extended DeviceScaleY;
   // Esc ends the drawing.
   TCalcProgress& Progress;
+  // Inequality regions filled rectangle by rectangle, a run of whole cells or a sub-cell at a time,
+  // instead of column by column in merged strips: the reference the merged fill matches pixel for pixel.
+  bool RegionCellByCell = false;
 };

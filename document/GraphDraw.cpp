@@ -686,6 +686,19 @@ void TGraph::FillInequality(const TDrawContext& context) {
   canvas->Brush().SetStyle(BrushIndexToStyle(FRecord.BrushStyle, bsSolid));
   const Extended hx = (xEnd - xStart) / columns;
   const Extended hy = (yEnd - yStart) / rows;
+  // Strips fill the pixels where rectangles overlap once: the same picture only when the fill copies its
+  // colour (a pen mode that inverts inverts those pixels twice cell by cell).
+  const bool interrupted = context.RegionCellByCell || canvas->Pen().Mode() != pmCopy
+                               ? !FillInequalityCells(context, xStart, yStart, hx, hy)
+                               : !FillInequalityStrips(context, xStart, yStart, hx, hy);
+  if (!interrupted) canvas->Brush().SetStyle(bsSolid);
+}
+
+bool TGraph::FillInequalityCells(const TDrawContext& context, Extended xStart, Extended yStart, Extended hx,
+                                 Extended hy) {
+  const std::int64_t columns = FRecord.Equation.Columns;
+  const std::int64_t rows = FRecord.Equation.Rows;
+  TCanvas* canvas = context.Canvas;
   // Fills the area between two corners in axis coordinates.
   const auto fill = [&](Extended x1, Extended y1, Extended x2, Extended y2) {
     TPoint a;
@@ -695,8 +708,7 @@ void TGraph::FillInequality(const TDrawContext& context) {
       FillRectBetween(canvas, a.X, a.Y, b.X, b.Y);
     }
   };
-  bool interrupted = false;
-  for (std::int64_t i = 1; i <= columns && !interrupted; ++i) {
+  for (std::int64_t i = 1; i <= columns; ++i) {
     const Extended left = xStart + (i - 1) * hx;
     const Extended right = xStart + i * hx;
     std::int64_t j = 1;
@@ -719,9 +731,111 @@ void TGraph::FillInequality(const TDrawContext& context) {
       }
       ++j;
     }
-    interrupted = context.Progress.EscapePressed();
+    if (context.Progress.EscapePressed()) return false;
   }
-  if (!interrupted) canvas->Brush().SetStyle(bsSolid);
+  return true;
+}
+
+// The same rectangles as FillInequalityCells, from the same corners converted the same way, but each
+// column's are first joined into strips: a run of whole cells and each quarter of the column is a
+// lane of fixed columns of pixels, and the rectangles that follow one another down a lane join while
+// their rows overlap or touch. A column's strips are filled in one call, and Esc is polled after each
+// column as before, so what an interrupted fill leaves is the same too.
+bool TGraph::FillInequalityStrips(const TDrawContext& context, Extended xStart, Extended yStart, Extended hx,
+                                  Extended hy) {
+  const std::int64_t columns = FRecord.Equation.Columns;
+  const std::int64_t rows = FRecord.Equation.Rows;
+  TCanvas* canvas = context.Canvas;
+  // The pixel of a coordinate, kNoPixel when the conversion fails (no rectangle uses it then).
+  constexpr int kNoPixel = INT_MIN;
+  const auto rowEdge = [&](Extended y) {
+    int pixel = 0;
+    return context.Rows(y, pixel) ? pixel : kNoPixel;
+  };
+  const auto columnEdge = [&](Extended x) {
+    int pixel = 0;
+    return context.Columns(x, pixel) ? pixel : kNoPixel;
+  };
+  const std::size_t rowCount = static_cast<std::size_t>(rows);
+  // The lower edge of every row (and of the row after the last), which runs of whole cells end on,
+  // and the five edges of the sub-rows of every row.
+  std::vector<int> cellEdges(rowCount + 1);
+  std::vector<int> subEdges(rowCount * 5);
+  for (std::int64_t j = 1; j <= rows + 1; ++j) {
+    const Extended bottom = yStart + (j - 1) * hy;
+    cellEdges[static_cast<std::size_t>(j - 1)] = rowEdge(bottom);
+    if (j > rows) break;
+    for (int b = 0; b <= 4; ++b)
+      subEdges[static_cast<std::size_t>(j - 1) * 5 + b] = rowEdge(bottom + b * hy / 4);
+  }
+  struct TLane {
+    int Left = 0;
+    int Right = 0;
+    bool Valid = false;
+    bool Open = false;
+    int Top = 0;
+    int Bottom = 0;
+  };
+  std::array<TLane, 5> lanes;  // whole cells, then the four quarters
+  std::vector<TRect> strips;
+  const auto close = [&](TLane& lane) {
+    if (lane.Open) strips.push_back(TRect{lane.Left, lane.Top, lane.Right + 1, lane.Bottom + 1});
+    lane.Open = false;
+  };
+  const auto add = [&](TLane& lane, int y1, int y2) {
+    if (!lane.Valid || y1 == kNoPixel || y2 == kNoPixel) return;
+    const int top = std::min(y1, y2);
+    const int bottom = std::max(y1, y2);
+    if (lane.Open && top <= lane.Bottom + 1 && bottom >= lane.Top - 1) {
+      lane.Top = std::min(lane.Top, top);
+      lane.Bottom = std::max(lane.Bottom, bottom);
+      return;
+    }
+    close(lane);
+    lane.Open = true;
+    lane.Top = top;
+    lane.Bottom = bottom;
+  };
+  const auto place = [](TLane& lane, int x1, int x2) {
+    lane.Valid = x1 != kNoPixel && x2 != kNoPixel;
+    lane.Left = std::min(x1, x2);
+    lane.Right = std::max(x1, x2);
+    lane.Open = false;
+  };
+  for (std::int64_t i = 1; i <= columns; ++i) {
+    const Extended left = xStart + (i - 1) * hx;
+    const Extended right = xStart + i * hx;
+    place(lanes[0], columnEdge(left), columnEdge(right));
+    for (int a = 1; a <= 4; ++a)
+      place(lanes[static_cast<std::size_t>(a)], columnEdge(left + (a - 1) * hx / 4),
+            columnEdge(left + a * hx / 4));
+    const std::uint16_t* const codes = FCellCodes.data() + static_cast<std::size_t>(i - 1) * rowCount;
+    strips.clear();
+    std::size_t j = 0;
+    while (j < rowCount) {
+      const std::uint16_t code = codes[j];
+      if (code == 0xFFFF) {
+        const std::size_t first = j;
+        while (j + 1 < rowCount && codes[j + 1] == 0xFFFF) ++j;
+        add(lanes[0], cellEdges[first], cellEdges[j + 1]);
+      } else if (code != 0) {
+        const int* const edges = subEdges.data() + j * 5;
+        for (int a = 1; a <= 4; ++a) {
+          const unsigned quarter = (code >> (4 * (a - 1))) & 0xFu;
+          for (int b = 1; quarter != 0 && b <= 4; ++b)
+            if (quarter & (1u << (b - 1))) add(lanes[static_cast<std::size_t>(a)], edges[b - 1], edges[b]);
+        }
+      }
+      ++j;
+    }
+    for (TLane& lane : lanes) close(lane);
+    if (!strips.empty()) {
+      canvas->Pen().SetStyle(psClear);
+      canvas->FillRects(strips);
+    }
+    if (context.Progress.EscapePressed()) return false;
+  }
+  return true;
 }
 
 void TGraph::DrawDirectionField(const TDrawContext& context) {

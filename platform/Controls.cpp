@@ -59,6 +59,9 @@ class TControlSurface : public TCanvasTarget {
   void FillRect(const TDrawState& state, const TRect& rect) override {
     if (Resolve()) FSurface.FillRect(state, rect);
   }
+  void FillRects(const TDrawState& state, std::span<const TRect> rects) override {
+    if (Resolve()) FSurface.FillRects(state, rects);
+  }
   void TextOut(const TDrawState& state, int x, int y, std::string_view text) override {
     if (Resolve()) FSurface.TextOut(state, x, y, text);
   }

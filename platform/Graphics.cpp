@@ -223,6 +223,10 @@ void TCanvasTarget::Lines(const TDrawState& state, std::span<const TPoint> ends,
   }
 }
 
+void TCanvasTarget::FillRects(const TDrawState& state, std::span<const TRect> rects) {
+  for (const TRect& rect : rects) FillRect(state, rect);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Canvas
 
@@ -320,6 +324,22 @@ void TCanvas::FillRect(const TRect& rect) {
   // Even an empty rectangle puts the brush into effect.
   const TDrawState state = State(true);
   if (!normal.IsEmpty()) FTarget->FillRect(state, normal);
+}
+
+void TCanvas::FillRects(std::span<const TRect> rects) {
+  if (!FTarget || rects.empty()) return;
+  const auto normal = [](const TRect& r) { return r.Left <= r.Right && r.Top <= r.Bottom; };
+  const TDrawState state = State(true);
+  if (std::all_of(rects.begin(), rects.end(), normal)) {
+    FTarget->FillRects(state, rects);
+    return;
+  }
+  std::vector<TRect> normalized(rects.begin(), rects.end());
+  for (TRect& r : normalized) {
+    r = TRect{std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+              std::max(r.Top, r.Bottom)};
+  }
+  FTarget->FillRects(state, normalized);
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {

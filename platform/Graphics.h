@@ -308,6 +308,8 @@ class TCanvasTarget {
   virtual void Ellipse(const TDrawState& state, const TRect& rect) = 0;
   // The rectangle (right and bottom edges excluded) with the brush, copying whatever the pen mode.
   virtual void FillRect(const TDrawState& state, const TRect& rect) = 0;
+  // FillRect of each rectangle in turn (an image fills them without the painter).
+  virtual void FillRects(const TDrawState& state, std::span<const TRect> rects);
   // One line of text in the font at the reference point, aligned as the state says.
   virtual void TextOut(const TDrawState& state, int x, int y, std::string_view text) = 0;
   // Width of the text and height of the font's character cell.
@@ -374,6 +376,9 @@ class TCanvas : public TPersistent {
   void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
   void Ellipse(int left, int top, int right, int bottom);
   void FillRect(const TRect& rect);
+  // FillRect of each rectangle in turn, in one call to the surface: a shape made of many rectangles
+  // (a region painted cell by cell) is filled at the cost of its pixels. Nothing for an empty list.
+  void FillRects(std::span<const TRect> rects);
   void TextOut(int x, int y, std::string_view text);
   TSize TextExtent(std::string_view text) const;
   int TextWidth(std::string_view text) const { return TextExtent(text).cx; }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -524,6 +525,52 @@ void TImageTarget::Rectangle(const TDrawState& state, const TRect& rect) {
   const TPoint outline[] = {
       {rect.Left, rect.Top}, {right, rect.Top}, {right, bottom}, {rect.Left, bottom}, {rect.Left, rect.Top}};
   StepPolyline(state, outline, false);
+}
+
+void TImageTarget::FillRects(const TDrawState& state, std::span<const TRect> rects) {
+  const TBrushStyle style = state.Brush.Style;
+  if (style == bsClear || FImage.isNull()) return;
+  const TRect reach = ReachableArea(state);
+  const QRgb color = ToQColor(state.Brush.Color).rgb();
+  const QRgb background = ToQColor(state.BkColor).rgb();
+  const bool hatch = style != bsSolid;
+  const bool opaque = state.BkMode == bkOpaque;
+  // Row v of the hatch counted from the brush origin: bit u set where the pattern has its colour.
+  std::array<std::uint8_t, 8> pattern{};
+  for (int v = 0; v < 8; ++v)
+    for (int u = 0; u < 8; ++u)
+      if (HatchPixel(style, u, v)) pattern[static_cast<std::size_t>(v)] |= static_cast<std::uint8_t>(1u << u);
+  uchar* const bits = FImage.bits();
+  const qsizetype bytesPerLine = FImage.bytesPerLine();
+  const int originX = state.BrushOrigin.X;
+  const int originY = state.BrushOrigin.Y;
+  for (const TRect& rect : rects) {
+    const TRect area = IntersectRects(rect, reach);
+    if (area.IsEmpty()) continue;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+      QRgb* const line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+      if (!hatch) {
+        std::fill(line + area.Left, line + area.Right, color);
+        continue;
+      }
+      // The row's pattern turned so that bit 0 is the rectangle's first column; the pattern repeats
+      // every 8 columns.
+      const unsigned row = pattern[static_cast<std::size_t>((y - originY) & 7)];
+      const unsigned shift = static_cast<unsigned>(area.Left - originX) & 7u;
+      const unsigned turned = ((row | (row << 8)) >> shift) & 0xFFu;
+      if (opaque) {
+        for (int x = area.Left, k = 0; x < area.Right; ++x, k = (k + 1) & 7)
+          line[x] = (turned >> k) & 1u ? color : background;
+        continue;
+      }
+      // Only the pattern's pixels, eight columns at a time.
+      for (int x = area.Left; x < area.Right; x += 8) {
+        const int count = std::min(8, area.Right - x);
+        for (unsigned set = turned & ((1u << count) - 1); set != 0; set &= set - 1)
+          line[x + std::countr_zero(set)] = color;
+      }
+    }
+  }
 }
 
 TRect TImageTarget::ReachableArea(const TDrawState& state) const {

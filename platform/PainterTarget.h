@@ -96,6 +96,9 @@ class TImageTarget : public TPainterTarget {
   void Rectangle(const TDrawState& state, const TRect& rect) override;
   // Ellipses with a one-pixel solid pen or none are set pixel by pixel, symmetric about both axes.
   void Ellipse(const TDrawState& state, const TRect& rect) override;
+  // The pixels FillRect would set, written directly: the brush colour, or each hatch pixel in it
+  // (the others in the background colour when the background is opaque).
+  void FillRects(const TDrawState& state, std::span<const TRect> rects) override;
 
  private:
   bool Reachable(const TDrawState& state, int x, int y) const;

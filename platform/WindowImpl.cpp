@@ -1014,6 +1014,14 @@ void TWindowSurface::FillRect(const TDrawState& state, const TRect& rect) {
   Draw(state, [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.FillRect(s, Offset(rect, d.X, d.Y)); });
 }
 
+void TWindowSurface::FillRects(const TDrawState& state, std::span<const TRect> rects) {
+  Draw(state, [&](TImageTarget& t, const TDrawState& s, TPoint d) {
+    std::vector<TRect> shifted(rects.begin(), rects.end());
+    for (TRect& r : shifted) r = Offset(r, d.X, d.Y);
+    t.FillRects(s, shifted);
+  });
+}
+
 void TWindowSurface::TextOut(const TDrawState& state, int x, int y, std::string_view text) {
   Draw(state, [&](TImageTarget& t, const TDrawState& s, TPoint d) { t.TextOut(s, x + d.X, y + d.Y, text); });
 }

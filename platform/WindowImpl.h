@@ -174,6 +174,7 @@ class TWindowSurface : public TCanvasTarget {
   void Rectangle(const TDrawState& state, const TRect& rect) override;
   void Ellipse(const TDrawState& state, const TRect& rect) override;
   void FillRect(const TDrawState& state, const TRect& rect) override;
+  void FillRects(const TDrawState& state, std::span<const TRect> rects) override;
   void TextOut(const TDrawState& state, int x, int y, std::string_view text) override;
   TSize TextExtent(const TFontData& font, std::string_view text) const override;
 

@@ -390,6 +390,51 @@ TEST(Canvas, HatchGapsShowTheBackgroundOnlyWhenOpaque) {
   EXPECT_EQ(canvas.Pixels(4, 11), clRed);
 }
 
+// FillRects sets the pixels that FillRect sets filling the rectangles one after the other: every brush,
+// brush origins, an opaque background, a clip, and rectangles that overlap, touch, lie partly or wholly
+// outside the image, are empty or turned round.
+TEST(Canvas, FillRectsSetsThePixelsOfFillRectInTurn) {
+  std::mt19937 random(7);
+  const auto between = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const TBrushStyle styles[] = {bsSolid,     bsClear,     bsHorizontal, bsVertical,
+                                bsFDiagonal, bsBDiagonal, bsCross,      bsDiagCross};
+  const TPoint origins[] = {{0, 0}, {3, 5}, {-2, 7}, {13, -11}};
+  for (TBrushStyle style : styles) {
+    for (const TPoint origin : origins) {
+      for (int variant = 0; variant < 3; ++variant) {
+        std::vector<TRect> rects;
+        for (int i = 0; i < 40; ++i) {
+          const int left = between(-10, 45);
+          const int top = between(-10, 35);
+          rects.push_back(TRect{left, top, left + between(-3, 12), top + between(-3, 20)});
+        }
+        rects.push_back(TRect{-100, -100, 100, -50});
+        TBitmap one(40, 30);
+        TBitmap each(40, 30);
+        for (TBitmap* bitmap : {&one, &each}) {
+          TCanvas& canvas = bitmap->Canvas();
+          canvas.Brush().SetColor(RGBColor(0x10, 0x80, 0xC0));
+          canvas.Brush().SetStyle(style);
+          canvas.SetBrushOrigin(origin);
+          canvas.FillRect(Rect(0, 0, 0, 0));
+          if (variant == 1) {
+            canvas.SetBkMode(bkOpaque);
+            canvas.SetBkColor(clYellow);
+          }
+          if (variant == 2) canvas.SetClipRegion(Rect(3, 4, 33, 21));
+        }
+        one.Canvas().FillRects(rects);
+        for (const TRect& rect : rects) each.Canvas().FillRect(rect);
+        ASSERT_EQ(one.SaveToBytes(), each.SaveToBytes()) << "style " << int(style) << ", origin " << origin.X
+                                                         << "," << origin.Y << ", variant " << variant;
+        if (style != bsClear) EXPECT_NE(one.SaveToBytes(), TBitmap(40, 30).SaveToBytes());
+      }
+    }
+  }
+}
+
 TEST(Canvas, TheBrushInUseDecidesTheBackgroundUntilSetExplicitly) {
   TBitmap bitmap(4, 4);
   TCanvas& canvas = bitmap.Canvas();

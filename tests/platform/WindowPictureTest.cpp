@@ -10,6 +10,34 @@
 
 namespace {
 
+// A windowless control that paints hatched rectangles on a yellow ground, one FillRect after the
+// other or all in one FillRects.
+class TRectsControl : public TGraphicControl {
+ public:
+  TRectsControl(TComponent* owner, bool together) : TGraphicControl(owner), FTogether(together) {}
+
+ protected:
+  void Paint() override {
+    TCanvas& canvas = Canvas();
+    canvas.Brush().SetColor(clYellow);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.FillRect(TRect{0, 0, Width(), Height()});
+    canvas.Brush().SetColor(clBlue);
+    canvas.Brush().SetStyle(bsDiagCross);
+    // Overlapping, touching, and reaching past the control's edges.
+    const TRect rects[] = {
+        {-5, 3, 20, 30}, {18, 10, 41, 22}, {41, 10, 44, 60}, {30, 40, 90, 75}, {2, 50, 12, 51}};
+    if (FTogether) {
+      canvas.FillRects(rects);
+    } else {
+      for (const TRect& r : rects) canvas.FillRect(r);
+    }
+  }
+
+ private:
+  bool FTogether;
+};
+
 TEST(WindowPicture, HoldsTheClientAreaWithTheControlsInIt) {
   TTestDriver driver;
   curvella::test::TRecorderForm shown;
@@ -46,6 +74,28 @@ TEST(WindowPicture, HoldsTheClientAreaWithTheControlsInIt) {
       }
       ASSERT_EQ(picture.Canvas().Pixels(x, y), expected) << x << "," << y;
     }
+}
+
+// A control drawing in its parent's window at its own place fills rectangles together as one by one,
+// the hatch aligned to the control.
+TEST(WindowPicture, RectanglesFilledTogetherAsOneByOne) {
+  TTestDriver driver;
+  curvella::test::TRecorderForm shown;
+  auto* apart = new TRectsControl(shown.Form, false);
+  apart->SetParent(shown.Form);
+  apart->SetBounds(131, 37, 70, 64);
+  auto* together = new TRectsControl(shown.Form, true);
+  together->SetParent(shown.Form);
+  together->SetBounds(213, 142, 70, 64);
+  shown.Form->Repaint();
+  int blue = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 70; ++x) {
+      const TColor expected = driver.Pixel(shown.Form, 131 + x, 37 + y);
+      blue += expected == clBlue;
+      ASSERT_EQ(driver.Pixel(shown.Form, 213 + x, 142 + y), expected) << x << "," << y;
+    }
+  EXPECT_GT(blue, 200);
 }
 
 // A window far larger than the screen gets no image larger than the screen allows (twice the extent
