@@ -374,6 +374,9 @@ class TCanvas : public TPersistent {
   void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
   void Ellipse(int left, int top, int right, int bottom);
   void FillRect(const TRect& rect);
+  // Fills the rectangle in a solid colour and keeps the brush as it was; an empty rectangle is left
+  // alone.
+  void FillColor(const TRect& rect, TColor color);
   void TextOut(int x, int y, std::string_view text);
   TSize TextExtent(std::string_view text) const;
   int TextWidth(std::string_view text) const { return TextExtent(text).cx; }
