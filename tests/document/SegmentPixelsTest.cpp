@@ -20,15 +20,13 @@
 #include "formula/Ipunit.h"
 #include "platform/Graphics.h"
 
-namespace {
+namespace segment_pixels_test {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kScale = 10;  // the sanitized build checks a tenth of the cases
 #else
 constexpr int kScale = 1;
 #endif
-
-constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
 
 struct TView {
   const char* Name;
@@ -335,4 +333,4 @@ TEST_F(CurveDrawing, EscLeavesTheSegmentsUpToItsPollDrawn) {
   }
 }
 
-}  // namespace
+}  // namespace segment_pixels_test
