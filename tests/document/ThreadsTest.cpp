@@ -57,7 +57,7 @@ __attribute__((noinline)) void operator delete(void* memory, std::size_t) noexce
   std::free(memory);
 }
 
-namespace {
+namespace threads_test {
 
 class RecordingShell : public TShellServices {
  public:
@@ -413,13 +413,9 @@ TEST(WorkerTeam, StopsWhenTakeRefusesAndWhenAWorkerThrows) {
       } else {
         EXPECT_LE(static_cast<int>(taken.size()), f.throwAt);  // nothing at or after the failed item
       }
-      // Every thread has ended: nothing runs now, and nothing starts later.
+      // Nothing runs now (that nothing starts later is shown by NothingStartsAfterAStoppedRunReturns).
       EXPECT_EQ(running, 0);
-      const int after = started;
-      EXPECT_LT(after, 10000);
-      volatile long wait = 0;
-      for (int k = 0; k < 1000000; ++k) wait = wait + k;
-      EXPECT_EQ(started, after);
+      EXPECT_LT(started, 10000);
     }
   }
 }
@@ -559,6 +555,68 @@ TEST(WorkerTeam, TheCallingThreadFinishesARunWhoseHelpersNeverRun) {
   TWorkerTeam::SetHelperJoinHook(nullptr);
 }
 
+// A run stopped by take or by an exception starts nothing after it returns: helpers that get a processor
+// only then (held where they join until Run has returned) find the run over and claim no item.
+TEST(WorkerTeam, NothingStartsAfterAStoppedRunReturns) {
+  struct TFailure {
+    const char* name;
+    int throwAt;   // the item whose compute throws, -1 none
+    int refuseAt;  // the item that take refuses, -1 none
+  };
+  const TFailure failures[] = {
+      {"take refuses", -1, 7}, {"compute throws", 40, -1}, {"the first throws", 0, -1}};
+  for (const TFailure& f : failures) {
+    SCOPED_TRACE(f.name);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    int held = 0;
+    int left = 0;
+    TWorkerTeam::SetHelperJoinHook([&] {
+      std::unique_lock lock(mutex);
+      ++held;
+      changed.notify_all();
+      changed.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+      ++left;
+      changed.notify_all();
+    });
+    std::atomic<int> started = 0;
+    // Named, so that a helper that went on computing after the run would still find it alive.
+    const TWorkerTeam::TCompute compute = [&](int, int item) {
+      ++started;
+      if (item == 0) {
+        // A helper has joined (and is held) while every other item is still to be claimed.
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return held > 0; });
+      }
+      if (item == f.throwAt) throw std::runtime_error("worker failed");
+    };
+    const TWorkerTeam::TTake take = [&](int item) { return item != f.refuseAt; };
+    bool completed = true;
+    try {
+      completed = TWorkerTeam::Run(10000, 4, compute, take);
+    } catch (const std::runtime_error&) {
+      completed = false;
+    }
+    EXPECT_FALSE(completed);
+    const int after = started;
+    EXPECT_LT(after, 10000);
+    int heldDuringTheRun = 0;
+    {
+      std::unique_lock lock(mutex);
+      heldDuringTheRun = held;
+      released = true;
+      changed.notify_all();
+      changed.wait_for(lock, std::chrono::seconds(10), [&] { return left == held; });
+    }
+    // Once every helper waits for work again, each released one has claimed whatever it was to claim.
+    ASSERT_TRUE(Eventually([] { return TWorkerTeam::IdleHelpers() == LiveThreads(); }));
+    EXPECT_GT(heldDuringTheRun, 0);
+    EXPECT_EQ(started, after);
+    TWorkerTeam::SetHelperJoinHook(nullptr);
+  }
+}
+
 // A worker that runs out of memory ends the computation as Esc does, with the memory warning; so does an
 // exception on the calling thread's share of the work.
 TEST_F(Threads, OutOfMemoryOnAWorkerLeavesTheGraphWithoutPoints) {
@@ -592,4 +650,4 @@ TEST_F(Threads, OutOfMemoryOnAWorkerLeavesTheGraphWithoutPoints) {
   }
 }
 
-}  // namespace
+}  // namespace threads_test
