@@ -17,7 +17,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/document/PngSupport.h"
 
-namespace {
+namespace trace_form_test {
 
 using curvella::test::TPicture;
 
@@ -363,4 +363,4 @@ TEST(TraceDialogTexts, TranslatedInTheBuiltInText) {
   }
 }
 
-}  // namespace
+}  // namespace trace_form_test
