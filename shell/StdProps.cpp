@@ -44,6 +44,10 @@ constexpr int WideExtraPageHeight = 83;
 constexpr int WideExtraGridHeight = 255;
 constexpr int WideStyleDrop = 67;
 
+std::string NumberText(Extended value) {
+  return FormatNumber(value);
+}
+
 std::string IntegerText(std::int32_t value) {
   return IntToStr(value);
 }
@@ -383,8 +387,8 @@ void TStdPropsForm::FillTableGrid(const TGraphRecord& record) {
   for (int i = 0; i < TablePointCount; ++i) {
     const TTablePoint& point = record.TablePoints[static_cast<std::size_t>(i)];
     // An unused cell holds +infinity and shows nothing.
-    texts[static_cast<std::size_t>(i)] = {point.X == EmptyCell ? std::string() : FormatNumber(point.X),
-                                          point.Y == EmptyCell ? std::string() : FormatNumber(point.Y)};
+    texts[static_cast<std::size_t>(i)] = {point.X == EmptyCell ? std::string() : NumberText(point.X),
+                                          point.Y == EmptyCell ? std::string() : NumberText(point.Y)};
   }
   SetTableTexts(texts);
 }
@@ -411,11 +415,11 @@ void TStdPropsForm::ShowOptions(std::int32_t kind, const TFunctionSettings& sett
   IntervalsCheckBoxXYClick(IntervalsCheckBoxXY);
   PlotCheckBoxXYClick(PlotCheckBoxXY);
   if (settings.WholeView != 0) {
-    MinXYEdit->SetText(FormatNumber(xKind ? doc.MinX : doc.MinY));
-    MaxXYEdit->SetText(FormatNumber(xKind ? doc.MaxX : doc.MaxY));
+    MinXYEdit->SetText(NumberText(xKind ? doc.MinX : doc.MinY));
+    MaxXYEdit->SetText(NumberText(xKind ? doc.MaxX : doc.MaxY));
   } else {
-    MinXYEdit->SetText(FormatNumber(settings.From));
-    MaxXYEdit->SetText(FormatNumber(settings.To));
+    MinXYEdit->SetText(NumberText(settings.From));
+    MaxXYEdit->SetText(NumberText(settings.To));
   }
   StepsNumEditXY->SetText(IntegerText(settings.UseDocDefaults != 0 ? doc.StepsNum : settings.StepsNum));
   MaxGapEditXY->SetText(IntegerText(settings.UseDocDefaults != 0 ? doc.MaxGap : settings.MaxGap));
@@ -432,8 +436,8 @@ void TStdPropsForm::ShowOptions(std::int32_t kind, const TCurveSettings& setting
   ShowControls({PiLabelMin, PiLabelMax}, polar);
   MinATEdit->SetWidth(Scaled(polar ? 80 : 84));
   MaxATEdit->SetWidth(Scaled(polar ? 80 : 84));
-  MinATEdit->SetText(FormatNumber(settings.From));
-  MaxATEdit->SetText(FormatNumber(settings.To));
+  MinATEdit->SetText(NumberText(settings.From));
+  MaxATEdit->SetText(NumberText(settings.To));
   PlotCheckBoxAT->SetChecked(settings.UseDocDefaults == 0);
   PlotCheckBoxATClick(PlotCheckBoxAT);
   StepsNumEditAT->SetText(IntegerText(settings.UseDocDefaults != 0 ? doc.StepsNum : settings.StepsNum));
@@ -446,10 +450,10 @@ void TStdPropsForm::ShowOptions(std::int32_t /*kind*/, const TEquationSettings& 
   IntervalsCheckBoxEq->SetChecked(settings.WholeView == 0);
   IntervalsCheckBoxEqClick(IntervalsCheckBoxEq);
   const bool view = settings.WholeView != 0;
-  MinXEditEq->SetText(FormatNumber(view ? doc.MinX : settings.XFrom));
-  MaxXEditEq->SetText(FormatNumber(view ? doc.MaxX : settings.XTo));
-  MinYEditEq->SetText(FormatNumber(view ? doc.MinY : settings.YFrom));
-  MaxYEditEq->SetText(FormatNumber(view ? doc.MaxY : settings.YTo));
+  MinXEditEq->SetText(NumberText(view ? doc.MinX : settings.XFrom));
+  MaxXEditEq->SetText(NumberText(view ? doc.MaxX : settings.XTo));
+  MinYEditEq->SetText(NumberText(view ? doc.MinY : settings.YFrom));
+  MaxYEditEq->SetText(NumberText(view ? doc.MaxY : settings.YTo));
   StepsNumXEditEq->SetText(IntegerText(settings.Columns));
   StepsNumYEditEq->SetText(IntegerText(settings.Rows));
   MaxGapEditEq->SetText(IntegerText(settings.MaxGap));
@@ -461,10 +465,10 @@ void TStdPropsForm::ShowOptions(std::int32_t /*kind*/, const TDifFieldSettings& 
   IntervalsCheckBoxDF->SetChecked(settings.WholeView == 0);
   IntervalsCheckBoxDFClick(IntervalsCheckBoxDF);
   const bool view = settings.WholeView != 0;
-  MinXEditDF->SetText(FormatNumber(view ? doc.MinX : settings.XFrom));
-  MaxXEditDF->SetText(FormatNumber(view ? doc.MaxX : settings.XTo));
-  MinYEditDF->SetText(FormatNumber(view ? doc.MinY : settings.YFrom));
-  MaxYEditDF->SetText(FormatNumber(view ? doc.MaxY : settings.YTo));
+  MinXEditDF->SetText(NumberText(view ? doc.MinX : settings.XFrom));
+  MaxXEditDF->SetText(NumberText(view ? doc.MaxX : settings.XTo));
+  MinYEditDF->SetText(NumberText(view ? doc.MinY : settings.YFrom));
+  MaxYEditDF->SetText(NumberText(view ? doc.MaxY : settings.YTo));
   // The first row holds the horizontal series, stored after the vertical ones.
   StepsNumYEditDF->SetText(IntegerText(settings.Rows));
   StepsNumXEditDF->SetText(IntegerText(settings.Columns));
@@ -538,8 +542,8 @@ void TStdPropsForm::IntervalsCheckBoxXYClick(TObject* /*sender*/) {
   EnableControls({LabelXYMin, MinXYEdit, LabelXYMax, MaxXYEdit}, own);
   if (own) return;
   const bool xKind = GraphStyleComboBox->ItemIndex() != gkXFromY;
-  MinXYEdit->SetText(FormatNumber(xKind ? CurrentDocProps.MinX : CurrentDocProps.MinY));
-  MaxXYEdit->SetText(FormatNumber(xKind ? CurrentDocProps.MaxX : CurrentDocProps.MaxY));
+  MinXYEdit->SetText(NumberText(xKind ? CurrentDocProps.MinX : CurrentDocProps.MinY));
+  MaxXYEdit->SetText(NumberText(xKind ? CurrentDocProps.MaxX : CurrentDocProps.MaxY));
 }
 
 void TStdPropsForm::PlotCheckBoxXYClick(TObject* /*sender*/) {
@@ -567,10 +571,10 @@ void FollowIntervalsBox(TCheckBox* box, std::initializer_list<TControl*> control
   const bool own = box->Checked();
   EnableControls(controls, own);
   if (own) return;
-  minX->SetText(FormatNumber(CurrentDocProps.MinX));
-  maxX->SetText(FormatNumber(CurrentDocProps.MaxX));
-  minY->SetText(FormatNumber(CurrentDocProps.MinY));
-  maxY->SetText(FormatNumber(CurrentDocProps.MaxY));
+  minX->SetText(NumberText(CurrentDocProps.MinX));
+  maxX->SetText(NumberText(CurrentDocProps.MaxX));
+  minY->SetText(NumberText(CurrentDocProps.MinY));
+  maxY->SetText(NumberText(CurrentDocProps.MaxY));
 }
 
 }  // namespace
