@@ -132,18 +132,7 @@ std::string TBarControlContainerControl::PlaceholderText() const {
   return Format(LoadBarString(sBarControlPlace), {item->Control() ? item->Control()->Name() : item->Name()});
 }
 
-namespace {
-
-int TextWidthIn(TCustomBarControl* parent, const std::string& text) {
-  TCanvas& canvas = parent->BarCanvas();
-  const int orientation = canvas.Font().Orientation();
-  canvas.Font().SetOrientation(0);
-  const int width = canvas.TextWidth(text);
-  canvas.Font().SetOrientation(orientation);
-  return width;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int TBarControlContainerControl::GetDefaultHeight() const {
   const TBarControlContainerItem* item = ContainerItem();

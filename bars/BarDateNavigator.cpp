@@ -14,13 +14,6 @@
 
 namespace {
 
-// Rounded a * b / c, as the system's routine computes it (c is never 0 here).
-int MulDiv(int a, int b, int c) {
-  const long long product = static_cast<long long>(a) * b;
-  const long long half = (c > 0 ? c : -c) / 2;
-  return static_cast<int>((product >= 0 ? product + half : product - half) / c);
-}
-
 int Mod7(int value) {
   return ((value % 7) + 7) % 7;
 }
@@ -37,7 +30,7 @@ int gFirstDayOfWeek = 0;
 constexpr UINT_PTR kPrevMonthTimer = 1;
 constexpr UINT_PTR kNextMonthTimer = 2;
 constexpr UINT kArrowRepeat = 170;
-constexpr UINT_PTR kScrollTimer = 1;
+constexpr UINT_PTR kMonthListScrollTimer = 1;
 
 void FillRectColour(TCanvas& canvas, const TRect& rect, TColor colour) {
   if (rect.IsEmpty()) return;
@@ -841,9 +834,9 @@ void TAMonthListBox::SetScrollSpeed(int speed) {
   FScrollSpeed = speed;
   if (!HandleAllocated()) return;
   if (speed == 0)
-    KillTimer(Handle(), kScrollTimer);
+    KillTimer(Handle(), kMonthListScrollTimer);
   else
-    SetTimer(Handle(), kScrollTimer, static_cast<UINT>(ScrollInterval(speed)));
+    SetTimer(Handle(), kMonthListScrollTimer, static_cast<UINT>(ScrollInterval(speed)));
 }
 
 void TAMonthListBox::TrackMouse(TPoint screen) {
@@ -870,7 +863,7 @@ void TAMonthListBox::TrackMouse(TPoint screen) {
 }
 
 void TAMonthListBox::Dispatch(TMessage& message) {
-  if (message.Msg == WM_TIMER && message.WParam == kScrollTimer) {
+  if (message.Msg == WM_TIMER && message.WParam == kMonthListScrollTimer) {
     if (FScrollSpeed != 0 && FMonthDate != NullDate) {
       int year = GetDatePart(dpYear, FMonthDate), month = GetDatePart(dpMonth, FMonthDate);
       ShiftMonths(year, month, FScrollSpeed < 0 ? -1 : 1);

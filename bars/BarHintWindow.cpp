@@ -32,12 +32,6 @@ THintState& Hint() {
   return state;
 }
 
-bool ManagerAlive(TBarManager* manager) {
-  for (int i = 0; i < BarManagerCount(); ++i)
-    if (GetBarManager(i) == manager) return true;
-  return false;
-}
-
 void StopHintTimer() {
   if (Hint().HintTimer) KillTimer(0, Hint().HintTimer);
   Hint().HintTimer = 0;
@@ -213,7 +207,7 @@ void TBarManager::ActivateHint(bool show, const std::string& text) {
       state.HintTimer = SetTimer(0, 0, kBarHintPause, [](HWND, UINT, UINT_PTR, std::uint32_t) {
         StopHintTimer();
         TBarManager* manager = Hint().Manager;
-        if (manager && ManagerAlive(manager)) ShowHintNow(manager);
+        if (manager && BarManagerAlive(manager)) ShowHintNow(manager);
       });
     } else {
       ShowHintNow(this);
@@ -268,7 +262,7 @@ void TBarManager::FillToolbarsPopup(TBarItemLinks& links) {
   TBarManager* manager = this;
   auto click = [manager](TObject* sender) {
     auto* button = dynamic_cast<TBarButton*>(sender);
-    if (!button || !ManagerAlive(manager)) return;
+    if (!button || !BarManagerAlive(manager)) return;
     const int tag = static_cast<int>(button->Tag());
     if (tag == 1000) {
       manager->Customizing(true);

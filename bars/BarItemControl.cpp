@@ -646,19 +646,7 @@ void TBarButtonControl::GlyphChanged() {
     Repaint();
 }
 
-namespace {
-
-int TextWidthIn(TCustomBarControl* parent, const std::string& text) {
-  if (!parent) return 0;
-  TCanvas& canvas = parent->BarCanvas();
-  const int orientation = canvas.Font().Orientation();
-  canvas.Font().SetOrientation(0);
-  const int width = canvas.TextWidth(text);
-  canvas.Font().SetOrientation(orientation);
-  return width;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int TBarButtonControl::GetHeight() const {
   TBarManager* manager = BarManager();

@@ -16,16 +16,6 @@ bool ListHolds(const TCustomImageList* list, int index) {
   return list && index >= 0 && index < list->Count();
 }
 
-// The extent of a text in the bar window's font, unturned.
-TSize TextSizeIn(TCustomBarControl* parent, const std::string& text) {
-  TCanvas& canvas = parent->BarCanvas();
-  const int orientation = canvas.Font().Orientation();
-  canvas.Font().SetOrientation(0);
-  const TSize size = canvas.TextExtent(text);
-  canvas.Font().SetOrientation(orientation);
-  return size;
-}
-
 TRect Bounds(int left, int top, int width, int height) {
   return TRect{left, top, left + width, top + height};
 }

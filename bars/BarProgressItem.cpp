@@ -7,15 +7,9 @@
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
 #include "bars/CustomBarControl.h"
+#include "platform/WinApi.h"
 
 namespace {
-
-// Rounded a * b / c.
-int MulDiv(int a, int b, int c) {
-  const long long product = static_cast<long long>(a) * b;
-  const long long half = (c > 0 ? c : -c) / 2;
-  return static_cast<int>((product >= 0 ? product + half : product - half) / c);
-}
 
 // The length a bar gets when it is not stretched and has no width of its own.
 constexpr int kDefaultLength = 150;

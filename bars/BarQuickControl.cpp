@@ -28,12 +28,6 @@ void CloseTimerFired() {
   if (current && GetRootBarControl(current->Parent()) != quick) toolbar->SetMarkState(0);
 }
 
-bool ManagerAlive(const TBarManager* manager) {
-  for (int i = 0; i < BarManagerCount(); ++i)
-    if (GetBarManager(i) == manager) return true;
-  return false;
-}
-
 // A temporary button of the manager (freed once no link shows it).
 TBarButton* TempButton(TBarManager* manager, const std::string& caption) {
   auto* button = new TBarButton(nullptr);
@@ -176,7 +170,7 @@ void TBarQuickControl::FillAddRemove() {
     button->SetTag(1000);
     button->SetEnabled(!GetCustomizingForm());
     button->SetOnClick([manager](TObject*) {
-      if (ManagerAlive(manager)) manager->Customizing(true);
+      if (BarManagerAlive(manager)) manager->Customizing(true);
     });
     target.AddItem(button, !reset);
   }

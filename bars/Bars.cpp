@@ -11,6 +11,7 @@
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
 #include "platform/Theme.h"
+#include "platform/WinApi.h"
 
 // ---------------------------------------------------------------------------------------------
 // Bar strings
@@ -245,6 +246,10 @@ TBarManager* GetBarManager(int index) {
   return managers[static_cast<std::size_t>(index)];
 }
 
+bool BarManagerAlive(const TBarManager* manager) {
+  return std::find(Globals().Managers.begin(), Globals().Managers.end(), manager) != Globals().Managers.end();
+}
+
 TBarManager* FindBarManager(const TComponent* form) {
   if (!form) return nullptr;
   for (TBarManager* manager : Globals().Managers)
@@ -405,19 +410,6 @@ void BarFrameHighlightRect(TCanvas& canvas, const TRect& rect) {
   canvas.FillRect(Rect(rect.Left, rect.Top, rect.Left + 1, rect.Bottom));
   canvas.FillRect(Rect(rect.Right - 1, rect.Top, rect.Right, rect.Bottom));
 }
-
-namespace {
-
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  const long long product = static_cast<long long>(a) * b;
-  // Rounded to the nearest, halves away from zero, as the classic routine does.
-  const long long half = (c < 0 ? -c : c) / 2;
-  const long long q = product >= 0 ? (product + half) / c : (product - half) / c;
-  return static_cast<int>(q);
-}
-
-}  // namespace
 
 void FillGradientRect(TCanvas& canvas, const TRect& rect, TColor startColor, TColor endColor) {
   const TColor from = ColorToRGB(startColor);

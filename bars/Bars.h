@@ -244,6 +244,8 @@ constexpr int kBarMarkSize = 11;
 // The list of live managers.
 int BarManagerCount();
 TBarManager* GetBarManager(int index);  // nullptr outside the range
+// Whether the manager still lives (is among the managers).
+bool BarManagerAlive(const TBarManager* manager);
 // The first live manager whose owner is the form; nullptr for nullptr.
 TBarManager* FindBarManager(const TComponent* form);
 

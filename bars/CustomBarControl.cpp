@@ -640,3 +640,13 @@ TCustomBarControl* GetRootBarControl(TCustomBarControl* control) {
   }
   return control;
 }
+
+TSize TextSizeIn(TCustomBarControl* parent, const std::string& text) {
+  if (!parent) return TSize{0, 0};
+  TCanvas& canvas = parent->BarCanvas();
+  const int orientation = canvas.Font().Orientation();
+  canvas.Font().SetOrientation(0);
+  const TSize size = canvas.TextExtent(text);
+  canvas.Font().SetOrientation(orientation);
+  return size;
+}

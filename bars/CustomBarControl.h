@@ -5,6 +5,15 @@
 #include "bars/Bars.h"
 #include "platform/Controls.h"
 
+class TCustomBarControl;
+
+// The extent of a text in the bar's font written level (a vertical bar's font is turned); 0 by 0
+// without a bar.
+TSize TextSizeIn(TCustomBarControl* parent, const std::string& text);
+inline int TextWidthIn(TCustomBarControl* parent, const std::string& text) {
+  return TextSizeIn(parent, text).cx;
+}
+
 class TCustomBarControl : public TCustomControl {
  public:
   explicit TCustomBarControl(TBarManager* manager);

@@ -6,9 +6,6 @@
 
 #include "document/Graph.h"
 
-// The longest formula text a graph takes.
-constexpr std::size_t MaxFormulaLength = 250;
-
 // The variable of a graph kind's formula: "x", "y", "a", "t"; empty for kinds without a derivative
 // (those whose formula is of two variables, and the table).
 std::string KindVariableName(int kind);

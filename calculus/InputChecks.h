@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/Records.h"
 #include "formula/Extended.h"
 
 // The first fault of a dialog's input: the field to focus (the dialog's own numbering) and the
@@ -17,7 +18,7 @@ struct TInputFault {
 using TInputCheck = std::optional<TInputFault>;
 
 // Number fields take magnitudes up to this, although their message names 1*10^100.
-constexpr Extended MaxFieldMagnitude = 1.001E100L;
+constexpr Extended MaxFieldMagnitude = MaxBound;
 
 // A number field in the program's notation (ValNumber) of magnitude up to MaxFieldMagnitude; the
 // value is ValNumber's.

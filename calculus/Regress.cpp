@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
 // Pivots, determinants and transformed values below this count as zero.
 constexpr Extended kTiny = 1E-60L;
 
@@ -31,7 +30,7 @@ bool LogarithmicY(int type) {
 }  // namespace
 
 bool IsUsableValue(Extended v) {
-  return NormalizeNumber(v) < kInfinity;
+  return NormalizeNumber(v) < Infinity;
 }
 
 Extended IntPower(Extended x, int n) {
@@ -61,7 +60,7 @@ void DropRepeatedX(TTableRows& points) {
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     TTablePoint& p = points[i];
     const TTablePoint& q = points[i + 1];
-    if (p.X == q.X && IsUsableValue(p.Y) && IsUsableValue(q.Y) && IsUsableValue(q.X)) p.Y = kInfinity;
+    if (p.X == q.X && IsUsableValue(p.Y) && IsUsableValue(q.Y) && IsUsableValue(q.X)) p.Y = Infinity;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "calculus/ResOpt.h"
 #include "calculus/ToolServices.h"
 #include "formula/Extended.h"
+#include "formula/Ipunit.h"
 
 // At most this many results are listed per grid.
 constexpr int MaxResearchResults = 2000;
@@ -164,7 +165,7 @@ bool ScanInterval(TRealFunction& f, const TResearchParams& params, Extended boun
       havePrevious = true;
     }
     x += h;
-    const int percent = static_cast<int>(std::nearbyint(static_cast<Extended>(i) / points * 100));
+    const int percent = RoundHalfEvenInt(static_cast<Extended>(i) / points * 100);
     if (percent / 10 > lastShown / 10) {
       lastShown = percent;
       progress.Progress(percent);

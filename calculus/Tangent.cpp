@@ -13,9 +13,7 @@
 #include "formula/ExpTree.h"
 #include "localization/TransUnit.h"
 
-namespace {
-constexpr Extended kPi = 3.14159265358979323846L;
-}  // namespace
+namespace {}  // namespace
 
 Extended EvalFormula(std::string_view formula, std::string_view varName, Byte& code, Extended x) {
   TFormulaFunction f(formula, varName);
@@ -61,7 +59,7 @@ Byte BuildLineEquation(const TGraphRecord& record, Extended t, bool normal, bool
       dy = 1;
       break;
     case gkPolar: {
-      const Extended a = t * kPi;
+      const Extended a = t * Pi;
       const Extended r = EvalFormula(record.Polar.Formula, "a", code, a);
       if (code != 0) break;
       x0 = std::cos(a) * r;

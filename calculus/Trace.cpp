@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr Extended kPi = 3.14159265358979323846L;
-constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
-
 bool IsCurveKind(int kind) {
   return kind >= gkYFromX && kind <= gkParam;
 }
@@ -135,12 +132,12 @@ bool GetTracePoint(const TGraph& graph, const TDocPropsRecord& settings, int ind
       point.A = t;
       if (GraphKindRow(record.Kind).AngleInPi) {
         // R carries the sign for which X = R cos(t pi) and Y = R sin(t pi).
-        Extended r = std::isfinite(x) && std::isfinite(y) ? std::sqrt(x * x + y * y) : kInfinity;
+        Extended r = std::isfinite(x) && std::isfinite(y) ? std::sqrt(x * x + y * y) : Infinity;
         if (NormalizeNumber(x) != 0) {
-          const Extended c = NormalizeNumber(std::cos(t * kPi));
+          const Extended c = NormalizeNumber(std::cos(t * Pi));
           if ((x > 0 && c < 0) || (x < 0 && c > 0)) r = -r;
         } else if (NormalizeNumber(y) != 0) {
-          const Extended s = NormalizeNumber(std::sin(t * kPi));
+          const Extended s = NormalizeNumber(std::sin(t * Pi));
           if ((y > 0 && s < 0) || (y < 0 && s > 0)) r = -r;
         }
         point.R = r;

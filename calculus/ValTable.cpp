@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
-
 // The value as its 20-character exponent text (twelve significant digits) reads back.
 Extended TwelveDigits(Extended y) {
   char buffer[64];
@@ -104,10 +102,10 @@ bool TValueTable::Fill(const TValueTableParams& params, TCalcProgress& progress)
     if (f.Evaluate(NormalizeNumber(x), y))
       y = TwelveDigits(y);
     else
-      y = kInfinity;
-    FRows.push_back({x, y, FormatNumber(x), y == kInfinity ? TranslateString("Error") : FormatNumber(y)});
+      y = Infinity;
+    FRows.push_back({x, y, FormatNumber(x), y == Infinity ? TranslateString("Error") : FormatNumber(y)});
     x += step;
-    progress.Progress(static_cast<int>(std::nearbyint(std::fmin((x - params.Min) / span, 1) * 100)));
+    progress.Progress(RoundHalfEvenInt(std::fmin((x - params.Min) / span, 1) * 100));
     if (progress.EscapePressed()) {
       completed = false;
       break;

@@ -50,8 +50,9 @@ endif()
 
 # curvella_compile_apart(<files>...)
 # Batched builds (CURVELLA_UNITY) compile these sources of the current folder on their own: they
-# define file-local names that other sources of the folder define too, or include headers that
-# cannot meet in one source.
+# include headers that cannot meet in one source (each list says which). File-local names never need
+# it: a name that two sources of a folder both define is a rule to share or a name to make the
+# unit's own.
 function(curvella_compile_apart)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -11,13 +11,6 @@ namespace {
 
 std::unique_ptr<TGlyphCache> gGlyphCache;
 
-void FillColor(TCanvas& canvas, const TRect& rect, TColor color) {
-  const TBrushData saved = canvas.Brush().Data();
-  canvas.Brush().SetData(TBrushData{color, bsSolid});
-  canvas.FillRect(rect);
-  canvas.Brush().SetData(saved);
-}
-
 [[noreturn]] void ImageSizeError() {
   throw EInvalidOperation("Invalid image size");
 }
@@ -185,7 +178,7 @@ int TButtonGlyph::CreateButtonGlyph(TStripButtonState state) {
   TBitmap work(iWidth, iHeight);
   TCanvas& canvas = work.Canvas();
   if (state != bsDisabled) {
-    FillColor(canvas, whole, FTransparentColor);
+    canvas.FillColor(whole, FTransparentColor);
     canvas.CopyRect(top, source, cell);
     slot = FGlyphList->AddMasked(work, FTransparentColor);
   } else if (FNumGlyphs == 1) {
@@ -208,7 +201,7 @@ int TButtonGlyph::CreateButtonGlyph(TStripButtonState state) {
         }
       }
     }
-    FillColor(canvas, whole, clBtnFace);
+    canvas.FillColor(whole, clBtnFace);
     const int extent = FOldDisabledStyle ? 1 : 0;  // the old style paints iWidth - 1 by iHeight - 1
     for (int y = 0; y < iHeight - extent; ++y)
       for (int x = 0; x < iWidth - extent; ++x)
@@ -220,7 +213,7 @@ int TButtonGlyph::CreateButtonGlyph(TStripButtonState state) {
   } else {
     // The bitmap's second glyph is the disabled look: white and grey take the
     // system's colours.
-    FillColor(canvas, whole, FTransparentColor);
+    canvas.FillColor(whole, FTransparentColor);
     canvas.CopyRect(top, source, cell);
     const TColor transparent = ColorToRGB(FTransparentColor);
     TBitmap mask(iWidth, iHeight);
@@ -333,8 +326,8 @@ void TButtonGlyph::DrawButtonGlyph(TCanvas& canvas, TPoint pos, TStripButtonStat
   if (index < 0 || !FGlyphList) return;
   if (!transparent && state != bsExclusive) {
     // Drawn on a button-face background instead of what lies below.
-    FillColor(canvas, TRect{pos.X, pos.Y, pos.X + FGlyphList->Width(), pos.Y + FGlyphList->Height()},
-              clBtnFace);
+    canvas.FillColor(TRect{pos.X, pos.Y, pos.X + FGlyphList->Width(), pos.Y + FGlyphList->Height()},
+                     clBtnFace);
   }
   FGlyphList->Draw(canvas, pos.X, pos.Y, index);
 }

@@ -76,14 +76,6 @@ class TOffsetTarget : public TCanvasTarget {
   int FDy;
 };
 
-void FillColor(TCanvas& canvas, const TRect& rect, TColor color) {
-  if (rect.IsEmpty()) return;
-  const TBrushData saved = canvas.Brush().Data();
-  canvas.Brush().SetData(TBrushData{color, bsSolid});
-  canvas.FillRect(rect);
-  canvas.Brush().SetData(saved);
-}
-
 // A canvas for measuring texts when no window is at hand.
 TCanvas& MeasuringCanvas() {
   static TBitmap* bitmap = new TBitmap(1, 1);
@@ -276,8 +268,8 @@ void THdCustomHeaderButton::PaintButton(TCanvas& canvas) {
     if (!image.IsEmpty()) {
       DrawImage(canvas, FImageList, FBitmap.get(), Color(), opaque, FImageIndex, image);
       if (opaque) {
-        FillColor(canvas, TRect{image.Left, r.Top, image.Right, image.Top}, Color());
-        FillColor(canvas, TRect{image.Left, image.Bottom, image.Right, r.Bottom}, Color());
+        canvas.FillColor(TRect{image.Left, r.Top, image.Right, image.Top}, Color());
+        canvas.FillColor(TRect{image.Left, image.Bottom, image.Right, r.Bottom}, Color());
       }
     }
     if (FImageAlignment == iaLeft)
@@ -303,7 +295,7 @@ void THdCustomHeaderButton::PaintButton(TCanvas& canvas) {
     FArrowRect = FButtonRect;
     FArrowRect.Left = std::max(FButtonRect.Right - arrowPart, FButtonRect.Left);
     TakeSpace(canvas, r, r.Right - tr.Right, opaque, true, 0);
-    if (opaque) FillColor(canvas, FArrowRect, Color());
+    if (opaque) canvas.FillColor(FArrowRect, Color());
     const int x = FArrowRect.Left + (FArrowRect.Width() - FArrowWidth) / 2;
     const int y = FArrowAlignment == aaCenter ? FArrowRect.Top + (FArrowRect.Height() - FArrowHeight) / 2
                                               : FArrowRect.Bottom - 4 - FArrowHeight;
@@ -314,7 +306,7 @@ void THdCustomHeaderButton::PaintButton(TCanvas& canvas) {
   }
 
   // The caption, vertically centred and cut with an ellipsis.
-  if (opaque) FillColor(canvas, r, Color());
+  if (opaque) canvas.FillColor(r, Color());
   canvas.SetBkMode(bkTransparent);
   TRect text = r;
   DrawText(canvas, Caption(), text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
@@ -760,7 +752,7 @@ void THdCustomOutHeader::PaintAll(TCanvas& canvas) {
     FillGradientBands(canvas, client.Width(), client.Height(), FBackgroundMode == bkmGradientVert,
                       FGradientBeginColor, FGradientEndColor);
   else
-    FillColor(canvas, client, Color());
+    canvas.FillColor(client, Color());
   for (THdHeaderButton* button : {FRightButton, FCaptionButton}) {
     if (!button || !button->Visible() || button->Width() <= 0 || button->Height() <= 0) continue;
     TOffsetTarget target(canvas.Target(), button->Left(), button->Top());
@@ -777,10 +769,10 @@ void THdCustomOutHeader::PaintAll(TCanvas& canvas) {
   }
   // The border: the frame between the client rectangle and the inset one.
   const TRect inner = InnerRect();
-  FillColor(canvas, TRect{client.Left, client.Top, client.Right, inner.Top}, FBorderColor);
-  FillColor(canvas, TRect{client.Left, inner.Bottom, client.Right, client.Bottom}, FBorderColor);
-  FillColor(canvas, TRect{client.Left, inner.Top, inner.Left, inner.Bottom}, FBorderColor);
-  FillColor(canvas, TRect{inner.Right, inner.Top, client.Right, inner.Bottom}, FBorderColor);
+  canvas.FillColor(TRect{client.Left, client.Top, client.Right, inner.Top}, FBorderColor);
+  canvas.FillColor(TRect{client.Left, inner.Bottom, client.Right, client.Bottom}, FBorderColor);
+  canvas.FillColor(TRect{client.Left, inner.Top, inner.Left, inner.Bottom}, FBorderColor);
+  canvas.FillColor(TRect{inner.Right, inner.Top, client.Right, inner.Bottom}, FBorderColor);
 }
 
 void THdCustomOutHeader::PaintHandler(TMessage& /*message*/) {
@@ -907,7 +899,7 @@ void THdCustomHotButton::Paint() {
     glyph = down ? &FPinDownGlyph : &FPinUpGlyph;
   else if (FButtonType == btCustom)
     glyph = down && !FButtonDownGlyph.Empty() ? &FButtonDownGlyph : &FButtonUpGlyph;
-  FillColor(canvas, client, Color());
+  canvas.FillColor(client, Color());
   DrawImage(canvas, nullptr, glyph, Color(), true, 0, glyphRect);
   if (FHot) {
     if (FPressed)
@@ -1066,8 +1058,8 @@ void THdCustomHeaderPanel::Paint() {
   const TRect title{window.Left - border, window.Top - border, window.Right - border, window.Bottom - border};
   // The strips above and below the hot button take the panel's colour.
   const TRect hot = FHotButton->BoundsRect();
-  FillColor(canvas, TRect{hot.Left, title.Top + border, hot.Right, hot.Top}, Color());
-  FillColor(canvas, TRect{hot.Left, hot.Bottom, hot.Right, title.Bottom - border}, Color());
+  canvas.FillColor(TRect{hot.Left, title.Top + border, hot.Right, hot.Top}, Color());
+  canvas.FillColor(TRect{hot.Left, hot.Bottom, hot.Right, title.Bottom - border}, Color());
   if (FShowHeader) {
     TRect edge{title.Left + border, title.Top + border, title.Right - border, title.Bottom - border};
     if (!edge.IsEmpty()) {

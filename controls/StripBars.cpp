@@ -11,14 +11,6 @@
 
 namespace {
 
-void FillColor(TCanvas& canvas, const TRect& rect, TColor color) {
-  if (rect.IsEmpty()) return;
-  const TBrushData saved = canvas.Brush().Data();
-  canvas.Brush().SetData(TBrushData{color, bsSolid});
-  canvas.FillRect(rect);
-  canvas.Brush().SetData(saved);
-}
-
 void Line(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color) {
   const TPenData saved = canvas.Pen().Data();
   canvas.Pen().SetData(TPenData{color, 1, psSolid, pmCopy, pcRound});
@@ -137,7 +129,7 @@ struct TStripButtonUnit {
     if (Pattern && (PatternFace != face || PatternHighlight != highlight)) Pattern.reset();
     if (!Pattern) {
       Pattern = std::make_unique<TBitmap>(8, 8);
-      FillColor(Pattern->Canvas(), TRect{0, 0, 8, 8}, face);
+      Pattern->Canvas().FillColor(TRect{0, 0, 8, 8}, face);
       for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
           if ((x & 1) == (y & 1)) Pattern->Canvas().SetPixels(x, y, highlight);
@@ -552,7 +544,7 @@ void TStripButton::Paint() {
   std::unique_ptr<TBitmap> buffer;
   if (buffered) {
     buffer = std::make_unique<TBitmap>(Width(), Height());
-    FillColor(buffer->Canvas(), TRect{0, 0, Width(), Height()}, Color());
+    buffer->Canvas().FillColor(TRect{0, 0, Width(), Height()}, Color());
   }
   TCanvas& canvas = buffered ? buffer->Canvas() : target;
 
@@ -946,7 +938,7 @@ TBitmap* TDockStrip::BackgroundImage() {
 void TDockStrip::PaintBackground(TCanvas& canvas, const TRect& rect, TPoint origin) {
   TBitmap* image = BackgroundImage();
   if (!image) {
-    FillColor(canvas, rect, Color());
+    canvas.FillColor(rect, Color());
     return;
   }
   // Tiles start at the form's client origin, so that they line up across the docks.
@@ -1355,7 +1347,7 @@ void TStripToolbar::Paint() {
     }
     return;
   }
-  FillColor(canvas, client, Color());
+  canvas.FillColor(client, Color());
   // An etched line above each wrapped line.
   int offset = 2;
   for (std::size_t i = 0; i + 1 < FLines.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/LineBox.h"
+#include "formula/Ipunit.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ Extended UsableFraction(Extended fraction) {
 // Nearest integer, halves to even, kept far inside the integer range so that sums with text sizes
 // cannot overflow.
 int RoundToPixel(Extended value) {
-  return static_cast<int>(std::clamp(std::nearbyint(value), -1073741824.0L, 1073741824.0L));
+  return static_cast<int>(std::clamp(RoundHalfEven(value), -1073741824.0L, 1073741824.0L));
 }
 
 int Pixel(Extended fraction, int low, int high) {

@@ -18,10 +18,6 @@ constexpr std::size_t MinGraphEntrySize = 4 + GraphStyleSize + 4 + 4 + 4;
 constexpr std::size_t MinLabelEntrySize = 4 + AnnotationTailSize;
 constexpr std::size_t HeaderSize = DocFileMagic.size() + 4;
 
-// The largest font size a font dialog offers; larger sizes would make text rendering allocate
-// without limit.
-constexpr std::int32_t MaxFontSize = 1638;
-
 // A reader that tells a file that ends early (CannotLoad) from one that holds impossible values
 // (IncorrectFormat). After the first fault every read fails.
 class TDocReader {

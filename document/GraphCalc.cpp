@@ -21,18 +21,8 @@
 
 namespace {
 
-constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
-constexpr Extended Pi = std::numbers::pi_v<Extended>;
-
 Extended N(Extended v) {
   return NormalizeNumber(v);
-}
-
-// Rounds to the nearest integer, a half to the even neighbour.
-int RoundHalfEven(Extended x) {
-  Extended r = std::round(x);
-  if (std::fabs(x - std::trunc(x)) == 0.5L) r = 2 * std::round(x / 2);
-  return static_cast<int>(r);
 }
 
 // A range that lies wholly outside the view collapses to its start.
@@ -281,7 +271,7 @@ bool TGraph::CalculateNodes(TCalcProgress& calcProgress, const TNodeGrid& grid, 
             chunkStarts[static_cast<std::size_t>(chunk)]);
   };
   progress.Count(nodes,
-                 [&](std::int64_t i) { return RoundHalfEven(static_cast<Extended>(i) / nodes * 100); });
+                 [&](std::int64_t i) { return RoundHalfEvenInt(static_cast<Extended>(i) / nodes * 100); });
   int reached = nodes;  // the last node computed
   const auto take = [&](int chunk) {
     const int last = std::min(nodes, (chunk + 1) * kChunkNodes);
@@ -416,7 +406,7 @@ bool TGraph::CalculateDirectionField(const TComputeContext& context) {
     for (int j = 0; j < ny; ++j) cell[j] = calculators.Value(worker, worldX[column], worldY[j]);
   };
   const Extended count = static_cast<Extended>(cells);
-  progress.Count(cells, [&](std::int64_t k) { return RoundHalfEven((k - 1) / count * 100); });
+  progress.Count(cells, [&](std::int64_t k) { return RoundHalfEvenInt((k - 1) / count * 100); });
   const auto take = [&](int column) {
     for (int j = 1; j <= ny; ++j)
       if (progress.Unit(std::int64_t{column} * ny + j)) return false;
@@ -475,7 +465,7 @@ bool TGraph::CalculateInequality(const TComputeContext& context) {
       std::uint16_t* const cell = codes + std::int64_t{column} * ny;
       for (int j = 0; j < ny; ++j) cell[j] = inside(worker, centreX[column], centreY[j]) ? 0xFFFF : 0;
     };
-    progress.Count(cells, [&](std::int64_t k) { return RoundHalfEven((k - 1) / count * 50); });
+    progress.Count(cells, [&](std::int64_t k) { return RoundHalfEvenInt((k - 1) / count * 50); });
     const auto takeColumn = [&](int column) {
       for (int j = 1; j <= ny; ++j)
         if (progress.Unit(std::int64_t{column} * ny + j)) return false;
@@ -538,7 +528,7 @@ bool TGraph::CalculateInequality(const TComputeContext& context) {
           haveRefined[static_cast<std::size_t>(k)] = 1;
         }
       };
-      progress.Count(cells, [&](std::int64_t k) { return 50 + RoundHalfEven((k - 1) / count * 50); });
+      progress.Count(cells, [&](std::int64_t k) { return 50 + RoundHalfEvenInt((k - 1) / count * 50); });
       const auto scanColumn = [&](int column) {
         const int i = column + 1;
         for (int j = 1; j <= ny; ++j) {
@@ -626,7 +616,7 @@ bool TGraph::CalculateEquation(const TComputeContext& context) {
         Extended* const node = grid + std::int64_t{column} * J;
         for (int j = 0; j < J; ++j) node[j] = calculators.Value(worker, worldX[column], worldY[j]);
       };
-      progress.Count(nodes, [&](std::int64_t k) { return RoundHalfEven((k - 1) / count * 50); });
+      progress.Count(nodes, [&](std::int64_t k) { return RoundHalfEvenInt((k - 1) / count * 50); });
       const auto take = [&](int column) {
         for (int j = 1; j <= J; ++j)
           if (progress.Unit(std::int64_t{column} * J + j)) return false;
@@ -697,7 +687,7 @@ bool TGraph::CalculateEquation(const TComputeContext& context) {
         }
       };
       progress.SetLastShown(50);
-      progress.Count(nodes, [&](std::int64_t k) { return 50 + RoundHalfEven((k - 1) / count * 40); });
+      progress.Count(nodes, [&](std::int64_t k) { return 50 + RoundHalfEvenInt((k - 1) / count * 40); });
       const auto take = [&](int column) {
         TColumnSegments& found = columns[static_cast<std::size_t>(column)];
         std::size_t first = 0;

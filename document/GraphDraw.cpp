@@ -29,10 +29,6 @@ constexpr int kPolylineWidths = 5;
 // Offsets of a direction-field segment beyond this many pixels are not drawn.
 constexpr Extended MaxSegmentOffset = 1000000;
 
-constexpr Extended Infinity() {
-  return std::numeric_limits<Extended>::infinity();
-}
-
 Extended RM(Extended x) {
   return RoundMantissa(x);
 }
@@ -195,9 +191,9 @@ void TGraph::WalkPoints(const TDocPropsRecord& s, Visit visit) const {
         Extended x = node;
         Extended y = node;
         if (byX) {
-          y = std::isfinite(v) ? WorldToAxisY(s, v) : Infinity();
+          y = std::isfinite(v) ? WorldToAxisY(s, v) : Infinity;
         } else {
-          x = std::isfinite(v) ? WorldToAxisX(s, v) : Infinity();
+          x = std::isfinite(v) ? WorldToAxisX(s, v) : Infinity;
         }
         if (!visit(x, y)) return;
         node = grid.Next(node);
@@ -210,8 +206,8 @@ void TGraph::WalkPoints(const TDocPropsRecord& s, Visit visit) const {
       for (int i = 1; i <= count; ++i) {
         const Extended wx = GetValue(2 * i - 1);
         const Extended wy = GetValue(2 * i);
-        const Extended x = std::isfinite(wx) ? WorldToAxisX(s, wx) : Infinity();
-        const Extended y = std::isfinite(wy) ? WorldToAxisY(s, wy) : Infinity();
+        const Extended x = std::isfinite(wx) ? WorldToAxisX(s, wx) : Infinity;
+        const Extended y = std::isfinite(wy) ? WorldToAxisY(s, wy) : Infinity;
         if (!visit(x, y)) return;
       }
       return;
@@ -221,8 +217,8 @@ void TGraph::WalkPoints(const TDocPropsRecord& s, Visit visit) const {
       for (int i = 1; i <= count; ++i) {
         const Extended wx = GetValue(2 * i - 1);
         const Extended wy = GetValue(2 * i);
-        const Extended x = ShownInfinite(wx) ? Infinity() : WorldToAxisX(s, wx);
-        const Extended y = ShownInfinite(wy) ? Infinity() : WorldToAxisY(s, wy);
+        const Extended x = ShownInfinite(wx) ? Infinity : WorldToAxisX(s, wx);
+        const Extended y = ShownInfinite(wy) ? Infinity : WorldToAxisY(s, wy);
         if (!visit(x, y)) return;
       }
       return;
@@ -884,8 +880,8 @@ void TGraph::DrawDirectionField(const TDrawContext& context) {
       dx *= k;
       dy *= k;
       if (!(std::fabs(dx) <= MaxSegmentOffset && std::fabs(dy) <= MaxSegmentOffset)) continue;
-      const int ix = static_cast<int>(std::nearbyint(dx));
-      const int iy = static_cast<int>(std::nearbyint(dy));
+      const int ix = RoundHalfEvenInt(dx);
+      const int iy = RoundHalfEvenInt(dy);
       canvas->MoveTo(centre.X + ix, centre.Y + iy);
       canvas->LineTo(centre.X - ix, centre.Y - iy);
     }

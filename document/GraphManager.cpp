@@ -23,13 +23,9 @@
 
 namespace {
 
-int RoundHalfEven(Extended x) {
-  return static_cast<int>(std::nearbyint(x));
-}
-
 // A setting's integer value at the output scale, kept in a range no drawing overflows with.
 std::int32_t ScaleInt(std::int32_t value, Extended factor) {
-  const Extended scaled = std::nearbyint(static_cast<Extended>(value) * factor);
+  const Extended scaled = RoundHalfEven(static_cast<Extended>(value) * factor);
   return static_cast<std::int32_t>(std::clamp<Extended>(scaled, -1000000, 1000000));
 }
 
@@ -343,7 +339,7 @@ void TGraphManager::BeginScaledOutput(Extended scale) {
 
 void TGraphManager::BeginScaledOutput(Extended pen, Extended x, Extended y) {
   SetLineBoxScale(pen, x, y);
-  FPenScale = std::max(1, RoundHalfEven(std::min<Extended>(LineBoxScale().P, 1000)));
+  FPenScale = std::max(1, RoundHalfEvenInt(std::min<Extended>(LineBoxScale().P, 1000)));
   SetPatternScale(FPenScale);
   PrepareDrawSettings();
 }
@@ -475,8 +471,8 @@ TRect TGraphManager::OutputArea() const {
 // at least 20 pixels in each direction.
 void TGraphManager::FitExtent(const TRect& area, const TRect& extent) {
   const TLineBoxScale& scale = LineBoxScale();
-  const int gY =
-      RoundHalfEven(std::sqrt(scale.SY) * ((area.Bottom - area.Top) / 80)) + RoundHalfEven(6 * scale.SY);
+  const int gY = RoundHalfEvenInt(std::sqrt(scale.SY) * ((area.Bottom - area.Top) / 80)) +
+                 RoundHalfEvenInt(6 * scale.SY);
   int over = extent.Bottom - (area.Bottom - gY);
   if (over > 0) {
     FPlotRect.Bottom -= over;
@@ -487,8 +483,8 @@ void TGraphManager::FitExtent(const TRect& area, const TRect& extent) {
     FPlotRect.Top -= over;
     if (FPlotRect.Bottom - FPlotRect.Top < 20) FPlotRect.Top = FPlotRect.Bottom - 20;
   }
-  const int gX =
-      RoundHalfEven(std::sqrt(scale.SX) * ((area.Right - area.Left) / 80)) + RoundHalfEven(6 * scale.SX);
+  const int gX = RoundHalfEvenInt(std::sqrt(scale.SX) * ((area.Right - area.Left) / 80)) +
+                 RoundHalfEvenInt(6 * scale.SX);
   over = extent.Right - (area.Right - gX);
   if (over > 0) {
     FPlotRect.Right -= over;
@@ -505,8 +501,10 @@ void TGraphManager::FitExtent(const TRect& area, const TRect& extent) {
 void TGraphManager::CalcAxesRect() {
   const TLineBoxScale& scale = LineBoxScale();
   const TDocPropsRecord& s = FSettings;
-  const int hx = s.BoxedAxes || !s.AxisXShown ? 0 : RoundHalfEven(6 * scale.SX) + RoundHalfEven(9 * scale.SX);
-  const int vy = s.BoxedAxes || !s.AxisYShown ? 0 : RoundHalfEven(6 * scale.SY) + RoundHalfEven(9 * scale.SY);
+  const int hx =
+      s.BoxedAxes || !s.AxisXShown ? 0 : RoundHalfEvenInt(6 * scale.SX) + RoundHalfEvenInt(9 * scale.SX);
+  const int vy =
+      s.BoxedAxes || !s.AxisYShown ? 0 : RoundHalfEvenInt(6 * scale.SY) + RoundHalfEvenInt(9 * scale.SY);
   FAxesRect = TRect{FPlotRect.Left - hx, FPlotRect.Top - vy, FPlotRect.Right + hx, FPlotRect.Bottom + vy};
   TRect extent;
   PaintNumbers(false, extent);
@@ -532,9 +530,9 @@ void TGraphManager::ApplyEqualScale() {
   int dx = 0;
   int dy = 0;
   if (py < px) {
-    dx = RoundHalfEven((width - (py / px) * width) / 2.0L);
+    dx = RoundHalfEvenInt((width - (py / px) * width) / 2.0L);
   } else {
-    dy = RoundHalfEven((height - (px / py) * height) / 2.0L);
+    dy = RoundHalfEvenInt((height - (px / py) * height) / 2.0L);
   }
   FPlotRect = TRect{FPlotRect.Left + dx, FPlotRect.Top + dy, FPlotRect.Right - dx, FPlotRect.Bottom - dy};
 }
@@ -543,12 +541,12 @@ void TGraphManager::CalcLayout() {
   const TRect area = OutputArea();
   const TLineBoxScale& scale = LineBoxScale();
   const TDocPropsRecord& s = FSettings;
-  int mX =
-      RoundHalfEven(std::sqrt(scale.SX) * ((area.Right - area.Left) / 40)) + RoundHalfEven(6 * scale.SX) + 3;
-  if (!s.BoxedAxes && s.AxisXShown) mX += RoundHalfEven(9 * scale.SX);
-  int mY =
-      RoundHalfEven(std::sqrt(scale.SY) * ((area.Bottom - area.Top) / 40)) + RoundHalfEven(6 * scale.SY) + 3;
-  if (!s.BoxedAxes && s.AxisYShown) mY += RoundHalfEven(9 * scale.SY);
+  int mX = RoundHalfEvenInt(std::sqrt(scale.SX) * ((area.Right - area.Left) / 40)) +
+           RoundHalfEvenInt(6 * scale.SX) + 3;
+  if (!s.BoxedAxes && s.AxisXShown) mX += RoundHalfEvenInt(9 * scale.SX);
+  int mY = RoundHalfEvenInt(std::sqrt(scale.SY) * ((area.Bottom - area.Top) / 40)) +
+           RoundHalfEvenInt(6 * scale.SY) + 3;
+  if (!s.BoxedAxes && s.AxisYShown) mY += RoundHalfEvenInt(9 * scale.SY);
   FPlotRect = TRect{area.Left + mX, area.Top + mY, area.Right - mX, area.Bottom - mY};
 
   TRect extent;

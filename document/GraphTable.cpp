@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
-
 // Slots of the smoothed block: the rows, then the four coefficient arrays of 4000 slots each.
 constexpr int RowSlots = 2 * TablePointCount;
 constexpr int SmoothedSlots = 5 * RowSlots;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/Liner.h"
+#include "formula/Ipunit.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ Extended ValidFactor(Extended value) {
 // The nearest integer, halves to even, limited to the integer range.
 int RoundToNearest(Extended value) {
   if (std::isnan(value)) return 0;
-  const Extended rounded = std::nearbyint(value);
+  const Extended rounded = RoundHalfEven(value);
   if (rounded >= 2147483647.0L) return 2147483647;
   if (rounded <= -2147483648.0L) return -2147483647 - 1;
   return static_cast<int>(rounded);

@@ -229,7 +229,7 @@ Extended ParseNumberText(std::string_view text) {
     if (!rest.empty() && rest.front() == '(') rest = rest.size() >= 2 ? rest.substr(1, rest.size() - 2) : "";
     Extended exponentValue = 0;
     DecimalToExtended(rest, exponentValue);
-    Extended exponent = std::nearbyint(exponentValue);
+    Extended exponent = RoundHalfEven(exponentValue);
     if (std::isnan(exponent)) exponent = 0;
     exponent = std::fmax(-100000.0L, std::fmin(100000.0L, exponent));
     value = mantissa == 0 ? 0 : ScaleByPower10(mantissa, static_cast<int>(exponent));
@@ -298,7 +298,7 @@ Extended RoundToShown(Extended x) {
 }
 
 int RoundToInt(Extended x) {
-  const Extended rounded = std::nearbyint(RoundMantissa(x));
+  const Extended rounded = RoundHalfEven(RoundMantissa(x));
   if (std::isnan(rounded)) return 0;
   if (rounded >= static_cast<Extended>(INT_MAX)) return INT_MAX;
   if (rounded <= static_cast<Extended>(INT_MIN)) return INT_MIN;

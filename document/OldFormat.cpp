@@ -12,8 +12,6 @@
 
 namespace {
 
-// Magnitudes the dialogs accept.
-constexpr Extended MaxBound = 1.001E100L;
 // Graph records beyond this many are skipped.
 constexpr int MaxOldGraphs = 30;
 // Points per graph or continuation record, and the continuations a table can take (2000 points).

@@ -25,10 +25,6 @@ constexpr int MaxDoublings = 40000;
 // A row or column no pixel has; used for an axis that lies nowhere on the canvas.
 constexpr int NoPixel = INT_MIN;
 
-int Round(Extended x) {
-  return static_cast<int>(std::nearbyint(x));
-}
-
 Extended NN(Extended x) {
   return NormalizeNumber(x);
 }
@@ -209,17 +205,18 @@ void TGraphManager::PaintCrossedAxes() {
   const TDocPropsRecord& s = DrawSettings();
   const TLineBoxScale& scale = LineBoxScale();
   const TRect plot = GetPlotRect();
-  const int gapX = Round(6 * scale.SX);
-  const int arrowX = Round(9 * scale.SX);
-  const int gapY = Round(6 * scale.SY);
-  const int arrowY = Round(9 * scale.SY);
+  const int gapX = RoundHalfEvenInt(6 * scale.SX);
+  const int arrowX = RoundHalfEvenInt(9 * scale.SX);
+  const int gapY = RoundHalfEvenInt(6 * scale.SY);
+  const int arrowY = RoundHalfEvenInt(9 * scale.SY);
   int ya = 0;
   if (s.AxisXShown && TryYToScreen(XAxisPosition(), ya)) {
     if (s.AxisXNameShown) {
       ApplyFontRecord(canvas, s.AxisXNameFont);
       if (s.AxisXNameColAsAxis) canvas->Font().SetColor(s.AxisXColor);
       canvas->SetBkMode(bkTransparent);
-      const int y = s.NumsXBelow ? ya - Round(4 * scale.SY) : ya + Round(4 * scale.SY) + 1;
+      const int y =
+          s.NumsXBelow ? ya - RoundHalfEvenInt(4 * scale.SY) : ya + RoundHalfEvenInt(4 * scale.SY) + 1;
       const unsigned vertical = s.NumsXBelow ? taBottom : taTop;
       if (s.AxisXDirection) {
         canvas->SetTextAlign(taRight | vertical);
@@ -250,7 +247,8 @@ void TGraphManager::PaintCrossedAxes() {
       ApplyFontRecord(canvas, s.AxisYNameFont);
       if (s.AxisYNameColAsAxis) canvas->Font().SetColor(s.AxisYColor);
       canvas->SetBkMode(bkTransparent);
-      const int x = s.NumsYLeft ? xa + Round(4 * scale.SX) + 2 : xa - Round(4 * scale.SX) - 1;
+      const int x =
+          s.NumsYLeft ? xa + RoundHalfEvenInt(4 * scale.SX) + 2 : xa - RoundHalfEvenInt(4 * scale.SX) - 1;
       const unsigned horizontal = s.NumsYLeft ? taLeft : taRight;
       if (s.AxisYDirection) {
         canvas->SetTextAlign(horizontal | taTop);
@@ -301,7 +299,7 @@ void TGraphManager::PaintArrows() {
   const TRect plot = GetPlotRect();
   int ya = 0;
   if (s.AxisXShown && TryYToScreen(XAxisPosition(), ya)) {
-    const int reach = Round(6 * scale.SX) + Round(9 * scale.SX);
+    const int reach = RoundHalfEvenInt(6 * scale.SX) + RoundHalfEvenInt(9 * scale.SX);
     if (s.AxisXDirection) {
       DrawArrowHead(canvas, s.AxisXNoArrow, plot.Right + reach, ya, 0, s.AxisXColor);
     } else {
@@ -310,7 +308,7 @@ void TGraphManager::PaintArrows() {
   }
   int xa = 0;
   if (s.AxisYShown && TryXToScreen(YAxisPosition(), xa)) {
-    const int reach = Round(6 * scale.SY) + Round(9 * scale.SY);
+    const int reach = RoundHalfEvenInt(6 * scale.SY) + RoundHalfEvenInt(9 * scale.SY);
     if (s.AxisYDirection) {
       DrawArrowHead(canvas, s.AxisYNoArrow, xa, plot.Top - reach, 2, s.AxisYColor);
     } else {
@@ -338,7 +336,7 @@ void TGraphManager::PaintTicks() {
     canvas->Pen().SetColor(s.TicksXColAsAxis ? s.AxisXColor : s.TickColorX);
     const int w = s.AxisXWidth;
     const int length = s.TickLengthX;
-    const int count = std::clamp(Round(w / scale.SY * scale.SX), 0, 1000);
+    const int count = std::clamp(RoundHalfEvenInt(w / scale.SY * scale.SX), 0, 1000);
     const int from = ya + length + w / 2 - EvenFix(w);
     const int to = ya - length - 1 - w / 2;
     if (const auto step = LoopStep(s.TickStepX, s.MinX, s.MaxX)) {
@@ -357,7 +355,7 @@ void TGraphManager::PaintTicks() {
     canvas->Pen().SetColor(s.TicksYColAsAxis ? s.AxisYColor : s.TickColorY);
     const int w = s.AxisYWidth;
     const int length = s.TickLengthY;
-    const int count = std::clamp(Round(w / scale.SX * scale.SY), 0, 1000);
+    const int count = std::clamp(RoundHalfEvenInt(w / scale.SX * scale.SY), 0, 1000);
     const int from = xa + length + w / 2 - EvenFix(w);
     const int to = xa - length - 1 - w / 2;
     if (const auto step = LoopStep(s.TickStepY, s.MinY, s.MaxY)) {
@@ -391,7 +389,7 @@ std::string LogLabelText(const std::string& text, Extended base) {
   if (NN(base) == 10) {
     const Extended v = StrToNumber(text);
     if (std::fabs(v - std::trunc(v)) < 1E-100L) {
-      const Extended exponent = std::clamp<Extended>(std::nearbyint(v), -100000, 100000);
+      const Extended exponent = std::clamp<Extended>(RoundHalfEven(v), -100000, 100000);
       return FormatNumber(Power10(static_cast<int>(exponent)));
     }
   }
@@ -448,8 +446,8 @@ void TGraphManager::PaintXNumbers(bool draw, TRect& extent, bool showZero, int y
   if (s.NumsXColAsAxis) canvas->Font().SetColor(s.AxisXColor);
   const int w = s.AxisXWidth;
   const int length = s.TickLengthX;
-  const int y = below ? ya + Round(std::sqrt(scale.SY) * 2) + w / 2 - EvenFix(w) + length
-                      : ya - Round(std::sqrt(scale.SY) * 2) - w / 2 + EvenFix(w) - length;
+  const int y = below ? ya + RoundHalfEvenInt(std::sqrt(scale.SY) * 2) + w / 2 - EvenFix(w) + length
+                      : ya - RoundHalfEvenInt(std::sqrt(scale.SY) * 2) - w / 2 + EvenFix(w) - length;
   const unsigned align = taCenter | (below ? taTop : taBottom);
   const std::string suffix = s.AddNameX.Text();
   const auto step = LoopStep(s.NumStepX, s.MinX, s.MaxX);
@@ -481,8 +479,8 @@ void TGraphManager::PaintYNumbers(bool draw, TRect& extent, bool showZero, int x
   if (s.NumsYColAsAxis) canvas->Font().SetColor(s.AxisYColor);
   const int w = s.AxisYWidth;
   const int length = s.TickLengthY;
-  const int x = left ? xa - length - Round(std::sqrt(scale.SX) * 3) - w / 2
-                     : xa + Round(std::sqrt(scale.SX) * 3) + length + w / 2;
+  const int x = left ? xa - length - RoundHalfEvenInt(std::sqrt(scale.SX) * 3) - w / 2
+                     : xa + RoundHalfEvenInt(std::sqrt(scale.SX) * 3) + length + w / 2;
   const unsigned align = (left ? taRight : taLeft) | taTop;
   const std::string suffix = s.AddNameY.Text();
   const auto step = LoopStep(s.NumStepY, s.MinY, s.MaxY);
@@ -523,18 +521,18 @@ void TGraphManager::PaintOriginNumber(bool draw, TRect& extent, int xa, int ya) 
   int x = 0;
   if (s.NumsYLeft) {
     align |= taRight;
-    x = xa - Round(std::sqrt(scale.SX)) - yWidth / 2;
+    x = xa - RoundHalfEvenInt(std::sqrt(scale.SX)) - yWidth / 2;
   } else {
     align |= taLeft;
-    x = xa + Round(std::sqrt(scale.SX)) + yWidth / 2;
+    x = xa + RoundHalfEvenInt(std::sqrt(scale.SX)) + yWidth / 2;
   }
   int y = 0;
   if (s.NumsXBelow) {
     align |= taTop;
-    y = ya + Round(std::sqrt(scale.SY) - 1) + w / 2 - EvenFix(w);
+    y = ya + RoundHalfEvenInt(std::sqrt(scale.SY) - 1) + w / 2 - EvenFix(w);
   } else {
     align |= taBottom;
-    y = ya + Round(std::sqrt(scale.SY)) - w / 2;
+    y = ya + RoundHalfEvenInt(std::sqrt(scale.SY)) - w / 2;
   }
   canvas->SetTextAlign(align);
   if (draw) {

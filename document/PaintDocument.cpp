@@ -10,6 +10,7 @@
 #include "document/Liner.h"
 #include "document/ShellServices.h"
 #include "document/Utilities.h"
+#include "formula/Ipunit.h"
 #include "platform/Restore.h"
 #include "platform/SysUtils.h"
 
@@ -20,10 +21,6 @@ class TPaintEscape : public TCalcProgress {
  public:
   bool EscapePressed() override { return ::EscapePressed(); }
 };
-
-int Round(Extended x) {
-  return static_cast<int>(std::nearbyint(x));
-}
 
 // The text of a graph in the legend: its comment, or its description when the comment is blank.
 std::string LegendText(const TGraph& graph) {
@@ -122,26 +119,26 @@ void TGraphManager::PaintTitles(bool draw, TRect& extent) {
     switch (i) {
       case 0:  // left, reading upwards
         canvas->SetTextAlign(taLeft | taBottom);
-        x = a.Left - Round(12 * scale.SX);
+        x = a.Left - RoundHalfEvenInt(12 * scale.SX);
         y = (a.Top + a.Bottom + size.cx) / 2;
         if (!draw) extent.Left = std::min(extent.Left, x - size.cy), extent.Right = std::max(extent.Right, x);
         break;
       case 1:  // right, reading downwards
         canvas->SetTextAlign(taLeft | taBottom);
-        x = a.Right + Round(12 * scale.SX);
+        x = a.Right + RoundHalfEvenInt(12 * scale.SX);
         y = (a.Top + a.Bottom - size.cx) / 2;
         if (!draw) extent.Left = std::min(extent.Left, x), extent.Right = std::max(extent.Right, x + size.cy);
         break;
       case 2:  // top
         canvas->SetTextAlign(taCenter | taBottom);
         x = (a.Left + a.Right) / 2;
-        y = a.Top - Round(12 * 1.5L * scale.SY);
+        y = a.Top - RoundHalfEvenInt(12 * 1.5L * scale.SY);
         if (!draw) extent.Top = std::min(extent.Top, y - size.cy), extent.Bottom = std::max(extent.Bottom, y);
         break;
       default:  // bottom
         canvas->SetTextAlign(taCenter | taTop);
         x = (a.Left + a.Right) / 2;
-        y = a.Bottom + Round(12 * scale.SY);
+        y = a.Bottom + RoundHalfEvenInt(12 * scale.SY);
         if (!draw) extent.Top = std::min(extent.Top, y), extent.Bottom = std::max(extent.Bottom, y + size.cy);
         break;
     }
@@ -167,17 +164,18 @@ void TGraphManager::PaintLegend(bool draw, TRect& extent) {
     width = std::max(width, size.cx);
     height = std::max(height, size.cy);
   }
-  const int sampleWidth = s.LegendSamples ? Round(3 * scale.SX) + Round(68 * scale.SX) : 0;
+  const int sampleWidth =
+      s.LegendSamples ? RoundHalfEvenInt(3 * scale.SX) + RoundHalfEvenInt(68 * scale.SX) : 0;
   width += sampleWidth;
-  if (height < Round(16 * scale.SY)) {
-    height = Round(16 * scale.SY) + Round(2 * scale.SY);
+  if (height < RoundHalfEvenInt(16 * scale.SY)) {
+    height = RoundHalfEvenInt(16 * scale.SY) + RoundHalfEvenInt(2 * scale.SY);
   } else {
-    height += Round(2 * scale.SY);
+    height += RoundHalfEvenInt(2 * scale.SY);
   }
   const TRect a = GetAxesRect();
   if (draw) {
     FTitleDepth = std::max(FTitleDepth, 0);
-    const int y0 = a.Bottom + FTitleDepth + Round(8 * scale.SY);
+    const int y0 = a.Bottom + FTitleDepth + RoundHalfEvenInt(8 * scale.SY);
     int x0 = a.Left;
     if (s.LegendPosition == 1) x0 = (a.Right + a.Left - width) / 2;
     if (s.LegendPosition == 2) x0 = a.Right - width;
@@ -193,7 +191,8 @@ void TGraphManager::PaintLegend(bool draw, TRect& extent) {
       const std::string text = LegendText(*graph);
       const int centre = y0 + row * height + height / 2;
       canvas->TextOut(x0 + sampleWidth, centre - canvas->TextHeight(text) / 2, text);
-      if (s.LegendSamples) DrawGraphSample(*graph, x0, Round(16 * scale.SY), Round(68 * scale.SX), centre);
+      if (s.LegendSamples)
+        DrawGraphSample(*graph, x0, RoundHalfEvenInt(16 * scale.SY), RoundHalfEvenInt(68 * scale.SX), centre);
       ++row;
     }
     return;
@@ -202,7 +201,7 @@ void TGraphManager::PaintLegend(bool draw, TRect& extent) {
   int rows = 0;
   for (int i = 0; i < GraphCount(); ++i) rows += GetGraph(i)->Record().Visible ? 1 : 0;
   extent.Bottom += rows * height;
-  if (rows > 0) extent.Bottom += Round(1 * scale.SY) + Round(8 * scale.SY);
+  if (rows > 0) extent.Bottom += RoundHalfEvenInt(1 * scale.SY) + RoundHalfEvenInt(8 * scale.SY);
 }
 
 void TGraphManager::DrawGraphSample(const TGraph& graph, int left, int height, int width, int centreY) {

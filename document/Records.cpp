@@ -371,12 +371,6 @@ TCurveSettings MakeCurveSettings(Extended from, Extended to) {
 
 // ---- Validation ----
 
-// Bounds of number fields: the dialogs accept magnitudes up to 1.001*10^100.
-constexpr Extended MaxBound = 1.001E100L;
-// The largest font size in points a font dialog offers; larger sizes would make text rendering
-// allocate without limit.
-constexpr std::int32_t MaxFontSize = 1638;
-
 // Puts the fallback into the field when the test failed; counts the repairs.
 class Repairer {
  public:

@@ -353,6 +353,14 @@ void WriteAnnotationTail(TBinaryWriter& writer, const TAnnotationRecord& record)
 
 // ---- Graph records ----
 
+// The largest magnitude a number field of a record may hold: the dialogs accept up to 1.001*10^100.
+inline constexpr Extended MaxBound = 1.001E100L;
+// The longest formula text a graph takes.
+inline constexpr std::size_t MaxFormulaLength = 250;
+// The largest font size in points a font dialog offers; larger sizes would make text rendering
+// allocate without limit.
+inline constexpr std::int32_t MaxFontSize = 1638;
+
 // Copies the defaults of the record's kind from the settings into its sub-record: for kinds 0 to 3
 // the part after the formula(s), for kinds 4 and 5 the part after the formula and the relation or
 // orientation, for kind 6 the table options. Formulas, style and comment are left alone.

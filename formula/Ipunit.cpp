@@ -87,7 +87,6 @@ std::string UpCaseString(std::string_view text) {
 namespace {
 
 // The extended nearest to pi.
-constexpr Extended kPi = std::numbers::pi_v<Extended>;
 
 bool InSet(int kind, std::initializer_list<std::pair<int, int>> ranges) {
   for (auto [low, high] : ranges)
@@ -172,7 +171,7 @@ void TLexAnalysator::AnalyzeVars(std::string_view formula, std::string_view varN
       }
       if (kind == tkPi) {
         kind = tkNumber;
-        value = kPi;
+        value = Pi;
       }
       // An unknown run of letters is read again one letter at a time: XY is X and Y.
       if (kind == kUnrecognised && length > 1 && cls == 2) {
@@ -585,6 +584,17 @@ Extended RoundHalfAway(Extended x) {
   const Extended fraction = x - whole;
   if (x >= 0) return fraction >= 0.5L ? std::trunc(x + 1) : whole;
   return fraction <= -0.5L ? std::trunc(x - 1) : whole;
+}
+
+// Truncation, the fraction and the step to the next integer are exact, so no step rounds: a value with
+// a fraction lies below 2^63, where every integer and its neighbour are representable.
+Extended RoundHalfEven(Extended x) {
+  const Extended whole = std::trunc(x);
+  const Extended fraction = std::fabs(x - whole);
+  if (!(fraction >= 0.5L)) return whole;  // infinities (their fraction is NaN) and NaN too
+  const Extended away = x < 0 ? whole - 1 : whole + 1;
+  if (fraction > 0.5L) return away;
+  return std::fmod(whole, 2) == 0 ? whole : away;
 }
 
 // The mantissa and exponent are taken from the bits and put back the same way, and the rounding to an

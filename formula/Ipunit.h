@@ -225,6 +225,13 @@ Extended NormalizeNumberByText(Extended x);
 Extended RoundMantissa(Extended x);
 // Rounds to an integer, halves away from zero (2.5 gives 3, -2.5 gives -3).
 Extended RoundHalfAway(Extended x);
+// Rounds to an integer, halves to the even neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives -2), whatever
+// the processor's rounding mode; infinities and NaN come back unchanged.
+Extended RoundHalfEven(Extended x);
+// RoundHalfEven for a value known to round into the range of int (pixels, percentages).
+inline int RoundHalfEvenInt(Extended x) {
+  return static_cast<int>(RoundHalfEven(x));
+}
 // 10^n by repeated squaring; the reciprocal of 10^-n for negative n.
 Extended Power10(int n);
 // Seeds the generator of RANDOM; it is seeded from the clock when the program starts.

@@ -15,13 +15,9 @@
 #include "platform/StdCtrls.h"
 #include "platform/TextDraw.h"
 #include "platform/Theme.h"
+#include "platform/WinApi.h"
 
 namespace {
-
-// number * numerator / denominator, rounded half away from zero (positive values only here).
-int MulDiv(int number, int numerator, int denominator) {
-  return static_cast<int>((static_cast<std::int64_t>(number) * numerator + denominator / 2) / denominator);
-}
 
 // The average width of the 52 letters in the canvas's font and the font's height: the unit dialogs
 // are laid out in.
@@ -333,6 +329,15 @@ int ExtMessageDlgPosHelp(const std::string& msg, TMsgDlgType dlgType, TMsgDlgBut
 
 int ExtMessageDlg(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx) {
   return ExtMessageDlgPosHelp(msg, dlgType, buttons, helpCtx, -1, -1, std::string());
+}
+
+void ExtWarning(const std::string& msg) {
+  ExtMessageDlg(msg, mtWarning, {mbOK}, 0);
+}
+
+void ExtRefuseField(const std::string& msg, TWinControl* field) {
+  ExtWarning(msg);
+  if (field->CanFocus()) field->SetFocus();
 }
 
 int ExtMessageDlgPosVar(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx,

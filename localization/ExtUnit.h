@@ -45,6 +45,10 @@ int ExtMessageDlgPosHelp(const std::string& msg, TMsgDlgType dlgType, TMsgDlgBut
                          int x, int y, const std::string& helpFileName);
 // The common form: centred, the application's help file.
 int ExtMessageDlg(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx);
+// A warning with OK alone.
+void ExtWarning(const std::string& msg);
+// A warning about a field's input, after which the field has the focus (when it can take it).
+void ExtRefuseField(const std::string& msg, TWinControl* field);
 // As ExtMessageDlgPosHelp; afterwards x and y hold where the dialog was when it closed (moved there by
 // the user, or where it opened), so that a question asked again in a loop opens at the same place.
 // The hook leaves them unchanged.

@@ -15,13 +15,14 @@
 
 #include "platform/Dialogs.h"
 #include "platform/GuiApplication.h"
+#include "platform/QtText.h"
 #include "platform/WindowImpl.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TCommonDialogHook& Hook() {
+TCommonDialogHook& CommonDialogHookSlot() {
   static TCommonDialogHook hook;
   return hook;
 }
@@ -64,15 +65,6 @@ std::string CaseFreeMask(const std::string& mask) {
   return result;
 }
 
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToUtf8(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 // The window the dialog is modal to.
 QWidget* DialogParent() {
   return QApplication::activeWindow();
@@ -102,27 +94,27 @@ bool RunQtFileDialog(TCommonDialogData& data) {
   dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(!saving && data.Options.Contains(ofFileMustExist) ? QFileDialog::ExistingFile
                                                                        : QFileDialog::AnyFile);
-  if (!data.Title.empty()) dialog.setWindowTitle(FromUtf8(data.Title));
+  if (!data.Title.empty()) dialog.setWindowTitle(ToQString(data.Title));
 
   QStringList filters;
-  for (const TFileFilter& filter : data.Filters) filters << FromUtf8(FileFilterToQt(filter));
+  for (const TFileFilter& filter : data.Filters) filters << ToQString(FileFilterToQt(filter));
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
     const int index = data.FilterIndex >= 1 && data.FilterIndex <= filters.size() ? data.FilterIndex : 1;
     dialog.selectNameFilter(filters[index - 1]);
   }
-  dialog.setDirectory(FromUtf8(data.Folder));
+  dialog.setDirectory(ToQString(data.Folder));
   const std::string leaf = fs::path(data.FileName).filename().string();
-  if (!leaf.empty()) dialog.selectFile(FromUtf8(leaf));
+  if (!leaf.empty()) dialog.selectFile(ToQString(leaf));
 
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return false;
-  data.FileName = ToUtf8(files.first());
+  data.FileName = FromQString(files.first());
   // With the masks hidden the dialog names the chosen entry by its description alone.
   const QString selected = dialog.selectedNameFilter();
   for (qsizetype i = 0; i < filters.size(); ++i) {
-    const QString description = FromUtf8(data.Filters[static_cast<std::size_t>(i)].Description).trimmed();
+    const QString description = ToQString(data.Filters[static_cast<std::size_t>(i)].Description).trimmed();
     if (selected == filters[i] || selected == description) {
       data.FilterIndex = static_cast<int>(i) + 1;
       break;
@@ -157,7 +149,7 @@ bool RunQtFontDialog(TCommonDialogData& data) {
   QFontDialog::FontDialogOptions options = QFontDialog::DontUseNativeDialog;
   if (data.FontOptions.Contains(fdTrueTypeOnly)) options |= QFontDialog::ScalableFonts;
   dialog.setOptions(options);
-  QFont font(FromUtf8(SubstituteFontName(data.Font.Name)));
+  QFont font(ToQString(SubstituteFontName(data.Font.Name)));
   font.setPointSize(OfferedPointSize(data.Font));
   font.setBold((data.Font.Style & fsBold) != 0);
   font.setItalic((data.Font.Style & fsItalic) != 0);
@@ -173,12 +165,12 @@ bool RunQtFontDialog(TCommonDialogData& data) {
   if (chosen.strikeOut()) style |= fsStrikeOut;
   const int pointSize =
       chosen.pointSize() > 0 ? chosen.pointSize() : static_cast<int>(std::lround(chosen.pointSizeF()));
-  data.Font = FontDialogChoice(data.Font, ToUtf8(chosen.family()), pointSize, style);
+  data.Font = FontDialogChoice(data.Font, FromQString(chosen.family()), pointSize, style);
   return true;
 }
 
 bool RunDialog(TCommonDialogData& data) {
-  if (const TCommonDialogHook& hook = Hook()) return hook(data);
+  if (const TCommonDialogHook& hook = CommonDialogHookSlot()) return hook(data);
   switch (data.Kind) {
     case cdOpen:
     case cdSave:
@@ -271,7 +263,7 @@ void SetCommonDialogTranslator(std::function<std::string(const std::string& text
 }
 
 void SetCommonDialogHook(TCommonDialogHook hook) {
-  Hook() = std::move(hook);
+  CommonDialogHookSlot() = std::move(hook);
 }
 
 TCommonDialog::TCommonDialog(TComponent* owner) : TComponent(owner) {}

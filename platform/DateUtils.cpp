@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/QtText.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -49,21 +50,13 @@ std::int64_t DayNumber(TDateTime date) {
   return static_cast<std::int64_t>(whole);
 }
 
-QString ToQ(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string FromQ(const QString& text) {
-  return text.toUtf8().toStdString();
-}
-
 std::string& LocaleName() {
   static std::string name;
   return name;
 }
 
 QLocale DateLocale() {
-  return LocaleName().empty() ? QLocale::system() : QLocale(ToQ(LocaleName()));
+  return LocaleName().empty() ? QLocale::system() : QLocale(ToQString(LocaleName()));
 }
 
 // Qt numbers the days 1 Monday .. 7 Sunday.
@@ -119,23 +112,23 @@ int LocaleFirstDayOfWeek() {
 }
 
 std::string ShortDayName(int day) {
-  return FromQ(DateLocale().standaloneDayName(QtDay(day), QLocale::ShortFormat));
+  return FromQString(DateLocale().standaloneDayName(QtDay(day), QLocale::ShortFormat));
 }
 
 std::string LongDayName(int day) {
-  return FromQ(DateLocale().standaloneDayName(QtDay(day), QLocale::LongFormat));
+  return FromQString(DateLocale().standaloneDayName(QtDay(day), QLocale::LongFormat));
 }
 
 std::string ShortMonthName(int month) {
-  return FromQ(DateLocale().standaloneMonthName(month, QLocale::ShortFormat));
+  return FromQString(DateLocale().standaloneMonthName(month, QLocale::ShortFormat));
 }
 
 std::string LongMonthName(int month) {
-  return FromQ(DateLocale().standaloneMonthName(month, QLocale::LongFormat));
+  return FromQString(DateLocale().standaloneMonthName(month, QLocale::LongFormat));
 }
 
 std::string ShortDateFormat() {
-  std::string format = FromQ(DateLocale().dateFormat(QLocale::ShortFormat));
+  std::string format = FromQString(DateLocale().dateFormat(QLocale::ShortFormat));
   // A run of "y" shorter than four becomes "yyyy".
   std::string result;
   for (std::size_t i = 0; i < format.size();) {
@@ -154,12 +147,12 @@ std::string ShortDateFormat() {
 std::string DateToStr(TDateTime date) {
   int y, m, d;
   DecodeDate(date, y, m, d);
-  return FromQ(DateLocale().toString(QDate(y, m, d), ToQ(ShortDateFormat())));
+  return FromQString(DateLocale().toString(QDate(y, m, d), ToQString(ShortDateFormat())));
 }
 
 bool TryStrToDate(const std::string& text, TDateTime& date) {
   const QLocale locale = DateLocale();
-  const QString q = ToQ(text);
+  const QString q = ToQString(text);
   // Words and numbers, in order.
   std::vector<QString> numbers;
   std::vector<int> numberLengths;

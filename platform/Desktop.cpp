@@ -9,14 +9,14 @@
 
 namespace {
 
-TDesktopOpenHook& Hook() {
+TDesktopOpenHook& DesktopOpenHookSlot() {
   static TDesktopOpenHook hook;
   return hook;
 }
 
 bool Open(const QUrl& url) {
   if (!url.isValid()) return false;
-  if (Hook()) return Hook()(url.toString(QUrl::FullyEncoded).toStdString());
+  if (DesktopOpenHookSlot()) return DesktopOpenHookSlot()(url.toString(QUrl::FullyEncoded).toStdString());
   EnsureGuiApplication();
   return QDesktopServices::openUrl(url);
 }
@@ -37,5 +37,5 @@ bool OpenLocalFile(const std::string& path) {
 }
 
 void SetDesktopOpenHook(TDesktopOpenHook hook) {
-  Hook() = std::move(hook);
+  DesktopOpenHookSlot() = std::move(hook);
 }

@@ -38,7 +38,7 @@ const ButtonKind& Kind(TMsgDlgBtn button) {
   return kButtons[static_cast<std::size_t>(button)];
 }
 
-TMessageDlgHook& Hook() {
+TMessageDlgHook& MessageDlgHookSlot() {
   static TMessageDlgHook hook;
   return hook;
 }
@@ -198,7 +198,7 @@ TForm* CreateMessageDialog(const std::string& msg, TMsgDlgType type, TMsgDlgButt
 
 int MessageDlgCaptioned(const std::string& msg, const std::string& caption, TMsgDlgType type,
                         TMsgDlgButtons buttons, int helpCtx) {
-  if (const TMessageDlgHook& hook = Hook()) return hook(msg, type, buttons, helpCtx);
+  if (const TMessageDlgHook& hook = MessageDlgHookSlot()) return hook(msg, type, buttons, helpCtx);
   TForm* form = CreateMessageDialog(msg, type, buttons);
   TGuardedPtr<TForm> guard(form);
   int result = mrCancel;
@@ -212,9 +212,9 @@ int MessageDlgCaptioned(const std::string& msg, const std::string& caption, TMsg
 }
 
 void SetMessageDlgHook(TMessageDlgHook hook) {
-  Hook() = std::move(hook);
+  MessageDlgHookSlot() = std::move(hook);
 }
 
 const TMessageDlgHook& MessageDlgHook() {
-  return Hook();
+  return MessageDlgHookSlot();
 }

@@ -31,12 +31,6 @@ void BevelColors(TBevelCut bevel, TColor color, TColor& top, TColor& bottom) {
   }
 }
 
-void FillColor(TCanvas& canvas, const TRect& rect, TColor color) {
-  canvas.Brush().SetColor(color);
-  canvas.Brush().SetStyle(bsSolid);
-  canvas.FillRect(rect);
-}
-
 }  // namespace
 
 bool LoadSystemIcon(TBitmap& bitmap, int icon, TColor background) {
@@ -187,7 +181,7 @@ void TCustomPanel::Paint() {
   TCanvas& canvas = Canvas();
   // The client area starts inside the border: the frame's corner lies BorderWidth pixels before it.
   TRect rect = PaintFrame(canvas, TPoint{-BorderWidth(), -BorderWidth()});
-  FillColor(canvas, rect, Color());
+  canvas.FillColor(rect, Color());
   if (!FShowCaption || Caption().empty()) return;
   canvas.SetBkMode(bkTransparent);
   canvas.Font().Assign(&Font());
@@ -255,20 +249,20 @@ void TBevel::Paint() {
       break;
     }
     case bsTopLine:
-      FillColor(canvas, TRect{0, 0, w, 1}, first);
-      FillColor(canvas, TRect{0, 1, w, 2}, second);
+      canvas.FillColor(TRect{0, 0, w, 1}, first);
+      canvas.FillColor(TRect{0, 1, w, 2}, second);
       break;
     case bsBottomLine:
-      FillColor(canvas, TRect{0, h - 2, w, h - 1}, first);
-      FillColor(canvas, TRect{0, h - 1, w, h}, second);
+      canvas.FillColor(TRect{0, h - 2, w, h - 1}, first);
+      canvas.FillColor(TRect{0, h - 1, w, h}, second);
       break;
     case bsLeftLine:
-      FillColor(canvas, TRect{0, 0, 1, h}, first);
-      FillColor(canvas, TRect{1, 0, 2, h}, second);
+      canvas.FillColor(TRect{0, 0, 1, h}, first);
+      canvas.FillColor(TRect{1, 0, 2, h}, second);
       break;
     case bsRightLine:
-      FillColor(canvas, TRect{w - 2, 0, w - 1, h}, first);
-      FillColor(canvas, TRect{w - 1, 0, w, h}, second);
+      canvas.FillColor(TRect{w - 2, 0, w - 1, h}, first);
+      canvas.FillColor(TRect{w - 1, 0, w, h}, second);
       break;
     case bsSpacer:
       break;
@@ -523,7 +517,7 @@ TControl* TSplitter::ResizeControl() const {
 
 void TSplitter::Paint() {
   TCanvas& canvas = Canvas();
-  FillColor(canvas, ClientRect(), Color());
+  canvas.FillColor(ClientRect(), Color());
 }
 
 void TSplitter::DrawLine() {

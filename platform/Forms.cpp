@@ -11,6 +11,7 @@
 
 #include "platform/ActnList.h"
 #include "platform/Restore.h"
+#include "platform/TextDraw.h"
 #include "platform/Theme.h"
 #include "platform/WindowImpl.h"
 
@@ -190,23 +191,6 @@ TRect MDIChildInsets() {
   const int frame = probe.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &probe);
   const int title = probe.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &probe);
   return TRect{frame, title, frame, frame};
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  lines.push_back(line);
-  return lines;
 }
 
 }  // namespace
@@ -1210,7 +1194,7 @@ TRect THintWindow::CalcHintRect(int maxWidth, const std::string& hint) {
   canvas.Font().Assign(&Font());
   int width = 0;
   int height = 0;
-  for (const std::string& line : SplitLines(hint)) {
+  for (const std::string_view line : SplitLines(hint)) {
     const TSize size = canvas.TextExtent(line.empty() ? " " : line);
     width = std::max(width, size.cx);
     height += size.cy;
@@ -1246,7 +1230,7 @@ void THintWindow::Paint() {
   canvas.Font().Assign(&Font());
   canvas.Brush().SetStyle(bsClear);
   int y = 1;
-  for (const std::string& line : SplitLines(Caption())) {
+  for (const std::string_view line : SplitLines(Caption())) {
     canvas.TextOut(3, y, line);
     y += canvas.TextHeight(line.empty() ? " " : line);
   }

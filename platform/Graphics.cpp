@@ -11,6 +11,7 @@
 #include "platform/BmpCodec.h"
 #include "platform/GuiApplication.h"
 #include "platform/PainterTarget.h"
+#include "platform/WinApi.h"
 
 namespace {
 
@@ -42,17 +43,6 @@ constexpr std::array<TColor, 25> kSystemColors = {
     RGBColor(0, 0, 0),        // tooltip text
     RGBColor(255, 255, 225),  // tooltip background
 };
-
-// Rounds a * b / c to the nearest integer, halves away from zero, without overflow.
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return 0;
-  const std::int64_t product = static_cast<std::int64_t>(a) * b;
-  const std::int64_t half = (c > 0 ? c : -c) / 2;
-  const bool negative = (product < 0) != (c < 0);
-  const std::int64_t magnitude = ((product < 0 ? -product : product) + half) / (c > 0 ? c : -c);
-  const std::int64_t result = negative ? -magnitude : magnitude;
-  return static_cast<int>(std::clamp<std::int64_t>(result, INT32_MIN, INT32_MAX));
-}
 
 bool SameTextAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -342,6 +332,14 @@ void TCanvas::FillRects(std::span<const TRect> rects) {
   FTarget->FillRects(state, normalized);
 }
 
+void TCanvas::FillColor(const TRect& rect, TColor color) {
+  if (rect.IsEmpty()) return;
+  const TBrushData saved = FBrush.Data();
+  FBrush.SetData(TBrushData{color, bsSolid});
+  FillRect(rect);
+  FBrush.SetData(saved);
+}
+
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   if (!FTarget) return;
   const TDrawState state = State(true);
@@ -412,23 +410,14 @@ void TCanvas::Draw(int x, int y, TBitmap& bitmap) {
 
 namespace {
 
-// Fills a rectangle in a colour, keeping the canvas's brush.
-void FillColor(TCanvas& canvas, const TRect& r, TColor color) {
-  if (r.IsEmpty()) return;
-  const TBrushData saved = canvas.Brush().Data();
-  canvas.Brush().SetData(TBrushData{color, bsSolid});
-  canvas.FillRect(r);
-  canvas.Brush().SetData(saved);
-}
-
 // Draws one line of an edge: top and left in the first colour, bottom and right in the second
 // (which wins the corners it shares with the first).
 void EdgeLine(TCanvas& canvas, const TRect& r, unsigned flags, TColor topLeft, TColor bottomRight) {
   if (r.IsEmpty()) return;
-  if (flags & BF_TOP) FillColor(canvas, TRect{r.Left, r.Top, r.Right, r.Top + 1}, topLeft);
-  if (flags & BF_LEFT) FillColor(canvas, TRect{r.Left, r.Top, r.Left + 1, r.Bottom}, topLeft);
-  if (flags & BF_BOTTOM) FillColor(canvas, TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomRight);
-  if (flags & BF_RIGHT) FillColor(canvas, TRect{r.Right - 1, r.Top, r.Right, r.Bottom}, bottomRight);
+  if (flags & BF_TOP) canvas.FillColor(TRect{r.Left, r.Top, r.Right, r.Top + 1}, topLeft);
+  if (flags & BF_LEFT) canvas.FillColor(TRect{r.Left, r.Top, r.Left + 1, r.Bottom}, topLeft);
+  if (flags & BF_BOTTOM) canvas.FillColor(TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomRight);
+  if (flags & BF_RIGHT) canvas.FillColor(TRect{r.Right - 1, r.Top, r.Right, r.Bottom}, bottomRight);
 }
 
 void Shrink(TRect& r, unsigned flags) {
@@ -477,17 +466,17 @@ void DrawEdge(TCanvas& canvas, TRect& rect, unsigned edge, unsigned flags) {
     EdgeLine(canvas, r, flags, tl, br);
     Shrink(r, flags);
   }
-  if (flags & BF_MIDDLE) FillColor(canvas, r, clBtnFace);
+  if (flags & BF_MIDDLE) canvas.FillColor(r, clBtnFace);
   if (flags & BF_ADJUST) rect = r;
 }
 
 void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, int width) {
   for (int i = 0; i < width && !rect.IsEmpty(); ++i) {
     const TRect r = rect;
-    FillColor(canvas, TRect{r.Left, r.Top, r.Right - 1, r.Top + 1}, topColor);
-    FillColor(canvas, TRect{r.Left, r.Top, r.Left + 1, r.Bottom - 1}, topColor);
-    FillColor(canvas, TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomColor);
-    FillColor(canvas, TRect{r.Right - 1, r.Top, r.Right, r.Bottom}, bottomColor);
+    canvas.FillColor(TRect{r.Left, r.Top, r.Right - 1, r.Top + 1}, topColor);
+    canvas.FillColor(TRect{r.Left, r.Top, r.Left + 1, r.Bottom - 1}, topColor);
+    canvas.FillColor(TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomColor);
+    canvas.FillColor(TRect{r.Right - 1, r.Top, r.Right, r.Bottom}, bottomColor);
     rect = TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
   }
 }

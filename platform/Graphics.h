@@ -379,6 +379,9 @@ class TCanvas : public TPersistent {
   // FillRect of each rectangle in turn, in one call to the surface: a shape made of many rectangles
   // (a region painted cell by cell) is filled at the cost of its pixels. Nothing for an empty list.
   void FillRects(std::span<const TRect> rects);
+  // Fills the rectangle in a solid colour and keeps the brush as it was; an empty rectangle is left
+  // alone.
+  void FillColor(const TRect& rect, TColor color);
   void TextOut(int x, int y, std::string_view text);
   TSize TextExtent(std::string_view text) const;
   int TextWidth(std::string_view text) const { return TextExtent(text).cx; }

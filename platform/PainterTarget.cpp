@@ -15,6 +15,7 @@
 
 #include "platform/GuiApplication.h"
 #include "platform/LinePixels.h"
+#include "platform/QtText.h"
 
 namespace {
 
@@ -37,10 +38,6 @@ const std::vector<int>& DashLengths(TPenStyle style) {
     default:
       return solid;
   }
-}
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QPolygon ToQPolygon(std::span<const TPoint> points) {

@@ -19,18 +19,11 @@
 #include <algorithm>
 
 #include "platform/Forms.h"
+#include "platform/QtText.h"
 #include "platform/TextDraw.h"
 #include "platform/WindowImpl.h"
 
 namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string S(const QString& text) {
-  return text.toStdString();
-}
 
 QWidget* NativeOf(const TWinControl* control) {
   if (!control->HandleAllocated()) return nullptr;
@@ -384,15 +377,15 @@ void TCustomEdit::ApplyNative() {
 }
 
 std::string TCustomEdit::NativeText() const {
-  if (auto* line = qobject_cast<QLineEdit*>(Native())) return S(line->text());
+  if (auto* line = qobject_cast<QLineEdit*>(Native())) return FromQString(line->text());
   return FTextCache;
 }
 
 void TCustomEdit::SetNativeText(const std::string& text) {
   if (auto* line = qobject_cast<QLineEdit*>(Native())) {
     // The program's text is valid whatever its length.
-    if (TLengthValidator* validator = ValidatorOf(line)) validator->Current = Chars(Q(text));
-    line->setText(Q(text));
+    if (TLengthValidator* validator = ValidatorOf(line)) validator->Current = Chars(ToQString(text));
+    line->setText(ToQString(text));
   }
 }
 
@@ -520,20 +513,20 @@ void TCustomEdit::SetSelLength(int value) {
 }
 
 std::string TCustomEdit::SelText() const {
-  if (auto* line = qobject_cast<QLineEdit*>(Native())) return S(line->selectedText());
+  if (auto* line = qobject_cast<QLineEdit*>(Native())) return FromQString(line->selectedText());
   if (auto* area = qobject_cast<QPlainTextEdit*>(Native())) {
     QString text = area->textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    return S(text);
+    return FromQString(text);
   }
   return std::string();
 }
 
 void TCustomEdit::SetSelText(const std::string& value) {
   if (auto* line = qobject_cast<QLineEdit*>(Native())) {
-    line->insert(Q(value));
+    line->insert(ToQString(value));
   } else if (auto* area = qobject_cast<QPlainTextEdit*>(Native())) {
-    QString text = Q(value);
+    QString text = ToQString(value);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     area->insertPlainText(text);
   } else {
@@ -799,14 +792,14 @@ std::string TCustomMemo::NativeText() const {
   if (auto* area = qobject_cast<QPlainTextEdit*>(Native())) {
     QString text = area->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return S(text);
+    return FromQString(text);
   }
   return TCustomEdit::NativeText();
 }
 
 void TCustomMemo::SetNativeText(const std::string& text) {
   if (auto* area = qobject_cast<QPlainTextEdit*>(Native())) {
-    QString plain = Q(text);
+    QString plain = ToQString(text);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     FSettingTextMemo = true;
@@ -868,7 +861,7 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
 }
 
 void TButton::WindowCreated() {
-  auto* button = new QPushButton(Q(Caption()));
+  auto* button = new QPushButton(ToQString(Caption()));
   button->setAutoDefault(false);
   button->setDefault(FDefault);
   button->setFocusPolicy(Qt::StrongFocus);
@@ -912,7 +905,7 @@ void TButton::Dispatch(TMessage& message) {
       }
       break;
     case CM_TEXTCHANGED:
-      if (auto* button = qobject_cast<QPushButton*>(NativeOf(this))) button->setText(Q(Caption()));
+      if (auto* button = qobject_cast<QPushButton*>(NativeOf(this))) button->setText(ToQString(Caption()));
       return;
     default:
       break;
@@ -930,7 +923,7 @@ TCustomCheckBox::TCustomCheckBox(TComponent* owner) : TWinControl(owner) {
 }
 
 void TCustomCheckBox::WindowCreated() {
-  auto* box = new TWholeButton<QCheckBox>(Q(Caption()));
+  auto* box = new TWholeButton<QCheckBox>(ToQString(Caption()));
   box->setTristate(FAllowGrayed);
   box->setCheckState(FState == cbChecked  ? Qt::Checked
                      : FState == cbGrayed ? Qt::PartiallyChecked
@@ -1000,7 +993,7 @@ void TCustomCheckBox::Dispatch(TMessage& message) {
       }
       break;
     case CM_TEXTCHANGED:
-      if (auto* box = qobject_cast<QCheckBox*>(NativeOf(this))) box->setText(Q(Caption()));
+      if (auto* box = qobject_cast<QCheckBox*>(NativeOf(this))) box->setText(ToQString(Caption()));
       return;
     default:
       break;
@@ -1017,7 +1010,7 @@ TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
 }
 
 void TRadioButton::WindowCreated() {
-  auto* button = new TWholeButton<QRadioButton>(Q(Caption()));
+  auto* button = new TWholeButton<QRadioButton>(ToQString(Caption()));
   button->setAutoExclusive(false);
   button->setChecked(FChecked);
   button->setLayoutDirection(FAlignment == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
@@ -1069,7 +1062,7 @@ void TRadioButton::Dispatch(TMessage& message) {
       }
       break;
     case CM_TEXTCHANGED:
-      if (auto* button = qobject_cast<QRadioButton*>(NativeOf(this))) button->setText(Q(Caption()));
+      if (auto* button = qobject_cast<QRadioButton*>(NativeOf(this))) button->setText(ToQString(Caption()));
       return;
     default:
       break;
@@ -1389,8 +1382,8 @@ void TCustomComboBox::WindowCreated() {
   if (combo->isEditable() && FItemIndex < 0) {
     FSettingText = true;
     if (QLineEdit* line = combo->lineEdit())
-      if (auto* validator = ValidatorOf(line)) validator->Current = Chars(Q(text));
-    combo->setEditText(Q(text));
+      if (auto* validator = ValidatorOf(line)) validator->Current = Chars(ToQString(text));
+    combo->setEditText(ToQString(text));
     FSettingText = false;
   }
 }
@@ -1409,7 +1402,7 @@ void TCustomComboBox::ApplyItems() {
   {
     QSignalBlocker block(combo);
     combo->clear();
-    for (const TItemStrings::TItem& item : FItems->List) combo->addItem(Q(item.Text));
+    for (const TItemStrings::TItem& item : FItems->List) combo->addItem(ToQString(item.Text));
     combo->setCurrentIndex(FItemIndex);
     // Clearing or refilling the list keeps the text typed in the field.
     if (editable && FItemIndex < 0) combo->setEditText(text);
@@ -1488,7 +1481,7 @@ void TCustomComboBox::SetDroppedDown(bool value) {
 
 const std::string& TCustomComboBox::GetTextValue() const {
   if (auto* combo = qobject_cast<QComboBox*>(NativeOf(this))) {
-    FTextCache = S(combo->currentText());
+    FTextCache = FromQString(combo->currentText());
     return FTextCache;
   }
   return TControl::GetTextValue();
@@ -1546,8 +1539,8 @@ void TCustomComboBox::Dispatch(TMessage& message) {
         if (combo->isEditable()) {
           combo->setCurrentIndex(index);
           if (QLineEdit* line = combo->lineEdit())
-            if (auto* validator = ValidatorOf(line)) validator->Current = Chars(Q(value));
-          combo->setEditText(Q(value));
+            if (auto* validator = ValidatorOf(line)) validator->Current = Chars(ToQString(value));
+          combo->setEditText(ToQString(value));
         } else {
           combo->setCurrentIndex(FItems->IndexOf(value));
         }
@@ -1689,7 +1682,7 @@ void TCustomListBox::ApplyItems() {
     QSignalBlocker block(list);
     list->clear();
     for (const TItemStrings::TItem& entry : FItems->List) {
-      auto* item = new QListWidgetItem(FStyle == lbStandard ? Q(entry.Text) : QString(), list);
+      auto* item = new QListWidgetItem(FStyle == lbStandard ? ToQString(entry.Text) : QString(), list);
       Qt::ItemFlags flags = Qt::ItemIsSelectable;
       if (entry.Enabled) flags |= Qt::ItemIsEnabled;
       if (HasChecks()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Paths.h"
+#include "platform/QtText.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ bool IsAscii(std::string_view text) {
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
-}
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string FromQString(const QString& text) {
-  return text.toUtf8().toStdString();
 }
 
 // Code points of the bytes 0x80..0xBF of Windows-1251; 0xC0..0xFF are U+0410..U+044F.

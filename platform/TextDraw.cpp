@@ -36,21 +36,17 @@ TLine RemovePrefixes(std::string_view text) {
   return line;
 }
 
-// Splits at line breaks (CR LF, LF or CR); offsets of underlined characters follow their line.
-std::vector<TLine> SplitLines(const TLine& whole) {
-  std::vector<TLine> lines(1);
+// Splits at line breaks; offsets of underlined characters follow their line.
+std::vector<TLine> SplitUnderlinedLines(const TLine& whole) {
+  std::vector<TLine> lines;
   std::size_t mark = 0;
-  for (std::size_t i = 0; i < whole.Text.size(); ++i) {
-    const char c = whole.Text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < whole.Text.size() && whole.Text[i + 1] == '\n') ++i;
-      lines.emplace_back();
-      continue;
-    }
-    while (mark < whole.Underlined.size() && whole.Underlined[mark] < i) ++mark;
-    if (mark < whole.Underlined.size() && whole.Underlined[mark] == i)
-      lines.back().Underlined.push_back(lines.back().Text.size());
-    lines.back().Text += c;
+  for (const std::string_view text : SplitLines(whole.Text)) {
+    const auto offset = static_cast<std::size_t>(text.data() - whole.Text.data());
+    TLine& line = lines.emplace_back();
+    line.Text = std::string(text);
+    while (mark < whole.Underlined.size() && whole.Underlined[mark] < offset) ++mark;
+    for (; mark < whole.Underlined.size() && whole.Underlined[mark] < offset + text.size(); ++mark)
+      line.Underlined.push_back(whole.Underlined[mark] - offset);
   }
   return lines;
 }
@@ -106,6 +102,19 @@ void AddEllipsis(const TCanvas& canvas, TLine& line, int width) {
 
 }  // namespace
 
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
 int DrawText(TCanvas& canvas, std::string_view text, TRect& rect, unsigned format, std::string* shown) {
   TLine whole;
   if (format & DT_NOPREFIX)
@@ -119,7 +128,7 @@ int DrawText(TCanvas& canvas, std::string_view text, TRect& rect, unsigned forma
     std::replace(whole.Text.begin(), whole.Text.end(), '\n', ' ');
     lines.push_back(whole);
   } else {
-    lines = SplitLines(whole);
+    lines = SplitUnderlinedLines(whole);
   }
   const int width = rect.Width();
   if (format & DT_WORDBREAK) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Graphics.h"
 #include "platform/Types.h"
@@ -23,6 +24,10 @@ enum : unsigned {
   DT_NOPREFIX = 0x00800,  // "&" is shown as it is
   DT_END_ELLIPSIS = 0x08000,
 };
+
+// The lines of a text, split at each line break (CR LF, LF or CR), as views into it; a text without
+// a break is one line, an empty one included.
+std::vector<std::string_view> SplitLines(std::string_view text);
 
 // Draws the text in the rectangle with the canvas's font; the background behind the text is filled
 // as TextOut fills it (opaque mode). Lines break at line breaks (not with DT_SINGLELINE) and, with

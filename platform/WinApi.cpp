@@ -170,8 +170,8 @@ void SetLastRetrieved(const TQueuedMessage& q) {
   s.LastMessagePos = q.Msg.pt;
 }
 
-TTimer* FindTimer(HWND hwnd, UINT_PTR id) {
-  for (TTimer& timer : State().Timers)
+TWindowTimer* FindTimer(HWND hwnd, UINT_PTR id) {
+  for (TWindowTimer& timer : State().Timers)
     if (timer.Window == hwnd && timer.Id == id) return &timer;
   return nullptr;
 }
@@ -181,14 +181,14 @@ void RearmTimers() {
   if (s.Timers.empty() || s.TestClock) return;
   const std::uint32_t now = GetTickCount();
   std::uint32_t next = 0xFFFFFFFF;
-  for (const TTimer& timer : s.Timers) {
+  for (const TWindowTimer& timer : s.Timers) {
     const std::int32_t left = static_cast<std::int32_t>(timer.Due - now);
     next = std::min<std::uint32_t>(next, left > 0 ? static_cast<std::uint32_t>(left) : 0);
   }
   ArmTimer(next);
 }
 
-bool TimerDue(const TTimer& timer, std::uint32_t now) {
+bool TimerDue(const TWindowTimer& timer, std::uint32_t now) {
   return static_cast<std::int32_t>(now - timer.Due) >= 0;
 }
 
@@ -212,8 +212,8 @@ bool Take(TMsg& out, HWND hwnd, UINT first, UINT last, bool remove) {
   }
   if ((first == 0 && last == 0) || (first <= WM_TIMER && WM_TIMER <= last)) {
     const std::uint32_t now = GetTickCount();
-    TTimer* due = nullptr;
-    for (TTimer& timer : s.Timers) {
+    TWindowTimer* due = nullptr;
+    for (TWindowTimer& timer : s.Timers) {
       if (hwnd && timer.Window != hwnd) continue;
       if (!TimerDue(timer, now)) continue;
       if (!due || static_cast<std::int32_t>(timer.Due - due->Due) < 0) due = &timer;
@@ -615,7 +615,7 @@ void AdvanceTestClock(std::uint32_t milliseconds) {
   for (int guard = 0; guard < 1000000; ++guard) {
     std::uint32_t next = target;
     bool any = false;
-    for (const TTimer& timer : s.Timers) {
+    for (const TWindowTimer& timer : s.Timers) {
       const std::int32_t ahead = static_cast<std::int32_t>(timer.Due - s.TestTime);
       const std::uint32_t due = ahead > 0 ? timer.Due : s.TestTime;
       if (static_cast<std::int32_t>(due - next) <= 0) {
@@ -636,10 +636,10 @@ bool DispatchDueTimers() {
   TLayerState& s = State();
   const std::uint32_t now = GetTickCount();
   std::vector<std::pair<HWND, UINT_PTR>> due;
-  for (const TTimer& timer : s.Timers)
+  for (const TWindowTimer& timer : s.Timers)
     if (TimerDue(timer, now)) due.emplace_back(timer.Window, timer.Id);
   for (const auto& [window, id] : due) {
-    TTimer* timer = FindTimer(window, id);
+    TWindowTimer* timer = FindTimer(window, id);
     if (!timer || !TimerDue(*timer, now)) continue;
     timer->Due = now + std::max<UINT>(timer->Interval, 1);
     const TMsg msg{window, WM_TIMER, id, timer->Proc ? 1 : 0, now, s.CursorPos};
@@ -723,14 +723,14 @@ void WaitMessage() {
   TLayerState& s = State();
   if (!s.Queue.empty()) return;
   const std::uint32_t now = GetTickCount();
-  for (const TTimer& timer : s.Timers)
+  for (const TWindowTimer& timer : s.Timers)
     if (TimerDue(timer, now)) return;
   if (s.TestClock) {
     // Nothing can arrive from outside in a test: the time jumps to the next timer.
     if (s.Timers.empty())
       throw ELoopStalled("The message loop waits, but nothing is queued and no timer runs");
     std::uint32_t next = s.Timers.front().Due;
-    for (const TTimer& timer : s.Timers)
+    for (const TWindowTimer& timer : s.Timers)
       if (static_cast<std::int32_t>(timer.Due - next) < 0) next = timer.Due;
     if (static_cast<std::int32_t>(next - s.TestTime) > 0) s.TestTime = next;
     return;
@@ -848,7 +848,7 @@ LRESULT DispatchMessage(const TMsg& msg) {
     return 0;
   }
   if (msg.message == WM_TIMER && msg.lParam != 0) {
-    TTimer* timer = FindTimer(msg.hwnd, msg.wParam);
+    TWindowTimer* timer = FindTimer(msg.hwnd, msg.wParam);
     if (timer && timer->Proc) {
       const TIMERPROC proc = timer->Proc;
       Guarded(nullptr, [&] { proc(msg.hwnd, WM_TIMER, msg.wParam, GetTickCount()); });
@@ -1774,9 +1774,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   EnsureLayer();
   TLayerState& s = State();
   if (!hwnd && (id == 0 || !FindTimer(0, id))) id = ++s.NextThreadTimer;
-  TTimer* timer = FindTimer(hwnd, id);
+  TWindowTimer* timer = FindTimer(hwnd, id);
   if (!timer) {
-    s.Timers.push_back(TTimer{hwnd, id, 0, nullptr, 0});
+    s.Timers.push_back(TWindowTimer{hwnd, id, 0, nullptr, 0});
     timer = &s.Timers.back();
   }
   timer->Interval = std::max<UINT>(elapse, 1);
@@ -1789,7 +1789,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
 bool KillTimer(HWND hwnd, UINT_PTR id) {
   TLayerState& s = State();
   const auto count = s.Timers.size();
-  std::erase_if(s.Timers, [&](const TTimer& t) { return t.Window == hwnd && t.Id == id; });
+  std::erase_if(s.Timers, [&](const TWindowTimer& t) { return t.Window == hwnd && t.Id == id; });
   // A WM_TIMER of the timer that was already taken from the queue is not undone; none is queued.
   return s.Timers.size() != count;
 }
@@ -1940,6 +1940,20 @@ HCURSOR GetCursor() {
 
 void MessageBeep(UINT /*type*/) {
   if (QGuiApplication::instance() && !OffscreenPlatform()) QApplication::beep();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arithmetic
+
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  // The magnitudes fit: |a * b| <= 2^62, and half of |c| added to it stays below 2^63.
+  const std::int64_t product = static_cast<std::int64_t>(a) * b;
+  const std::int64_t divisor = c < 0 ? -static_cast<std::int64_t>(c) : c;
+  const std::int64_t magnitude = ((product < 0 ? -product : product) + divisor / 2) / divisor;
+  const std::int64_t quotient = (product < 0) != (c < 0) ? -magnitude : magnitude;
+  if (quotient < INT32_MIN || quotient > INT32_MAX) return -1;
+  return static_cast<int>(quotient);
 }
 
 namespace winlayer {

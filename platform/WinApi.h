@@ -277,6 +277,13 @@ HCURSOR GetCursor();
 void MessageBeep(UINT type);
 
 // ---------------------------------------------------------------------------------------------
+// Arithmetic
+
+// a * b / c through a 64-bit product, rounded to the nearest integer, halves away from zero; -1 when
+// c is 0 or the quotient lies outside the range of int.
+int MulDiv(int a, int b, int c);
+
+// ---------------------------------------------------------------------------------------------
 // Window menus
 
 // A window's menu of system commands (restore, move, size, minimise, maximise, close), read entry by

@@ -778,7 +778,7 @@ void DestroyWindowRecord(HWND handle) {
   }
   if (state.LastActive == handle) state.LastActive = 0;
   if (state.MouseWindow == handle) state.MouseWindow = 0;
-  std::erase_if(state.Timers, [handle](const TTimer& t) { return t.Window == handle; });
+  std::erase_if(state.Timers, [handle](const TWindowTimer& t) { return t.Window == handle; });
   SendMessage(handle, WM_DESTROY);
   SendMessage(handle, WM_NCDESTROY);
   r = Record(handle);

@@ -271,7 +271,7 @@ struct TQueuedMessage {
   std::shared_ptr<const std::array<std::uint8_t, 256>> Keys;
 };
 
-struct TTimer {
+struct TWindowTimer {
   HWND Window = 0;
   UINT_PTR Id = 0;
   UINT Interval = 0;
@@ -299,7 +299,7 @@ struct TLayerState {
   std::vector<std::unique_ptr<TWindowRecord>> Records;  // index: (handle - 0x10000) / 4
   std::vector<HWND> TopLevels;                          // front to back
   std::deque<TQueuedMessage> Queue;
-  std::vector<TTimer> Timers;
+  std::vector<TWindowTimer> Timers;
   UINT_PTR NextThreadTimer = 0x7F00;
   std::vector<THook> Hooks;  // most recent first
   HHOOK NextHook = 1;

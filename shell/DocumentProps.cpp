@@ -25,10 +25,6 @@ namespace {
 constexpr int PanelWidth = 330;
 constexpr int PanelHeight = 310;
 
-std::string NumberText(Extended value) {
-  return FormatNumber(value);
-}
-
 // A byte flag as a check box shows it.
 bool Flag(Byte value) {
   return value != 0;
@@ -527,19 +523,19 @@ void TDocPropsForm::PropsTreeViewChange(TObject* /*sender*/, TTreeNode* node) {
 
 void TDocPropsForm::LoadProps() {
   const TDocPropsRecord& p = CurrentDocProps;
-  MinXEdit->SetText(NumberText(p.MinX));
-  MaxXEdit->SetText(NumberText(p.MaxX));
-  MinYEdit->SetText(NumberText(p.MinY));
-  MaxYEdit->SetText(NumberText(p.MaxY));
+  MinXEdit->SetText(FormatNumber(p.MinX));
+  MaxXEdit->SetText(FormatNumber(p.MaxX));
+  MinYEdit->SetText(FormatNumber(p.MinY));
+  MaxYEdit->SetText(FormatNumber(p.MaxY));
   StepsNumEdit->SetText(IntToStr(p.StepsNum));
   MaxGapEdit->SetText(IntToStr(p.MaxGap));
   PointsAlignCheckBox->SetChecked(Flag(p.PointsAlign));
-  CoeffXEdit->SetText(NumberText(p.CoeffX));
-  CoeffYEdit->SetText(NumberText(p.CoeffY));
+  CoeffXEdit->SetText(FormatNumber(p.CoeffX));
+  CoeffYEdit->SetText(FormatNumber(p.CoeffY));
   LogXCheckBox->SetChecked(Flag(p.LogX));
-  LogXEdit->SetText(NumberText(p.LogBaseX));
+  LogXEdit->SetText(FormatNumber(p.LogBaseX));
   LogYCheckBox->SetChecked(Flag(p.LogY));
-  LogYEdit->SetText(NumberText(p.LogBaseY));
+  LogYEdit->SetText(FormatNumber(p.LogBaseY));
 
   BoxedRadioButton->SetChecked(Flag(p.BoxedAxes));
   CrossedRadioButton->SetChecked(!Flag(p.BoxedAxes));
@@ -569,13 +565,13 @@ void TDocPropsForm::LoadProps() {
   NumLinesXCheckBox->SetChecked(Flag(p.TicksXShown));
   AxesColXRadioButton->SetChecked(Flag(p.TicksXColAsAxis));
   NewXColRadioButton->SetChecked(!Flag(p.TicksXColAsAxis));
-  NumLinesXStepEdit->SetText(NumberText(p.TickStepX));
+  NumLinesXStepEdit->SetText(FormatNumber(p.TickStepX));
   ShowColor(ColorXNumLineComboBox, p.TickColorX);
   LengthXSpinEdit->SetValue(std::clamp(p.TickLengthX, 1, 10));
   NumLinesYCheckBox->SetChecked(Flag(p.TicksYShown));
   AxesColYRadioButton->SetChecked(Flag(p.TicksYColAsAxis));
   NewYColRadioButton->SetChecked(!Flag(p.TicksYColAsAxis));
-  NumLinesYStepEdit->SetText(NumberText(p.TickStepY));
+  NumLinesYStepEdit->SetText(FormatNumber(p.TickStepY));
   ShowColor(ColorYNumLineComboBox, p.TickColorY);
   LengthYSpinEdit->SetValue(std::clamp(p.TickLengthY, 1, 10));
 
@@ -583,12 +579,12 @@ void TDocPropsForm::LoadProps() {
   NumsXCheckBox->SetChecked(Flag(p.NumsXShown));
   NumsXColAsAxisCheckBox->SetChecked(Flag(p.NumsXColAsAxis));
   NumsXDirectCheckBox->SetChecked(!Flag(p.NumsXBelow));
-  NumsXStepEdit->SetText(NumberText(p.NumStepX));
+  NumsXStepEdit->SetText(FormatNumber(p.NumStepX));
   AddNameXEdit->SetText(p.AddNameX.Text());
   NumsYCheckBox->SetChecked(Flag(p.NumsYShown));
   NumsYColAsAxisCheckBox->SetChecked(Flag(p.NumsYColAsAxis));
   NumsYDirectCheckBox->SetChecked(Flag(p.NumsYLeft));
-  NumsYStepEdit->SetText(NumberText(p.NumStepY));
+  NumsYStepEdit->SetText(FormatNumber(p.NumStepY));
   AddNameYEdit->SetText(p.AddNameY.Text());
 
   TopTitleCheckBox->SetChecked(Flag(p.TopTitle.Shown));
@@ -609,22 +605,22 @@ void TDocPropsForm::LoadProps() {
   LegendRightRadioButton->SetChecked(position == 2);
 
   DrawHorLinesBox->SetChecked(Flag(p.HorLinesShown));
-  StepHorEdit->SetText(NumberText(p.HorLinesStep));
+  StepHorEdit->SetText(FormatNumber(p.HorLinesStep));
   LineComboBox1->SetClampedIndex(p.HorLinesStyle);
   LineWidthComboBox1->SetClampedIndex(WidthIndex(p.HorLinesWidth));
   ShowColor(ColorComboBox1, p.HorLinesColor);
   DrawVertLinesBox->SetChecked(Flag(p.VertLinesShown));
-  StepVertEdit->SetText(NumberText(p.VertLinesStep));
+  StepVertEdit->SetText(FormatNumber(p.VertLinesStep));
   LineComboBox2->SetClampedIndex(p.VertLinesStyle);
   LineWidthComboBox2->SetClampedIndex(WidthIndex(p.VertLinesWidth));
   ShowColor(ColorComboBox2, p.VertLinesColor);
 
   RadiusCheckBox->SetChecked(Flag(p.CirclesShown));
-  RadiusStepEdit->SetText(NumberText(p.RadiusStep));
+  RadiusStepEdit->SetText(FormatNumber(p.RadiusStep));
   LineWidthComboBox1P->SetClampedIndex(WidthIndex(p.CirclesWidth));
   ShowColor(ColorComboBox1P, p.CirclesColor);
   AngleCheckBox->SetChecked(Flag(p.RaysShown));
-  AngleStepEdit->SetText(NumberText(p.AngleStep));
+  AngleStepEdit->SetText(FormatNumber(p.AngleStep));
   LineWidthComboBox2P->SetClampedIndex(WidthIndex(p.RaysWidth));
   ShowColor(ColorComboBox2P, p.RaysColor);
 

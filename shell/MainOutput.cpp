@@ -30,10 +30,6 @@
 
 namespace {
 
-void Warn(const std::string& message) {
-  ExtMessageDlg(message, mtWarning, {mbOK}, 0);
-}
-
 void Translate(TComponent* component) {
   if (Translator()) Translator()->TranslateComponent(component);
 }
@@ -131,9 +127,9 @@ void TMainForm::SavePicture(const std::string& fileName, int width, bool bitmap,
     SavePictureFile(*manager, fileName, width, height, bitmap, ProgramOptions.ScaleFactor,
                     [&progress] { progress.SetInfo(TranslateString("Saving picture...")); });
   } catch (const EOutOfResources&) {
-    Warn("Out of system resources");
+    ExtWarning("Out of system resources");
   } catch (const EStreamError&) {
-    Warn("File write error");
+    ExtWarning("File write error");
   }
 }
 
@@ -157,7 +153,7 @@ void TMainForm::CopyPicture(int width, int height, bool metafile) {
     CopyPictureToClipboard(*manager, width, height, metafile, ProgramOptions.ScaleFactor,
                            [&progress] { progress.SetInfo(TranslateString("Copying picture...")); });
   } catch (const EOutOfResources&) {
-    Warn("Out of system resources");
+    ExtWarning("Out of system resources");
   }
 }
 
@@ -197,7 +193,7 @@ void TMainForm::PrintActionExecute(TObject* /*sender*/) {
   try {
     PrintDocument(*manager, printer, margins, ProgramOptions.BlackAndWhite, child->Caption());
   } catch (const EPrinter&) {
-    Warn("Cannot print");
+    ExtWarning("Cannot print");
   }
 }
 
@@ -211,7 +207,8 @@ void TMainForm::PageSetupActionExecute(TObject* /*sender*/) {
 void TMainForm::OpenTableActionExecute(TObject* /*sender*/) {
   if (!ActiveManager()) return;
   if (GraphComboCount() + 1 >= MaxGraphCount + 1) {
-    Warn(Format(TranslateString("Number of graphs cannot be more than %s"), {std::to_string(MaxGraphCount)}));
+    ExtWarning(
+        Format(TranslateString("Number of graphs cannot be more than %s"), {std::to_string(MaxGraphCount)}));
     return;
   }
   if (!TableOpenDialog->Execute()) return;
@@ -228,7 +225,7 @@ void TMainForm::ImportTable(const std::string& fileName, bool pointPerLine) {
   // The file is read whole and closed before the graph dialog opens: what happens there is no
   // read error.
   if (!ReadImportedTable(fileName, pointPerLine, record)) {
-    Warn("File read error");
+    ExtWarning("File read error");
     return;
   }
   AddGraph(record);

@@ -7,21 +7,13 @@
 #include "shell/Main.h"
 #include "shell/ViewCommands.h"
 
-namespace {
-
-void Warn(const std::string& message) {
-  ExtMessageDlg(message, mtWarning, {mbOK}, 0);
-}
-
-}  // namespace
-
 void TMainForm::ChangeView(int xMode, int yMode) {
   TGraphManager* manager = ActiveManager();
   if (!manager) return;
   TDocPropsRecord props = CurrentDocProps;
   const std::string message = ChangeViewSettings(props, xMode, yMode);
   if (!message.empty()) {
-    Warn(message);
+    ExtWarning(message);
     return;
   }
   CurrentDocProps = props;
@@ -34,7 +26,7 @@ void TMainForm::ZoomToRect(int x1, int y1, int x2, int y2) {
   TDocPropsRecord props = CurrentDocProps;
   const std::string message = ZoomToRectSettings(props, *manager, x1, y1, x2, y2);
   if (!message.empty()) {
-    Warn(message);
+    ExtWarning(message);
     return;
   }
   CurrentDocProps = props;
@@ -109,7 +101,7 @@ void TMainForm::StandardIntervalsActionExecute(TObject* /*sender*/) {
   if (!manager) return;
   const std::string message = StandardIntervalsSettings(CurrentDocProps);
   if (!message.empty()) {
-    Warn(message);
+    ExtWarning(message);
     return;
   }
   manager->ApplyOptions(CurrentDocProps);

@@ -6,6 +6,7 @@
 
 #include "calculus/InputChecks.h"
 #include "document/NumberText.h"
+#include "formula/Ipunit.h"
 #include "localization/ExtUnit.h"
 #include "localization/TransUnit.h"
 #include "platform/Printers.h"
@@ -26,11 +27,6 @@ constexpr TMarginPlace kMarginPlaces[4] = {
     {"RightMarginEdit", "&Right:", 12, 50},
     {"BottomMarginEdit", "&Bottom:", 180, 50},
 };
-
-void Refuse(const std::string& message, TWinControl* field) {
-  ExtMessageDlg(message, mtWarning, {mbOK}, 0);
-  if (field->CanFocus()) field->SetFocus();
-}
 
 }  // namespace
 
@@ -65,7 +61,7 @@ std::string MarginText(int value, bool inches) {
 bool ReadMargin(const std::string& text, bool inches, int limit, int& value) {
   Extended number = 0;
   if (!ReadNumberField(text, number)) return false;
-  const Extended units = std::nearbyint(number * (inches ? 1000 : 100));
+  const Extended units = RoundHalfEven(number * (inches ? 1000 : 100));
   if (!(units >= 0) || units > limit) return false;
   value = static_cast<int>(units);
   return true;
@@ -303,15 +299,15 @@ void TPageSetupForm::OKButtonClick(TObject* /*sender*/) {
     }
     const int limit = side % 2 == 0 ? paper.cx : paper.cy;
     if (!ReadMargin(MarginEdits[side]->Text(), Inches, limit, read[side]) || read[side] < MinMargins[side]) {
-      Refuse(Format(TranslateString("This value must be a number\rfrom %s up to %s"),
-                    {MarginText(MinMargins[side], Inches), MarginText(limit, Inches)}),
-             MarginEdits[side]);
+      ExtRefuseField(Format(TranslateString("This value must be a number\rfrom %s up to %s"),
+                            {MarginText(MinMargins[side], Inches), MarginText(limit, Inches)}),
+                     MarginEdits[side]);
       return;
     }
   }
   if (read[0] + read[2] >= paper.cx || read[1] + read[3] >= paper.cy) {
-    Refuse(TranslateString("The margins leave no room on the paper"),
-           MarginEdits[read[0] + read[2] >= paper.cx ? 0 : 1]);
+    ExtRefuseField(TranslateString("The margins leave no room on the paper"),
+                   MarginEdits[read[0] + read[2] >= paper.cx ? 0 : 1]);
     return;
   }
   for (int side = 0; side < 4; ++side) Margins[side] = read[side];

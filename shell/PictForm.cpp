@@ -11,12 +11,6 @@
 
 namespace {
 
-// Shows the warning and gives the field the focus.
-void Refuse(const std::string& message, TWinControl* field) {
-  ExtMessageDlg(message, mtWarning, {mbOK}, 0);
-  if (field->CanFocus()) field->SetFocus();
-}
-
 bool HasExtension(const std::string& fileName) {
   const std::size_t point = fileName.find_last_of("./");
   return point != std::string::npos && fileName[point] == '.';
@@ -124,15 +118,15 @@ void TPictureOptionsForm::OKButtonClick(TObject* /*sender*/) {
   for (TEdit* edit : {WidthEdit, HeightEdit}) {
     int value = 0;
     if (!ReadIntegerField(edit->Text(), value) || value < MinPictureSize || value > MaxPictureSize) {
-      Refuse(IntegerRangeMessage(MinPictureSize, MaxPictureSize), edit);
+      ExtRefuseField(IntegerRangeMessage(MinPictureSize, MaxPictureSize), edit);
       return;
     }
   }
   Extended factor = 0;
   if (!ReadNumberField(ResolEdit->Text(), factor) || factor < MinScaleFactor || factor > MaxScaleFactor) {
-    Refuse(Format(TranslateString("This value must be a number\rfrom %s up to %s"),
-                  {IntToStr(MinScaleFactor), IntToStr(MaxScaleFactor)}),
-           ResolEdit);
+    ExtRefuseField(Format(TranslateString("This value must be a number\rfrom %s up to %s"),
+                          {IntToStr(MinScaleFactor), IntToStr(MaxScaleFactor)}),
+                   ResolEdit);
     return;
   }
   if (!CheckMore()) return;

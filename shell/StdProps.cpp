@@ -34,7 +34,6 @@ TStdPropsForm* StdPropsForm = nullptr;
 
 namespace {
 
-constexpr int MaxFormulaLength = 250;
 constexpr int MaxCommentLength = 150;
 constexpr int GridRows = TablePointCount;
 

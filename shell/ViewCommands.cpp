@@ -124,8 +124,8 @@ Extended RoundStepValue(Extended x) {
   const std::string exponent = scientific.substr(letter + 1);
   std::from_chars(exponent.data() + (exponent[0] == '+' ? 1 : 0), exponent.data() + exponent.size(), e);
   // Halves and fifths of the leading digit, rounded to whole numbers with ties to even.
-  const Extended halves = std::nearbyint(2 * m);
-  const Extended fifths = std::nearbyint(5 * m);
+  const Extended halves = RoundHalfEven(2 * m);
+  const Extended fifths = RoundHalfEven(5 * m);
   const bool takeHalves = std::fabs(m - halves / 2) < std::fabs(m - fifths / 5);
   // halves / 2 = 5 * halves / 10 and fifths / 5 = 2 * fifths / 10: the result's decimal digits are
   // whole, so its text reads back correctly rounded.

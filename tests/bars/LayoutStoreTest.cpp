@@ -19,7 +19,7 @@
 
 using curvella::test::BarsFixture;
 
-namespace {
+namespace layout_store_test {
 
 const std::string kKey = "\\Software\\Curvella\\Toolbars";
 
@@ -144,8 +144,6 @@ class LayoutFixture : public BarsFixture {
 std::string IniFile(const std::string& name) {
   return (std::filesystem::path(curvella::test::ConfigDir()) / name).string();
 }
-
-}  // namespace
 
 TEST_F(LayoutFixture, RoundTripThroughTheSettingsStore) {
   Customize();
@@ -485,3 +483,5 @@ TEST_F(LayoutFixture, EveryItemKindIsRegisteredAndItsLinksAreStored) {
     EXPECT_EQ(all->ItemLinks().Items(i)->UserCaption(), "K" + std::to_string(i));
   EXPECT_EQ(Names(inPlace->ItemLinks()), "Cut");
 }
+
+}  // namespace layout_store_test

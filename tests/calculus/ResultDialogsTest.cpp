@@ -24,7 +24,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/document/PngSupport.h"
 
-namespace {
+namespace result_dialogs_test {
 
 using curvella::test::DialogTest;
 using curvella::test::FormulaGraph;
@@ -376,4 +376,4 @@ TEST_F(ResultDialogs, FindSelectsTheCellOfAStringGrid) {
   EXPECT_TRUE(grid->Focused());
 }
 
-}  // namespace
+}  // namespace result_dialogs_test

@@ -22,7 +22,7 @@
 #include "tests/calculus/DialogTestSupport.h"
 #include "tests/common/TestSupport.h"
 
-namespace {
+namespace table_dialogs_test {
 
 using curvella::test::DialogTest;
 using curvella::test::TableOf;
@@ -358,4 +358,4 @@ TEST_F(TableDialogs, TheTableFileFormatDialogChoosesTheLayoutTheFileIsReadIn) {
   }
 }
 
-}  // namespace
+}  // namespace table_dialogs_test

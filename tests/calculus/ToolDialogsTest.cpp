@@ -17,7 +17,7 @@
 #include "document/Utilities.h"
 #include "tests/calculus/DialogTestSupport.h"
 
-namespace {
+namespace tool_dialogs_test {
 
 using curvella::test::DialogTest;
 using curvella::test::FormulaGraph;
@@ -444,4 +444,4 @@ TEST_F(ToolDialogs, HelpButtonsOpenTheirPages) {
                                               "Dialogs/Regression.htm"}));
 }
 
-}  // namespace
+}  // namespace tool_dialogs_test

@@ -19,7 +19,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/document/PngSupport.h"
 
-namespace {
+namespace trace_form_test {
 
 using curvella::test::CalculateInDocument;
 
@@ -376,4 +376,4 @@ TEST(TraceDialogTexts, TranslatedInTheBuiltInText) {
   }
 }
 
-}  // namespace
+}  // namespace trace_form_test

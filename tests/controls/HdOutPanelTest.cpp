@@ -15,7 +15,7 @@
 #include "platform/WinApi.h"
 #include "tests/controls/ControlsSupport.h"
 
-namespace {
+namespace hd_out_panel_test {
 
 int Red(TColor colour) {
   return colour & 0xFF;
@@ -436,4 +436,4 @@ TEST_F(HeaderFamily, PictureOfAHeaderWithAHeaderPanel) {
   EXPECT_EQ(picture.At(250 + 7, 50 + 8), clBlack);
 }
 
-}  // namespace
+}  // namespace hd_out_panel_test

@@ -268,7 +268,7 @@ TEST_F(GraphContext, EscEndsTheDrawingAtItsPoll) {
   for (int k = 0; k < 5; ++k) EXPECT_TRUE(stopped.Red(10 * k, 200 - 10 * k)) << k;
 }
 
-// Without a canvas, or while the graph is computed, nothing is drawn and Esc is not polled.
+// Without a canvas nothing is drawn and Esc is not polled.
 TEST_F(GraphContext, NothingIsDrawnWithoutACanvas) {
   TGraph graph;
   graph.Record() = Function("x", -10, 10, 20);
@@ -279,6 +279,43 @@ TEST_F(GraphContext, NothingIsDrawnWithoutACanvas) {
   drawing.Context.Canvas = nullptr;
   graph.Draw(drawing.Context);
   EXPECT_EQ(drawing.Progress.Polls, 0);
+}
+
+// While the graph is computed, a painting that the computation's Esc poll lets through leaves it out,
+// although the points of its last computation are still there: nothing is drawn and Esc is not polled.
+TEST_F(GraphContext, NothingIsDrawnWhileTheGraphIsComputed) {
+  TGraph graph(nullptr);
+  graph.Record() = Function("x", -10, 10, 400);
+  graph.Record().Color = clRed;
+  graph.Record().LinesVisible = 1;
+  TRecordingProgress first;
+  ASSERT_TRUE(graph.Calculate(TComputeContext{Settings, first}));
+
+  // Each Esc poll of the second computation paints the graph into the same picture.
+  class TPaintingPoll : public TCalcProgress {
+   public:
+    TPaintingPoll(TGraph& graph, TDrawing& drawing) : FGraph(graph), FDrawing(drawing) {}
+    bool EscapePressed() override {
+      ++Polls;
+      FGraph.Draw(FDrawing.Context);
+      return false;
+    }
+    int Polls = 0;
+
+   private:
+    TGraph& FGraph;
+    TDrawing& FDrawing;
+  };
+  TDrawing during(Settings);
+  TPaintingPoll poll(graph, during);
+  ASSERT_TRUE(graph.Calculate(TComputeContext{Settings, poll}));
+  EXPECT_GT(poll.Polls, 0);
+  EXPECT_EQ(during.RedCount(), 0);
+  EXPECT_EQ(during.Progress.Polls, 0);
+
+  // The same painting once the computation is over draws the line.
+  graph.Draw(during.Context);
+  EXPECT_TRUE(during.Red(100, 100));
 }
 
 }  // namespace

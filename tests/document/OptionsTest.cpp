@@ -16,7 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 
-namespace {
+namespace options_test {
 
 class FakeShell : public TShellServices {
  public:
@@ -428,4 +428,4 @@ TEST_F(Options, ReadShowSplashDefaultsToTrue) {
   EXPECT_TRUE(ReadShowSplash());  // of another type: the failure is ignored
 }
 
-}  // namespace
+}  // namespace options_test

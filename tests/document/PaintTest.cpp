@@ -20,7 +20,7 @@
 
 using namespace curvella::test;
 
-namespace {
+namespace paint_test {
 
 // Default settings without number labels, axis names and ticks, so that the layout is the margins'
 // alone and the pixels are those of what a test draws.
@@ -92,8 +92,6 @@ TGraphRecord Graph(std::int32_t kind, const TDocPropsRecord& settings, TColor co
   graph.LineStyle = 0;
   return graph;
 }
-
-}  // namespace
 
 // ---- Layout and transforms ----
 
@@ -361,8 +359,6 @@ TEST(Legend, RowsOfVisibleGraphsBelowTheAxes) {
   EXPECT_EQ(rows[0].Y, document.Manager.GetAxesRect().Bottom + 8 + 9 - 6);
 }
 
-namespace {
-
 // A graph list that draws legend samples and remembers where it was asked to.
 class TSampleShell : public TShellServices {
  public:
@@ -376,8 +372,6 @@ class TSampleShell : public TShellServices {
   std::vector<TRect> Samples;  // left, centre, width, height
   std::vector<const TGraph*> Graphs;
 };
-
-}  // namespace
 
 TEST(Legend, SamplesComeFromTheGraphListWhenItIsThere) {
   TDocPropsRecord s = PlainSettings();
@@ -657,8 +651,6 @@ TEST(ScaledPainting, ThePictureGrowsAndTheDocumentStaysAsItWas) {
 
 // ---- Reference pictures ----
 
-namespace {
-
 // The share of pixels that differ between two pictures of the same size; 1 when the sizes differ.
 double DifferingShare(const TPicture& a, const TPicture& b) {
   if (a.Width != b.Width || a.Height != b.Height) return 1;
@@ -792,8 +784,6 @@ void PrintTo(const TReference& reference, std::ostream* out) {
   *out << reference.File;
 }
 
-}  // namespace
-
 class ReferencePicture : public ::testing::TestWithParam<TReference> {};
 
 // Each graph kind painted as a whole document; the texts may differ slightly with the installed
@@ -844,3 +834,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReferencePicture, ::testing::ValuesIn(kReference
                            std::string name = info.param.File + 6;  // without "paint-"
                            return name.substr(0, name.size() - 4);
                          });
+
+}  // namespace paint_test

@@ -17,7 +17,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/document/HandMadeRecords.h"
 
-namespace {
+namespace records_test {
 
 using curvella::test::ByteImage;
 using curvella::test::HandMadeDefaultsFile;
@@ -995,4 +995,4 @@ TEST(GraphRecords, RepairPutsBackWhatAGraphCannotHold) {
   EXPECT_EQ(curve.YFromX.From, -2);
 }
 
-}  // namespace
+}  // namespace records_test

@@ -23,15 +23,13 @@
 
 using curvella::test::CalculateInDocument;
 
-namespace {
+namespace segment_pixels_test {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kScale = 10;  // the sanitized build checks a tenth of the cases
 #else
 constexpr int kScale = 1;
 #endif
-
-constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
 
 struct TView {
   const char* Name;
@@ -338,4 +336,4 @@ TEST_F(CurveDrawing, EscLeavesTheSegmentsUpToItsPollDrawn) {
   }
 }
 
-}  // namespace
+}  // namespace segment_pixels_test

@@ -64,7 +64,7 @@ __attribute__((noinline)) void operator delete(void* memory, std::size_t) noexce
   std::free(memory);
 }
 
-namespace {
+namespace threads_test {
 
 class RecordingShell : public TShellServices {
  public:
@@ -329,15 +329,17 @@ TEST(WorkerTeam, TakesItemsInOrderWhateverOrderTheyAreComputedIn) {
   }
 }
 
+// The ways a run stops early.
+struct TRunFailure {
+  const char* name;
+  int throwAt;   // the item whose compute throws, -1 none
+  int refuseAt;  // the item that take refuses, -1 none
+};
+constexpr TRunFailure kRunFailures[] = {
+    {"take refuses", -1, 7}, {"compute throws", 40, -1}, {"the first throws", 0, -1}};
+
 TEST(WorkerTeam, StopsWhenTakeRefusesAndWhenAWorkerThrows) {
-  struct TFailure {
-    const char* name;
-    int throwAt;   // the item whose compute throws, -1 none
-    int refuseAt;  // the item that take refuses, -1 none
-  };
-  const TFailure failures[] = {
-      {"take refuses", -1, 7}, {"compute throws", 40, -1}, {"the first throws", 0, -1}};
-  for (const TFailure& f : failures) {
+  for (const TRunFailure& f : kRunFailures) {
     for (const int threads : {1, 4, 8}) {
       SCOPED_TRACE(std::string(f.name) + " on " + std::to_string(threads));
       std::atomic<int> running = 0;
@@ -375,13 +377,9 @@ TEST(WorkerTeam, StopsWhenTakeRefusesAndWhenAWorkerThrows) {
       } else {
         EXPECT_LE(static_cast<int>(taken.size()), f.throwAt);  // nothing at or after the failed item
       }
-      // Every thread has ended: nothing runs now, and nothing starts later.
+      // Nothing runs now (that nothing starts later is shown by NothingStartsAfterAStoppedRunReturns).
       EXPECT_EQ(running, 0);
-      const int after = started;
-      EXPECT_LT(after, 10000);
-      volatile long wait = 0;
-      for (int k = 0; k < 1000000; ++k) wait = wait + k;
-      EXPECT_EQ(started, after);
+      EXPECT_LT(started, 10000);
     }
   }
 }
@@ -456,23 +454,51 @@ TEST(WorkerTeam, HelpersWaitForTheNextRunAndEndWhenIdleTooLong) {
   EXPECT_EQ(TWorkerTeam::IdleHelpers(), 0);
 }
 
+// Holds every helper at the point where it joins a run (one that gets no processor) until Release.
+class THeldHelpers {
+ public:
+  THeldHelpers() {
+    TWorkerTeam::SetHelperJoinHook([this] {
+      std::unique_lock lock(FMutex);
+      ++FHeld;
+      FChanged.notify_all();
+      FChanged.wait_for(lock, std::chrono::seconds(10), [this] { return FReleased; });
+      ++FLeft;
+      FChanged.notify_all();
+    });
+  }
+  ~THeldHelpers() { TWorkerTeam::SetHelperJoinHook(nullptr); }
+  THeldHelpers(const THeldHelpers&) = delete;
+  THeldHelpers& operator=(const THeldHelpers&) = delete;
+
+  // Waits until a helper is held.
+  void WaitForOne() {
+    std::unique_lock lock(FMutex);
+    FChanged.wait_for(lock, std::chrono::seconds(10), [this] { return FHeld > 0; });
+  }
+  // Lets the held helpers go on and waits until each has left the hook; returns how many were held.
+  int Release() {
+    std::unique_lock lock(FMutex);
+    const int held = FHeld;
+    FReleased = true;
+    FChanged.notify_all();
+    FChanged.wait_for(lock, std::chrono::seconds(10), [this] { return FLeft == FHeld; });
+    return held;
+  }
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  bool FReleased = false;
+  int FHeld = 0;
+  int FLeft = 0;
+};
+
 // Helpers that get no processor (held here at the point where they join) leave the calling thread to
 // compute every item, in order, and to end the run without them; when they go on at last, the run is
 // over and they compute nothing.
 TEST(WorkerTeam, TheCallingThreadFinishesARunWhoseHelpersNeverRun) {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool released = false;
-  int held = 0;
-  int left = 0;
-  TWorkerTeam::SetHelperJoinHook([&] {
-    std::unique_lock lock(mutex);
-    ++held;
-    changed.notify_all();
-    changed.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
-    ++left;
-    changed.notify_all();
-  });
+  THeldHelpers helpers;
   constexpr int kItems = 300;
   std::vector<int> computedBy(kItems, -1);
   std::vector<int> taken;
@@ -483,11 +509,8 @@ TEST(WorkerTeam, TheCallingThreadFinishesARunWhoseHelpersNeverRun) {
       [&](int worker, int item) {
         ++computeCalls;
         computedBy[static_cast<std::size_t>(item)] = worker;
-        if (item == 0) {
-          // A helper has joined (and is held) while every other item is still to be claimed.
-          std::unique_lock lock(mutex);
-          changed.wait_for(lock, std::chrono::seconds(10), [&] { return held > 0; });
-        }
+        // A helper has joined (and is held) while every other item is still to be claimed.
+        if (item == 0) helpers.WaitForOne();
         Spin(2000);
       },
       [&](int item) {
@@ -495,18 +518,8 @@ TEST(WorkerTeam, TheCallingThreadFinishesARunWhoseHelpersNeverRun) {
         return true;
       });
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  int heldDuringTheRun = 0;
-  {
-    const std::lock_guard lock(mutex);
-    heldDuringTheRun = held;
-  }
-  {
-    std::unique_lock lock(mutex);
-    released = true;
-    changed.notify_all();
-    // Every helper that was held goes on now and leaves the hook.
-    changed.wait_for(lock, std::chrono::seconds(10), [&] { return left == held; });
-  }
+  // Every helper that was held goes on now and leaves the hook.
+  const int heldDuringTheRun = helpers.Release();
   EXPECT_TRUE(completed);
   EXPECT_LT(elapsed, std::chrono::seconds(5));  // the run did not wait for the held helpers
   ASSERT_EQ(taken.size(), static_cast<std::size_t>(kItems));
@@ -518,7 +531,38 @@ TEST(WorkerTeam, TheCallingThreadFinishesARunWhoseHelpersNeverRun) {
   ASSERT_TRUE(Eventually([] { return TWorkerTeam::IdleHelpers() == LiveThreads(); }));
   EXPECT_EQ(computeCalls, kItems);
   EXPECT_GT(heldDuringTheRun, 0);
-  TWorkerTeam::SetHelperJoinHook(nullptr);
+}
+
+// A run stopped by take or by an exception starts nothing after it returns: helpers that get a processor
+// only then (held where they join until Run has returned) find the run over and claim no item.
+TEST(WorkerTeam, NothingStartsAfterAStoppedRunReturns) {
+  for (const TRunFailure& f : kRunFailures) {
+    SCOPED_TRACE(f.name);
+    THeldHelpers helpers;
+    std::atomic<int> started = 0;
+    // Named, so that a helper that went on computing after the run would still find it alive.
+    const TWorkerTeam::TCompute compute = [&](int, int item) {
+      ++started;
+      // A helper has joined (and is held) while every other item is still to be claimed.
+      if (item == 0) helpers.WaitForOne();
+      if (item == f.throwAt) throw std::runtime_error("worker failed");
+    };
+    const TWorkerTeam::TTake take = [&](int item) { return item != f.refuseAt; };
+    bool completed = true;
+    try {
+      completed = TWorkerTeam::Run(10000, 4, compute, take);
+    } catch (const std::runtime_error&) {
+      completed = false;
+    }
+    EXPECT_FALSE(completed);
+    const int after = started;
+    EXPECT_LT(after, 10000);
+    const int heldDuringTheRun = helpers.Release();
+    // Once every helper waits for work again, each released one has claimed whatever it was to claim.
+    ASSERT_TRUE(Eventually([] { return TWorkerTeam::IdleHelpers() == LiveThreads(); }));
+    EXPECT_GT(heldDuringTheRun, 0);
+    EXPECT_EQ(started, after);
+  }
 }
 
 // A worker that runs out of memory ends the computation as Esc does, with the memory warning; so does an
@@ -555,4 +599,4 @@ TEST_F(Threads, OutOfMemoryOnAWorkerLeavesTheGraphWithoutPoints) {
   }
 }
 
-}  // namespace
+}  // namespace threads_test

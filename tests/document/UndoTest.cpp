@@ -20,7 +20,7 @@
 
 using namespace curvella::test;
 
-namespace {
+namespace undo_test {
 
 // The main window as undo sees it: a graph list kept like the real one (entries move, the selection
 // index stays as a number until it is set) and the two actions.
@@ -480,4 +480,4 @@ TEST_F(Undo, CaptionsAreTranslated) {
   EXPECT_EQ(Shell.Captions[TEditAction::Redo], "&Wiederholen");
 }
 
-}  // namespace
+}  // namespace undo_test

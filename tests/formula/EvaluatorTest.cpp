@@ -2,6 +2,7 @@
 // lists, and the number helpers.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -10,7 +11,7 @@
 #include "formula/Ipunit.h"
 #include "formula/Ipunit2Var.h"
 
-namespace {
+namespace evaluator_test {
 
 constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
 constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
@@ -451,6 +452,50 @@ TEST(NumberHelpers, RoundHalfAway) {
   for (const Case& c : cases) EXPECT_EQ(RoundHalfAway(c.x), c.expected) << static_cast<double>(c.x);
 }
 
+// Ties go to the even neighbour, on both sides of zero, and the processor's rounding mode changes
+// nothing (a rounding through the mode would send 2.5 to 3 upwards and -1.5 to -1 towards zero).
+TEST(NumberHelpers, RoundHalfEvenWhateverTheRoundingMode) {
+  struct Case {
+    Extended x, expected;
+  } cases[] = {{0.5L, 0},
+               {1.5L, 2},
+               {2.5L, 2},
+               {3.5L, 4},
+               {-0.5L, 0},
+               {-1.5L, -2},
+               {-2.5L, -2},
+               {-3.5L, -4},
+               {2.4999L, 2},
+               {-2.4999L, -2},
+               {2.6L, 3},
+               {-2.6L, -3},
+               {std::nextafter(2.5L, 3.0L), 3},
+               {std::nextafter(-2.5L, -3.0L), -3},
+               {0.49999999999999999997L, 0},
+               {-0.2L, 0},
+               {7, 7},
+               {-7, -7},
+               {0x1p62L + 0.5L, 0x1p62L},  // the largest ties: 64 bits of mantissa
+               {0x1p62L + 1.5L, 0x1p62L + 2},
+               {-0x1p62L - 1.5L, -0x1p62L - 2},
+               {1E30L, 1E30L},
+               {1E-4000L, 0},
+               {std::numeric_limits<Extended>::infinity(), std::numeric_limits<Extended>::infinity()},
+               {-std::numeric_limits<Extended>::infinity(), -std::numeric_limits<Extended>::infinity()}};
+  struct TRestoreMode {
+    ~TRestoreMode() { std::fesetround(FE_TONEAREST); }
+  } restore;
+  for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    for (const Case& c : cases)
+      EXPECT_EQ(RoundHalfEven(c.x), c.expected) << "mode " << mode << ", " << static_cast<double>(c.x);
+    EXPECT_TRUE(std::isnan(RoundHalfEven(std::numeric_limits<Extended>::quiet_NaN())));
+    EXPECT_EQ(RoundHalfEvenInt(-2.5L), -2);
+    EXPECT_EQ(RoundHalfEvenInt(1000000.5L), 1000000);
+    EXPECT_EQ(RoundHalfEvenInt(1000001.5L), 1000002);
+  }
+}
+
 TEST(NumberHelpers, RoundMantissa) {
   EXPECT_EQ(RoundMantissa(1E-201L), 0);
   EXPECT_EQ(RoundMantissa(1E2001L), 1E2001L);
@@ -482,4 +527,4 @@ TEST(NumberHelpers, Truth) {
   EXPECT_EQ(BoolToFloat(false), 0);
 }
 
-}  // namespace
+}  // namespace evaluator_test

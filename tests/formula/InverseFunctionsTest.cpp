@@ -10,7 +10,7 @@
 
 #include "formula/Ipunit.h"
 
-namespace {
+namespace inverse_functions_test {
 
 // The postfix list of a formula in x, wrapped in brackets as every caller does.
 std::unique_ptr<TStackList> Compile(const std::string& formula) {
@@ -197,4 +197,4 @@ TEST(InverseFunctions, AwayFromThoseRangesKeepTheirFormulas) {
   }
 }
 
-}  // namespace
+}  // namespace inverse_functions_test

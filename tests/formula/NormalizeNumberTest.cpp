@@ -17,7 +17,7 @@
 
 #include "formula/Ipunit.h"
 
-namespace {
+namespace normalize_number_test {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kScale = 100;  // the sanitized build checks a hundredth of the values
@@ -255,4 +255,4 @@ TEST(NormalizeNumberDifferential, DecadeEdgesAndLimits) {
   for (const Extended x : specials) check.Check(x);
 }
 
-}  // namespace
+}  // namespace normalize_number_test

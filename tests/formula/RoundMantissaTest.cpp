@@ -12,7 +12,7 @@
 
 #include "formula/Ipunit.h"
 
-namespace {
+namespace round_mantissa_test {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kScale = 100;  // the sanitized build checks a hundredth of the values
@@ -118,4 +118,4 @@ TEST(RoundMantissaDifferential, TiesAndLimits) {
   EXPECT_GT(check.Checked(), 1'000'000 / kScale);
 }
 
-}  // namespace
+}  // namespace round_mantissa_test

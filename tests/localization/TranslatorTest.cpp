@@ -14,7 +14,7 @@
 #include "platform/SysUtils.h"
 #include "tests/common/TestSupport.h"
 
-namespace {
+namespace translator_test {
 
 std::string Fixture(const char* name) {
   return platform::JoinPath(curvella::test::DataDir(), name);
@@ -206,4 +206,4 @@ TEST(BuiltInText, AMissingResourceLoadsNothing) {
   EXPECT_EQ(translator.Count(), 0u);
 }
 
-}  // namespace
+}  // namespace translator_test

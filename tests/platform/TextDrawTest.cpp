@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Graphics.h"
 #include "platform/TextDraw.h"
@@ -23,6 +25,23 @@ struct TShownCase {
   unsigned format;
   const char* shown;
 };
+
+TEST(SplitLines, BreaksAtEachKindOfLineBreak) {
+  struct Case {
+    const char* text;
+    std::vector<std::string_view> lines;
+  };
+  const Case cases[] = {
+      {"", {""}},
+      {"one", {"one"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\nb\rc", {"a", "b", "c"}},
+      {"a\n\rb", {"a", "", "b"}},  // LF CR is two breaks
+      {"a\r\n", {"a", ""}},
+      {"\r\r\n", {"", "", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
 
 TEST(DrawText, ShowsTheTextAsFormatted) {
   const TShownCase cases[] = {

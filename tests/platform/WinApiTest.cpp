@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,44 @@ TEST(MessageNumbers, KeepTheValuesCodeComputesWith) {
   for (const Case& c : cases) EXPECT_EQ(c.value, c.expected) << c.name;
   EXPECT_EQ(HTERROR, -2);
   EXPECT_EQ(HTTRANSPARENT, -1);
+}
+
+TEST(MulDiv, RoundsHalvesAwayFromZeroAndAnswersMinusOneWhenItCannot) {
+  struct Case {
+    int a, b, c;
+    int expected;
+  };
+  const Case cases[] = {
+      {10, 3, 5, 6},                         // exact
+      {1, 1, 3, 0},                          // a third rounds down
+      {2, 1, 3, 1},                          // two thirds round up
+      {1, 1, 2, 1},                          // halves go away from zero ...
+      {3, 1, 2, 2},                          // ... also above 1
+      {-1, 1, 2, -1},                        // ... and below zero
+      {1, -3, 2, -2},                        // a negative factor
+      {-3, -1, 2, 2},                        // two negative factors
+      {3, 1, -2, -2},                        // a negative divisor
+      {-3, 1, -2, 2},                        // a negative product and divisor
+      {5, 2, -4, -3},                        // -2.5 away from zero
+      {7, 0, 3, 0},                          // zero product
+      {5, 7, 0, -1},                         // no divisor
+      {0, 0, 0, -1},                         // no divisor, also for a zero product
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},  // the product needs 64 bits
+      {INT_MIN, INT_MIN, INT_MIN, INT_MIN},  // also at the negative end
+      {INT_MAX, 2, 2, INT_MAX},              // exactly the largest
+      {INT_MIN, 1, 1, INT_MIN},              // exactly the smallest
+      {INT_MAX, 2, 1, -1},                   // the quotient overflows
+      {INT_MIN, -1, 1, -1},                  // -INT_MIN does not fit
+      {INT_MIN, 1, -1, -1},                  // neither this way
+      {1 << 30, 3, 1, -1},                   // 3 * 2^30 overflows
+      {1 << 30, 2, 1, -1},                   // 2^31, one past the largest
+      {96, 9, 72, 12},                       // a font's size in points at 96 dpi
+      {-11, 72, 96, -8},                     // and back, -8.25
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " * " + std::to_string(c.b) + " / " + std::to_string(c.c));
+    EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected);
+  }
 }
 
 class Queue : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include "localization/LangSetup.h"
 #include "localization/TransUnit.h"
 #include "platform/Resources.h"
+#include "shell/GraphList.h"
 #include "shell/ProgramStart.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -155,6 +156,24 @@ TEST_F(ViewMenu, AChosenLanguageReplacesTheTextsAtOnceAndEnglishBringsThemBack) 
   ChooseLanguage(1);
   EXPECT_EQ(Languages(), "!?" + russian + "?");
   EXPECT_EQ(Menu("FileMenu")->Caption(), "&Файл");
+  // Texts of every kind the list below holds, with their translations as the language file writes
+  // them: the list is only as right as the translator that made it.
+  struct Fixed {
+    const char* what;
+    std::string shown;
+    const char* russian;
+  };
+  const Fixed fixed[] = {
+      {"an action's caption", Form->NewFileAction->Caption(), "&Создать"},
+      {"a caption with an ellipsis", Form->OpenFileAction->Caption(), "&Открыть..."},
+      {"a caption with its key inside", Form->SaveAsFileAction->Caption(), "Сохранить &как..."},
+      {"an action's hint", Form->BoxCalcAction->Hint(), "Калькулятор"},
+      {"a toolbar", Form->BarManager->Bars().Items(1)->Caption(), "Стандартная"},
+      {"a category", Form->BarManager->Categories().Strings(1), "Правка"},
+      {"the graph list", GraphListForm->Caption(), "Список графиков"},
+      {"the status bar", Form->StatusText(0), "Готово"},
+  };
+  for (const Fixed& f : fixed) EXPECT_EQ(f.shown, f.russian) << f.what;
   EXPECT_EQ(Texts(), expected);
   EXPECT_EQ(Form->LanguageListItem->ItemIndex(), 1);
   // The restart notice has nothing left to say.

@@ -24,7 +24,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/document/PngSupport.h"
 
-namespace {
+namespace props_dialogs_test {
 
 class PropsDialogs : public testing::Test {
  protected:
@@ -771,9 +771,9 @@ TEST_F(PropsDialogs, EveryTextHasItsRussianTranslation) {
     EXPECT_NE(translator.Translate(text), text) << text;
 }
 
-}  // namespace
+}  // namespace props_dialogs_test
 
-namespace {
+namespace props_dialogs_test {
 
 // ---------------------------------------------------------------------------------------------
 // Pictures
@@ -847,4 +847,4 @@ TEST_F(PropsDialogs, WhatTheDialogsShow) {
   label->Free();
 }
 
-}  // namespace
+}  // namespace props_dialogs_test
