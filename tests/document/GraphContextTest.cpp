@@ -284,7 +284,7 @@ TEST_F(GraphContext, NothingIsDrawnWithoutACanvas) {
 // While the graph is computed, a painting that the computation's Esc poll lets through leaves it out,
 // although the points of its last computation are still there: nothing is drawn and Esc is not polled.
 TEST_F(GraphContext, NothingIsDrawnWhileTheGraphIsComputed) {
-  TGraph graph(nullptr);
+  TGraph graph;
   graph.Record() = Function("x", -10, 10, 400);
   graph.Record().Color = clRed;
   graph.Record().LinesVisible = 1;

@@ -27,11 +27,8 @@ class TRegionEscape : public TCalcProgress {
   int FEscAtPoll;
 };
 
-class TRegionOwner : public TGraphOwner {
- public:
-  const TDocPropsRecord& Settings() const override { return OwnSettings; }
-  bool CalculateGraph(TGraph&, const TDocPropsRecord&, int) override { return false; }
-  void DrawGraph(TGraph&) override {}
+// The document's settings the regions are computed and drawn with.
+struct TRegionOwner {
   TDocPropsRecord OwnSettings;
 };
 
@@ -78,7 +75,7 @@ class RegionFill : public testing::Test {
 
   // A graph of the formula computed on the mapping's grid, within the own ranges when given.
   std::unique_ptr<TGraph> Region(const TRegionFormula& formula, const TRegionMapping& m, bool ownRanges) {
-    auto graph = std::make_unique<TGraph>(&Owner);
+    auto graph = std::make_unique<TGraph>();
     TGraphRecord& r = graph->Record();
     r.Kind = gkEquation;
     r.Equation.Formula = formula.Formula;
