@@ -5,6 +5,7 @@
 #include <QExposeEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
@@ -170,4 +171,6 @@ void EnsureGuiApplication() {
   // Never deleted: other objects may use Qt until the very end of the process.
   static QApplication* application = new TLayerApplication(argc, argv);
   (void)application;
+  // The end-to-end tests keep the text caret still: an idle program's screen then stays one picture.
+  if (std::getenv("CURVELLA_NO_CARET_BLINK")) QGuiApplication::styleHints()->setCursorFlashTime(0);
 }

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -741,6 +742,14 @@ void WaitMessage() {
 
 namespace {
 
+int PollDelayMicroseconds() {
+  static const int delay = [] {
+    const char* value = std::getenv("CURVELLA_TEST_POLL_DELAY_US");
+    return value ? std::clamp(std::atoi(value), 0, 100000) : 0;
+  }();
+  return delay;
+}
+
 bool RepaintOnPoll() {
   static const bool repaint = std::getenv("CURVELLA_TEST_REPAINT_ON_POLL") != nullptr;
   return repaint;
@@ -752,6 +761,13 @@ bool PollKeyPress(UINT virtualKey) {
   EnsureLayer();
   TLayerState& s = State();
   if (s.Polling) return false;
+  // End-to-end tests: a slow machine, on which each step between two polls takes this long (spent
+  // working, as the step would be, not sleeping).
+  if (const int delay = PollDelayMicroseconds(); delay > 0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(delay);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  }
   bool pressed = false;
   // What waits in the queue already: key messages and mouse input other than a release go, without
   // the hooks that taking them with PeekMessage would call.

@@ -42,16 +42,9 @@ rect_point() {
   esac
 }
 
-# Drags with the left button from one screen point to another in steps; each step is made once the
-# pointer stands where the one before put it.
+# A drag with the left button (e2e_drag) in steps.
 dock_drag() {
-  local x0=$1 y0=$2 x1=$3 y1=$4 steps=12 i
-  xdotool mousemove --sync "$x0" "$y0" mousedown 1 || e2e_fail "press at $x0,$y0"
-  for i in $(seq 1 "$steps"); do
-    xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps)) ||
-      e2e_fail "drag to step $i"
-  done
-  xdotool mouseup 1 || e2e_fail "release at $x1,$y1"
+  e2e_drag "$1" "$2" "$3" "$4" 12
 }
 
 # drop <step> <from kind> <from panel> <to point "x y"> <left tree> <right tree>

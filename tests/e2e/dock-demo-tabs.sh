@@ -24,16 +24,9 @@ dock_report() {
   done <"$output"
 }
 
-# Drags with the left button from one screen point to another in steps; each step is made once the
-# pointer stands where the one before put it.
+# A drag with the left button (e2e_drag) in steps.
 dock_drag() {
-  local x0=$1 y0=$2 x1=$3 y1=$4 steps=10 i
-  xdotool mousemove --sync "$x0" "$y0" mousedown 1 || e2e_fail "press at $x0,$y0"
-  for i in $(seq 1 "$steps"); do
-    xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps)) ||
-      e2e_fail "drag to step $i"
-  done
-  xdotool mouseup 1 || e2e_fail "release at $x1,$y1"
+  e2e_drag "$1" "$2" "$3" "$4" 10
 }
 
 e2e_setup

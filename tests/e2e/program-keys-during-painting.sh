@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Keys and a click during a long painting are discarded and harm nothing: a document of 28 inequality
-# graphs whose fine patterns take seconds to paint, then the equation x^2+y^2-9 "=0" added through the
+# graphs whose fine patterns paint for seconds (on a slow machine, as the test makes it), then the equation x^2+y^2-9 "=0" added through the
 # Add Graph dialog. While the document paints again, Ctrl+Z is typed and the Edit menu is clicked, once
 # each. The program stays alive, no menu opens, the document keeps the new graph (the undo was
 # discarded); once the program is idle, Ctrl+Z removes the graph. Arguments: the program, the probe,
@@ -14,6 +14,9 @@ source "$(dirname "$0")/program-lib.sh"
 
 document="$E2E_TMP/patterns.cvg"
 "$probe" equations "$document" 28 200 "<0" "sin(10*x)*sin(10*y)" || e2e_fail "cannot write the document"
+# These regions paint in a few tens of milliseconds: each step between two polls of the painting is
+# made to take a millisecond, as on a slow machine, so that the painting takes seconds.
+export CURVELLA_TEST_POLL_DELAY_US=1000
 
 curvella_start_laid_out "$document"
 curvella_wait_caption '^Curvella - \[patterns\.cvg\]$'

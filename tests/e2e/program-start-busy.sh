@@ -11,6 +11,8 @@ e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
 export CURVELLA_STRICT=1 CURVELLA_TEST_REPAINT_ON_POLL=1
+# The program has a third of one processor: its windows take longer to come than elsewhere.
+E2E_WAIT=90
 cpu=$(($(nproc) - 1))
 busy=()
 for _ in 1 2; do

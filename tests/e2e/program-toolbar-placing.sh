@@ -9,18 +9,10 @@ CURVELLA_PROGRAM=$1
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
-# Drags with the left button from one screen point to another in steps, each step once the pointer
-# stands where the one before put it, and rests before the release (a floating bar docks only after
-# the pointer rested over a dock).
+# A drag (e2e_drag) that rests before the release (a floating bar docks only after the pointer
+# rested over a dock), then waits for the program to settle.
 drag() {
-  local x0=$1 y0=$2 x1=$3 y1=$4 steps=12 i
-  xdotool mousemove --sync "$x0" "$y0" mousedown 1 || e2e_fail "press at $x0,$y0"
-  for i in $(seq 1 "$steps"); do
-    xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps)) ||
-      e2e_fail "drag to step $i"
-  done
-  sleep 0.5
-  xdotool mouseup 1 || e2e_fail "release at $x1,$y1"
+  e2e_drag "$1" "$2" "$3" "$4" 12 0.5
   e2e_wait_settled
 }
 
