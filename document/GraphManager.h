@@ -59,7 +59,7 @@ class TGraphManager : public TTracePointerOwner {
   // ---- Model ----
 
   TDocumentWindow* Window() const { return FWindow; }
-  const TDocPropsRecord& Settings() const { return FSettings; }
+  const TDocPropsRecord& Settings() const override { return FSettings; }
   // Replaces the settings without computing or painting (see ApplyOptions).
   void SetSettings(const TDocPropsRecord& settings);
 
