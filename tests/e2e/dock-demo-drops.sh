@@ -10,21 +10,26 @@ out=""
 # Waits until the report shows the left panel's tree and the right panel's tree; then reads the
 # rectangles of the report into RECT_<kind>_<panel> ("left top width height").
 dock_expect() {
-  local tree=$1 right=$2 i kind name x y w h
-  for ((i = 0; i < E2E_WAIT * 10; i++)); do
-    grep -qxF "tree $tree" "$out" 2>/dev/null && grep -qxF "right $right" "$out" 2>/dev/null && break
+  local tree=$1 right=$2 kind name x y w h deadline report="" last=""
+  deadline=$(e2e_deadline)
+  # The report is rewritten whole once it changes: it counts once it shows the trees and reads the
+  # same twice in a row.
+  while e2e_before "$deadline"; do
+    report=$(cat "$out" 2>/dev/null || true)
+    if grep -qxF "tree $tree" <<<"$report" && grep -qxF "right $right" <<<"$report" && [ "$report" = "$last" ]; then
+      break
+    fi
+    last=$report
     sleep 0.1
   done
-  grep -qxF "tree $tree" "$out" && grep -qxF "right $right" "$out" ||
-    e2e_fail "step $STEP: expected tree $tree, right $right; the report says: $(grep -E '^(tree|right)' "$out" | tr '\n' ' ')"
-  # The report is rewritten whole once it changes: read it once more after a pause of the timer.
-  sleep 0.3
+  grep -qxF "tree $tree" <<<"$report" && grep -qxF "right $right" <<<"$report" ||
+    e2e_fail "step $STEP: expected tree $tree, right $right; the report says: $(grep -E '^(tree|right)' <<<"$report" | tr '\n' ' ')"
   for var in ${!RECT_*}; do unset "$var"; done
   while read -r kind name x y w h; do
     case $kind in
       caption | client | tab | float) printf -v "RECT_${kind}_${name}" '%s' "$x $y $w $h" ;;
     esac
-  done <"$out"
+  done <<<"$report"
 }
 
 # Points of a reported rectangle: rect_point <kind> <panel> <where> prints "x y"; where is middle,
@@ -103,7 +108,7 @@ read -r x y w h <<<"$RECT_float_BetaForm"
 # docked panel's edge it docks beside it.
 STEP=float-onto-middle
 dock_drag $((x + 20)) $((y + 8)) $(rect_point client AlphaForm middle)
-sleep 0.5
+e2e_wait_settled
 dock_expect "V[AlphaForm]" "V[]"
 [ -n "${RECT_float_BetaForm:-}" ] || e2e_fail "step $STEP: Beta docked onto the middle of Alpha"
 read -r x y w h <<<"$RECT_float_BetaForm"
