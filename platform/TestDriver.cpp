@@ -1,6 +1,7 @@
 // Drives the windowing layer from tests, without a display.
 #include "platform/TestDriver.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QApplication>
@@ -43,9 +44,15 @@ class TDeferredReceiver : public QObject {
   }
 };
 
-// The time of the driver's mouse events, one tick apart, as the toolkit stamps real input: a double
-// click's event has the time of its press.
+// The time of the driver's mouse events: the clock's time when the person acts, and at least one tick
+// after the event before (a double click's event has the time of its press, as the toolkit stamps real
+// input).
 std::uint64_t gMouseTime = 0;
+
+std::uint64_t NextMouseTime() {
+  gMouseTime = std::max<std::uint64_t>(gMouseTime + 1, GetTickCount());
+  return gMouseTime;
+}
 
 void PostMouse(QWidget* widget, QEvent::Type type, QPointF global, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, std::uint64_t time) {
@@ -161,12 +168,13 @@ TPoint TTestDriver::ScreenPoint(TControl* control, int x, int y) {
   return control->ClientToScreen(TPoint{x, y});
 }
 
-void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShiftState shift) {
+void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShiftState shift,
+                            std::uint64_t time) {
+  if (time == 0) time = NextMouseTime();
   const auto eventType = static_cast<QEvent::Type>(type);
   const Qt::MouseButton qtButton = eventType == QEvent::MouseMove ? Qt::NoButton : QtButton(button);
   const bool grabbing = FButtons != 0 && gGrab;
   const bool press = eventType == QEvent::MouseButtonPress || eventType == QEvent::MouseButtonDblClick;
-  const std::uint64_t time = ++gMouseTime;
   if (press) FButtons |= qtButton;
   if (eventType == QEvent::MouseButtonRelease) FButtons &= ~static_cast<unsigned>(qtButton);
   const QPoint global(screen.X, screen.Y);
@@ -249,12 +257,16 @@ void TTestDriver::Click(TControl* control) {
 
 void TTestDriver::DoubleClick(TControl* control, int x, int y) {
   const TPoint point = ScreenPoint(control, x, y);
-  MouseMoveAt(point);
-  MouseDownAt(point, mbLeft);
-  MouseUpAt(point, mbLeft);
+  // One gesture: its events carry the times the person made them, however long the program takes
+  // to handle the first click.
+  const std::uint64_t start = NextMouseTime();
+  gMouseTime = start + 4;
+  SendMouse(QEvent::MouseMove, point, mbLeft, {}, start);
+  SendMouse(QEvent::MouseButtonPress, point, mbLeft, {}, start + 1);
+  SendMouse(QEvent::MouseButtonRelease, point, mbLeft, {}, start + 2);
   // The toolkit gives a widget the second press of a double click as a double-click event alone.
-  SendMouse(QEvent::MouseButtonDblClick, point, mbLeft, {});
-  MouseUpAt(point, mbLeft);
+  SendMouse(QEvent::MouseButtonDblClick, point, mbLeft, {}, start + 3);
+  SendMouse(QEvent::MouseButtonRelease, point, mbLeft, {}, start + 4);
 }
 
 void TTestDriver::Drag(TControl* control, TPoint from, TPoint to, int steps, TMouseButton button) {

@@ -121,7 +121,8 @@ class TTestDriver {
   void WindowPicture(TWinControl* control, TBitmap& bitmap);
 
  private:
-  void SendMouse(int type, TPoint screen, TMouseButton button, TShiftState shift);
+  // time: the event's time stamp; 0 for the clock's time now.
+  void SendMouse(int type, TPoint screen, TMouseButton button, TShiftState shift, std::uint64_t time = 0);
   void SendKey(bool press, std::uint16_t key, TShiftState shift, bool post = false);
 
   std::vector<std::function<void(TCustomForm*)>> FModalAnswers;

@@ -1612,7 +1612,9 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
     msg = client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
   } else if (press) {
     msg = firstDown + 3 * buttonIndex;
-    const std::uint32_t now = GetTickCount();
+    // Two presses make a double click by the times the person pressed (the input's own time stamps),
+    // not by when the program got to them: a program busy with the first click still sees the second.
+    const auto now = static_cast<std::uint32_t>(event->timestamp());
     const int dx = std::abs(screen.X - s.LastClickPos.X);
     const int dy = std::abs(screen.Y - s.LastClickPos.Y);
     const bool again = s.LastClickWindow == target && s.LastClickMessage == msg && !s.LastClickWasDouble &&

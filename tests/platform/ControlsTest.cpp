@@ -217,6 +217,30 @@ TEST_F(Controls, MouseInputGivesEventsAtClientCoordinatesAndClicks) {
   EXPECT_EQ(GetCapture(), 0);
 }
 
+// A double click is told by the times of its presses: a first click whose handling takes longer than
+// the double-click time (a loaded machine, a slow handler) does not turn the second press into a click.
+TEST_F(Controls, ADoubleClickCountsByTheTimesOfItsPressesNotOfTheirHandling) {
+  TRecorderForm window;
+  TRecorder* r = window.Recorder;
+  int clicks = 0;
+  int doubles = 0;
+  r->OnClick = [&](TObject*) {
+    if (++clicks == 1) Driver.AdvanceTime(3 * GetDoubleClickTime());
+  };
+  r->OnDblClick = [&](TObject*) { ++doubles; };
+  Driver.DoubleClick(r, 4, 4);
+  EXPECT_EQ(doubles, 1);
+  // Two clicks as far apart as that are two clicks.
+  Driver.AdvanceTime(1000);
+  doubles = 0;
+  clicks = 2;
+  Driver.Click(r, 4, 4);
+  Driver.AdvanceTime(3 * GetDoubleClickTime());
+  Driver.Click(r, 4, 4);
+  EXPECT_EQ(doubles, 0);
+  EXPECT_EQ(clicks, 4);
+}
+
 TEST_F(Controls, WindowlessChildrenGetTheirMouseMessagesAndPaintOnTheParent) {
   TRecorderForm window;
   window.Recorder->Fill = clWhite;
