@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "document/Records.h"
+#include "document/RecordTypes.h"
 
 // Everything a document file holds: the settings, the graphs in list order and the labels in
 // painting order.
