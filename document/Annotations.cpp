@@ -24,6 +24,10 @@ int RoundToPixel(Extended value) {
   return static_cast<int>(std::clamp(RoundHalfEven(value), -1073741824.0L, 1073741824.0L));
 }
 
+bool ValidColor(TColor color) {
+  return color >= 0 && color <= 0xFFFFFF;
+}
+
 int Pixel(Extended fraction, int low, int high) {
   return RoundToPixel((static_cast<Extended>(high) - low) * UsableFraction(fraction) + low);
 }
@@ -48,6 +52,23 @@ void ApplyFontRecord(TCanvas* canvas, const TFontRecord& font) {
 
 TFontRecord DefaultLabelFont() {
   return MakeFontRecord("MS Sans Serif", 8, 0, 0);
+}
+
+bool RepairAnnotationRecord(TAnnotationRecord& label) {
+  bool changed = false;
+  auto check = [&changed](auto& field, bool valid, const auto& fallback) {
+    if (valid) return;
+    field = fallback;
+    changed = true;
+  };
+  const TFontRecord font = DefaultLabelFont();
+  check(label.Font.Color, ValidColor(label.Font.Color), font.Color);
+  check(label.Font.Size, label.Font.Size >= 1 && label.Font.Size <= MaxFontSize, font.Size);
+  check(label.Font.Name, label.Font.Name.Bytes[0] <= 32, font.Name);
+  check(label.BackgroundColor, ValidColor(label.BackgroundColor), 0xFFFFFF);
+  check(label.X, std::fabs(label.X) <= MaxLabelFraction, Extended{0.5L});
+  check(label.Y, std::fabs(label.Y) <= MaxLabelFraction, Extended{0.5L});
+  return changed;
 }
 
 std::vector<std::string> SplitLabelLines(const std::string& text) {

@@ -14,6 +14,14 @@ void ApplyFontRecord(TCanvas* canvas, const TFontRecord& font);
 // The font of a new label: black, 8 points, "MS Sans Serif", no style.
 TFontRecord DefaultLabelFont();
 
+// Positions of label fractions beyond this magnitude are not taken from files.
+inline constexpr Extended MaxLabelFraction = 1E6L;
+
+// Puts sound values into the fields of a label that the program could not have stored (font colour,
+// size and name length, background colour, positions that are not finite or far outside the plot).
+// True when anything was changed.
+bool RepairAnnotationRecord(TAnnotationRecord& label);
+
 // The lines of a label's text: line breaks are CR LF, CR or LF; a break at the very end starts no
 // further line, and an empty text has no lines.
 std::vector<std::string> SplitLabelLines(const std::string& text);

@@ -89,10 +89,6 @@ class TDocReader {
   TDocReadStatus FStatus = TDocReadStatus::Ok;
 };
 
-bool ValidColor(TColor color) {
-  return color >= 0 && color <= 0xFFFFFF;
-}
-
 // A table cell holds a number or +infinity (unused); NaN and -infinity cannot be entered.
 bool ValidCell(Extended value) {
   return !std::isnan(value) && value != -EmptyCell;
@@ -257,23 +253,4 @@ std::string EncodeDocument(const TDocumentData& document) {
 
 bool WriteDocumentFile(const std::string& fileName, const TDocumentData& document) {
   return platform::WriteFileAtomically(fileName, EncodeDocument(document));
-}
-
-// ---- Labels ----
-
-bool RepairAnnotationRecord(TAnnotationRecord& label) {
-  bool changed = false;
-  auto check = [&changed](auto& field, bool valid, const auto& fallback) {
-    if (valid) return;
-    field = fallback;
-    changed = true;
-  };
-  const TFontRecord font = DefaultLabelFont();
-  check(label.Font.Color, ValidColor(label.Font.Color), font.Color);
-  check(label.Font.Size, label.Font.Size >= 1 && label.Font.Size <= MaxFontSize, font.Size);
-  check(label.Font.Name, label.Font.Name.Bytes[0] <= 32, font.Name);
-  check(label.BackgroundColor, ValidColor(label.BackgroundColor), 0xFFFFFF);
-  check(label.X, std::fabs(label.X) <= MaxLabelFraction, Extended{0.5L});
-  check(label.Y, std::fabs(label.Y) <= MaxLabelFraction, Extended{0.5L});
-  return changed;
 }

@@ -7,27 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "document/BinaryIO.h"
+#include "document/DocumentData.h"
 #include "document/Records.h"
-
-// Everything a document file holds: the settings, the graphs in list order and the labels in
-// painting order.
-struct TDocumentData {
-  TDocPropsRecord Settings;
-  std::vector<TGraphRecord> Graphs;
-  std::vector<TAnnotationRecord> Labels;
-};
-
-// The outcome of reading a document file.
-enum class TDocReadStatus {
-  Ok,
-  // The data is not a document, or holds a kind, count or value that no document can hold.
-  IncorrectFormat,
-  // The file cannot be opened or read, or it ends before what it announces.
-  CannotLoad,
-};
 
 inline constexpr std::string_view DocFileMagic = "CVDocument";
 inline constexpr std::int32_t DocFileVersion = 200;
@@ -38,9 +21,6 @@ inline constexpr int MaxFileGraphs = 1000;
 // Larger files are not taken for documents: 30 graphs with full tables take about a megabyte, as
 // many graphs as a file may hold about 40 megabytes.
 inline constexpr std::uintmax_t MaxDocumentFileSize = std::uintmax_t{64} << 20;
-
-// Positions of label fractions beyond this magnitude are not taken from files.
-inline constexpr Extended MaxLabelFraction = 1E6L;
 
 inline constexpr const char* CannotLoadFileText = "Cannot load file";
 inline constexpr const char* IncorrectFormatText = "Incorrect format of the file";
@@ -76,8 +56,3 @@ bool WriteDocumentFile(const std::string& fileName, const TDocumentData& documen
 // The table rows a file stores: the highest row number (1..2000) whose X or Y is not +infinity, 0
 // when no row is used.
 int UsedTableRows(const TGraphRecord& graph);
-
-// Puts sound values into the fields of a label that the program could not have stored (font colour,
-// size and name length, background colour, positions that are not finite or far outside the plot).
-// True when anything was changed.
-bool RepairAnnotationRecord(TAnnotationRecord& label);

@@ -4,7 +4,8 @@
 // that part's defaults in the document settings.
 //
 // A new kind touches, besides its row here and its part in GraphKindParts and VisitGraphKind:
-//   document/Records.h, Records.cpp     its sub-record, settings block and defaults (gk..., MaxGraphKind)
+//   document/RecordTypes.h              its sub-record and settings block (gk..., MaxGraphKind)
+//   document/Records.cpp                its defaults and its blocks' layouts in files
 //   document/OldFormat.cpp              its layout in the earlier file format
 //   document/Graph.cpp, GraphCalc.cpp   its computation (TGraph::Calculate) and its block's layout
 //   document/GraphDraw.cpp              its drawing (Draw, WalkPoints) and what makes it computed again
@@ -21,7 +22,7 @@
 #include <string>
 #include <type_traits>
 
-#include "document/Records.h"
+#include "document/RecordTypes.h"
 
 // A formula of a kind as the graph dialog shows and checks it.
 struct TKindFormula {

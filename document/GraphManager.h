@@ -47,7 +47,7 @@ struct TLabelDrag {
   TPoint Offset;  // the mouse inside the label at the press
 };
 
-class TGraphManager : public TTracePointerOwner {
+class TGraphManager final : public TTracePointerOwner, public TUndoOwner {
  public:
   // A document with a copy of the settings, shown in the window (none for documents painted only
   // onto external canvases, as in tests and tools).
@@ -69,7 +69,7 @@ class TGraphManager : public TTracePointerOwner {
   void SetHasFileName(bool value) { FHasFileName = value; }
   // Unsaved changes exist.
   bool Modified() const { return FModified; }
-  void SetModified(bool value) { FModified = value; }
+  void SetModified(bool value) override { FModified = value; }
   // True while graphs are being computed; painting then skips the graphs.
   bool Calculating() const { return FCalculating; }
   void SetCalculating(bool value) { FCalculating = value; }
@@ -82,39 +82,39 @@ class TGraphManager : public TTracePointerOwner {
 
   // The graphs in display order, owned by the document. Adding does not enforce the 30-graph limit:
   // the add-graph command does.
-  int GraphCount() const { return static_cast<int>(FGraphs.size()); }
+  int GraphCount() const override { return static_cast<int>(FGraphs.size()); }
   // The graph at a zero-based index; EListError outside 0 .. count - 1.
-  TGraph* GetGraph(int index) const;
+  TGraph* GetGraph(int index) const override;
   // The index of a graph of this document, -1 for any other.
   int IndexOfGraph(const TGraph* graph) const;
   // Appends, respectively inserts at 0 .. count, a new, not computed graph holding a copy of the
   // record.
-  TGraph* AddGraph(const TGraphRecord& record);
-  TGraph* InsertGraph(const TGraphRecord& record, int index);
+  TGraph* AddGraph(const TGraphRecord& record) override;
+  TGraph* InsertGraph(const TGraphRecord& record, int index) override;
   // Frees and removes the graph at the index.
-  void DeleteGraph(int index);
+  void DeleteGraph(int index) override;
   // Takes the graph out at from and puts it in at to, both counted in the list without it.
-  void MoveGraph(int from, int to);
+  void MoveGraph(int from, int to) override;
   void GetGraphRecord(TGraphRecord& record, const TGraph* graph) const { record = graph->Record(); }
   // Copies the record into the graph; the computed points stay.
-  void SetGraphRecord(TGraph* graph, const TGraphRecord& record) { graph->Record() = record; }
+  void SetGraphRecord(TGraph* graph, const TGraphRecord& record) override { graph->Record() = record; }
   void ClearGraphs();
 
   // The labels in painting order (later ones lie on top), owned by the document.
-  int AnnotationCount() const { return static_cast<int>(FAnnotations.size()); }
-  TAnnotation* GetAnnotation(int index) const;
+  int AnnotationCount() const override { return static_cast<int>(FAnnotations.size()); }
+  TAnnotation* GetAnnotation(int index) const override;
   int IndexOfAnnotation(const TAnnotation* annotation) const;
   // A new label holding a copy of the record and drawing on the document's canvas, appended or
   // inserted at 0 .. count; inserting also invalidates its box.
-  TAnnotation* AddAnnotation(const TAnnotationRecord& record);
-  TAnnotation* InsertAnnotation(const TAnnotationRecord& record, int index);
+  TAnnotation* AddAnnotation(const TAnnotationRecord& record) override;
+  TAnnotation* InsertAnnotation(const TAnnotationRecord& record, int index) override;
   // Frees and removes a label of this document; any other pointer is ignored.
-  void DeleteAnnotation(TAnnotation* annotation);
+  void DeleteAnnotation(TAnnotation* annotation) override;
   void ClearAnnotations();
   // The topmost label whose box holds the pixel; null when none.
   TAnnotation* AnnotationAt(int x, int y);
   // Invalidates the window area of the label's box.
-  void InvalidateAnnotation(TAnnotation* annotation);
+  void InvalidateAnnotation(TAnnotation* annotation) override;
 
   TLabelDrag& LabelDrag() { return FLabelDrag; }
   TTracePointer& TracePointer() { return *FTracePointer; }
@@ -123,7 +123,7 @@ class TGraphManager : public TTracePointerOwner {
 
   // False when the new record needs the graph to be computed again: another kind, formula, range,
   // step or grid count, relation, form or table. Style and comment changes keep the points.
-  bool PointsStillValid(const TGraph* graph, const TGraphRecord& newRecord) const;
+  bool PointsStillValid(const TGraph* graph, const TGraphRecord& newRecord) const override;
   // Computes every graph that has no points yet, in list order, until one is interrupted, between two
   // paints.
   void FinishCalculation();
@@ -140,8 +140,11 @@ class TGraphManager : public TTracePointerOwner {
   // settings, the main window's progress (status "Graph N k: p%" with k the index plus 1, the
   // hourglass, the Esc poll) and the run's state, which the step's result carries on; then ends
   // calculating, also when a step throws. Returns CalcComplete.
-  bool RunCalculation(int first, int last, const std::function<void()>& before,
-                      const TGraphStep& step = CalculateEach);
+  bool RunCalculation(int first, int last, const std::function<void()>& before, const TGraphStep& step);
+  // The same with CalculateEach.
+  bool RunCalculation(int first, int last, const std::function<void()>& before) override {
+    return RunCalculation(first, last, before, CalculateEach);
+  }
   // The same over every graph.
   bool RunCalculation(const std::function<void()>& before, const TGraphStep& step = CalculateEach);
   // The progress a computation of graph number (from 0) shows in the main window.
@@ -153,7 +156,7 @@ class TGraphManager : public TTracePointerOwner {
   void DrawGraph(TGraph& graph);
   // Makes the settings the document's: a change marks the document modified and records an undo
   // step; the graphs whose points depend on what changed are computed again.
-  void ApplyOptions(const TDocPropsRecord& newSettings);
+  void ApplyOptions(const TDocPropsRecord& newSettings) override;
 
   // ---- Output ----
 
@@ -210,7 +213,7 @@ class TGraphManager : public TTracePointerOwner {
 
   // Paints the whole document: background, grid, axes, ticks, numbers, titles, legend, graphs,
   // labels and the trace pointer. The canvas's clip, font and text alignment are given back.
-  void Paint();
+  void Paint() override;
   void PaintGrid();
   void PaintPolarGrid();
   void PaintAxes();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "document/Annotations.h"
 #include "document/GraphKinds.h"
 #include "document/LineBox.h"
 #include "document/NumberText.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/DocFile.h"
+#include "document/DocumentData.h"
 #include "document/Records.h"
 
 // The file is a sequence of records of this size; a shorter tail is not read.

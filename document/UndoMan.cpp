@@ -3,7 +3,8 @@
 
 #include <utility>
 
-#include "document/GraphManager.h"
+#include "document/Annotations.h"
+#include "document/Graph.h"
 #include "document/ShellServices.h"
 #include "localization/TransUnit.h"
 #include "platform/Restore.h"
@@ -54,7 +55,7 @@ std::string RedoCaption(const TUndoRecord* newest) {
   return Caption("&Redo", newest);
 }
 
-TUndoManager::TUndoManager(TGraphManager* owner) : FOwner(owner) {}
+TUndoManager::TUndoManager(TUndoOwner* owner) : FOwner(owner) {}
 
 TUndoManager::~TUndoManager() = default;
 

@@ -3,13 +3,56 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "document/Records.h"
 
-class TGraphManager;
+class TAnnotation;
+class TGraph;
+
+// What the undo manager needs of its document: the graphs, the labels and the settings it puts back,
+// the computation and the painting that follow, and the modified flag. The document implements it.
+class TUndoOwner {
+ public:
+  virtual ~TUndoOwner() = default;
+
+  virtual void SetModified(bool value) = 0;
+  virtual const TDocPropsRecord& Settings() const = 0;
+  // Makes the settings the document's, recording a step of its own when they differ.
+  virtual void ApplyOptions(const TDocPropsRecord& newSettings) = 0;
+
+  // The graphs in list order; the indices are checked (EListError).
+  virtual int GraphCount() const = 0;
+  virtual TGraph* GetGraph(int index) const = 0;
+  // A new, not computed graph holding a copy of the record, appended or inserted at 0 .. count.
+  virtual TGraph* AddGraph(const TGraphRecord& record) = 0;
+  virtual TGraph* InsertGraph(const TGraphRecord& record, int index) = 0;
+  virtual void DeleteGraph(int index) = 0;
+  // Takes the graph out at from and puts it in at to, both counted in the list without it.
+  virtual void MoveGraph(int from, int to) = 0;
+  // Copies the record into the graph; the computed points stay.
+  virtual void SetGraphRecord(TGraph* graph, const TGraphRecord& record) = 0;
+  // False when the new record needs the graph to be computed again.
+  virtual bool PointsStillValid(const TGraph* graph, const TGraphRecord& newRecord) const = 0;
+
+  // The labels in painting order.
+  virtual int AnnotationCount() const = 0;
+  virtual TAnnotation* GetAnnotation(int index) const = 0;
+  virtual TAnnotation* AddAnnotation(const TAnnotationRecord& record) = 0;
+  virtual TAnnotation* InsertAnnotation(const TAnnotationRecord& record, int index) = 0;
+  virtual void DeleteAnnotation(TAnnotation* annotation) = 0;
+  // Invalidates the window area of the label's box.
+  virtual void InvalidateAnnotation(TAnnotation* annotation) = 0;
+
+  // Computes the graphs first .. last in one run, after the painting before; returns whether the run
+  // completed.
+  virtual bool RunCalculation(int first, int last, const std::function<void()>& before) = 0;
+  // Paints the whole document.
+  virtual void Paint() = 0;
+};
 
 // The eight kinds of editing steps; each names the state its record keeps.
 enum TUndoKind : std::int32_t {
@@ -63,12 +106,12 @@ std::string RedoCaption(const TUndoRecord* newest);
 // follow through the main window's services.
 class TUndoManager {
  public:
-  explicit TUndoManager(TGraphManager* owner);
+  explicit TUndoManager(TUndoOwner* owner);
   ~TUndoManager();
   TUndoManager(const TUndoManager&) = delete;
   TUndoManager& operator=(const TUndoManager&) = delete;
 
-  TGraphManager* Owner() const { return FOwner; }
+  TUndoOwner* Owner() const { return FOwner; }
   // True while an undo or redo step runs; steps recorded then do not clear the redo list.
   bool Undoing() const { return FUndoing; }
 
@@ -117,7 +160,7 @@ class TUndoManager {
   void Calculate(int index);
   void Paint();
 
-  TGraphManager* FOwner;
+  TUndoOwner* FOwner;
   TRecordList FUndoList;
   TRecordList FRedoList;
   bool FUndoing = false;
