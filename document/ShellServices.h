@@ -3,9 +3,7 @@
 
 #include <string>
 
-class TCanvas;
 class TGraph;
-struct TDocPropsRecord;
 
 // The Edit menu's actions that the undo manager keeps up to date.
 enum class TEditAction { Undo, Redo };
@@ -44,17 +42,6 @@ class TShellServices {
   // Shows the (untranslated) text in the program's message dialog as a warning with one OK button and
   // help context 0; the dialog translates it.
   virtual void ShowWarning(const std::string& text) { (void)text; }
-
-  // What the legend of a document asks of the graph list.
-  // Draws the sample of a graph's style that the graph list shows (line, points, shading) into the
-  // box of the height and width whose left edge is left and whose vertical centre is centreY, on the
-  // background of the graph's document (its settings). False when the shell draws none; the document
-  // then draws a plain sample.
-  virtual bool DrawGraphSample(TCanvas* canvas, int left, const TGraph& graph,
-                               const TDocPropsRecord& settings, int height, int width, int centreY) {
-    (void)canvas, (void)left, (void)graph, (void)settings, (void)height, (void)width, (void)centreY;
-    return false;
-  }
 
   // What undo and redo ask of the main window.
   // The graph selector and the Graph List window, one entry per graph of the active document in list

@@ -36,8 +36,6 @@ class TMainWindowServices : public TShellServices,
   void Update() override;
   void SetHourglassCursor(bool on) override;
   void ShowWarning(const std::string& text) override;
-  bool DrawGraphSample(TCanvas* canvas, int left, const TGraph& graph, const TDocPropsRecord& settings,
-                       int height, int width, int centreY) override;
   int GraphListIndex() const override;
   void SetGraphListItemIndex(int index) override;
   void AddGraphListItem(TGraph* graph) override;
