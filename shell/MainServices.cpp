@@ -67,10 +67,6 @@ void TMainWindowServices::AppendRecentFile(const std::string& fileName) {
   items.Add(fileName);
 }
 
-void TMainWindowServices::ClearRecentFiles() {
-  FForm.MRUFilesListItem->Items().Clear();
-}
-
 void TMainWindowServices::UpdateRecentFilesItem() {
   FForm.UpdateRecentFilesItem();
 }
