@@ -12,7 +12,6 @@
 #include "document/GraphManager.h"
 #include "document/GraphSample.h"
 #include "document/LineBox.h"
-#include "document/ShellServices.h"
 #include "tests/common/DocumentCompute.h"
 #include "tests/common/DrawingSupport.h"
 #include "tests/common/TestSupport.h"
