@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "calculus/IntersectOpt.h"
-#include "document/ShellServices.h"
+#include "document/StatusServices.h"
 
 std::string IntersectFormula1;
 std::string IntersectFormula2;
@@ -117,7 +117,7 @@ void IntersectionCommand() {
     StoreResearchParams(options->AcceptedParams());
     IntersectFormula1 = options->Formula1ComboBox->Text();
     IntersectFormula2 = options->Formula2ComboBox->Text();
-    if (TShellServices* shell = ShellServices()) shell->Update();
+    if (TStatusServices* shell = StatusServices()) shell->Update();
     std::unique_ptr<TIntersectionForm, void (*)(TIntersectionForm*)> results(
         CreateToolForm<TIntersectionForm>(nullptr), [](TIntersectionForm* form) { form->Free(); });
     results->ShowModal();

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "calculus/ResearchOptionsForm.h"
-#include "document/ShellServices.h"
+#include "document/StatusServices.h"
 
 TResearchForm::TResearchForm(TComponent* owner) : TToolDialog(owner) {
   SetName("ResearchForm");
@@ -136,7 +136,7 @@ void AnalyzeFunctionCommand(TResearchForm* resultsForm) {
     if (options->ShowModal() != mrOk) break;
     StoreResearchParams(options->AcceptedParams());
     resultsForm->Formula = options->FormulaComboBox->Text();
-    if (TShellServices* shell = ShellServices()) shell->Update();
+    if (TStatusServices* shell = StatusServices()) shell->Update();
     resultsForm->ShowModal();
   }
 }

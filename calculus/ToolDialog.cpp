@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "document/ShellServices.h"
 #include "localization/ExtUnit.h"
 #include "localization/TransUnit.h"
 #include "platform/Theme.h"

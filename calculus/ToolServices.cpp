@@ -1,8 +1,9 @@
 // What the calculus tools ask of the main window, and the helpers their dialogs share.
 #include "calculus/ToolServices.h"
 
+#include "document/GraphListServices.h"
 #include "document/GraphManager.h"
-#include "document/ShellServices.h"
+#include "document/StatusServices.h"
 #include "document/Utilities.h"
 #include "platform/Clipboard.h"
 #include "platform/Paths.h"
@@ -38,23 +39,23 @@ TGraphManager* ActiveToolManager() {
 
 int CurrentGraphIndex() {
   const TGraphManager* manager = ActiveToolManager();
-  const TShellServices* shell = ShellServices();
+  const TGraphListServices* shell = GraphListServices();
   if (!manager || !shell) return -1;
   const int index = shell->GraphListIndex();
   return index >= 0 && index < manager->GraphCount() ? index : -1;
 }
 
 void TMainWindowProgress::Begin() {
-  if (TShellServices* shell = ShellServices()) shell->SetHourglassCursor(true);
+  if (TStatusServices* shell = StatusServices()) shell->SetHourglassCursor(true);
 }
 
 void TMainWindowProgress::End() {
-  if (TShellServices* shell = ShellServices()) shell->SetHourglassCursor(false);
+  if (TStatusServices* shell = StatusServices()) shell->SetHourglassCursor(false);
 }
 
 void TMainWindowProgress::Progress(int percent) {
   (void)percent;
-  if (TShellServices* shell = ShellServices()) shell->Update();
+  if (TStatusServices* shell = StatusServices()) shell->Update();
 }
 
 bool TMainWindowProgress::EscapePressed() {
@@ -140,13 +141,13 @@ std::string PadColumns(const std::vector<std::string>& texts, const std::vector<
 
 bool WriteToolTextFile(const std::string& fileName, const std::string& text) {
   if (platform::WriteFileAtomically(fileName, text)) return true;
-  if (TShellServices* shell = ShellServices()) shell->ShowWarning(FileWriteErrorText);
+  if (TStatusServices* shell = StatusServices()) shell->ShowWarning(FileWriteErrorText);
   return false;
 }
 
 bool CopyTextToClipboard(const std::string& text) {
   if (gClipboardWriter ? gClipboardWriter(text) : WriteSystemClipboard(text)) return true;
-  if (TShellServices* shell = ShellServices()) shell->ShowWarning(CopyErrorText);
+  if (TStatusServices* shell = StatusServices()) shell->ShowWarning(CopyErrorText);
   return false;
 }
 

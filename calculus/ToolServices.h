@@ -15,9 +15,9 @@ class TGraphManager;
 constexpr int MaxGraphCount = 30;
 
 // The main window's services for the tools; the shell installs its implementation at start. Every
-// service does nothing (no document, no window) unless the shell overrides it. The status texts, the
-// repaint of the main window, the cursor, warnings and the current graph come through the shell
-// services of the document layer (ShellServices()).
+// service does nothing (no document, no window) unless the shell overrides it. The repaint of the
+// main window, the cursor and warnings come through the document layer's StatusServices(), the
+// current graph through its GraphListServices().
 class TToolServices {
  public:
   virtual ~TToolServices() = default;

@@ -14,7 +14,9 @@
 #include "document/LineBox.h"
 #include "document/Liner.h"
 #include "document/NumberText.h"
-#include "document/ShellServices.h"
+#include "document/RecentFileServices.h"
+#include "document/SaveDialogServices.h"
+#include "document/StatusServices.h"
 #include "document/Utilities.h"
 #include "formula/Ipunit.h"
 #include "localization/TransUnit.h"
@@ -68,14 +70,14 @@ class TGraphProgress : public TCalcProgress {
   explicit TGraphProgress(int number) : FNumber(number) {}
 
   void Begin() override {
-    if (TShellServices* shell = ShellServices()) {
+    if (TStatusServices* shell = StatusServices()) {
       shell->SetStatusText1(Text(0));
       shell->SetStatusText2(TranslateString("Press Esc to interrupt the calculation"));
       shell->SetHourglassCursor(true);
     }
   }
   void Progress(int percent) override {
-    if (TShellServices* shell = ShellServices()) {
+    if (TStatusServices* shell = StatusServices()) {
       shell->SetStatusText1(Text(percent));
       shell->Update();
     }
@@ -83,7 +85,7 @@ class TGraphProgress : public TCalcProgress {
   bool EscapePressed() override { return ::EscapePressed(); }
   // "Ready", the Esc hint cleared, the window updated, the default cursor.
   void End() override {
-    if (TShellServices* shell = ShellServices()) {
+    if (TStatusServices* shell = StatusServices()) {
       shell->SetStatusText1(TranslateString("Ready"));
       shell->ClearStatusPanel2();
       shell->Update();
@@ -91,10 +93,10 @@ class TGraphProgress : public TCalcProgress {
     }
   }
   void Update() override {
-    if (TShellServices* shell = ShellServices()) shell->Update();
+    if (TStatusServices* shell = StatusServices()) shell->Update();
   }
   void Warning(const std::string& text) override {
-    if (TShellServices* shell = ShellServices()) shell->ShowWarning(text);
+    if (TStatusServices* shell = StatusServices()) shell->ShowWarning(text);
   }
 
  private:
@@ -588,7 +590,7 @@ std::string GetGraphDescription(const TGraphRecord& record) {
 namespace {
 
 void Warn(const std::string& text) {
-  if (TShellServices* shell = ShellServices()) shell->ShowWarning(text);
+  if (TStatusServices* shell = StatusServices()) shell->ShowWarning(text);
 }
 
 }  // namespace
@@ -630,13 +632,15 @@ void TGraphManager::SaveAs() {
 }
 
 bool TGraphManager::SaveWithDialog() {
-  TShellServices* shell = ShellServices();
-  if (!shell) return false;
+  TSaveDialogServices* dialog = SaveDialogServices();
+  if (!dialog) return false;
   std::string fileName = std::filesystem::path(FFileName).filename().string();
-  if (!shell->ExecuteSaveDialog(fileName) || !SaveToFile(fileName)) return false;
+  if (!dialog->ExecuteSaveDialog(fileName) || !SaveToFile(fileName)) return false;
   FFileName = fileName;
-  shell->AddRecentFile(fileName);
-  shell->UpdateRecentFilesItem();
+  if (TRecentFileServices* recent = RecentFileServices()) {
+    recent->AddRecentFile(fileName);
+    recent->UpdateRecentFilesItem();
+  }
   if (FWindow) FWindow->SetCaption(std::filesystem::path(fileName).filename().string());
   FHasFileName = true;
   FModified = false;

@@ -229,9 +229,6 @@ class TGraphManager final : public TTracePointerOwner, public TUndoOwner {
   // The label text of a logarithmic axis: 10^k as a number for base 10, else "base^S".
   std::string LogLabelTextX(const std::string& text) const;
   std::string LogLabelTextY(const std::string& text) const;
-  // The sample of a graph's style in the legend: the main window's graph list draws it when it is
-  // there, otherwise a short line in the graph's style with its point marker.
-  void DrawGraphSample(const TGraph& graph, int left, int height, int width, int centreY);
 
   // The settings as drawn: the widths, lengths and font sizes grown by the output scale.
   const TDocPropsRecord& DrawSettings() const { return FDraw; }

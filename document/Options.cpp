@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "document/NumberText.h"
-#include "document/ShellServices.h"
+#include "document/RecentFileServices.h"
 #include "localization/TransUnit.h"
 #include "platform/Registry.h"
 
@@ -207,7 +207,7 @@ void LoadOptions() {
     for (const TOptionKey& key : kOptionKeys) ReadKey(ini, key, o, d);
 
     // A store may hold any number of names: no more are read than the list keeps.
-    TShellServices* shell = ShellServices();
+    TRecentFileServices* shell = RecentFileServices();
     TStringList files;
     LoadRecentFiles(ini, files, kRecentFilesKey, shell ? shell->MaxRecentFileCount() : 0);
     if (shell) {
@@ -226,7 +226,7 @@ void SaveOptions() {
     for (const TOptionKey& key : kOptionKeys) WriteKey(ini, key, o);
 
     // Without a main window there is no list to store; the stored one stays as it is.
-    if (const TShellServices* shell = ShellServices()) {
+    if (const TRecentFileServices* shell = RecentFileServices()) {
       TStringList files;
       for (int i = 0; i < shell->RecentFileCount(); ++i) files.Add(shell->RecentFile(i));
       SaveRecentFiles(ini, kRecentFilesKey, files);

@@ -4,11 +4,9 @@
 #include <string>
 
 #include "document/Annotations.h"
-#include "document/GraphKinds.h"
 #include "document/GraphManager.h"
+#include "document/GraphSample.h"
 #include "document/LineBox.h"
-#include "document/Liner.h"
-#include "document/ShellServices.h"
 #include "document/Utilities.h"
 #include "formula/Ipunit.h"
 #include "platform/Restore.h"
@@ -191,8 +189,10 @@ void TGraphManager::PaintLegend(bool draw, TRect& extent) {
       const std::string text = LegendText(*graph);
       const int centre = y0 + row * height + height / 2;
       canvas->TextOut(x0 + sampleWidth, centre - canvas->TextHeight(text) / 2, text);
+      // The graph list's sample with its three markers, on the document's own background.
       if (s.LegendSamples)
-        DrawGraphSample(*graph, x0, RoundHalfEvenInt(16 * scale.SY), RoundHalfEvenInt(68 * scale.SX), centre);
+        DrawGraphListSample(*canvas, x0, false, graph->Record(), &FSettings, 3,
+                            RoundHalfEvenInt(68 * scale.SX), RoundHalfEvenInt(16 * scale.SY), centre);
       ++row;
     }
     return;
@@ -202,40 +202,6 @@ void TGraphManager::PaintLegend(bool draw, TRect& extent) {
   for (int i = 0; i < GraphCount(); ++i) rows += GetGraph(i)->Record().Visible ? 1 : 0;
   extent.Bottom += rows * height;
   if (rows > 0) extent.Bottom += RoundHalfEvenInt(1 * scale.SY) + RoundHalfEvenInt(8 * scale.SY);
-}
-
-void TGraphManager::DrawGraphSample(const TGraph& graph, int left, int height, int width, int centreY) {
-  TCanvas* canvas = Canvas();
-  if (!canvas) return;
-  if (TShellServices* shell = ShellServices()) {
-    if (shell->DrawGraphSample(canvas, left, graph, FSettings, height, width, centreY)) return;
-  }
-  // The plain sample: a short line in the graph's style, its marker in the middle; a region or a
-  // field shows a small filled box.
-  const TGraphRecord& r = graph.Record();
-  const int middle = left + width / 2;
-  if (r.Kind == gkEquation && r.Equation.Relation != 0) {
-    canvas->Brush().SetColor(r.Color);
-    canvas->Brush().SetStyle(BrushIndexToStyle(r.BrushStyle, bsSolid));
-    FillRectBetween(canvas, left + 2, centreY - height / 2 + 2, left + width - 3, centreY + height / 2 - 2);
-    canvas->Brush().SetStyle(bsSolid);
-    return;
-  }
-  const TGraphKindRow& row = GraphKindRow(r.Kind);
-  if (r.LinesVisible || row.SolidLines) {
-    canvas->Pen().SetColor(r.Color);
-    const int style = row.SolidLines ? 0 : r.LineStyle;
-    DrawPatternLine(left + 3, centreY, left + width - 3, centreY, canvas, style,
-                    std::clamp(r.LineWidth, 1, 20) * PenScale());
-  }
-  if (r.PointsVisible && row.PointMarkers) {
-    canvas->Pen().SetColor(r.Color);
-    canvas->Pen().SetStyle(psSolid);
-    canvas->Brush().SetColor(r.Color);
-    canvas->Brush().SetStyle(bsSolid);
-    DrawPointMarker(canvas, middle, centreY, static_cast<Byte>(r.PointStyle),
-                    static_cast<Byte>(std::clamp(r.PointWidth, 0, 255)));
-  }
 }
 
 void TGraphManager::PaintAnnotations() {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "document/GraphKinds.h"
-#include "document/ShellServices.h"
+#include "document/StatusServices.h"
 #include "platform/Paths.h"
 
 TDocPropsRecord CurrentDocProps{};
@@ -801,6 +801,6 @@ bool SaveDefaultDocProps() {
   WriteDocProps(CurrentDocProps, writer, true);
   const std::string path = platform::JoinPath(platform::UserConfigDir(), DefaultDocPropsFileName);
   if (platform::WriteFileAtomically(path, writer.Data())) return true;
-  if (TShellServices* shell = ShellServices()) shell->ShowWarning(CannotSaveDefaultsText);
+  if (TStatusServices* shell = StatusServices()) shell->ShowWarning(CannotSaveDefaultsText);
   return false;
 }

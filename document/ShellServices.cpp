@@ -1,4 +1,4 @@
-// What the document layer asks of the main window, which installs an implementation at start.
+// The main window's services to the document layer and the tools, installed at start as one object.
 #include "document/ShellServices.h"
 
 namespace {
@@ -11,4 +11,20 @@ TShellServices* ShellServices() {
 
 void SetShellServices(TShellServices* services) {
   gShellServices = services;
+}
+
+TRecentFileServices* RecentFileServices() {
+  return gShellServices;
+}
+
+TStatusServices* StatusServices() {
+  return gShellServices;
+}
+
+TGraphListServices* GraphListServices() {
+  return gShellServices;
+}
+
+TSaveDialogServices* SaveDialogServices() {
+  return gShellServices;
 }

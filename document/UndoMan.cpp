@@ -5,7 +5,8 @@
 
 #include "document/Annotations.h"
 #include "document/Graph.h"
-#include "document/ShellServices.h"
+#include "document/GraphListServices.h"
+#include "document/StatusServices.h"
 #include "localization/TransUnit.h"
 #include "platform/Restore.h"
 
@@ -33,16 +34,16 @@ int FollowMove(int selection, int from, int to) {
 }
 
 int Selection() {
-  TShellServices* shell = ShellServices();
+  TGraphListServices* shell = GraphListServices();
   return shell ? shell->GraphListIndex() : -1;
 }
 
 void Select(int index) {
-  if (TShellServices* shell = ShellServices()) shell->SetGraphListItemIndex(index);
+  if (TGraphListServices* shell = GraphListServices()) shell->SetGraphListItemIndex(index);
 }
 
 void UpdateGraphList() {
-  if (TShellServices* shell = ShellServices()) shell->UpdateGraphList();
+  if (TGraphListServices* shell = GraphListServices()) shell->UpdateGraphList();
 }
 
 }  // namespace
@@ -226,7 +227,7 @@ void TUndoManager::RevertOptions(const TUndoRecord& r, bool redo) {
 void TUndoManager::InsertGraph(const TGraphRecord& graph, int index) {
   const int selection = Selection();
   TGraph* inserted = FOwner->InsertGraph(graph, index);
-  if (TShellServices* shell = ShellServices()) shell->InsertGraphListItem(index, inserted);
+  if (TGraphListServices* shell = GraphListServices()) shell->InsertGraphListItem(index, inserted);
   Select(selection == -1 ? 0 : selection >= index ? selection + 1 : selection);
   UpdateGraphList();
   ComputeGraph(index);
@@ -238,14 +239,14 @@ void TUndoManager::InsertGraph(const TGraphRecord& graph, int index) {
 void TUndoManager::RemoveGraph(int index, bool keepSelection) {
   int selection = Selection();
   FOwner->DeleteGraph(index);
-  TShellServices* shell = ShellServices();
+  TGraphListServices* shell = GraphListServices();
   if (shell) shell->DeleteGraphListItem(index);
   const int count = FOwner->GraphCount();
   if (!keepSelection && selection > index) --selection;
   if (selection >= count) selection = count - 1;
   Select(count > 0 ? selection : -1);
   UpdateGraphList();
-  if (shell) shell->Update();
+  if (TStatusServices* status = StatusServices()) status->Update();
   Paint();
 }
 
@@ -262,14 +263,14 @@ void TUndoManager::ChangeGraph(const TUndoRecord& r, bool redo) {
     Calculate(index);
   }
   Paint();
-  if (TShellServices* shell = ShellServices()) shell->SetGraphListItem(index, graph);
+  if (TGraphListServices* shell = GraphListServices()) shell->SetGraphListItem(index, graph);
   Select(selection);
 }
 
 void TUndoManager::AppendGraph(const TGraphRecord& graph) {
   const int selection = Selection();
   TGraph* added = FOwner->AddGraph(graph);
-  if (TShellServices* shell = ShellServices()) shell->AddGraphListItem(added);
+  if (TGraphListServices* shell = GraphListServices()) shell->AddGraphListItem(added);
   if (selection == -1) Select(0);
   UpdateGraphList();
   ComputeGraph(FOwner->GraphCount() - 1);
@@ -279,7 +280,7 @@ void TUndoManager::MoveGraph(int from, int to) {
   const int selection = Selection();
   TGraph* graph = FOwner->GetGraph(from);
   FOwner->MoveGraph(from, to);
-  if (TShellServices* shell = ShellServices()) {
+  if (TGraphListServices* shell = GraphListServices()) {
     shell->DeleteGraphListItem(from);
     shell->InsertGraphListItem(to, graph);
   }
@@ -317,7 +318,7 @@ void TUndoManager::Paint() {
 }
 
 void TUndoManager::UpdateActions() {
-  TShellServices* shell = ShellServices();
+  TGraphListServices* shell = GraphListServices();
   if (!shell) return;
   const struct {
     TEditAction Action;

@@ -5,7 +5,6 @@
 #include "bars/BarManager.h"
 #include "document/Childwin.h"
 #include "document/GraphManager.h"
-#include "document/GraphSample.h"
 #include "document/Utilities.h"
 #include "localization/ExtUnit.h"
 #include "platform/CommonDialogs.h"
@@ -68,10 +67,6 @@ void TMainWindowServices::AppendRecentFile(const std::string& fileName) {
   items.Add(fileName);
 }
 
-void TMainWindowServices::ClearRecentFiles() {
-  FForm.MRUFilesListItem->Items().Clear();
-}
-
 void TMainWindowServices::UpdateRecentFilesItem() {
   FForm.UpdateRecentFilesItem();
 }
@@ -99,14 +94,6 @@ void TMainWindowServices::SetHourglassCursor(bool on) {
 
 void TMainWindowServices::ShowWarning(const std::string& text) {
   ExtMessageDlg(text, mtWarning, {mbOK}, 0);
-}
-
-bool TMainWindowServices::DrawGraphSample(TCanvas* canvas, int left, const TGraph& graph,
-                                          const TDocPropsRecord& settings, int height, int width,
-                                          int centreY) {
-  if (!canvas) return false;
-  DrawGraphListSample(*canvas, left, false, graph.Record(), &settings, 3, width, height, centreY);
-  return true;
 }
 
 int TMainWindowServices::GraphListIndex() const {

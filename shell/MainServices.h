@@ -23,12 +23,12 @@ class TMainWindowServices : public TShellServices,
   void Install();
   void Uninstall();
 
-  // ---- The document layer ----
+  // ---- The document layer: recent files, status, graph lists and edit actions, save dialog ----
   int RecentFileCount() const override;
   int MaxRecentFileCount() const override;
   std::string RecentFile(int index) const override;
   void AppendRecentFile(const std::string& fileName) override;
-  void ClearRecentFiles() override;
+  void AddRecentFile(const std::string& fileName) override;
   void UpdateRecentFilesItem() override;
   void SetStatusText1(const std::string& text) override;
   void SetStatusText2(const std::string& text) override;
@@ -36,8 +36,6 @@ class TMainWindowServices : public TShellServices,
   void Update() override;
   void SetHourglassCursor(bool on) override;
   void ShowWarning(const std::string& text) override;
-  bool DrawGraphSample(TCanvas* canvas, int left, const TGraph& graph, const TDocPropsRecord& settings,
-                       int height, int width, int centreY) override;
   int GraphListIndex() const override;
   void SetGraphListItemIndex(int index) override;
   void AddGraphListItem(TGraph* graph) override;
@@ -49,7 +47,6 @@ class TMainWindowServices : public TShellServices,
   std::string ActionCaption(TEditAction action) const override;
   void SetActionCaption(TEditAction action, const std::string& caption) override;
   bool ExecuteSaveDialog(std::string& fileName) override;
-  void AddRecentFile(const std::string& fileName) override;
 
   // ---- The document windows ----
   bool OpeningFile() const override;

@@ -462,7 +462,6 @@ class TFileShell : public TShellServices {
   int RecentFileCount() const override { return static_cast<int>(Recent.size()); }
   std::string RecentFile(int index) const override { return Recent.at(static_cast<std::size_t>(index)); }
   void AppendRecentFile(const std::string& fileName) override { Recent.push_back(fileName); }
-  void ClearRecentFiles() override { Recent.clear(); }
   void UpdateRecentFilesItem() override { ++RecentItemUpdates; }
   void AddRecentFile(const std::string& fileName) override { Recent.insert(Recent.begin(), fileName); }
   void ShowWarning(const std::string& text) override { Warnings.push_back(text); }

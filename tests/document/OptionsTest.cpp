@@ -24,7 +24,6 @@ class FakeShell : public TShellServices {
   int MaxRecentFileCount() const override { return MaxFiles; }
   std::string RecentFile(int index) const override { return Files.at(static_cast<std::size_t>(index)); }
   void AppendRecentFile(const std::string& fileName) override { Files.push_back(fileName); }
-  void ClearRecentFiles() override { Files.clear(); }
   void UpdateRecentFilesItem() override { ++Updates; }
 
   std::vector<std::string> Files;

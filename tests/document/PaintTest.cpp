@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "document/GraphManager.h"
+#include "document/GraphSample.h"
 #include "document/LineBox.h"
-#include "document/ShellServices.h"
 #include "tests/common/DocumentCompute.h"
 #include "tests/common/DrawingSupport.h"
 #include "tests/common/TestSupport.h"
@@ -359,47 +359,63 @@ TEST(Legend, RowsOfVisibleGraphsBelowTheAxes) {
   EXPECT_EQ(rows[0].Y, document.Manager.GetAxesRect().Bottom + 8 + 9 - 6);
 }
 
-// A graph list that draws legend samples and remembers where it was asked to.
-class TSampleShell : public TShellServices {
- public:
-  bool DrawGraphSample(TCanvas*, int left, const TGraph& graph, const TDocPropsRecord&, int height, int width,
-                       int centreY) override {
-    Samples.push_back({left, centreY, width, height});
-    Graphs.push_back(&graph);
-    return true;
-  }
-
-  std::vector<TRect> Samples;  // left, centre, width, height
-  std::vector<const TGraph*> Graphs;
-};
-
-TEST(Legend, SamplesComeFromTheGraphListWhenItIsThere) {
+// The legend shows each graph's sample as the graph list draws it (three markers spread over the box,
+// the line clamped as the list clamps it, an inequality's shading), without a background of its own.
+TEST(Legend, SamplesAreTheGraphListsSamples) {
   TDocPropsRecord s = PlainSettings();
   s.LegendShown = 1;
   s.LegendSamples = 1;
   s.LegendPosition = 0;
-  TRecordedDocument document(s);
-  TGraphRecord a = Graph(gkYFromX, s, clRed);
-  a.YFromX.Formula = "x";
-  const TGraph* graph = document.Manager.AddGraph(a);
-
+  s.BackgroundColor = clYellow;
+  TImageDocument document(s, 400, 300);
+  TGraphRecord curve = Graph(gkYFromX, s, clRed);
+  curve.YFromX.Formula = "x";
+  curve.PointsVisible = 1;
+  curve.PointStyle = 3;
+  curve.PointWidth = 5;
+  curve.LineStyle = 2;
+  curve.LineWidth = 9;
+  TGraphRecord region = Graph(gkEquation, s, clBlue);
+  region.Equation.Formula = "x^2+y^2-16";
+  region.Equation.Relation = 1;
+  region.BrushStyle = 3;
+  document.Add(curve);
+  document.Add(region);
   document.Manager.Paint();
-  const std::size_t plain = document.Target.Calls.size();
 
-  TSampleShell shell;
-  SetShellServices(&shell);
-  document.Target.Calls.clear();
-  document.Manager.Paint();
-  SetShellServices(nullptr);
-  EXPECT_LT(document.Target.Calls.size(), plain);  // no plain sample drawn
-  ASSERT_EQ(shell.Samples.size(), 1u);
-  EXPECT_EQ(shell.Graphs[0], graph);
+  // Texts 13 pixels high make rows of 18; each sample box is 68 by 16 at the legend's left edge.
   const TRect axes = document.Manager.GetAxesRect();
-  EXPECT_EQ(shell.Samples[0], (TRect{axes.Left, axes.Bottom + 8 + 9, 68, 16}));
-  // The text follows the sample, 3 pixels after its 68.
-  for (const auto& call : document.Target.Calls) {
-    if (call.Text == "Y(x)=x") EXPECT_EQ(call.Points[0].X, axes.Left + 71);
+  const int left = axes.Left;
+  const int width = 68;
+  const int height = 16;
+  for (int row = 0; row < 2; ++row) {
+    const int centre = axes.Bottom + 8 + 9 + row * 18;
+    TBitmap expected(400, 300);
+    expected.Canvas().Brush().SetColor(clYellow);
+    expected.Canvas().FillRect(TRect{0, 0, 400, 300});
+    DrawGraphListSample(expected.Canvas(), left, false, document.Manager.GetGraph(row)->Record(), &s, 3,
+                        width, height, centre);
+    int inked = 0;
+    for (int y = centre - 9; y < centre + 9; ++y) {
+      for (int x = left - 2; x < left + width + 2; ++x) {
+        EXPECT_EQ(document.Pixel(x, y), expected.Canvas().Pixels(x, y)) << row << ": " << x << "," << y;
+        inked += document.Pixel(x, y) != clYellow;
+      }
+    }
+    EXPECT_GT(inked, 40) << row;
   }
+
+  // The text follows the sample, 3 pixels after its 68.
+  TRecordedDocument recorded(s);
+  recorded.Manager.AddGraph(curve);
+  recorded.Manager.Paint();
+  int texts = 0;
+  for (const auto& call : recorded.Target.Calls) {
+    if (call.Text != "Y(x)=x") continue;
+    ++texts;
+    EXPECT_EQ(call.Points[0].X, recorded.Manager.GetAxesRect().Left + 71);
+  }
+  EXPECT_EQ(texts, 1);
 }
 
 TEST(Titles, MeasuredTitlesMakeRoomAndAreDrawnRotated) {

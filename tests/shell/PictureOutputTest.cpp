@@ -38,6 +38,8 @@ class PictureOutputTest : public testing::Test {
     FManager = std::make_unique<TGraphManager>(settings);
     FManager->SetCanvas(&FWindow.Canvas());
     FManager->SetPaintToScreen(false);
+    // The graph is computed: the document draws it, as the program's does once computing is done.
+    FManager->SetCalcComplete(true);
     FManager->SetOutputRect(Rect(0, 0, 300, 200));
     TGraphRecord graph;
     graph.Kind = gkYFromX;
@@ -126,11 +128,15 @@ TEST_F(PictureOutputTest, AMetafileFileAndTheScaleFactor) {
   // The graph's pen is its width times the scale factor; the label's text is there.
   bool graphPen = false, labelText = false;
   for (const platform::TEmfRecord& r : records) {
-    // The curve's pen has flat or square ends: the extended pen record, colour at 40, width at 32.
-    if (r.Type == platform::EMR_EXTCREATEPEN && r.U32(40) == static_cast<std::uint32_t>(clRed)) {
-      EXPECT_EQ(r.I32(32), 6);
+    // The curve's pen is a plain pen record (width at 16, colour at 24); the legend's sample, drawn as
+    // the graph list draws it, keeps the graph's own width 3 in an extended pen record (width at 32,
+    // colour at 40).
+    if (r.Type == platform::EMR_CREATEPEN && r.U32(24) == static_cast<std::uint32_t>(clRed)) {
+      EXPECT_EQ(r.I32(16), 6);
       graphPen = true;
     }
+    if (r.Type == platform::EMR_EXTCREATEPEN && r.U32(40) == static_cast<std::uint32_t>(clRed))
+      EXPECT_EQ(r.I32(32), 3);
     if (platform::EmfTextOf(r) == "Label") labelText = true;
   }
   EXPECT_TRUE(graphPen);
