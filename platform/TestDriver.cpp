@@ -257,16 +257,15 @@ void TTestDriver::Click(TControl* control) {
 
 void TTestDriver::DoubleClick(TControl* control, int x, int y) {
   const TPoint point = ScreenPoint(control, x, y);
-  // One gesture: its events carry the times the person made them, however long the program takes
-  // to handle the first click.
-  const std::uint64_t start = NextMouseTime();
-  gMouseTime = start + 4;
-  SendMouse(QEvent::MouseMove, point, mbLeft, {}, start);
-  SendMouse(QEvent::MouseButtonPress, point, mbLeft, {}, start + 1);
-  SendMouse(QEvent::MouseButtonRelease, point, mbLeft, {}, start + 2);
+  // One gesture, as fast as an X server under load stamps it: every event of it has the same time,
+  // however long the program takes to handle the first click.
+  const std::uint64_t time = NextMouseTime();
+  SendMouse(QEvent::MouseMove, point, mbLeft, {}, time);
+  SendMouse(QEvent::MouseButtonPress, point, mbLeft, {}, time);
+  SendMouse(QEvent::MouseButtonRelease, point, mbLeft, {}, time);
   // The toolkit gives a widget the second press of a double click as a double-click event alone.
-  SendMouse(QEvent::MouseButtonDblClick, point, mbLeft, {}, start + 3);
-  SendMouse(QEvent::MouseButtonRelease, point, mbLeft, {}, start + 4);
+  SendMouse(QEvent::MouseButtonDblClick, point, mbLeft, {}, time);
+  SendMouse(QEvent::MouseButtonRelease, point, mbLeft, {}, time);
 }
 
 void TTestDriver::Drag(TControl* control, TPoint from, TPoint to, int steps, TMouseButton button) {

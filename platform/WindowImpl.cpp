@@ -1577,7 +1577,9 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
   }
   // The toolkit hands a widget the second press of a double click either as a press followed by a
   // double-click event of the same time, or as the double-click event alone: that one is the press.
-  // The layer tells double clicks itself, from the presses.
+  // A double-click event repeats a press only while that press is down: a loaded X server can stamp
+  // both clicks of a double click with the same time. The layer tells double clicks itself, from the
+  // presses.
   const bool press =
       event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
   if (event->type() == QEvent::MouseButtonDblClick && s.HaveLastPress &&
@@ -1586,6 +1588,8 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
   if (press) {
     s.HaveLastPress = true;
     s.LastPressTimestamp = event->timestamp();
+  } else if (event->type() == QEvent::MouseButtonRelease) {
+    s.HaveLastPress = false;
   }
 
   int hit = HTCLIENT;

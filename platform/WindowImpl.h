@@ -331,7 +331,8 @@ struct TLayerState {
   std::uint32_t LastClickTime = 0;
   TPoint LastClickPos;
   bool LastClickWasDouble = false;
-  // The toolkit's time of the last press the layer took, to know a double-click event that repeats it.
+  // The toolkit's time of the press the layer took and that is still down, to know a double-click
+  // event that repeats it.
   bool HaveLastPress = false;
   std::uint64_t LastPressTimestamp = 0;
   // The window and control under the mouse at the last mouse message.
