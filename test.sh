@@ -19,7 +19,9 @@ stage() {
 # Both stages compile each target's sources in batches, which takes a third of the processor time.
 scripts/configure.sh build/release Release -DCURVELLA_UNITY=ON
 stage "Release build" cmake --build build/release -j "$jobs"
-stage "Tests" ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
+# The end-to-end tests spend most of their time waiting for a program to show something, and hold on
+# a machine whose cores are all busy: twice as many tests as cores run at a time.
+stage "Tests" ctest --test-dir build/release --output-on-failure -j $((jobs * 2)) --timeout 600
 
 # The sanitizer stage builds only the test programs it runs; each runs whole (its tests do not need a
 # process of their own), all at the same time.

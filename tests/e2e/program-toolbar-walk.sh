@@ -6,6 +6,9 @@
 # its drop-down list), and every entry of the menu bar's menus that has a menu of its own opens it
 # when the mouse rests on it. Where the items are comes from the layout probe, which starts the
 # program's forms on the same screen. Arguments: the program, the layout probe, the shell probe.
+# E2E_WALK_PART walks one part, with a program of its own, so that the parts run beside each other:
+# standard, calculus or graph (that bar's rows), menus, or inequality (its rows, and the check that the
+# walk names every item the bars show); unset, the whole walk.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
 layout_probe=$2
@@ -135,10 +138,11 @@ click_item() {
   e2e_click "$CX" "$CY"
 }
 
-# What a click on each item must bring, on which document, in the order of the walk (later rows rely on
-# earlier ones: Undo and Redo follow Duplicate Graph, Center View follows a move, New comes last).
-# The documents: "function" holds y=sin(x); "inequality" holds a disc x*x+y*y<25, whose current graph
-# shows the shading style instead of the line and point items. Outcomes:
+# What a click on each item must bring, in which part, in the order of the walk (later rows rely on
+# earlier ones of their part: Undo and Redo follow Duplicate Graph, Center View follows a move, New
+# comes last). The parts standard, calculus and graph walk the document "function", which holds
+# y=sin(x); the part inequality walks a disc x*x+y*y<25, whose current graph shows the shading style
+# instead of the line and point items. Outcomes:
 #   dialog <title>        a window of that title (a regular expression) appears; Esc closes it
 #   box <title>           a message box appears; Return closes it
 #   window <title>        a window appears; a second click hides it
@@ -154,51 +158,51 @@ click_item() {
 #   saves                 the document file is written anew
 #   caption <pattern>     the main window's caption comes to match
 walk_table=(
-  "function Standard OpenFileItem dialog ^Open"
-  "function Standard SaveFileItem saves"
-  "function Standard PrintItem dialog ^Print Graphs$"
-  "function Standard GraphListItem panel list-panel"
-  "function Standard DocPropsItem dialog ^Document Properties$"
-  "function Standard IncreaseXYItem changes plot"
-  "function Standard IncreaseYItem changes plot"
-  "function Standard IncreaseXItem changes plot"
-  "function Standard DecreaseXYItem changes plot"
-  "function Standard DecreaseYItem changes plot"
-  "function Standard DecreaseXItem changes plot"
-  "function Standard MoveLeftItem changes plot"
-  "function Standard CenterIntervalItem changes plot"
-  "function Standard MoveRightItem changes plot"
-  "function Standard MoveUpItem changes plot"
-  "function Standard MoveDownItem changes plot"
-  "function Standard SelectIntervalItem toggles self"
-  "function Standard AnnotationItem toggles self"
-  "function Calculus BoxCalcItem panel calculator-panel"
-  "function Calculus CalcItem window ^Function Calculator$"
-  "function Calculus ValueTableItem dialog ^Value Table$"
-  "function Calculus AnalyzeFuncItem dialog ^Analyze Function$"
-  "function Calculus IntersectionItem dialog ^Intersections$"
-  "function Calculus DerivativeItem dialog ^Derivative$"
-  "function Calculus TangentItem dialog ^Tangent or Normal$"
-  "function Calculus IntegrationItem dialog ^Definite Integral$"
-  "function Calculus RegressionItem box ^Error$"
-  "function Graph GraphComboItem list"
-  "function Graph GraphVisibleItem toggles plot"
-  "function Graph GraphLinesVisibleItem toggles plot"
-  "function Graph GraphLineWidthComboItem list"
-  "function Graph GraphLineStyleComboItem list"
-  "function Graph GraphPointsVisibleItem toggles plot"
-  "function Graph GraphPointWidthComboItem list"
-  "function Graph GraphPointStyleComboItem list"
-  "function Graph GraphColorComboItem list"
-  "function Graph GraphPropsItem dialog ^Graph Properties$"
-  "function Graph AddGraphItem dialog ^Add Graph$"
-  "function Graph AddTableGraphItem dialog ^Add Graph$"
-  "function Graph TraceItem dialog ^Trace$"
-  "function Graph DoubleGraphItem asks ^Add.Graph$ Return list"
-  "function Standard UndoItem changes list"
-  "function Standard RedoItem changes list"
-  "function Graph DeleteGraphItem asks ^Confirm$ y list"
-  "function Standard NewFileItem caption ^Curvella - \\[Untitled"
+  "standard Standard OpenFileItem dialog ^Open"
+  "standard Standard SaveFileItem saves"
+  "standard Standard PrintItem dialog ^Print Graphs$"
+  "standard Standard GraphListItem panel list-panel"
+  "standard Standard DocPropsItem dialog ^Document Properties$"
+  "standard Standard IncreaseXYItem changes plot"
+  "standard Standard IncreaseYItem changes plot"
+  "standard Standard IncreaseXItem changes plot"
+  "standard Standard DecreaseXYItem changes plot"
+  "standard Standard DecreaseYItem changes plot"
+  "standard Standard DecreaseXItem changes plot"
+  "standard Standard MoveLeftItem changes plot"
+  "standard Standard CenterIntervalItem changes plot"
+  "standard Standard MoveRightItem changes plot"
+  "standard Standard MoveUpItem changes plot"
+  "standard Standard MoveDownItem changes plot"
+  "standard Standard SelectIntervalItem toggles self"
+  "standard Standard AnnotationItem toggles self"
+  "calculus Calculus BoxCalcItem panel calculator-panel"
+  "calculus Calculus CalcItem window ^Function Calculator$"
+  "calculus Calculus ValueTableItem dialog ^Value Table$"
+  "calculus Calculus AnalyzeFuncItem dialog ^Analyze Function$"
+  "calculus Calculus IntersectionItem dialog ^Intersections$"
+  "calculus Calculus DerivativeItem dialog ^Derivative$"
+  "calculus Calculus TangentItem dialog ^Tangent or Normal$"
+  "calculus Calculus IntegrationItem dialog ^Definite Integral$"
+  "calculus Calculus RegressionItem box ^Error$"
+  "graph Graph GraphComboItem list"
+  "graph Graph GraphVisibleItem toggles plot"
+  "graph Graph GraphLinesVisibleItem toggles plot"
+  "graph Graph GraphLineWidthComboItem list"
+  "graph Graph GraphLineStyleComboItem list"
+  "graph Graph GraphPointsVisibleItem toggles plot"
+  "graph Graph GraphPointWidthComboItem list"
+  "graph Graph GraphPointStyleComboItem list"
+  "graph Graph GraphColorComboItem list"
+  "graph Graph GraphPropsItem dialog ^Graph Properties$"
+  "graph Graph AddGraphItem dialog ^Add Graph$"
+  "graph Graph AddTableGraphItem dialog ^Add Graph$"
+  "graph Graph TraceItem dialog ^Trace$"
+  "graph Graph DoubleGraphItem asks ^Add.Graph$ Return list"
+  "graph Standard UndoItem changes list"
+  "graph Standard RedoItem changes list"
+  "graph Graph DeleteGraphItem asks ^Confirm$ y list"
+  "graph Standard NewFileItem caption ^Curvella - \\[Untitled"
   "inequality Graph GraphBrushComboItem list"
   "inequality Graph GraphVisibleItem toggles plot"
 )
@@ -208,10 +212,16 @@ walk_table=(
 bar_items() {
   awk '$1 == "bar" && ($2 == "Standard" || $2 == "Calculus" || $2 == "Graph") { print $2, $3 }' "$@" | sort -u
 }
+# The document a part walks.
+part_document() {
+  if [ "$1" = inequality ]; then echo inequality; else echo function; fi
+}
+# The items of the rows (of the document's parts, if one is given).
 table_items() {
+  local row part bar item
   for row in "${walk_table[@]}"; do
-    read -r phase bar item _ <<<"$row"
-    if [ -z "${1:-}" ] || [ "$phase" = "$1" ]; then echo "$bar $item"; fi
+    read -r part bar item _ <<<"$row"
+    if [ -z "${1:-}" ] || [ "$(part_document "$part")" = "$1" ]; then echo "$bar $item"; fi
   done | sort -u
 }
 
@@ -306,79 +316,112 @@ walk() {
   done
 }
 
-probe_layout inequality
-inequality_layout=$layout
-[ "$(bar_items "$layout" | grep -c GraphBrushComboItem)" = 1 ] ||
-  e2e_fail "the inequality's graph shows no shading style"
-probe_layout function
-[ "$(bar_items "$layout" "$inequality_layout")" = "$(table_items)" ] ||
-  e2e_fail "the toolbars show other items than the walk names: $(diff <(bar_items "$layout" "$inequality_layout") <(table_items) | grep '^[<>]' | tr '\n' ' ')"
-for phase in function inequality; do
-  missing=$(comm -13 <(bar_items "$E2E_TMP/layout-$phase.txt") <(table_items "$phase"))
-  [ -z "$missing" ] || e2e_fail "the $phase document's toolbars do not show $missing"
-done
+# Every item shown on the bars with either document has its row, and every row's item is shown with
+# its document.
+check_coverage() {
+  local inequality_layout phase missing
+  probe_layout inequality
+  inequality_layout=$layout
+  [ "$(bar_items "$layout" | grep -c GraphBrushComboItem)" = 1 ] ||
+    e2e_fail "the inequality's graph shows no shading style"
+  probe_layout function
+  [ "$(bar_items "$layout" "$inequality_layout")" = "$(table_items)" ] ||
+    e2e_fail "the toolbars show other items than the walk names: $(diff <(bar_items "$layout" "$inequality_layout") <(table_items) | grep '^[<>]' | tr '\n' ' ')"
+  for phase in function inequality; do
+    missing=$(comm -13 <(bar_items "$E2E_TMP/layout-$phase.txt") <(table_items "$phase"))
+    [ -z "$missing" ] || e2e_fail "the $phase document's toolbars do not show $missing"
+  done
+}
+
+# The menus: each opened with a click, each entry with a menu of its own hovered.
+walk_menus() {
+  local menus menu entries left top right bottom before opened menu_x menu_y menu_width entry
+  local eleft etop eright ebottom shown deadline sub subs=0
+  rest
+  menus=$(awk '$1 == "menu" { print $2 }' "$layout")
+  [ -n "$menus" ] || e2e_fail "the layout probe shows no menus"
+  for menu in $menus; do
+    entries=$(awk -v menu="$menu" '$1 == "entry" && $2 == menu && $4 == "sub" { print $3 }' "$layout")
+    [ -n "$entries" ] || continue
+    read -r left top right bottom < <(awk -v menu="$menu" '$1 == "menu" && $2 == menu { print $3, $4, $5, $6 }' "$layout")
+    rest
+    before=$(e2e_menu_windows)
+    e2e_opens_menu e2e_click $((main_x + (left + right) / 2)) $((main_y + (top + bottom) / 2))
+    opened=$(comm -13 <(echo "$before") <(e2e_menu_windows))
+    [ "$(wc -l <<<"$opened")" = 1 ] || e2e_fail "$menu opened more than one window: $opened"
+    e2e_window_geometry "$opened"
+    menu_x=$X
+    menu_y=$Y
+    menu_width=$WIDTH
+    e2e_wait_settled
+    for entry in $entries; do
+      e2e_log "$menu / $entry: opens its menu when hovered"
+      read -r eleft etop eright ebottom < <(awk -v menu="$menu" -v entry="$entry" \
+        '$1 == "entry" && $2 == menu && $3 == entry { print $5, $6, $7, $8 }' "$layout")
+      shown=$(e2e_menu_windows)
+      # Onto the entry from the left of its text, as a hand moves, and rest there.
+      xdotool mousemove --sync $((menu_x + eleft + 8)) $((menu_y + (etop + ebottom) / 2))
+      xdotool mousemove --sync $((menu_x + (eleft + eright) / 2)) $((menu_y + (etop + ebottom) / 2))
+      deadline=$((SECONDS + E2E_WAIT))
+      sub=""
+      while ((SECONDS <= deadline)); do
+        sub=$(comm -13 <(echo "$shown") <(e2e_menu_windows))
+        [ -n "$sub" ] && break
+        sleep 0.1
+      done
+      if [ -z "$sub" ]; then
+        e2e_screenshot "no-submenu-$entry.png" >/dev/null
+        e2e_fail "$entry of $menu opened no menu when hovered (see no-submenu-$entry.png)"
+      fi
+      e2e_window_geometry "$(head -n 1 <<<"$sub")"
+      # It opens beside its entry: right of the menu (or left of it at the screen's edge), its top near
+      # the entry's.
+      ((X >= menu_x + menu_width - 8 || X + WIDTH <= menu_x + 8)) ||
+        e2e_fail "the menu of $entry lies over its menu: at $X, the menu at $menu_x..$((menu_x + menu_width))"
+      ((Y >= menu_y + etop - 12 && Y <= menu_y + ebottom)) ||
+        e2e_fail "the menu of $entry opens at height $Y, its entry at $((menu_y + etop))..$((menu_y + ebottom))"
+      subs=$((subs + 1))
+    done
+    e2e_key Escape Escape
+    e2e_wait_menus_closed
+  done
+  ((subs >= 2)) || e2e_fail "only $subs menus with menus of their own were found"
+  e2e_log "$subs menus opened by hovering"
+}
 
 walked=0
-start_with function
-walk function
-
-# ---- The menus: each opened with a click, each entry with a menu of its own hovered.
-rest
-menus=$(awk '$1 == "menu" { print $2 }' "$layout")
-[ -n "$menus" ] || e2e_fail "the layout probe shows no menus"
-subs=0
-for menu in $menus; do
-  entries=$(awk -v menu="$menu" '$1 == "entry" && $2 == menu && $4 == "sub" { print $3 }' "$layout")
-  [ -n "$entries" ] || continue
-  read -r left top right bottom < <(awk -v menu="$menu" '$1 == "menu" && $2 == menu { print $3, $4, $5, $6 }' "$layout")
-  rest
-  before=$(e2e_menu_windows)
-  e2e_opens_menu e2e_click $((main_x + (left + right) / 2)) $((main_y + (top + bottom) / 2))
-  opened=$(comm -13 <(echo "$before") <(e2e_menu_windows))
-  [ "$(wc -l <<<"$opened")" = 1 ] || e2e_fail "$menu opened more than one window: $opened"
-  e2e_window_geometry "$opened"
-  menu_x=$X
-  menu_y=$Y
-  menu_width=$WIDTH
-  e2e_wait_settled
-  for entry in $entries; do
-    e2e_log "$menu / $entry: opens its menu when hovered"
-    read -r eleft etop eright ebottom < <(awk -v menu="$menu" -v entry="$entry" \
-      '$1 == "entry" && $2 == menu && $3 == entry { print $5, $6, $7, $8 }' "$layout")
-    shown=$(e2e_menu_windows)
-    # Onto the entry from the left of its text, as a hand moves, and rest there.
-    xdotool mousemove --sync $((menu_x + eleft + 8)) $((menu_y + (etop + ebottom) / 2))
-    xdotool mousemove --sync $((menu_x + (eleft + eright) / 2)) $((menu_y + (etop + ebottom) / 2))
-    deadline=$((SECONDS + E2E_WAIT))
-    sub=""
-    while ((SECONDS <= deadline)); do
-      sub=$(comm -13 <(echo "$shown") <(e2e_menu_windows))
-      [ -n "$sub" ] && break
-      sleep 0.1
-    done
-    if [ -z "$sub" ]; then
-      e2e_screenshot "no-submenu-$entry.png" >/dev/null
-      e2e_fail "$entry of $menu opened no menu when hovered (see no-submenu-$entry.png)"
-    fi
-    e2e_window_geometry "$(head -n 1 <<<"$sub")"
-    # It opens beside its entry: right of the menu (or left of it at the screen's edge), its top near
-    # the entry's.
-    ((X >= menu_x + menu_width - 8 || X + WIDTH <= menu_x + 8)) ||
-      e2e_fail "the menu of $entry lies over its menu: at $X, the menu at $menu_x..$((menu_x + menu_width))"
-    ((Y >= menu_y + etop - 12 && Y <= menu_y + ebottom)) ||
-      e2e_fail "the menu of $entry opens at height $Y, its entry at $((menu_y + etop))..$((menu_y + ebottom))"
-    subs=$((subs + 1))
-  done
-  e2e_key Escape Escape
-  e2e_wait_menus_closed
-done
-((subs >= 2)) || e2e_fail "only $subs menus with menus of their own were found"
-e2e_log "$subs menus opened by hovering"
-leave
-
-# ---- The inequality's own items.
-layout=$inequality_layout
-start_with inequality
-walk inequality
+part=${E2E_WALK_PART:-all}
+case "$part" in
+  standard | calculus | graph)
+    probe_layout function
+    start_with function
+    walk "$part"
+    leave
+    ;;
+  menus)
+    probe_layout function
+    start_with function
+    walk_menus
+    leave
+    ;;
+  inequality)
+    check_coverage
+    layout="$E2E_TMP/layout-inequality.txt"
+    start_with inequality
+    walk inequality
+    leave
+    ;;
+  all)
+    check_coverage
+    start_with function
+    for group in standard calculus graph; do walk "$group"; done
+    walk_menus
+    leave
+    layout="$E2E_TMP/layout-inequality.txt"
+    start_with inequality
+    walk inequality
+    leave
+    ;;
+  *) e2e_fail "no part $part of the walk" ;;
+esac
 e2e_log "$walked toolbar items walked"
-leave
