@@ -131,6 +131,8 @@ TTestDriver::TTestDriver() {
 
 TTestDriver::~TTestDriver() {
   gGrab = nullptr;
+  // The next test's clock may start behind this one's: its input follows its own clock.
+  gMouseTime = 0;
   winlayer::ModalStartHook() = nullptr;
   SetCommonDialogHook(nullptr);
   DoneApplication();

@@ -1992,6 +1992,7 @@ void ResetQueueAndInput() {
   s.LastRetrieved = TQueuedMessage{};
   s.LastClickWindow = 0;
   s.LastClickMessage = 0;
+  s.HaveLastPress = false;
   s.MouseWindow = 0;
   s.MouseControl = nullptr;
   if (s.Capture) ReleaseCapture();
