@@ -17,7 +17,8 @@ stage() {
 }
 
 # Both stages compile each target's sources in batches, which takes a third of the processor time.
-scripts/configure.sh build/release Release -DCURVELLA_UNITY=ON
+# Each unit-test program runs whole, as one test: a process per test costs more than the tests.
+scripts/configure.sh build/release Release -DCURVELLA_UNITY=ON -DCURVELLA_WHOLE_TEST_PROGRAMS=ON
 stage "Release build" cmake --build build/release -j "$jobs"
 # The end-to-end tests spend most of their time waiting for a program to show something, and hold on
 # a machine whose cores are all busy: twice as many tests as cores run at a time.

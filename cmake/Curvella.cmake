@@ -98,8 +98,9 @@ endfunction()
 
 # curvella_test_suite(<folder> [DEPENDS <targets>...] [GUI])
 # Builds every test source of tests/<folder> into curvella_<folder>_tests and registers its tests
-# with CTest. Each test runs in its own process; every test, also when a program runs whole, gets a
-# fresh configuration folder.
+# with CTest. Each test runs in its own process, or with CURVELLA_WHOLE_TEST_PROGRAMS each program is
+# one CTest test that runs all of its tests (starting a process per test costs more than most tests
+# take); every test, also when a program runs whole, gets a fresh configuration folder.
 function(curvella_test_suite folder)
   cmake_parse_arguments(ARG "GUI" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -113,7 +114,12 @@ function(curvella_test_suite folder)
   if(NOT folder STREQUAL "formula" AND TARGET curvella_test_platform)
     target_link_libraries(${target} PRIVATE curvella_test_platform)
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${folder}")
+  if(CURVELLA_WHOLE_TEST_PROGRAMS)
+    add_test(NAME ${folder}.tests COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${folder}.tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${folder}")
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${folder}")
+  endif()
 endfunction()
