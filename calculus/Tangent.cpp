@@ -86,7 +86,7 @@ Byte BuildLineEquation(const TGraphRecord& record, Extended t, bool normal, bool
   }
   const Extended ndx = NormalizeNumber(dx);
   const Extended ndy = NormalizeNumber(dy);
-  if (record.Kind == gkXFromY)
+  if (GraphKindRow(record.Kind).VariableAxis == kaY)
     xForm = !(ndx != 0 && std::fabs(NormalizeNumber(dy / dx)) <= 1E-6L);
   else
     xForm = ndy != 0 && std::fabs(NormalizeNumber(dx / dy)) <= 1E-6L;

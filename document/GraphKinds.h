@@ -83,6 +83,15 @@ constexpr bool ValidGraphKind(std::int32_t kind) {
 // The row of a valid kind.
 const TGraphKindRow& GraphKindRow(std::int32_t kind);
 
+// An equation whose relation is not "=" is an inequality: a region filled with the graph's brush, with
+// no line or point styles of its own.
+constexpr bool IsInequality(std::int32_t kind, std::int32_t relation) {
+  return kind == gkEquation && relation != 0;
+}
+inline bool IsInequality(const TGraphRecord& record) {
+  return IsInequality(record.Kind, record.Equation.Relation);
+}
+
 // The kind's line in the kinds lists, translated.
 std::string GraphKindListText(std::int32_t kind);
 

@@ -17,7 +17,7 @@ void DrawGraphListSample(TCanvas& canvas, int left, bool fill, const TGraphRecor
   canvas.Brush().SetStyle(bsSolid);
   canvas.Brush().SetColor(background);
   if (fill) FillRectBetween(&canvas, left, middle - height / 2, left + width - 1, middle + height / 2);
-  if (!(record.Kind == gkEquation && record.Equation.Relation != 0)) {
+  if (!IsInequality(record)) {
     canvas.Brush().SetColor(record.Color);
     canvas.Pen().SetColor(record.Color);
     canvas.Pen().SetStyle(psSolid);

@@ -385,7 +385,7 @@ void TMainForm::StyleActionsUpdate(TObject* /*sender*/) {
 void TMainForm::UpdateStyleItems() {
   TGraph* graph = CurrentGraph();
   const int kind = graph ? graph->Record().Kind : -1;
-  const bool inequality = kind == gkEquation && graph->Record().Equation.Relation != 0;
+  const bool inequality = graph && IsInequality(graph->Record());
   const TGraphKindRow* row = ValidGraphKind(kind) ? &GraphKindRow(kind) : nullptr;
   const bool field = row && !row->PointMarkers;
   SetStyleItemVisible(GraphLinesVisibleItem, !(field || inequality));

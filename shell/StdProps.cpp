@@ -506,7 +506,7 @@ void TStdPropsForm::ShowStyle(const TGraphRecord& record) {
 
 void TStdPropsForm::UpdateStyleControls() {
   const int kind = GraphStyleComboBox->ItemIndex();
-  const bool inequality = kind == gkEquation && EquationComboBox->ItemIndex() > 0;
+  const bool inequality = IsInequality(kind, std::max(EquationComboBox->ItemIndex(), 0));
   const std::initializer_list<TControl*> lineAndPoint = {
       LinesCheckBox,     PointsCheckBox,  LineWidthLabel,     LineWidthComboBox, LineStyleLabel,
       LineStyleComboBox, PointWidthLabel, PointWidthComboBox, PointStyleLabel,   PointStyleComboBox};
