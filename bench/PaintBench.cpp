@@ -141,29 +141,23 @@ BENCHMARK(BM_Paint_InequalityDisc_200x200)->Unit(benchmark::kMillisecond);
 // The brush styles of the region comparisons: solid, "/" lines, crossed lines and vertical lines.
 constexpr int kRegionBrushes[] = {0, 1, 3, 6};
 
+// A region benchmark runs once per brush style, timed in milliseconds.
+void RegionBrushArgs(benchmark::internal::Benchmark* b) {
+  b->ArgName("brush")->Unit(benchmark::kMillisecond);
+  for (const int brush : kRegionBrushes) b->Arg(brush);
+}
+
 // x^2+y^2<9 and sin(10*x)*sin(10*y)<0 on the same grid with the brush style of the argument. The
 // detailed region has a boundary in most cells, which are filled in parts of a quarter cell.
 void BM_Paint_RegionDisc_200x200(benchmark::State& state) {
   PaintOneGraph(state, "x^2+y^2-9", 1, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_Paint_RegionDisc_200x200)
-    ->ArgName("brush")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(3)
-    ->Arg(6)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint_RegionDisc_200x200)->Apply(RegionBrushArgs);
 
 void BM_Paint_RegionDetailed_200x200(benchmark::State& state) {
   PaintOneGraph(state, "sin(10*x)*sin(10*y)", 1, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_Paint_RegionDetailed_200x200)
-    ->ArgName("brush")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(3)
-    ->Arg(6)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint_RegionDetailed_200x200)->Apply(RegionBrushArgs);
 
 // 28 detailed regions of 200 x 200 cells, each of its own phase, colour and hatch, computed once and
 // repainted as a pan or resize repaints them.
