@@ -200,7 +200,12 @@ e2e_wait_until() {
     "$@" && return 0
     sleep 0.1
   done
-  "$@" || e2e_fail "$what (after $E2E_WAIT s)"
+  "$@" && return 0
+  # A picture of the screen as it was, where there is one.
+  if [ -n "${DISPLAY:-}" ] && import -window root "$E2E_TMP/unmet.png" 2>/dev/null; then
+    e2e_fail "$what (after $E2E_WAIT s; see unmet.png)"
+  fi
+  e2e_fail "$what (after $E2E_WAIT s)"
 }
 
 # The processor time the process has used so far, all its threads, in clock ticks (1/100 s).

@@ -85,17 +85,9 @@ region_differs() {
 region_is() {
   [ "$(region_sum "$1")" = "$2" ]
 }
-# Waits until the region differs from the fingerprint ("differs") or has it again ("is"); a picture of
-# the screen is kept when it does not.
+# Waits until the region differs from the fingerprint ("differs") or has it again ("is").
 wait_region() {
-  local how=$1 region=$2 sum=$3 what=$4 deadline=$((SECONDS + E2E_WAIT))
-  while ((SECONDS < deadline)); do
-    "region_$how" "$region" "$sum" && return 0
-    sleep 0.1
-  done
-  "region_$how" "$region" "$sum" && return 0
-  e2e_screenshot "region-$item.png" >/dev/null
-  e2e_fail "$what (after $E2E_WAIT s; see region-$item.png)"
+  e2e_wait_until "$4" "region_$1" "$2" "$3"
 }
 
 # The program's windows that the window manager frames, one id a line.
@@ -105,6 +97,11 @@ framed_windows() {
     info=$(xwininfo -id "$wid" 2>/dev/null) || continue
     [[ "$info" == *"Override Redirect State: no"* ]] && echo "$wid"
   done | sort
+}
+
+# True when a menu window is shown that is not among the given ones.
+menu_shown_besides() {
+  [ -n "$(comm -13 <(echo "$1") <(e2e_menu_windows))" ]
 }
 
 # The mouse to its resting place and the program idle.
@@ -336,7 +333,7 @@ check_coverage() {
 # The menus: each opened with a click, each entry with a menu of its own hovered.
 walk_menus() {
   local menus menu entries left top right bottom before opened menu_x menu_y menu_width entry
-  local eleft etop eright ebottom shown deadline sub subs=0
+  local eleft etop eright ebottom shown sub subs=0
   rest
   menus=$(awk '$1 == "menu" { print $2 }' "$layout")
   [ -n "$menus" ] || e2e_fail "the layout probe shows no menus"
@@ -362,17 +359,8 @@ walk_menus() {
       # Onto the entry from the left of its text, as a hand moves, and rest there.
       xdotool mousemove --sync $((menu_x + eleft + 8)) $((menu_y + (etop + ebottom) / 2))
       xdotool mousemove --sync $((menu_x + (eleft + eright) / 2)) $((menu_y + (etop + ebottom) / 2))
-      deadline=$((SECONDS + E2E_WAIT))
-      sub=""
-      while ((SECONDS <= deadline)); do
-        sub=$(comm -13 <(echo "$shown") <(e2e_menu_windows))
-        [ -n "$sub" ] && break
-        sleep 0.1
-      done
-      if [ -z "$sub" ]; then
-        e2e_screenshot "no-submenu-$entry.png" >/dev/null
-        e2e_fail "$entry of $menu opened no menu when hovered (see no-submenu-$entry.png)"
-      fi
+      e2e_wait_until "$entry of $menu opened no menu when hovered" menu_shown_besides "$shown"
+      sub=$(comm -13 <(echo "$shown") <(e2e_menu_windows))
       e2e_window_geometry "$(head -n 1 <<<"$sub")"
       # It opens beside its entry: right of the menu (or left of it at the screen's edge), its top near
       # the entry's.

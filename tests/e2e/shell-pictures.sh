@@ -30,6 +30,12 @@ height=$(od -An -t d4 -j 22 -N 4 picture.bmp | tr -d ' ')
 [ "$bits" = 4 ] || e2e_fail "picture.bmp has $bits bits per pixel, expected 4"
 [ "$width x $height" = "400 x 300" ] || e2e_fail "picture.bmp is $width x $height"
 convert picture.bmp picture.png
+# The legend under the plot shows each graph's sample, a line in the graph's colour drawn as the graph
+# list draws it, left of its text.
+for x in 150 160 170; do
+  [ "$(e2e_pixel picture.png "$x" 262)" = "#FF0000" ] || e2e_fail "no red sample of y=5*sin(x) in the legend at $x,262"
+  [ "$(e2e_pixel picture.png "$x" 280)" = "#0000FF" ] || e2e_fail "no blue sample of y=x^2/4-6 in the legend at $x,280"
+done
 
 # The metafile: the EMF button of the format group, the name, OK.
 dialog=$(e2e_open_dialog "$wid" "^Save As Picture$" alt+f u)
