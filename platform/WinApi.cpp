@@ -994,13 +994,18 @@ HWND SetParent(HWND hwnd, HWND newParent) {
   if (r->Host && r->Kind != TWindowKind::MDIChild) {
     const bool visible = r->Visible;
     const Qt::WindowFlags flags = r->Host->windowFlags();
+    // The toolkit hides a widget it gives another parent: the focus inside stays where it is.
+    const QPointer<QWidget> focus = TakeToolkitFocusOut(r->Host);
     if (r->Kind == TWindowKind::Child) {
       r->Host->setParent(p->Host, flags);
     } else {
       r->Host->setParent(p && p->Host ? p->Host->window() : nullptr, flags);
     }
-    winlayer::State();
     if (visible) r->Host->show();
+    if (focus && focus->isVisible()) {
+      const TRestore syncing(State().SyncingFocus, true);
+      focus->setFocus(Qt::OtherFocusReason);
+    }
   }
   if (r->Kind == TWindowKind::Child) {
     TRect bounds = r->Bounds;
@@ -1130,6 +1135,13 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
   const HWND handle = r->Handle;
   SendMessage(handle, WM_SHOWWINDOW, show ? 1 : 0);
   if (!(r = Record(handle))) return;
+  TLayerState& s = State();
+  if (!show) {
+    // A hidden window keeps no focus; it is taken out before the toolkit would pass it on itself.
+    if (s.Focus == handle || IsChild(handle, s.Focus)) ChangeFocus(0, true);
+    if (!(r = Record(handle))) return;
+    TakeToolkitFocusOut(r->Frame ? r->Frame.data() : r->Host.data());
+  }
   r->Visible = show;
   if (r->Frame) {
     r->Host->setVisible(show);
@@ -1145,13 +1157,11 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
   } else if (r->Host) {
     r->Host->setVisible(show);
   }
-  TLayerState& s = State();
   if (show) {
     if (raise && r->Kind != TWindowKind::Child && r->Kind != TWindowKind::MDIChild) RaiseTopLevel(handle);
     if (raise && r->Kind == TWindowKind::Child && r->Host) r->Host->raise();
     return;
   }
-  if (s.Focus == handle || IsChild(handle, s.Focus)) ChangeFocus(0, true);
   if (s.Active == handle) {
     // Another window of the program takes the activation: the owner, else the frontmost one.
     HWND next = 0;

@@ -541,8 +541,17 @@ bool InToolkitDelivery() {
   return State().ToolkitDelivery > 0;
 }
 
+QWidget* TakeToolkitFocusOut(QWidget* widget) {
+  QWidget* focus = widget ? QApplication::focusWidget() : nullptr;
+  if (!focus || (focus != widget && !widget->isAncestorOf(focus))) return nullptr;
+  const TRestore syncing(State().SyncingFocus, true);
+  focus->clearFocus();
+  return focus;
+}
+
 void DisposeWidget(QWidget* widget) {
   if (!widget) return;
+  TakeToolkitFocusOut(widget);
   widget->hide();
   widget->setProperty(kHandleProperty, QVariant());
   if (InToolkitDelivery()) {

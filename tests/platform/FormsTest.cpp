@@ -5,12 +5,15 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/ActnList.h"
 #include "platform/Dialogs.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 #include "platform/TestDriver.h"
 #include "platform/WinApi.h"
 #include "platform/WindowImpl.h"
@@ -493,6 +496,69 @@ TEST_F(Mdi, CascadeAndTileArrangeTheChildren) {
   EXPECT_EQ(b->BoundsRect(), (TRect{step, step, step + w * 3 / 4, step + h * 3 / 4}));
   EXPECT_EQ(c->Left(), 2 * step);
   EXPECT_EQ(Frame->ActiveMDIChild(), c);
+}
+
+// A panel beside the documents that has the focus is hidden, moved into another parent or made again,
+// as docking does with the panels it moves, or its focused field is disabled: the document that was active
+// stays active. (The toolkit would hand its focus to the next widget of its focus chain, which can lie in
+// another document, and its MDI area would activate that one.)
+TEST_F(Mdi, APanelThatLosesTheFocusLeavesTheActiveDocumentAlone) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TPanel& panel, TEdit& field, TPanel& other)> Change;
+  };
+  const TCase cases[] = {
+      {"hidden", [](TPanel& panel, TEdit&, TPanel&) { panel.Hide(); }},
+      {"its field disabled", [](TPanel&, TEdit& field, TPanel&) { field.SetEnabled(false); }},
+      {"moved", [](TPanel& panel, TEdit&, TPanel& other) { panel.SetParent(&other); }},
+      {"made again", [](TPanel& panel, TEdit&, TPanel&) { panel.RecreateWnd(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // Each document holds an edit that takes the focus, so the toolkit's chain passes through both.
+    auto document = [this](const std::string& caption) {
+      TForm* child = Child(caption);
+      auto* edit = new TEdit(child);
+      edit->SetParent(child);
+      edit->SetBounds(10, 10, 120, 21);
+      return child;
+    };
+    TForm* older = document("Older.cvg");
+    TForm* active = document("Active.cvg");
+    auto* dock = new TPanel(Frame);
+    dock->SetAlign(alLeft);
+    dock->SetWidth(160);
+    dock->SetParent(Frame);
+    auto* other = new TPanel(Frame);
+    other->SetAlign(alRight);
+    other->SetWidth(160);
+    other->SetParent(Frame);
+    auto* panel = new TPanel(dock);
+    panel->SetBounds(0, 0, 160, 200);
+    panel->SetParent(dock);
+    auto* field = new TEdit(panel);
+    field->SetParent(panel);
+    field->SetBounds(10, 10, 120, 21);
+    Driver.ProcessMessages();
+    ASSERT_EQ(Frame->ActiveMDIChild(), active);
+    Driver.Click(field, 20, 10);
+    Driver.ProcessMessages();
+    ASSERT_TRUE(field->Focused());
+    ASSERT_EQ(Frame->ActiveMDIChild(), active);
+
+    c.Change(*panel, *field, *other);
+    Driver.ProcessMessages();
+    EXPECT_EQ(Frame->ActiveMDIChild(), active);
+    EXPECT_EQ(SendMessage(Frame->ClientHandle(), WM_MDIGETACTIVE), active->Handle());
+    EXPECT_NE(GetFocus(), older->Handle());
+    EXPECT_FALSE(IsChild(older->Handle(), GetFocus()));
+
+    dock->Free();
+    other->Free();
+    older->Free();
+    active->Free();
+    Driver.ProcessMessages();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Panels moved with the mouse while two documents are open leave the active document alone. The
+# program opens a document of graphs, Ctrl+N makes a new one active; then each way a panel is dropped
+# (a caption onto a caption makes tabs, a tab dragged beside its own group, out to float, to the other
+# dock panel, a caption dropped near each edge of a panel or over the documents to float, a floating
+# panel dropped on a dock panel) keeps "Untitled1.cvg" the active document: the caption says so after
+# every drop, and what the program stores at its end shows that the drops took place.
+# Arguments: the program, the shell probe.
+source "$(dirname "$0")/shell-lib.sh"
+CURVELLA_PROGRAM=$1
+PROBE=$2
+e2e_setup
+source "$(dirname "$0")/program-lib.sh"
+
+document="$E2E_TMP/My graphs.cvg"
+cp "$CURVELLA_DOCUMENTS/ThreeGraphs.cvg" "$document"
+active='^Curvella - \[Untitled1\.cvg\]$'
+
+# Starts the program with the document, makes a new document the active one and reads the window's
+# place. The default layout: the Graph List's caption strip at the top of the left dock panel (its
+# client from 89 to about 430 pixels down, the panel 231 pixels wide), the Calculator's caption 440
+# pixels down; with both in a tab group, the tabs along the panel's bottom, the Graph List's second.
+start() {
+  rm -f "$CURVELLA_STORE"
+  curvella_start "$document"
+  curvella_wait_caption '^Curvella - \[My graphs\.cvg\]$'
+  curvella_wait_maximized
+  e2e_wait_settled
+  e2e_key ctrl+n
+  curvella_wait_caption "$active"
+  e2e_wait_settled
+  main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
+}
+
+# A point relative to the main window's top left.
+at() {
+  echo "$((main_x + $1)) $((main_y + $2))"
+}
+
+# drop <step> <from x y> <to x y>: a drag with the left button in steps; once the program has settled,
+# the new document is still the active one.
+drop() {
+  STEP=$1
+  e2e_drag "$2" "$3" "$4" "$5" 12
+  e2e_wait_settled
+  [[ "$(curvella_caption)" =~ $active ]] ||
+    e2e_fail "step $STEP: the caption reads \"$(curvella_caption)\": another document became active"
+}
+
+# What the program stored: "site <name> <tree>" lines, after its end.
+expect_workspace() {
+  local expected=$1 stored
+  curvella_exit
+  stored=$("$PROBE" workspace | sort | tr '\n' ';') || e2e_fail "no stored workspace"
+  [ "$stored" = "$expected" ] || e2e_fail "after $STEP the stored layout is \"$stored\", expected \"$expected\""
+}
+
+list_caption() { at 60 81; }
+calc_caption() { at 60 440; }
+list_tab() { at 98 739; }
+right_dock() { at $((main_w - 3)) 400; }
+
+# Tabs, and the Graph List's tab dragged above the group, to the top of the dock panel.
+start
+drop caption-to-tabs $(calc_caption) $(list_caption)
+drop tab-beside-its-group $(list_tab) $(at 98 94)
+expect_workspace "site LeftDockPanel V[GraphListForm BoxCalcForm];"
+
+# A tab dragged out to float, and the floating panel dropped on the empty right dock panel.
+start
+drop caption-to-tabs $(calc_caption) $(list_caption)
+drop tab-out-to-float $(list_tab) $(at 640 30)
+panel=$(e2e_wait_window '^Graph List$')
+e2e_window_geometry "$panel"
+drop floating-onto-a-dock $((X + 30)) $((Y + 8)) $(right_dock)
+e2e_wait_window_gone '^Graph List$'
+expect_workspace "site LeftDockPanel V[BoxCalcForm];site RightDockPanel V[GraphListForm];"
+
+# A tab dragged to the other dock panel; then a caption dropped over the documents floats its panel.
+start
+drop caption-to-tabs $(calc_caption) $(list_caption)
+drop tab-to-another-side $(list_tab) $(right_dock)
+drop caption-to-float $(list_caption) $(at 640 400)
+e2e_wait_window '^Calculator$' >/dev/null
+expect_workspace "site RightDockPanel V[GraphListForm];"
+
+# A caption dropped near each edge of the other panel.
+start
+drop left-edge $(calc_caption) $(at 5 260)
+expect_workspace "site LeftDockPanel V[H[BoxCalcForm GraphListForm]];"
+start
+drop right-edge $(calc_caption) $(at 226 260)
+expect_workspace "site LeftDockPanel V[H[GraphListForm BoxCalcForm]];"
+start
+drop top-edge $(calc_caption) $(at 115 94)
+expect_workspace "site LeftDockPanel V[BoxCalcForm GraphListForm];"
+start
+drop bottom-edge $(list_caption) $(at 115 742)
+expect_workspace "site LeftDockPanel V[BoxCalcForm GraphListForm];"
