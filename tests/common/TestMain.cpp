@@ -1,7 +1,10 @@
 // Entry point of every test executable: every test gets a fresh, empty configuration folder, and the
 // state the suite's libraries keep in the process is reset before it, so that no test reads options or
-// defaults written by another (or the user's own) and tests pass in any grouping and order.
+// defaults written by another (or the user's own) and tests pass in any grouping and order. The folders
+// lie in one new folder of the process, removed at its end, so that programs run at the same time
+// share no file and leave nothing behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +14,9 @@
 #include "tests/common/TestSupport.h"
 
 namespace {
+
+// Names the folder of the running test program to the programs it starts.
+constexpr const char* kProcessDirVariable = "CURVELLA_TEST_PROCESS_DIR";
 
 std::string gProcessDir;  // holds the folders of this process's tests
 std::string gConfigDir;
@@ -54,8 +60,20 @@ bool ResetBeforeEachTest(void (*reset)()) {
 }  // namespace curvella::test
 
 int main(int argc, char** argv) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "curvella-test-XXXXXX").string();
-  if (char* dir = mkdtemp(pattern.data())) gProcessDir = dir;
+  // The process's folder is new in the temporary folder; a death test runs this program again in a
+  // child that dies without cleaning up, so a child's folder goes inside its parent's, which removes
+  // it with its own.
+  const char* parentDir = std::getenv(kProcessDirVariable);
+  const std::filesystem::path base =
+      parentDir && *parentDir ? std::filesystem::path(parentDir) : std::filesystem::temp_directory_path();
+  std::string pattern = (base / "curvella-test-XXXXXX").string();
+  if (char* dir = mkdtemp(pattern.data())) {
+    gProcessDir = dir;
+    setenv(kProcessDirVariable, dir, 1);
+    // The toolkit's runtime folder (it would make a shared one in the temporary folder).
+    const std::string runtimeDir = gProcessDir + "/runtime";
+    if (mkdir(runtimeDir.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+  }
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Toolkit warnings about painting are faults: they end the test program with the message.
   setenv("CURVELLA_STRICT", "1", 0);
