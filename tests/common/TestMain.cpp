@@ -27,6 +27,21 @@ std::vector<void (*)()>& Resets() {
   return resets;
 }
 
+// A new folder for the process in the temporary folder. A death test runs this program again in a
+// child that dies without cleaning up: a child's folder goes inside its parent's, which removes it
+// with its own.
+std::string MakeProcessDir() {
+  std::vector<std::filesystem::path> bases;
+  if (const char* parent = std::getenv(kProcessDirVariable); parent && *parent) bases.emplace_back(parent);
+  std::error_code error;
+  if (std::filesystem::path temp = std::filesystem::temp_directory_path(error); !error) bases.push_back(temp);
+  for (const std::filesystem::path& base : bases) {
+    std::string pattern = (base / "curvella-test-XXXXXX").string();
+    if (const char* dir = mkdtemp(pattern.data())) return dir;
+  }
+  return {};
+}
+
 // Makes the next test's configuration folder the one in effect.
 void StartFreshConfigDir() {
   gConfigDir = (std::filesystem::path(gProcessDir) / ("test-" + std::to_string(++gTestCount))).string();
@@ -60,16 +75,9 @@ bool ResetBeforeEachTest(void (*reset)()) {
 }  // namespace curvella::test
 
 int main(int argc, char** argv) {
-  // The process's folder is new in the temporary folder; a death test runs this program again in a
-  // child that dies without cleaning up, so a child's folder goes inside its parent's, which removes
-  // it with its own.
-  const char* parentDir = std::getenv(kProcessDirVariable);
-  const std::filesystem::path base =
-      parentDir && *parentDir ? std::filesystem::path(parentDir) : std::filesystem::temp_directory_path();
-  std::string pattern = (base / "curvella-test-XXXXXX").string();
-  if (char* dir = mkdtemp(pattern.data())) {
-    gProcessDir = dir;
-    setenv(kProcessDirVariable, dir, 1);
+  gProcessDir = MakeProcessDir();
+  if (!gProcessDir.empty()) {
+    setenv(kProcessDirVariable, gProcessDir.c_str(), 1);
     // The toolkit's runtime folder (it would make a shared one in the temporary folder).
     const std::string runtimeDir = gProcessDir + "/runtime";
     if (mkdir(runtimeDir.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
