@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -183,9 +184,20 @@ class Store {
     FLoaded = true;
     FFileName = RegistryFileName();
     std::string text;
-    if (!platform::ReadWholeFile(FFileName, text)) return;
+    if (!ReadStoreFile(FFileName, text)) return;
     Parse(text);
     FDirty = false;
+  }
+
+  // The text of the store file; false when it cannot be read or is larger than any store the program
+  // writes. A file too large by its size is not read; one that grew after its size was taken is read
+  // only one byte beyond the limit.
+  static bool ReadStoreFile(const std::string& fileName, std::string& text) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    if (!error && size > MaxRegistryFileSize) return false;
+    return platform::ReadFilePrefix(fileName, static_cast<std::size_t>(MaxRegistryFileSize) + 1, text) &&
+           text.size() <= MaxRegistryFileSize;
   }
 
   // A key on the way down from the root, and the subkey of it to write next.

@@ -11,9 +11,20 @@
 // values are strings, 32-bit integers or binary blocks. All TRegistry objects of the process share
 // one store, read from the file at first use. A TRegistry that changed something writes the whole
 // store to the file (atomically) when it is freed, and also when it closes a key unless LazyWrite is
-// on. An unreadable file is read as an empty store; in a damaged one, each line that cannot be read
-// is dropped on its own and every other value is kept. A key more than 64 levels deep is such a line;
+// on. An unreadable file is read as an empty store, and so is a file larger than any store the program
+// writes, which is damaged and not read; in a damaged one of a possible size, each line that cannot be
+// read is dropped on its own and every other value is kept. A key more than 64 levels deep is such a line;
 // calls may make deeper keys, but the file keeps only the 64 levels it can give back.
+
+// The largest store file that is read; a larger one is damaged (or hostile) and is not read at all, as
+// if it could not be read. The program's own store is about 20 KB: options, recent files, window
+// placements and docked panels, and the toolbar layout (about 100 links of bars and menus, some 150
+// bytes each). The layout may also carry a user glyph per link, up to 256 x 256 pixels, written back as
+// a 24-bit bitmap file of 196,662 bytes, twice that in hex digits: about 40 MB with a glyph of that size
+// on every link of the program's layout. A layout of as many bars, sub-items and links as the layout
+// reader takes (256 bars and a dozen menus of 1024 links), without glyphs, comes to under 50 MB. The
+// limit stands well above both together.
+inline constexpr std::uintmax_t MaxRegistryFileSize = std::uintmax_t{128} << 20;
 
 class ERegistryException : public Exception {
  public:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Desktop.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(DesktopTest, WebAddressesOnly) {
 }
 
 TEST_F(DesktopTest, ExistingLocalFilesOnly) {
-  const std::string folder = (std::filesystem::temp_directory_path() / "desktop test").string();
+  const std::string folder = (std::filesystem::path(curvella::test::ConfigDir()) / "desktop test").string();
   std::filesystem::create_directories(folder);
   const std::string file = folder + "/Help #1.html";
   std::ofstream(file) << "<html></html>";

@@ -13,6 +13,7 @@
 #include "platform/Metafile.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 
@@ -315,8 +316,7 @@ TEST(Metafile, ItsRasterPictureShowsTheSameDrawing) {
 }
 
 TEST(Metafile, FilesAreWrittenWholeOrNotAtAll) {
-  const std::string folder = (std::filesystem::temp_directory_path() / "metafile-test").string();
-  std::filesystem::create_directories(folder);
+  const std::string folder = curvella::test::ConfigDir();
   TMetafile metafile;
   metafile.SetSize(10, 10);
   // Nothing recorded: still a valid picture.

@@ -8,16 +8,14 @@
 
 #include "platform/Paths.h"
 #include "platform/Printers.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 
 class PrintersTest : public testing::Test {
  protected:
   void SetUp() override {
-    FFolder = (std::filesystem::temp_directory_path() /
-               (std::string("printers-") + testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
-    std::filesystem::remove_all(FFolder);
+    FFolder = (std::filesystem::path(curvella::test::ConfigDir()) / "printers").string();
     std::filesystem::create_directories(FFolder);
     TPrinter& printer = *Printer();
     printer.Refresh();

@@ -1,5 +1,5 @@
 // The settings store: keys, typed values, type errors, persistence across processes, damaged files,
-// deep keys and many keys.
+// files too large, deep keys and many keys.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -283,6 +283,33 @@ TEST(Registry, ADamagedLineOfTheStoreFileIsDroppedAndEveryGoodValueKept) {
     const std::string written = StoredValues();
     EXPECT_NE(written.find("Software\\Curvella|Ok=1\n"), std::string::npos) << c.Name;
     if (!c.Values.empty()) EXPECT_NE(written.find("Software|Name=Graph\n"), std::string::npos) << c.Name;
+  }
+}
+
+TEST(Registry, AStoreFileLargerThanTheLimitIsDamagedAndNotRead) {
+  const std::string store = "CurvellaSettings 1\nK Software\nS Name=Graph\n";
+  const struct {
+    std::uintmax_t Size;
+    bool Read;
+  } cases[] = {{MaxRegistryFileSize, true}, {MaxRegistryFileSize + 1, false}};
+  for (const auto& c : cases) {
+    // A good store padded with zero bytes to the size (a sparse file, which takes no disk space): the
+    // padding is a last line cut short, dropped on its own when the file is read.
+    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), store));
+    ASSERT_EQ(truncate(RegistryFileName().c_str(), static_cast<off_t>(c.Size)), 0);
+    ResetRegistryStore();
+    EXPECT_EQ(StoredValues(), c.Read ? "Software|Name=Graph\n" : "") << c.Size;
+    // The store stays usable, and what it writes replaces the file.
+    {
+      TRegistry registry;
+      ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella", true)) << c.Size;
+      registry.WriteInteger("Ok", 1);
+    }
+    std::string text;
+    ASSERT_TRUE(platform::ReadFilePrefix(RegistryFileName(), 1000, text));
+    EXPECT_EQ(text, std::string("CurvellaSettings 1\nK \nK Software\n") + (c.Read ? "S Name=Graph\n" : "") +
+                        "K Software\\Curvella\nI Ok=1\n")
+        << c.Size;
   }
 }
 
