@@ -189,9 +189,9 @@ void TGraphManager::PaintLegend(bool draw, TRect& extent) {
       const std::string text = LegendText(*graph);
       const int centre = y0 + row * height + height / 2;
       canvas->TextOut(x0 + sampleWidth, centre - canvas->TextHeight(text) / 2, text);
-      // The graph list's sample with its three markers, on the document's own background.
+      // The graph list's sample with its four markers, on the document's own background.
       if (s.LegendSamples)
-        DrawGraphListSample(*canvas, x0, false, graph->Record(), &FSettings, 3,
+        DrawGraphListSample(*canvas, x0, false, graph->Record(), &FSettings, 4,
                             RoundHalfEvenInt(68 * scale.SX), RoundHalfEvenInt(16 * scale.SY), centre);
       ++row;
     }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "document/GraphManager.h"
-#include "document/GraphSample.h"
 #include "document/LineBox.h"
 #include "tests/common/DocumentCompute.h"
 #include "tests/common/DrawingSupport.h"
@@ -359,55 +358,98 @@ TEST(Legend, RowsOfVisibleGraphsBelowTheAxes) {
   EXPECT_EQ(rows[0].Y, document.Manager.GetAxesRect().Bottom + 8 + 9 - 6);
 }
 
-// The legend shows each graph's sample as the graph list draws it (three markers spread over the box,
-// the line clamped as the list clamps it, an inequality's shading), without a background of its own.
-TEST(Legend, SamplesAreTheGraphListsSamples) {
+// Each row's sample is a box 68 wide and 16 high at the legend's left edge, centred on the row
+// (rows of 16 + 2 for texts 13 pixels high, the first centred 8 + 9 below the axes). Side margins of 7
+// leave 68 - 14 = 54 pixels: a line runs on the middle row from 7 to 7 + 3 * (54 div 3) = 61 in the
+// graph's colour, style and width, and four markers stand on that row every 54 div 3 = 18 pixels from
+// 7. An inequality instead shades columns 0..66 and rows -8..+8 of the middle with its hatch, laid from
+// the picture's origin and transparent between its lines. Nothing is filled behind a sample: every
+// other pixel keeps the document's background, and the text starts 3 pixels after the box.
+struct TLegendSampleCase {
+  const char* Name;
+  TGraphRecord Record;
+  // Whether the sample inks pixel (x, y) of a box with the given left edge and middle row.
+  bool (*Ink)(int x, int y, int left, int middle);
+};
+
+TEST(Legend, SamplesStandWhereTheirStyleSays) {
   TDocPropsRecord s = PlainSettings();
   s.LegendShown = 1;
   s.LegendSamples = 1;
   s.LegendPosition = 0;
   s.BackgroundColor = clYellow;
-  TImageDocument document(s, 400, 300);
-  TGraphRecord curve = Graph(gkYFromX, s, clRed);
-  curve.YFromX.Formula = "x";
-  curve.PointsVisible = 1;
-  curve.PointStyle = 3;
-  curve.PointWidth = 5;
-  curve.LineStyle = 2;
-  curve.LineWidth = 9;
-  TGraphRecord region = Graph(gkEquation, s, clBlue);
+
+  // Dashes of 24 on, 8 off from the line's left end; filled squares of side 5 on the four markers.
+  TGraphRecord dashes = Graph(gkYFromX, s, clRed);
+  dashes.YFromX.Formula = "x";
+  dashes.LinesVisible = 1;
+  dashes.LineStyle = 1;
+  dashes.PointsVisible = 1;
+  dashes.PointStyle = 3;
+  dashes.PointWidth = 5;
+  // Dashes of 4 on, 4 off at width 3: each dash keeps its 4 columns, 3 rows high; the line's end at
+  // 54 falls in a gap, so the last dash is the one over 48..51.
+  TGraphRecord thick = Graph(gkYFromX, s, clBlue);
+  thick.YFromX.Formula = "x^2";
+  thick.LinesVisible = 1;
+  thick.LineStyle = 2;
+  thick.LineWidth = 3;
+  thick.PointsVisible = 0;
+  // Forward diagonal hatch: the pixels whose x and y agree modulo 8; no line and no markers.
+  TGraphRecord region = Graph(gkEquation, s, clGreen);
   region.Equation.Formula = "x^2+y^2-16";
   region.Equation.Relation = 1;
-  region.BrushStyle = 3;
-  document.Add(curve);
-  document.Add(region);
-  document.Manager.Paint();
+  region.BrushStyle = 2;
+  region.PointsVisible = 1;
+  region.LinesVisible = 1;
 
-  // Texts 13 pixels high make rows of 18; each sample box is 68 by 16 at the legend's left edge.
+  const TLegendSampleCase cases[] = {
+      {"dashes and markers", dashes,
+       [](int x, int y, int left, int middle) {
+         const int p = x - left - 7;
+         if (y == middle && p >= 0 && p <= 54 && p % 32 < 24) return true;
+         for (int k = 0; k < 4; ++k)
+           if (std::abs(x - (left + 7 + 18 * k)) <= 2 && std::abs(y - middle) <= 2) return true;
+         return false;
+       }},
+      {"thick dashes", thick,
+       [](int x, int y, int left, int middle) {
+         const int p = x - left - 7;
+         return std::abs(y - middle) <= 1 && p >= 0 && p <= 51 && p % 8 < 4;
+       }},
+      {"inequality", region,
+       [](int x, int y, int left, int middle) {
+         return x >= left && x <= left + 66 && std::abs(y - middle) <= 8 && (x & 7) == (y & 7);
+       }},
+  };
+
+  TImageDocument document(s, 400, 300);
+  for (const TLegendSampleCase& c : cases) document.Add(c.Record);
+  document.Manager.Paint();
   const TRect axes = document.Manager.GetAxesRect();
   const int left = axes.Left;
-  const int width = 68;
-  const int height = 16;
-  for (int row = 0; row < 2; ++row) {
-    const int centre = axes.Bottom + 8 + 9 + row * 18;
-    TBitmap expected(400, 300);
-    expected.Canvas().Brush().SetColor(clYellow);
-    expected.Canvas().FillRect(TRect{0, 0, 400, 300});
-    DrawGraphListSample(expected.Canvas(), left, false, document.Manager.GetGraph(row)->Record(), &s, 3,
-                        width, height, centre);
-    int inked = 0;
-    for (int y = centre - 9; y < centre + 9; ++y) {
-      for (int x = left - 2; x < left + width + 2; ++x) {
-        EXPECT_EQ(document.Pixel(x, y), expected.Canvas().Pixels(x, y)) << row << ": " << x << "," << y;
-        inked += document.Pixel(x, y) != clYellow;
+  for (int row = 0; row < 3; ++row) {
+    const TLegendSampleCase& c = cases[row];
+    const int middle = axes.Bottom + 8 + 9 + row * 18;
+    // From a little left of the box to the text, over the row's own 18 pixels.
+    int wrong = 0;
+    std::string first;
+    for (int y = middle - 9; y <= middle + 8; ++y) {
+      for (int x = left - 3; x < left + 71; ++x) {
+        const TColor expected = c.Ink(x, y, left, middle) ? c.Record.Color : clYellow;
+        const TColor seen = document.Pixel(x, y);
+        if (seen == expected) continue;
+        if (++wrong <= 6)
+          first += " (" + std::to_string(x - left) + "," + std::to_string(y - middle) +
+                   ")=" + std::to_string(seen);
       }
     }
-    EXPECT_GT(inked, 40) << row;
+    EXPECT_EQ(wrong, 0) << c.Name << ", pixels (x - left, y - middle) that differ:" << first;
   }
 
   // The text follows the sample, 3 pixels after its 68.
   TRecordedDocument recorded(s);
-  recorded.Manager.AddGraph(curve);
+  recorded.Manager.AddGraph(dashes);
   recorded.Manager.Paint();
   int texts = 0;
   for (const auto& call : recorded.Target.Calls) {
