@@ -1551,7 +1551,7 @@ bool UpdateWindow(HWND hwnd) {
   if (!r->NcInvalid && r->Invalid.isEmpty()) return true;
   // Nothing paints while a painting is on the stack: what a painting asks to show now (the status
   // bar's text) is painted by the toolkit's next painting, after this one.
-  if (!ToolkitPainting()) PaintPending(r);
+  if (!PaintingOnStack()) PaintPending(r);
   if ((r = Record(hwnd)) && r->Host) r->Host->update();
   return true;
 }

@@ -26,6 +26,7 @@
 #include "platform/GuiApplication.h"
 #include "platform/KeyMap.h"
 #include "platform/QtKeyCodes.h"
+#include "platform/Restore.h"
 #include "platform/Theme.h"
 
 namespace winlayer {
@@ -920,10 +921,23 @@ bool PaintingLocked(const TWindowRecord* r) {
   return false;
 }
 
+namespace {
+
+// The paintings the layer delivers that are on the stack.
+int gLayerPaintDepth = 0;
+
+}  // namespace
+
+bool PaintingOnStack() {
+  return gLayerPaintDepth > 0 || ToolkitPainting();
+}
+
 void PaintPending(TWindowRecord* r) {
   if (!r || r->Painting || r->Destroying || !r->Host) return;
   // A frozen window keeps what waits, and the screen its last picture, until it is unlocked.
   if (PaintingLocked(r)) return;
+  ++gLayerPaintDepth;
+  const TScopeExit paintingEnds([]() noexcept { --gLayerPaintDepth; });
   const HWND handle = r->Handle;
   Picture(r);
   if (r->NcInvalid) {

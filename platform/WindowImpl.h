@@ -147,6 +147,9 @@ TRect FormFrameInsets(int borderStyle);
 
 // Paints what waits (WM_NCPAINT, WM_ERASEBKGND, WM_PAINT) into the picture.
 void PaintPending(TWindowRecord* record);
+// True while a painting is on the stack: one of the toolkit's, or one the layer delivers itself (a
+// window's Update outside the toolkit's painting). Nothing else paints then.
+bool PaintingOnStack();
 // The picture, made at Host's size when missing.
 TImageTarget& Picture(TWindowRecord* record);
 // Tells the toolkit that the picture changed and must be shown again.

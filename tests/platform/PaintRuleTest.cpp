@@ -8,10 +8,12 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
 #include "platform/GuiApplication.h"
+#include "platform/Restore.h"
 #include "platform/TestDriver.h"
 #include "platform/WinApi.h"
 #include "tests/platform/WindowSupport.h"
@@ -99,6 +101,65 @@ TEST(PaintRule, APollInsideAPaintingTakesInputOnlyAndPaintsAfterIt) {
   shown.Recorder->Invalidate();
   EXPECT_EQ(driver.Pixel(shown.Recorder, 10, 10), clLime);
   EXPECT_EQ(driver.Pixel(painter, 10, 10), clRed);
+}
+
+// A control whose painting writes a status line and shows it at once (Update), as a graph's drawing
+// writes its progress into the status bar.
+class TStatusWriter : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  TWinControl* Status = nullptr;
+  bool InPainting = false;
+
+ protected:
+  void Paint() override {
+    const TRestore painting(InPainting, true);
+    Canvas().Brush().SetColor(clRed);
+    Canvas().FillRect(ClientRect());
+    Status->Invalidate();
+    Status->Update();
+  }
+};
+
+// The status line that a painting asks to show at once is painted after the painting, never inside
+// it, whether the toolkit's painting runs it or the program's own Update.
+TEST(PaintRule, AWindowUpdatedInsideAPaintingIsPaintedAfterIt) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TWinControl& writer, TTestDriver& driver)> Paint;
+  };
+  const TCase cases[] = {
+      {"the toolkit paints",
+       [](TWinControl& writer, TTestDriver& driver) {
+         writer.Invalidate();
+         driver.ProcessMessages();
+       }},
+      {"the program updates", [](TWinControl& writer, TTestDriver&) { writer.Repaint(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestDriver driver;
+    curvella::test::TRecorderForm shown;
+    auto* writer = new TStatusWriter(shown.Form);
+    writer->SetParent(shown.Form);
+    writer->SetBounds(150, 30, 100, 80);
+    writer->Status = shown.Recorder;
+    driver.ProcessMessages();
+    int paintedInside = 0;
+    int paintedAfter = 0;
+    shown.Recorder->SetWindowProc([&](TMessage& message) {
+      if (message.Msg == WM_PAINT) ++(writer->InPainting ? paintedInside : paintedAfter);
+      shown.Recorder->WndProc(message);
+    });
+    shown.Recorder->Fill = clLime;
+    c.Paint(*writer, driver);
+    driver.ProcessMessages();
+    EXPECT_EQ(paintedInside, 0);
+    EXPECT_GT(paintedAfter, 0);
+    EXPECT_EQ(driver.Pixel(shown.Recorder, 10, 10), clLime);
+    shown.Recorder->SetWindowProc(nullptr);
+    shown.Form->Free();
+  }
 }
 
 TEST(PaintRule, StrictWarningsAreThoseOfWidgetsPaintingAndTheBackingStore) {
