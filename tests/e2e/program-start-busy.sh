@@ -4,6 +4,9 @@
 # toolkit warning (CURVELLA_STRICT=1 makes one fatal) and ends normally. Every poll of a drawing finds
 # the windows to be painted whole (CURVELLA_TEST_REPAINT_ON_POLL), as a busy machine's late window-manager
 # work leaves them: the toolkit must not paint a window while its painting polls.
+# This test only sees what such starts show on a real display: a crash, a hang or a toolkit warning.
+# It does not prove the rule that nothing paints inside a painting (with that rule taken out it still
+# passed, as the toolkit happened not to warn): the PaintRule unit tests of the platform prove it.
 # Arguments: the program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
@@ -13,7 +16,10 @@ source "$(dirname "$0")/program-lib.sh"
 export CURVELLA_STRICT=1 CURVELLA_TEST_REPAINT_ON_POLL=1
 # The program has a third of one processor: its windows take longer to come than elsewhere.
 E2E_WAIT=90
-cpu=$(($(nproc) - 1))
+# The last processor this test may run on (nproc counts them, but under "taskset -c 4-6" the last is
+# not nproc - 1).
+read -r _ allowed < <(grep '^Cpus_allowed_list:' "/proc/$$/status")
+cpu=${allowed##*[,-]}
 busy=()
 for _ in 1 2; do
   taskset -c "$cpu" sh -c 'while :; do :; done' &
