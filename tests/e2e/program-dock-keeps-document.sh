@@ -80,20 +80,20 @@ expect_workspace "site LeftDockPanel V[BoxCalcForm];site RightDockPanel V[GraphL
 start
 drop caption-to-tabs $(calc_caption) $(list_caption)
 drop tab-to-another-side $(list_tab) $(right_dock)
-drop caption-to-float $(list_caption) $(at 640 400)
+# The Calculator, alone at the left now, has its caption at the top.
+drop caption-to-float $(at 60 81) $(at 640 400)
 e2e_wait_window '^Calculator$' >/dev/null
 expect_workspace "site RightDockPanel V[GraphListForm];"
 
-# A caption dropped near each edge of the other panel.
-start
-drop left-edge $(calc_caption) $(at 5 260)
-expect_workspace "site LeftDockPanel V[H[BoxCalcForm GraphListForm]];"
-start
-drop right-edge $(calc_caption) $(at 226 260)
-expect_workspace "site LeftDockPanel V[H[GraphListForm BoxCalcForm]];"
-start
-drop top-edge $(calc_caption) $(at 115 94)
-expect_workspace "site LeftDockPanel V[BoxCalcForm GraphListForm];"
-start
-drop bottom-edge $(list_caption) $(at 115 742)
-expect_workspace "site LeftDockPanel V[BoxCalcForm GraphListForm];"
+# A caption dropped near each edge of the other panel: the step, the panel dragged by its caption,
+# the point of the drop and the layout it makes.
+while read -r -u 3 step panel x y layout; do
+  start
+  drop "$step" $("${panel}_caption") $(at "$x" "$y")
+  expect_workspace "site LeftDockPanel $layout;"
+done 3<<'DROPS'
+left-edge calc 5 260 V[H[BoxCalcForm GraphListForm]]
+right-edge calc 226 260 V[H[GraphListForm BoxCalcForm]]
+top-edge calc 115 94 V[BoxCalcForm GraphListForm]
+bottom-edge list 115 742 V[BoxCalcForm GraphListForm]
+DROPS
