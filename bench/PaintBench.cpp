@@ -3,8 +3,9 @@
 // measured apart; an equation curve of 200 x 200 cells computed and painted; an equation whose formula
 // is zero almost everywhere (a mesh of segments over the whole grid) painted beside an inequality region
 // of the same grid; a detailed region (a boundary in most cells) beside a disc on the same grid, solid
-// and hatched, and a document of 28 detailed hatched regions; and the frame of reference alone for
-// comparison. Options of bench/ThreadOptions.h: --threads=N, --load, --against-one-thread[=R].
+// and hatched, and a document of 28 detailed hatched regions; a label of a short text beside one of
+// 60 MB; and the frame of reference alone for comparison. Options of bench/ThreadOptions.h: --threads=N,
+// --load, --against-one-thread[=R].
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -177,6 +178,20 @@ void BM_Paint_28DetailedRegions_1280x800(benchmark::State& state) {
 }
 BENCHMARK(BM_Paint_28DetailedRegions_1280x800)->Unit(benchmark::kMillisecond);
 
+// The frame with one label at the middle of the plot: a short text, or one line of 60 MB as a file
+// may hold, which runs out of the plot.
+void BM_Paint_Label_1280x800(benchmark::State& state) {
+  TPaintDocument document(false);
+  TAnnotationRecord label;
+  label.Font = DefaultLabelFont();
+  label.X = label.Y = 0.5L;
+  label.Text = state.range(0) == 0 ? std::string("Label") : std::string(state.range(0) * 1000000, 'W');
+  document.manager->AddAnnotation(label);
+  for (auto _ : state) document.manager->Paint();
+  state.counters["bytes"] = static_cast<double>(label.Text.size());
+}
+BENCHMARK(BM_Paint_Label_1280x800)->ArgName("megabytes")->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond);
+
 void BM_Paint_FrameOnly_1280x800(benchmark::State& state) {
   TPaintDocument document(false);
   for (auto _ : state) document.manager->Paint();
@@ -203,6 +218,8 @@ int main(int argc, char** argv) {
     workloads.push_back(RegionName("Detailed", brush));
   }
   workloads.push_back("BM_Paint_28DetailedRegions_1280x800");
+  workloads.push_back("BM_Paint_Label_1280x800/megabytes:0");
+  workloads.push_back("BM_Paint_Label_1280x800/megabytes:60");
   workloads.push_back("BM_Paint_FrameOnly_1280x800");
   options.Run(reporter, workloads);
   const double mesh = reporter.Time("BM_Paint_EquationMesh_200x200");

@@ -71,12 +71,12 @@ bool RepairAnnotationRecord(TAnnotationRecord& label) {
   return changed;
 }
 
-std::vector<std::string> SplitLabelLines(const std::string& text) {
-  std::vector<std::string> lines;
+std::vector<std::string_view> SplitLabelLines(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
+    if (end == std::string_view::npos) {
       lines.push_back(text.substr(start));
       break;
     }
@@ -84,6 +84,15 @@ std::vector<std::string> SplitLabelLines(const std::string& text) {
     start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
   return lines;
+}
+
+std::string_view MeasuredLabelText(std::string_view text) {
+  if (text.size() <= LabelTextBudget) return text;
+  std::size_t end = LabelTextBudget;
+  // A character of UTF-8 has at most three continuation bytes (10xxxxxx) after its first.
+  for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back)
+    --end;
+  return text.substr(0, end);
 }
 
 TAnnotation::TAnnotation() {
@@ -111,22 +120,25 @@ int TAnnotation::PixelY(const TRect& rect) const {
   return Pixel(FRecord.Y, rect.Top, rect.Bottom);
 }
 
+std::vector<std::string_view> TAnnotation::Lines() const {
+  return SplitLabelLines(MeasuredLabelText(FRecord.Text));
+}
+
 int TAnnotation::TextWidth() {
   int widest = 0;
   if (FCanvas) {
     ApplyLabelFont(FCanvas, FRecord.Font);
-    for (const std::string& line : SplitLabelLines(FRecord.Text))
-      widest = std::max(widest, FCanvas->TextWidth(line));
+    for (std::string_view line : Lines()) widest = std::max(widest, FCanvas->TextWidth(line));
   }
   return widest + 2;
 }
 
 int TAnnotation::TextHeight() {
-  const std::vector<std::string> lines = SplitLabelLines(FRecord.Text);
+  const std::vector<std::string_view> lines = Lines();
   int tallest = 0;
   if (FCanvas) {
     ApplyLabelFont(FCanvas, FRecord.Font);
-    for (const std::string& line : lines) tallest = std::max(tallest, FCanvas->TextHeight(line));
+    for (std::string_view line : lines) tallest = std::max(tallest, FCanvas->TextHeight(line));
   }
   return static_cast<int>(lines.size()) * tallest + 2;
 }
@@ -155,7 +167,7 @@ void TAnnotation::Draw(const TRect& rect) {
   FCanvas->IntersectClipRect(box);
   FCanvas->SetTextAlign(taLeft | taTop);
   FCanvas->SetBkMode(bkTransparent);
-  const std::vector<std::string> lines = SplitLabelLines(FRecord.Text);
+  const std::vector<std::string_view> lines = Lines();
   if (!lines.empty()) {
     const int lineHeight = (box.Height() - 2) / static_cast<int>(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -1,7 +1,9 @@
 // Text labels on the plot: placed in fractions of the plot rectangle, measured, hit and drawn.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/Records.h"
@@ -22,9 +24,18 @@ inline constexpr Extended MaxLabelFraction = 1E6L;
 // True when anything was changed.
 bool RepairAnnotationRecord(TAnnotationRecord& label);
 
-// The lines of a label's text: line breaks are CR LF, CR or LF; a break at the very end starts no
-// further line, and an empty text has no lines.
-std::vector<std::string> SplitLabelLines(const std::string& text);
+// The lines of a label's text, as views into it: line breaks are CR LF, CR or LF; a break at the very
+// end starts no further line, and an empty text has no lines.
+std::vector<std::string_view> SplitLabelLines(std::string_view text);
+
+// A label is measured and drawn from the first LabelTextBudget bytes of its text, cut at the start
+// of a character (a CR left at the end starts no line, so a cut between CR and LF changes nothing).
+// The label dialog makes texts of at most 10000 characters (40000 bytes at most), which stay whole;
+// a longer text (from a file) runs on there for tens of thousands of characters or lines past the
+// label's corner, far outside any plot, so the rest costs a painting, a hit test or a drag nothing.
+// The stored text stays whole.
+inline constexpr std::size_t LabelTextBudget = 64 * 1024;
+std::string_view MeasuredLabelText(std::string_view text);
 
 // A text label. Its stored part is a TAnnotationRecord; the canvas (not owned) is the document's,
 // given when the document takes the label. Every operation that takes a rectangle takes the
@@ -59,6 +70,9 @@ class TAnnotation : public TObject {
   void Draw(const TRect& rect);
 
  private:
+  // The lines of the measured part of the text.
+  std::vector<std::string_view> Lines() const;
+
   TAnnotationRecord FRecord;
   TCanvas* FCanvas = nullptr;
 };

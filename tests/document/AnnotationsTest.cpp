@@ -1,10 +1,15 @@
 // Text labels: defaults, placement in fractions of the plot, damaged fractions, measuring, hit
-// tests and drawing inside their box.
+// tests, drawing inside their box, and the work on texts far longer than a plot shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/Annotations.h"
@@ -101,7 +106,7 @@ TEST(Annotation, DamagedFractionsAreBroughtNearThePlot) {
 }
 
 TEST(Annotation, LinesOfTheText) {
-  using Lines = std::vector<std::string>;
+  using Lines = std::vector<std::string_view>;
   EXPECT_EQ(SplitLabelLines(""), Lines{});
   EXPECT_EQ(SplitLabelLines("one"), Lines{"one"});
   EXPECT_EQ(SplitLabelLines("a\r\nb\rc\nd"), (Lines{"a", "b", "c", "d"}));
@@ -243,6 +248,203 @@ TEST(Annotation, TransparentLabelsLeaveTheBackgroundAlone) {
   EXPECT_GT(ink, 30);  // only the letters changed the picture
   EXPECT_EQ(outside, 0);
   EXPECT_EQ(canvas.Pixels(box.Left, box.Top), clRed);
+}
+
+// ---- Texts of any length ----
+
+// A surface that keeps the lines written, with their places, and counts the bytes of text it is given
+// to measure and to write. It measures as the given surface does (a bitmap's: the font's real widths)
+// or, without one, 6 pixels a byte and 13 high.
+class TTextTally : public TCanvasTarget {
+ public:
+  struct TWritten {
+    TPoint At;
+    std::string Text;
+    friend bool operator==(const TWritten&, const TWritten&) = default;
+  };
+
+  explicit TTextTally(const TCanvasTarget* measure = nullptr) : FMeasure(measure) {}
+
+  TSize SurfaceSize() const override { return {400, 300}; }
+  void SetPixel(const TDrawState&, int, int, TColor) override {}
+  void Polyline(const TDrawState&, std::span<const TPoint>) override {}
+  void Polygon(const TDrawState&, std::span<const TPoint>) override {}
+  void Rectangle(const TDrawState&, const TRect&) override {}
+  void Ellipse(const TDrawState&, const TRect&) override {}
+  void FillRect(const TDrawState&, const TRect&) override {}
+  void TextOut(const TDrawState&, int x, int y, std::string_view text) override {
+    WrittenBytes += text.size();
+    Written.push_back(TWritten{{x, y}, std::string(text)});
+  }
+  TSize TextExtent(const TFontData& font, std::string_view text) const override {
+    MeasuredBytes += text.size();
+    return FMeasure ? FMeasure->TextExtent(font, text) : TSize{static_cast<int>(text.size()) * 6, 13};
+  }
+
+  mutable std::size_t MeasuredBytes = 0;
+  std::size_t WrittenBytes = 0;
+  std::vector<TWritten> Written;
+
+ private:
+  const TCanvasTarget* FMeasure;
+};
+
+// The piece repeated until the text holds at least the given bytes.
+std::string Repeated(std::string_view piece, std::size_t bytes) {
+  std::string text(piece);
+  while (text.size() * 2 <= bytes) text += text;
+  const std::size_t pieces = (bytes - std::min(bytes, text.size()) + piece.size() - 1) / piece.size();
+  text += text.substr(0, pieces * piece.size());
+  return text;
+}
+
+// Everything a document asks of a label: painting, its box, hit tests, and its size for a drag.
+void UseLabel(TAnnotation& label, const TRect& plot) {
+  label.Draw(plot);
+  const TRect box = label.GetBounds(plot);
+  label.HitTest(box.Left + 1, box.Top + 1, plot);
+  label.HitTest(box.Left - 1, box.Top - 1, plot);
+  label.TextWidth();
+  label.TextHeight();
+}
+
+struct HugeTextCase {
+  const char* Name;
+  std::string Piece;  // repeated to the text's size
+  std::string Line;   // the text of each line written for a text of several lines; empty for one line
+};
+
+TEST(Annotation, ATextFarLongerThanThePlotCostsWhatThePlotShows) {
+  const HugeTextCase cases[] = {
+      {"one line", "W", ""},
+      {"one line of three-byte characters", "\xE2\x82\xAC", ""},  // the euro sign
+      {"millions of short lines", "ab\r\n", "ab"},
+  };
+  const TRect plot = Rect(0, 0, 400, 300);
+  for (const HugeTextCase& c : cases) {
+    const std::size_t sizes[] = {std::size_t{20} << 20, std::size_t{40} << 20};
+    std::size_t work[2] = {};
+    for (int k = 0; k < 2; ++k) {
+      const std::size_t size = sizes[k];
+      SCOPED_TRACE(std::string(c.Name) + ", " + std::to_string(size >> 20) + " MB");
+      const std::string text = Repeated(c.Piece, size);
+      TTextTally target;
+      TCanvas canvas(&target);
+      TAnnotation label;
+      label.SetCanvas(&canvas);
+      label.Record().Text = text;
+      label.Record().X = 0.25L;
+      label.Record().Y = 0.25L;
+      UseLabel(label, plot);
+      work[k] = target.MeasuredBytes + target.WrittenBytes;
+      EXPECT_LT(work[k], std::size_t{1} << 20);
+      EXPECT_EQ(label.Record().Text, text);  // the stored text stays whole
+
+      // The label still runs out of the plot, and what the plot shows of it is written as before.
+      const TRect box = label.GetBounds(plot);
+      EXPECT_EQ(box.Left, 100);
+      EXPECT_EQ(box.Top, 75);
+      ASSERT_FALSE(target.Written.empty());
+      if (c.Line.empty()) {
+        EXPECT_GT(box.Right, plot.Right);
+        ASSERT_EQ(target.Written.size(), 1u);
+        const std::string& written = target.Written[0].Text;
+        EXPECT_EQ(target.Written[0].At, Point(101, 76));
+        EXPECT_GT(written.size() * 6, static_cast<std::size_t>(plot.Width()));
+        // Whole characters only: the written text is a run of whole pieces.
+        EXPECT_EQ(written.size() % c.Piece.size(), 0u);
+        EXPECT_EQ(written, text.substr(0, written.size()));
+      } else {
+        EXPECT_GT(box.Bottom, plot.Bottom);
+        ASSERT_GT(target.Written.size(), 300u / 13);
+        for (std::size_t i = 0; i <= 300 / 13; ++i) {
+          EXPECT_EQ(target.Written[i],
+                    (TTextTally::TWritten{Point(101, 76 + 13 * static_cast<int>(i)), c.Line}))
+              << i;
+        }
+      }
+    }
+    EXPECT_EQ(work[0], work[1]) << c.Name << ": the work grows with text the plot cannot show";
+  }
+}
+
+struct DialogTextCase {
+  const char* Name;
+  std::vector<std::string> Lines;  // joined by CR LF
+  TFontRecord Font;
+};
+
+// The lines of a text of the given characters (UTF-8 pieces), each line the given number long.
+std::vector<std::string> LinesOf(std::initializer_list<std::string_view> characters, int lines, int length) {
+  std::vector<std::string> result;
+  std::size_t next = 0;
+  for (int i = 0; i < lines; ++i) {
+    std::string line;
+    for (int k = 0; k < length + i % 7; ++k) line += *(characters.begin() + next++ % characters.size());
+    result.push_back(line);
+  }
+  return result;
+}
+
+// The largest texts the label dialog makes (10000 characters, a line break counting as one) are
+// measured and written whole, as their lines measure on the surface, in any font.
+TEST(Annotation, TextsOfTheLabelDialogAreMeasuredAndDrawnWhole) {
+  std::vector<std::string> manyEmpty(9999);
+  manyEmpty.front() = "a";
+  manyEmpty.back() = "b";
+  const DialogTextCase cases[] = {
+      // 10000 characters of four bytes (musical G clef) on one line: 40000 bytes.
+      {"one line of four-byte characters", {Repeated("\xF0\x9D\x84\x9E", 40000)}, DefaultLabelFont()},
+      // 195 lines of 47 to 53 characters and their breaks, mixed widths of one to four bytes.
+      {"lines of mixed characters",
+       LinesOf({"A", "\xD0\x96", "\xE2\x82\xAC", " ", "g", "\xF0\x9D\x84\x9E", "W", "\xD0\xB6"}, 195, 47),
+       MakeFontRecord("Arial", 10, 0, fsBold)},
+      {"a large font", LinesOf({"\xD0\xAF", "x", "\xE2\x82\xAC"}, 40, 240),
+       MakeFontRecord("Times New Roman", 72, 0, fsItalic)},
+      {"9999 lines, most of them empty", manyEmpty, DefaultLabelFont()},
+  };
+  TBitmap bitmap(10, 10);
+  TCanvas& measure = bitmap.Canvas();
+  const TRect plot = Rect(0, 0, 400, 300);
+  for (const DialogTextCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string text = c.Lines.front();
+    for (std::size_t i = 1; i < c.Lines.size(); ++i) text += "\r\n" + c.Lines[i];
+    std::size_t characters = 0;
+    for (unsigned char byte : text) characters += (byte & 0xC0) != 0x80 && byte != '\n';
+    ASSERT_LE(characters, 10000u);
+    ASSERT_GE(characters, 9000u);
+
+    // What the whole text measures, line by line on the bitmap in the label's font.
+    ApplyFontRecord(&measure, c.Font);
+    int widest = 0, tallest = 0;
+    for (const std::string& line : c.Lines) {
+      widest = std::max(widest, measure.TextWidth(line));
+      tallest = std::max(tallest, measure.TextHeight(line));
+    }
+    std::vector<TTextTally::TWritten> expected;
+    for (std::size_t i = 0; i < c.Lines.size(); ++i) {
+      if (!c.Lines[i].empty())
+        expected.push_back({Point(101, 76 + tallest * static_cast<int>(i)), c.Lines[i]});
+    }
+
+    TTextTally target(bitmap.Canvas().Target());
+    TCanvas canvas(&target);
+    TAnnotation label;
+    label.SetCanvas(&canvas);
+    label.Record().Text = text;
+    label.Record().Font = c.Font;
+    label.Record().X = 0.25L;
+    label.Record().Y = 0.25L;
+    EXPECT_EQ(label.GetBounds(plot),
+              Rect(100, 75, 100 + widest + 2, 75 + static_cast<int>(c.Lines.size()) * tallest + 2));
+    label.Draw(plot);
+    EXPECT_EQ(target.Written.size(), expected.size());
+    const auto [written, wanted] =
+        std::mismatch(target.Written.begin(), target.Written.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(written == target.Written.end() && wanted == expected.end())
+        << "written differently from line " << (wanted - expected.begin());
+  }
 }
 
 TEST(Annotation, ApplyFontRecordSetsTheCanvasFont) {

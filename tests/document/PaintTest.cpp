@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/GraphManager.h"
@@ -705,6 +706,43 @@ TEST(ScaledPainting, ThePictureGrowsAndTheDocumentStaysAsItWas) {
   }
   EXPECT_TRUE(SameDocProps(picture.Manager.Settings(), s));
   EXPECT_EQ(LineBoxScale().P, 1);
+}
+
+// A label of tens of megabytes (from a file) costs a painting and a hit test no more text than a label
+// of half its length: the canvas is given a bounded part of it to measure and to write.
+TEST(Robustness, AHugeLabelCostsWhatThePlotShows) {
+  // One line, and millions of short lines.
+  for (const std::string_view piece : {std::string_view("W"), std::string_view("abcdefgh\r\n")}) {
+    std::size_t work[2] = {};
+    for (int k = 0; k < 2; ++k) {
+      // Doubled to at least 16 and 32 MB.
+      TAnnotationRecord label;
+      label.Text = piece;
+      while (label.Text.size() < (std::size_t{16} << (20 + k))) label.Text += label.Text;
+      SCOPED_TRACE(std::to_string(label.Text.size()) + " bytes of \"" + std::string(piece.substr(0, 8)) +
+                   "\"");
+      label.Font = DefaultLabelFont();
+      label.X = label.Y = 0.25L;
+      TRecordedDocument document(DefaultSettings());
+      std::size_t measured = 0;
+      document.Target.Extent = [&measured](std::string_view text) {
+        measured += text.size();
+        return TSize{static_cast<int>(text.size()) * 6, 13};
+      };
+      document.Manager.AddAnnotation(label);
+      document.Manager.Paint();
+      const TRect plot = document.Manager.GetPlotRect();
+      const TPoint corner{plot.Left + plot.Width() / 4, plot.Top + plot.Height() / 4};
+      EXPECT_NE(document.Manager.AnnotationAt(corner.X + 1, corner.Y + 1), nullptr);
+      EXPECT_EQ(document.Manager.AnnotationAt(corner.X - 2, corner.Y - 2), nullptr);
+      std::size_t written = 0;
+      for (const std::string& text : document.Texts()) written += text.size();
+      work[k] = measured + written;
+      EXPECT_LT(work[k], std::size_t{1} << 20);
+      EXPECT_EQ(document.Manager.GetAnnotation(0)->Record().Text, label.Text);
+    }
+    EXPECT_EQ(work[0], work[1]) << "the work grows with text the plot cannot show";
+  }
 }
 
 // ---- Reference pictures ----

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# A document whose one label holds 60 MB of text (one line of "W", as a file may hold): the program
+# shows the document with its label painted, ends at Alt+F4, and its memory stays small.
+# Argument: the program.
+source "$(dirname "$0")/lib.sh"
+CURVELLA_PROGRAM=$1
+e2e_setup
+source "$(dirname "$0")/program-lib.sh"
+
+gunzip -c "$CURVELLA_DOCUMENTS/HugeLabel.cvg.gz" >"$E2E_TMP/Huge label.cvg"
+[ "$(stat -c %s "$E2E_TMP/Huge label.cvg")" -gt 60000000 ] || e2e_fail "the fixture document changed"
+
+curvella_start_laid_out "$E2E_TMP/Huge label.cvg"
+curvella_wait_caption '^Curvella - \[Huge label\.cvg\]$'
+
+# The label stands at the middle of the plot (where the axes cross) and runs out at its right. Its
+# letters fill the band right of the origin with ink; the axis, its ticks and numbers alone leave
+# less than half as much there.
+label_ink() {
+  local shot left top
+  shot=$(e2e_screenshot label.png)
+  left=$((X + 240 + (WIDTH - 240) / 2 + 20))
+  top=$((Y + 100 + (HEIGHT - 130) / 2 - 30))
+  convert "$shot" -crop "$((X + WIDTH - 10 - left))x60+$left+$top" +repage -alpha set -channel RGBA \
+    -fill "#00000000" -opaque "#FFFFFFFF" sparse-color:- | tr ' ' '\n' | grep -c , || true
+}
+deadline=$(e2e_deadline)
+ink=0
+while e2e_before "$deadline"; do
+  ink=$(label_ink)
+  ((ink >= 2000)) && break
+  sleep 0.5
+done
+((ink >= 2000)) || e2e_fail "the label is not painted: $ink pixels of ink right of the origin (see label.png)"
+
+e2e_wait_settled
+peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$E2E_PROGRAM_PID/status")
+[ -n "$peak" ] || e2e_fail "no peak memory of the program"
+((peak < 600 * 1024)) || e2e_fail "the program's memory peaked at $((peak / 1024)) MB"
+curvella_exit
