@@ -24,14 +24,11 @@ label_ink() {
   convert "$shot" -crop "$((X + WIDTH - 10 - left))x60+$left+$top" +repage -alpha set -channel RGBA \
     -fill "#00000000" -opaque "#FFFFFFFF" sparse-color:- | tr ' ' '\n' | grep -c , || true
 }
-deadline=$(e2e_deadline)
-ink=0
-while e2e_before "$deadline"; do
+label_painted() {
   ink=$(label_ink)
-  ((ink >= 2000)) && break
-  sleep 0.5
-done
-((ink >= 2000)) || e2e_fail "the label is not painted: $ink pixels of ink right of the origin (see label.png)"
+  ((ink >= 2000))
+}
+e2e_wait_until "the label is not painted: too little ink right of the origin" label_painted
 
 e2e_wait_settled
 peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$E2E_PROGRAM_PID/status")
