@@ -379,18 +379,24 @@ e2e_click() {
   xdotool mousemove --sync "$x" "$y" click "$button" || e2e_fail "click at $x,$y"
 }
 
-# Drags with the left button from one screen point to another in steps (default 8); each step is made
-# once the pointer stands where the one before put it. With a rest (seconds), the pointer rests at the
-# end before the release.
-e2e_drag() {
-  local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-8} rest=${6:-0} i
+# Presses the left button at one screen point and moves to another in steps (default 8), the button
+# held; each step is made once the pointer stands where the one before put it.
+e2e_press_and_move() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-8} i
   xdotool mousemove --sync "$x0" "$y0" mousedown 1 || e2e_fail "press at $x0,$y0"
   for i in $(seq 1 "$steps"); do
     xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps)) ||
       e2e_fail "drag to step $i"
   done
+}
+
+# Drags with the left button from one screen point to another in steps (default 8), as
+# e2e_press_and_move. With a rest (seconds), the pointer rests at the end before the release.
+e2e_drag() {
+  local rest=${6:-0}
+  e2e_press_and_move "$1" "$2" "$3" "$4" "${5:-8}"
   [ "$rest" = 0 ] || sleep "$rest"
-  xdotool mouseup 1 || e2e_fail "release at $x1,$y1"
+  xdotool mouseup 1 || e2e_fail "release at $3,$4"
 }
 
 # A picture of the whole screen; a relative name is put in the work folder. Prints the file's path.
