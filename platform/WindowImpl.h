@@ -215,7 +215,7 @@ bool InToolkitDelivery();
 // Deletes a widget now, or as soon as no event of the toolkit is being delivered.
 void DisposeWidget(QWidget* widget);
 // The toolkit hands its focus on to the next widget of its focus chain when the widget that has it,
-// or one around it, is hidden, disabled or given another parent, and that widget may lie in another
+// or one around it, is hidden, destroyed or given another parent, and that widget may lie in another
 // document window, which the MDI area then activates. The layer alone decides where the focus goes:
 // before such a change it takes the toolkit's focus out of the widget with this, telling no window
 // (the layer's own focus is the caller's to settle). Returns the widget that had the focus, if any.

@@ -16,16 +16,12 @@ curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
 curvella_wait_maximized
 E2E_WAIT=30 e2e_wait_settled
 
-# The caption strips of the two docked panels at the left: the strip's colour at 100 pixels and the
-# black cross of its close button at 222 pixels, 81 (Graph List) and 440 (Calculator) pixels down.
 shot=$(e2e_screenshot layout.png)
+curvella_expect_default_layout "$shot"
+# The colour of both caption strips at 100 pixels.
 for row in 81 440; do
   e2e_expect_pixel "$shot" $((X + 100)) $((Y + row)) "#CCD7E2"
-  e2e_expect_pixel "$shot" $((X + 222)) $((Y + row)) "#000000"
 done
-# Between them the Graph List's empty white client, the plot right of the panel.
-e2e_expect_pixel "$shot" $((X + 100)) $((Y + 250)) "#FFFFFF"
-e2e_expect_pixel "$shot" $((X + 100)) $((Y + 600)) "#FFFFFF"
 
 e2e_activate "$MAIN"
 e2e_menu_key alt+g

@@ -26,13 +26,7 @@ curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
 curvella_wait_maximized
 E2E_WAIT=30 e2e_wait_settled
 
-# The two docked panels at the left: the black cross of the close button on each caption strip, 222
-# pixels right and 81 (Graph List) and 440 (Calculator) pixels down, and the white client below it.
-shot=$(e2e_screenshot layout.png)
-for row in 81 440; do
-  e2e_expect_pixel "$shot" $((X + 222)) $((Y + row)) "#000000"
-  e2e_expect_pixel "$shot" $((X + 100)) $((Y + row + 160)) "#FFFFFF"
-done
+curvella_expect_default_layout "$(e2e_screenshot layout.png)"
 
 # The most memory the program has held (kB): a program that read the file held more than its size.
 peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$E2E_PROGRAM_PID/status")

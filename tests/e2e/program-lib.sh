@@ -11,6 +11,7 @@
 #   curvella_status_sum <picture>      a fingerprint of the status bar's first panel in the picture
 #   curvella_screen_status_sum         the same fingerprint taken from the screen now
 #   curvella_plot_count <picture> <colour>  the pixels of the colour in the document's area
+#   curvella_expect_default_layout <picture>  checks that the two panels stand docked at the left
 #   stored_recent_files                the recent files in the settings store, one per line
 #   document_info <file>               what the document library reads from a document file
 
@@ -87,6 +88,19 @@ curvella_screen_status_sum() {
 curvella_plot_count() {
   convert "$1" -crop "$((WIDTH - 240))x$((HEIGHT - 130))+$((X + 240))+$((Y + 100))" +repage -alpha set \
     -channel RGBA -fill "#00000000" +opaque "${2}FF" sparse-color:- | tr ' ' '\n' | grep -c , || true
+}
+
+# The default layout of the maximized main window in the picture (X, Y from e2e_window_geometry of
+# MAIN): the black cross of the close button on the caption strips of the two panels docked at the
+# left, 222 pixels right and 81 (Graph List) and 440 (Calculator) pixels down; the Graph List's empty
+# white client between them, the Calculator's below the second.
+curvella_expect_default_layout() {
+  local row
+  for row in 81 440; do
+    e2e_expect_pixel "$1" $((X + 222)) $((Y + row)) "#000000"
+  done
+  e2e_expect_pixel "$1" $((X + 100)) $((Y + 250)) "#FFFFFF"
+  e2e_expect_pixel "$1" $((X + 100)) $((Y + 600)) "#FFFFFF"
 }
 
 stored_recent_files() {
