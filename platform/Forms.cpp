@@ -56,6 +56,16 @@ TCustomForm* FormOf(HWND handle) {
   return dynamic_cast<TCustomForm*>(FindControl(handle));
 }
 
+// The MDI child form that holds the window, or null.
+TCustomForm* MDIChildOf(HWND handle) {
+  for (HWND w = handle; w; w = GetParent(w)) {
+    const winlayer::TWindowRecord* r = winlayer::Record(w);
+    if (!r || (r->Kind != winlayer::TWindowKind::Child && r->Kind != winlayer::TWindowKind::MDIChild)) break;
+    if (r->Kind == winlayer::TWindowKind::MDIChild) return FormOf(w);
+  }
+  return nullptr;
+}
+
 void MDIActivate(HWND client, HWND child);
 
 void ActivateNextChild(TMDIClient& mdi, HWND leaving) {
@@ -845,9 +855,18 @@ void TCustomForm::WMActivate(TMessage& message) {
   if (active) {
     SetActive(true);
     if (!self) return;
-    // The focus goes to the active control (of the active MDI child in a frame).
+    // The focus goes back to the window that had it when this form was deactivated (a modal form or
+    // message box closed, another program gave the activation back), unless it lies in an MDI child
+    // that is no longer the active one.
     TCustomForm* form = this;
     if (FFormStyle == fsMDIForm && ActiveMDIChild()) form = ActiveMDIChild();
+    if (const HWND before = winlayer::TakeFocusAtDeactivation(Handle())) {
+      TCustomForm* child = MDIChildOf(before);
+      if (!child || child == ActiveMDIChild()) {
+        if (GetFocus() != before) ::SetFocus(before);
+        return;
+      }
+    }
     TWinControl* target = form->FActiveControl;
     if (!target) target = form->FindNextControl(nullptr, true, true, false);
     const HWND focus = GetFocus();

@@ -605,7 +605,9 @@ void TCustomEdit::Dispatch(TMessage& message) {
         message.WParam = c;
       }
       break;
-    case WM_SETFOCUS:
+    case CM_ENTER:
+      // Entered from another control of its form by keys: the text is selected. The focus that comes
+      // back with the activation (a dialog closed) leaves the caret and selection as they were.
       TWinControl::Dispatch(message);
       if (FAutoSelect && !(ControlState() & csLButtonDown) && GetKeyState(VK_LBUTTON) >= 0) SelectAll();
       return;

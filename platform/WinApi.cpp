@@ -473,6 +473,14 @@ void MouseLeftAll() {
     Guarded(Application, [] { Application->HintMouseMessage(nullptr, TMessage{WM_MOUSEMOVE}); });
 }
 
+// Remembers the window that has the focus inside a top-level window about to be deactivated.
+void RememberFocus(HWND top) {
+  TWindowRecord* r = Record(top);
+  if (!r) return;
+  const HWND focus = State().Focus;
+  r->FocusAtDeactivation = focus && (focus == top || IsChild(top, focus)) ? focus : 0;
+}
+
 void ApplicationActivated(bool active) {
   TLayerState& s = State();
   if (active == s.AppActive) return;
@@ -495,6 +503,7 @@ void ApplicationActivated(bool active) {
   s.AppActive = false;
   if (old && IsWindow(old)) {
     s.LastActive = old;
+    RememberFocus(old);
     SendMessage(old, WM_NCACTIVATE, 0, 0);
     SendMessage(old, WM_ACTIVATE, WA_INACTIVE, 0);
   }
@@ -521,7 +530,20 @@ void OrderTopLevel(HWND handle) {
       return !t || !t->Topmost;
     });
   }
-  tops.insert(place, handle);
+  place = tops.insert(place, handle);
+  // The windows it owns (floating bars and panels, dialogs), and theirs, stay above it as the system
+  // keeps them: those that stood below it come along, in their order, just above it.
+  auto ownedBy = [](HWND window, HWND owner) {
+    for (TWindowRecord* w = Record(window); w && w->Parent; w = Record(w->Parent))
+      if (w->Parent == owner) return true;
+    return false;
+  };
+  std::vector<HWND> owned;
+  for (auto it = place + 1; it != tops.end(); ++it)
+    if (ownedBy(*it, handle)) owned.push_back(*it);
+  if (owned.empty()) return;
+  std::erase_if(tops, [&owned](HWND h) { return std::find(owned.begin(), owned.end(), h) != owned.end(); });
+  tops.insert(std::find(tops.begin(), tops.end(), handle), owned.begin(), owned.end());
 }
 
 void RaiseTopLevel(HWND handle) {
@@ -1723,6 +1745,7 @@ HWND winlayer::ActivateWindowCore(HWND hwnd, bool request) {
   s.Active = root;
   if (root) s.LastActive = root;
   if (old && IsWindow(old)) {
+    RememberFocus(old);
     SendMessage(old, WM_NCACTIVATE, 0, 0);
     TWindowRecord* o = Record(old);
     SendMessage(old, WM_ACTIVATE, MakeWParam(WA_INACTIVE, o && o->Minimized ? 1 : 0), root);
@@ -1740,6 +1763,19 @@ HWND winlayer::ActivateWindowCore(HWND hwnd, bool request) {
   SendMessage(root, WM_ACTIVATE,
               MakeWParam(s.ClickActivating ? WA_CLICKACTIVE : WA_ACTIVE, r && r->Minimized ? 1 : 0), old);
   return old;
+}
+
+HWND winlayer::TakeFocusAtDeactivation(HWND top) {
+  TWindowRecord* r = Record(top);
+  if (!r) return 0;
+  const HWND focus = r->FocusAtDeactivation;
+  r->FocusAtDeactivation = 0;
+  if (!focus || (focus != top && !IsChild(top, focus))) return 0;
+  for (HWND w = focus; w; w = w == top ? 0 : GetParent(w)) {
+    TWindowRecord* wr = Record(w);
+    if (!wr || wr->Destroying || !wr->Visible || !IsWindowEnabled(w)) return 0;
+  }
+  return focus;
 }
 
 HWND GetForegroundWindow() {

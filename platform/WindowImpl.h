@@ -107,6 +107,9 @@ struct TWindowRecord {
   std::vector<std::unique_ptr<TCanvas>> DCList;
   // The window's children and owned windows, in creation order.
   std::vector<HWND> Children;
+  // A top-level window: the window inside it that had the focus when it was last deactivated, given
+  // the focus again when it is activated (after a modal form or message box closed, for instance).
+  HWND FocusAtDeactivation = 0;
 };
 
 // ---- Records ----
@@ -403,6 +406,10 @@ void FlushWindowRequests();
 // Makes the window (its top-level form) the active one: the messages of the change, and with request
 // a request to the window manager that the next loop sends. Returns the window active before.
 HWND ActivateWindowCore(HWND hwnd, bool request);
+// The window inside the top-level window that had the focus when it was last deactivated, when it
+// can take the focus again (it lives inside that window, is shown and is enabled with its parents);
+// else 0. Forgets it either way: it is asked once per activation.
+HWND TakeFocusAtDeactivation(HWND top);
 // Puts a top-level window first among the windows of its level in the layer's own order.
 void OrderTopLevel(HWND handle);
 // A modal form stands above every other window of the program: while a window that stays on top is

@@ -342,6 +342,27 @@ TEST_F(Forms, TheMessageDialogHasADialogFrameOwnedByTheMainForm) {
 
 // ---------------------------------------------------------------------------------------------
 
+// A frameless window that never takes the activation (a floating bar), owned by a form, counting
+// the presses it gets.
+class TFloatingWindow : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  TForm* Owner = nullptr;
+  int Clicks = 0;
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    TCustomControl::CreateParams(params);
+    params.Style = WS_POPUP | WS_BORDER;
+    params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+    params.WndParent = Owner->Handle();
+  }
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) ++Clicks;
+    TCustomControl::WndProc(message);
+  }
+};
+
 class Mdi : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -559,6 +580,134 @@ TEST_F(Mdi, APanelThatLosesTheFocusLeavesTheActiveDocumentAlone) {
     active->Free();
     Driver.ProcessMessages();
   }
+}
+
+TEST_F(Mdi, TheFocusComesBackWhereItWasWhenADialogClosesOrTheProgramIsActivatedAgain) {
+  // A frame with a document that holds a field and a docked panel that holds another; a modal dialog
+  // with two fields and a Cancel button. Insert in a field opens a second dialog, closed by Esc.
+  auto field = [](TWinControl* parent, int top) {
+    auto* edit = new TEdit(parent);
+    edit->SetParent(parent);
+    edit->SetBounds(10, top, 120, 21);
+    return edit;
+  };
+  auto dialogWithCancel = [&field](const std::string& caption) {
+    TForm* dialog = MakeForm(caption);
+    field(dialog, 10);
+    field(dialog, 40);
+    auto* cancel = new TButton(dialog);
+    cancel->SetParent(dialog);
+    cancel->SetBounds(10, 70, 75, 25);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    return dialog;
+  };
+  TForm* document = Child("Untitled1.cvg");
+  TEdit* documentField = field(document, 10);
+  auto* dock = new TPanel(Frame);
+  dock->SetAlign(alLeft);
+  dock->SetWidth(160);
+  dock->SetParent(Frame);
+  TEdit* panelField = field(dock, 10);
+  TForm* underneath = dialogWithCancel("Underneath");
+  auto* underneathField = static_cast<TEdit*>(underneath->Controls(1));
+  TForm* second = dialogWithCancel("Second");
+  auto opensSecond = [&](TEdit* edit) {
+    edit->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) {
+      if (key != VK_INSERT) return;
+      key = 0;
+      Driver.AnswerNextModal([&](TCustomForm*) { Driver.PressKey(VK_ESCAPE); });
+      second->ShowModal();
+    };
+  };
+  for (TEdit* edit : {documentField, panelField, underneathField}) opensSecond(edit);
+  Driver.ProcessMessages();
+
+  struct TCase {
+    const char* Name;
+    TEdit* Field;
+    std::function<void()> Interrupt;
+  };
+  const TCase cases[] = {
+      {"a field of a docked panel, a dialog", panelField, [&] { Driver.PressKey(VK_INSERT); }},
+      {"a field of the document, a dialog", documentField, [&] { Driver.PressKey(VK_INSERT); }},
+      {"a field of a docked panel, another program",
+       panelField,
+       [&] {
+         Driver.SetApplicationActive(false);
+         Driver.SetApplicationActive(true);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Field->SetText("");
+    Driver.Click(c.Field, 20, 10);
+    Driver.TypeText("5+");
+    ASSERT_TRUE(c.Field->Focused());
+    c.Interrupt();
+    Driver.ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), Frame->Handle());
+    EXPECT_EQ(Frame->ActiveMDIChild(), document);
+    Driver.TypeText("5");
+    EXPECT_EQ(c.Field->Text(), "5+5");
+  }
+
+  // A field of a dialog underneath the one that closed.
+  SCOPED_TRACE("a field of a dialog underneath");
+  Driver.AnswerNextModal([&](TCustomForm* form) {
+    Driver.Click(underneathField, 20, 10);
+    Driver.TypeText("5+");
+    Driver.PressKey(VK_INSERT);
+    Driver.ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+    Driver.TypeText("5");
+    EXPECT_EQ(underneathField->Text(), "5+5");
+    Driver.PressKey(VK_ESCAPE);
+  });
+  EXPECT_EQ(underneath->ShowModal(), mrCancel);
+  underneath->Free();
+  second->Free();
+}
+
+TEST_F(Mdi, AWindowTheFrameOwnsStaysAboveItWhenTheFrameIsActivatedAgain) {
+  // A floating bar: a frameless window owned by the frame, standing over the document area.
+  auto* bar = new TFloatingWindow(Frame);
+  bar->Owner = Frame;
+  bar->SetBounds(300, 300, 120, 30);
+  bar->HandleNeeded();
+  SetWindowPos(bar->Handle(), 0, 300, 300, 120, 30, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER);
+  TForm* dialog = MakeForm("Dialog");
+  Driver.ProcessMessages();
+  struct TCase {
+    const char* Name;
+    std::function<void()> Interrupt;
+  };
+  const TCase cases[] = {
+      {"a modal dialog closed", [&] {
+         Driver.AnswerNextModal([](TCustomForm* form) { form->SetModalResult(mrCancel); });
+         dialog->ShowModal();
+       }},
+      {"another program activated", [&] {
+         Driver.SetApplicationActive(false);
+         Driver.SetApplicationActive(true);
+       }},
+      {"another form activated", [&] {
+         dialog->Show();
+         SetActiveWindow(Frame->Handle());
+         dialog->Hide();
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Interrupt();
+    Driver.ProcessMessages();
+    ASSERT_EQ(GetActiveWindow(), Frame->Handle());
+    const int before = bar->Clicks;
+    Driver.MouseDownAt(Driver.ScreenPoint(bar, 20, 10), mbLeft);
+    Driver.MouseUpAt(Driver.ScreenPoint(bar, 20, 10), mbLeft);
+    EXPECT_EQ(bar->Clicks, before + 1);
+  }
+  dialog->Free();
 }
 
 // ---------------------------------------------------------------------------------------------
