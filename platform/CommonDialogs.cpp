@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/GuiApplication.h"
 #include "platform/QtText.h"
+#include "platform/Restore.h"
 #include "platform/WindowImpl.h"
 
 namespace {
@@ -169,8 +170,7 @@ bool RunQtFontDialog(TCommonDialogData& data) {
   return true;
 }
 
-bool RunDialog(TCommonDialogData& data) {
-  if (const TCommonDialogHook& hook = CommonDialogHookSlot()) return hook(data);
+bool RunQtDialog(TCommonDialogData& data) {
   switch (data.Kind) {
     case cdOpen:
     case cdSave:
@@ -181,6 +181,13 @@ bool RunDialog(TCommonDialogData& data) {
       return RunQtFontDialog(data);
   }
   return false;
+}
+
+bool RunDialog(TCommonDialogData& data) {
+  if (const TCommonDialogHook& hook = CommonDialogHookSlot()) return hook(data);
+  // The keys the dialog took (the release of the one that opened it among them) leave the key table.
+  const TScopeExit resync([]() noexcept { winlayer::ResyncKeyState(); });
+  return RunQtDialog(data);
 }
 
 }  // namespace

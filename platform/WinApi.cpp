@@ -439,6 +439,19 @@ void SetKeyDown(int virtualKey, bool down) {
   state = static_cast<std::uint8_t>(down ? (state | 0x80) : (state & ~0x80));
 }
 
+void ResyncKeyState() noexcept {
+  if (OffscreenPlatform()) return;
+  // Keys and buttons released while a window of another program or of the toolkit's own had the
+  // keyboard never reach the layer: a key is down only when pressed from now on.
+  for (std::uint8_t& state : State().Keys) state = static_cast<std::uint8_t>(state & ~0x80);
+  const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+  UpdateModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
+  const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+  SetKeyDown(VK_LBUTTON, buttons & Qt::LeftButton);
+  SetKeyDown(VK_RBUTTON, buttons & Qt::RightButton);
+  SetKeyDown(VK_MBUTTON, buttons & Qt::MiddleButton);
+}
+
 void SetInputCursorPos(TPoint point) {
   State().CursorPos = point;
 }
@@ -486,6 +499,7 @@ void ApplicationActivated(bool active) {
   if (active == s.AppActive) return;
   if (active) {
     s.AppActive = true;
+    ResyncKeyState();
     const std::vector<HWND> tops = s.TopLevels;
     for (HWND top : tops) SendMessage(top, WM_ACTIVATEAPP, 1, 0);
     HWND next = s.LastActive;

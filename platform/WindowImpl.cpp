@@ -1499,6 +1499,20 @@ bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
 
 namespace {
 
+// The key table follows a key the toolkit delivered: the key itself, the lock state of Caps Lock (once
+// per key, where the event reaches its first window: toggle), and Shift, Ctrl and Alt as the event's
+// modifiers give them.
+void FollowKeyState(const QKeyEvent& event, bool toggle) {
+  const bool release = event.type() == QEvent::KeyRelease;
+  const auto vk = static_cast<int>(VirtualKeyOf(event));
+  if (vk <= 0 || vk > 255) return;
+  if (toggle && !release && vk == VK_CAPITAL) State().Keys[vk] ^= 1;
+  SetKeyDown(vk, !release);
+  if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return;
+  const Qt::KeyboardModifiers mods = event.modifiers();
+  UpdateModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
+}
+
 bool DeliverInput(TQueuedMessage message) {
   if (State().Capturing) {
     Enqueue(std::move(message));
@@ -1713,9 +1727,14 @@ bool TLayerFilter::Wheel(QObject* object, QWheelEvent* event) {
 }
 
 bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
-  TWindowRecord* r = RecordOfObject(object);
-  if (!r) return false;
   TLayerState& s = State();
+  const auto vk = static_cast<int>(VirtualKeyOf(*event));
+  const bool wasDown = vk > 0 && vk <= 255 && (s.Keys[vk] & 0x80) != 0;
+  TWindowRecord* r = RecordOfObject(object);
+  // The key state follows every key the program gets, those of the toolkit's own windows (a file
+  // dialog) and those dropped below included: a key released there is not held down afterwards.
+  FollowKeyState(*event, r != nullptr);
+  if (!r) return false;
   if (!InShownWindow(r)) {
     // The toolkit still sends keys to a form that was hidden while the window manager's focus was
     // on its way to it: they belong to the window that has the focus.
@@ -1729,18 +1748,8 @@ bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
     r = focus;
     object = focus->Native ? static_cast<QObject*>(focus->Native.data()) : focus->Host.data();
   }
-  const Qt::KeyboardModifiers mods = event->modifiers();
   const bool release = event->type() == QEvent::KeyRelease;
-  const auto vk = static_cast<int>(VirtualKeyOf(*event));
   if (vk == 0 || vk > 255) return false;
-  const bool wasDown = (s.Keys[vk] & 0x80) != 0;
-  if (!release && vk == VK_CAPITAL) s.Keys[vk] ^= 1;
-  SetKeyDown(vk, !release);
-  if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
-    // The modifiers of the event tell the others.
-  } else {
-    UpdateModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
-  }
   const bool alt = (s.Keys[VK_MENU] & 0x80) != 0 || (vk == VK_MENU && release);
   const bool ctrl = (s.Keys[VK_CONTROL] & 0x80) != 0;
   const bool sys = (alt && !ctrl) || (vk == VK_F10 && !ctrl);
@@ -1845,13 +1854,8 @@ bool TLayerFilter::WhilePolling(QObject* object, QEvent* event) {
       const auto* key = static_cast<QKeyEvent*>(event);
       const bool release = event->type() == QEvent::KeyRelease;
       const auto vk = static_cast<int>(VirtualKeyOf(*key));
+      FollowKeyState(*key, true);
       if (vk > 0 && vk <= 255) {
-        if (!release && vk == VK_CAPITAL) s.Keys[vk] ^= 1;
-        SetKeyDown(vk, !release);
-        if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) {
-          const Qt::KeyboardModifiers mods = key->modifiers();
-          UpdateModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
-        }
         if (!release && static_cast<UINT>(vk) == s.PollKey) s.PollKeyHit = true;
         TraceKey("discarded by a poll", release ? WM_KEYUP : WM_KEYDOWN, static_cast<WPARAM>(vk),
                  RecordOfObject(object) ? RecordOfObject(object)->Handle : 0);

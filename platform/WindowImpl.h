@@ -238,6 +238,9 @@ bool OffscreenPlatform();
 // The screen point of the last mouse event and the buttons held.
 void SetInputCursorPos(TPoint point);
 void SetKeyDown(int virtualKey, bool down);
+// On a display: the key table takes the keyboard's modifiers and the mouse buttons as the toolkit
+// reports them now, every other key up (after the keyboard was another program's or a toolkit dialog's).
+void ResyncKeyState() noexcept;
 // The key state of input about to be queued: a copy of the keys and buttons now.
 std::shared_ptr<const std::array<std::uint8_t, 256>> KeySnapshot();
 
