@@ -103,10 +103,38 @@ void PumpToolkit(bool wait) {
 
 // What the system does when input is taken from the queue: hooks, then the activation by a click
 // and the cursor of the window under the mouse. False when the message is to be dropped.
+// Mouse input taken from the queue while a window holds the capture goes to that window as input of
+// its client area, whatever window was under the pointer when it came: the release of a quick click,
+// queued with the press, reaches the loop that the press started.
+void RetargetToCapture(TQueuedMessage& q) {
+  const HWND capture = GetCapture();
+  UINT msg = q.Msg.message;
+  const bool nonClient = msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK;
+  if (!capture || msg == WM_MOUSEWHEEL || (q.Msg.hwnd == capture && !nonClient)) return;
+  if (nonClient) msg += WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+  WPARAM keys = 0;
+  if (q.Keys) {
+    const auto& k = *q.Keys;
+    if (k[VK_LBUTTON] & 0x80) keys |= MK_LBUTTON;
+    if (k[VK_RBUTTON] & 0x80) keys |= MK_RBUTTON;
+    if (k[VK_MBUTTON] & 0x80) keys |= MK_MBUTTON;
+    if (k[VK_SHIFT] & 0x80) keys |= MK_SHIFT;
+    if (k[VK_CONTROL] & 0x80) keys |= MK_CONTROL;
+  }
+  TPoint point = q.Msg.pt;
+  ScreenToClient(capture, point);
+  q.Msg.hwnd = capture;
+  q.Msg.message = msg;
+  q.Msg.wParam = keys;
+  q.Msg.lParam = PointToLParam(point);
+  q.HitTest = HTCLIENT;
+}
+
 bool PassesRetrieval(TQueuedMessage& q) {
   if (!q.Input) return true;
   // The hooks and the handlers of this input see the keys as they were when it came.
   if (q.Keys) State().MessageKeys = *q.Keys;
+  if (IsMouseMessage(q.Msg.message)) RetargetToCapture(q);
   const UINT msg = q.Msg.message;
   if (IsMouseMessage(msg)) {
     TMouseHookStruct hook{q.Msg.pt, q.Msg.hwnd, q.HitTest, 0};

@@ -459,6 +459,56 @@ TEST_F(Capture, TheCaptureWindowGetsTheMouseEverywhereInClientCoordinates) {
   EXPECT_EQ(other->Count(WM_MOUSEMOVE), 1);
 }
 
+TEST_F(Capture, AReleaseQueuedWithItsPressGoesToTheWindowThePressGaveTheCapture) {
+  // A quick click: press and release wait together before the loop takes the press, whose handler
+  // takes the capture and loops until the button is released (a close box, a drag).
+  auto* other = new TRecorder(Window.Form);
+  other->SetParent(Window.Form);
+  other->SetBounds(200, 30, 100, 80);
+  struct TCase {
+    const char* Name;
+    LRESULT HitCode;      // what the pressed window answers to the hit test
+    TRecorder* Captures;  // the window the press gives the capture
+  };
+  const TCase cases[] = {
+      {"its own client area", HTCLIENT, other},
+      {"its own close box", HTCLOSE, other},
+      {"another window", HTCLIENT, Window.Recorder},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TMsg> released;
+    other->SetWindowProc([&](TMessage& m) {
+      if (m.Msg == WM_NCHITTEST) {
+        m.Result = c.HitCode;
+        return;
+      }
+      if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_NCLBUTTONDOWN) {
+        SetCapture(c.Captures->Handle());
+        TMsg msg;
+        while (GetCapture() == c.Captures->Handle() && GetMessage(msg, 0, 0, 0)) {
+          if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
+            released.push_back(msg);
+            break;
+          }
+          DispatchMessage(msg);
+        }
+        ReleaseCapture();
+        return;
+      }
+      other->WndProc(m);
+    });
+    Driver.PostClick(other, 10, 20);
+    Driver.ProcessMessages();
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0].message, static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_EQ(released[0].hwnd, c.Captures->Handle());
+    const TPoint expected = c.Captures->ScreenToClient(other->ClientToScreen(TPoint{10, 20}));
+    EXPECT_EQ(LParamToPoint(released[0].lParam), expected);
+    other->SetWindowProc(nullptr);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class Timers : public ::testing::Test {
