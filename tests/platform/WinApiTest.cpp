@@ -483,7 +483,9 @@ TEST_F(Capture, AReleaseQueuedWithItsPressGoesToTheWindowThePressGaveTheCapture)
         m.Result = c.HitCode;
         return;
       }
-      if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_NCLBUTTONDOWN) {
+      // (Clicks at one place, one after the other, may make a double click.)
+      if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_NCLBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK ||
+          m.Msg == WM_NCLBUTTONDBLCLK) {
         SetCapture(c.Captures->Handle());
         TMsg msg;
         while (GetCapture() == c.Captures->Handle() && GetMessage(msg, 0, 0, 0)) {
