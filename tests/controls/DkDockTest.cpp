@@ -536,6 +536,39 @@ void DragByTitle(TTestDriver& driver, TWinControl* form, TPoint to) {
   driver.ProcessMessages();
 }
 
+// A floating panel dropped at the bottom edge of the main form, into an empty dock panel that takes
+// the size of what it shows: a short panel keeps its height; a tall one gets at most half of the room
+// between the form's top and bottom edges, the form keeps the rest, and the panel's splitter lies on
+// the form's client area.
+TEST_F(DkDock, APanelDroppedIntoAnEmptyEdgePanelTakesAtMostHalfTheRoom) {
+  auto* bottom = new curvella::test::TDockPanel(Main, alBottom, true);
+  bottom->SetName("BottomDockPanel");
+  bottom->SetHeight(0);
+  bottom->SetParent(Main);
+  const int room = Main->ClientHeight();
+  const int decorations = DkCaptionHeight() + DkSplitterWidth;
+  struct Case {
+    int height;    // the floating panel's
+    int expected;  // the dock panel's afterwards
+  };
+  for (const Case& c : {Case{100, 100 + decorations}, Case{600, room / 2 + decorations}}) {
+    A->SetBounds(700, 20, 180, c.height);
+    A->SetUndockHeight(c.height);
+    A->Show();
+    Driver.ProcessMessages();
+    ASSERT_TRUE(A->Floating());
+    const TPoint into = Main->ClientToScreen(Point(400, room - 3));
+    DragByTitle(Driver, A, into);
+    ASSERT_EQ(A->HostDockSite(), bottom) << c.height;
+    EXPECT_EQ(bottom->Height(), c.expected) << c.height;
+    EXPECT_EQ(bottom->BoundsRect().Bottom, room) << c.height;
+    TDkZone* zone = nullptr;
+    EXPECT_EQ(GetDkDockManager(bottom)->HitTest(Point(200, 1), zone), dhTop) << "the splitter";
+    A->ManualDock(nullptr);
+    EXPECT_EQ(bottom->Height(), 0);
+  }
+}
+
 TEST_F(DkDock, AFloatingHostDroppedOnADockedSiteHandsOverItsPanels) {
   TForm* c = curvella::test::MakePanelForm("GammaForm", "Gamma");
   for (TForm* form : {A, B, c}) form->Show();
