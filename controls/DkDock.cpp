@@ -72,6 +72,82 @@ void SetControlVisible(TControl* control, bool visible) {
 
 bool IsMonitorHandler(const TNotifyEvent& handler);
 
+// An edge-aligned dock site (the main window's dock panels) reaches into the room its parent leaves
+// between the other controls along the same edges. Whatever it shows, the middle of the parent (the
+// documents) keeps a usable part of that room, and the site's inner edge, where its splitter lies,
+// stays on the parent's client area.
+
+bool IsEdgeAligned(TWinControl* site) {
+  const TAlign align = site->Align();
+  return align == alLeft || align == alRight || align == alTop || align == alBottom;
+}
+
+bool GrowsHorizontally(TWinControl* site) {
+  return site->Align() == alLeft || site->Align() == alRight;
+}
+
+constexpr int kUnbounded = 1 << 20;
+
+// The room: the parent's client extent along the site's axis less the other shown controls aligned
+// to the edges across that axis. Unbounded without a parent.
+int SiteRoom(TWinControl* site, bool horizontal) {
+  TWinControl* parent = site->Parent();
+  if (!parent) return kUnbounded;
+  int room = horizontal ? parent->ClientWidth() : parent->ClientHeight();
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* other = parent->Controls(i);
+    if (other == site || !other->Visible()) continue;
+    if (horizontal && (other->Align() == alLeft || other->Align() == alRight)) room -= other->Width();
+    if (!horizontal && (other->Align() == alTop || other->Align() == alBottom)) room -= other->Height();
+  }
+  return room;
+}
+
+// How far the splitter may make the site grow: all of its room but 100 pixels.
+int GrowLimit(TWinControl* site, bool horizontal) {
+  const int room = SiteRoom(site, horizontal);
+  return room == kUnbounded ? room : room - 100;
+}
+
+// However small the parent, a bounded site keeps room for its splitter to be taken and moved.
+constexpr int kSmallestBoundedSite = 2 * DkSplitterMargin;
+
+// The most an edge-aligned site may take: what its splitter could give it. It bounds every size the
+// site takes from what it shows and from a stored layout.
+int SiteExtentLimit(TWinControl* site) {
+  return std::max(GrowLimit(site, GrowsHorizontally(site)), kSmallestBoundedSite);
+}
+
+// The most a panel dropped into an empty edge-aligned site takes: half of the site's room. A panel's
+// own size (a tall floating window, say) says nothing of the room the window has for it.
+int SiteDropLimit(TWinControl* site) {
+  const int room = SiteRoom(site, GrowsHorizontally(site));
+  return room == kUnbounded ? room : std::max(room / 2, kSmallestBoundedSite);
+}
+
+// Gives an edge-aligned site its extent along its axis, at most its limit, keeping its outer edge.
+void SetEdgeSiteExtent(TWinControl* site, int extent) {
+  extent = std::min(extent, SiteExtentLimit(site));
+  TRect bounds = site->BoundsRect();
+  switch (site->Align()) {
+    case alLeft:
+      bounds.Right = bounds.Left + extent;
+      break;
+    case alRight:
+      bounds.Left = bounds.Right - extent;
+      break;
+    case alTop:
+      bounds.Bottom = bounds.Top + extent;
+      break;
+    case alBottom:
+      bounds.Top = bounds.Bottom - extent;
+      break;
+    default:
+      return;
+  }
+  site->SetBoundsRect(bounds);
+}
+
 }  // namespace
 
 int DkCaptionHeight() {
@@ -817,26 +893,14 @@ void TDkDockZones::Resize(int w, int h) {
     const int frameH = site->Height() - site->ClientHeight();
     const int width = visible ? w - client.Width() + frameW : 0;
     const int height = visible ? h - client.Height() + frameH : 0;
-    TRect bounds = site->BoundsRect();
-    switch (site->Align()) {
-      case alLeft:
-        bounds.Right = bounds.Left + width;
-        break;
-      case alRight:
-        bounds.Left = bounds.Right - width;
-        break;
-      case alTop:
-        bounds.Bottom = bounds.Top + height;
-        break;
-      case alBottom:
-        bounds.Top = bounds.Bottom - height;
-        break;
-      default:
-        bounds.Right = bounds.Left + width;
-        bounds.Bottom = bounds.Top + height;
-        break;
+    if (IsEdgeAligned(site)) {
+      SetEdgeSiteExtent(site, GrowsHorizontally(site) ? width : height);
+    } else {
+      TRect bounds = site->BoundsRect();
+      bounds.Right = bounds.Left + width;
+      bounds.Bottom = bounds.Top + height;
+      site->SetBoundsRect(bounds);
     }
-    site->SetBoundsRect(bounds);
   } else if (TDkDockForm* host = FManager->FloatingHost(); host && host->Restored()) {
     if (host->Visible() != visible) host->SetVisible(visible);
   }
@@ -973,6 +1037,11 @@ TRect TDkDockManager::CalcDockRect(TDkZone* zone, TControl* client, TAlign side)
   TRect rect;
   if (!zone) {
     if (!FRoot->Visible() && !SiteIsFloating()) {
+      // The empty site takes the panel's size, within the share of its room that a drop may take.
+      if (IsEdgeAligned(site)) {
+        int& extent = GrowsHorizontally(site) ? w : h;
+        extent = std::min(extent, SiteDropLimit(site));
+      }
       rect = FRoot->GetBounds();
       if (rect.Right == 0) {
         if (site->Align() == alRight) {
@@ -1744,21 +1813,6 @@ void InvertHalftone(TCanvas& canvas, const TRect& rect) {
     }
 }
 
-// How far an edge-aligned site may grow inside its parent: the parent's extent less 100 pixels and
-// less the other edge-aligned children along the same axis.
-int GrowLimit(TWinControl* site, bool horizontal) {
-  TWinControl* parent = site->Parent();
-  if (!parent) return 1 << 20;
-  int limit = (horizontal ? parent->ClientWidth() : parent->ClientHeight()) - 100;
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* other = parent->Controls(i);
-    if (other == site || !other->Visible()) continue;
-    if (horizontal && (other->Align() == alLeft || other->Align() == alRight)) limit -= other->Width();
-    if (!horizontal && (other->Align() == alTop || other->Align() == alBottom)) limit -= other->Height();
-  }
-  return limit;
-}
-
 }  // namespace
 
 TDkZoneResizer::TDkZoneResizer(TDkDockManager* manager, TDkZone* zone, int hitCode, TPoint start)
@@ -2288,6 +2342,9 @@ bool LoadDkWorkspace(const std::string& key) {
     }
     host->SetBoundsRect(value.Header.Bounds);
     TWinControl* site = host.Get();
+    // A docked site stored larger than its splitter could make it leaves the documents their room.
+    if (!value.Header.Floating && IsEdgeAligned(site))
+      SetEdgeSiteExtent(site, GrowsHorizontally(site) ? site->Width() : site->Height());
     const int placed = manager->LoadFromImage(value.Tree, [&](const std::string& name) {
       TControl* found = FindDockable(site, name, placedControls);
       if (found) placedControls.insert(found);

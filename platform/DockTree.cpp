@@ -183,14 +183,16 @@ TRect FloatRect(TPoint pos) {
 }
 
 // The site's own choice of where a drop goes: beside the docked client under the mouse, at its
-// nearest edge; nothing particular over no client.
+// nearest edge; nothing particular over no client. The dragged control counts as well: a panel
+// dragged out of a group it shares with others (a tab of a tab group) lands at the edge of the place
+// it leaves that is nearest to the mouse.
 void DefaultDropPlace(TWinControl* site, TPoint pos, TDragDockObject& object) {
   const TPoint point = site->ScreenToClient(pos);
   object.SetDropOnControl(nullptr);
   object.SetDropAlign(alNone);
   for (int i = 0; i < site->DockClientCount(); ++i) {
     TControl* client = site->DockClients(i);
-    if (client == object.Control() || !client->Visible()) continue;
+    if (!client->Visible()) continue;
     const TRect r = client->BoundsRect();
     if (!r.Contains(point.X, point.Y)) continue;
     const int left = point.X - r.Left;

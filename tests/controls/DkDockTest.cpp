@@ -536,6 +536,39 @@ void DragByTitle(TTestDriver& driver, TWinControl* form, TPoint to) {
   driver.ProcessMessages();
 }
 
+// A floating panel dropped at the bottom edge of the main form, into an empty dock panel that takes
+// the size of what it shows: a short panel keeps its height; a tall one gets at most half of the room
+// between the form's top and bottom edges, the form keeps the rest, and the panel's splitter lies on
+// the form's client area.
+TEST_F(DkDock, APanelDroppedIntoAnEmptyEdgePanelTakesAtMostHalfTheRoom) {
+  auto* bottom = new curvella::test::TDockPanel(Main, alBottom, true);
+  bottom->SetName("BottomDockPanel");
+  bottom->SetHeight(0);
+  bottom->SetParent(Main);
+  const int room = Main->ClientHeight();
+  const int decorations = DkCaptionHeight() + DkSplitterWidth;
+  struct Case {
+    int height;    // the floating panel's
+    int expected;  // the dock panel's afterwards
+  };
+  for (const Case& c : {Case{100, 100 + decorations}, Case{600, room / 2 + decorations}}) {
+    A->SetBounds(700, 20, 180, c.height);
+    A->SetUndockHeight(c.height);
+    A->Show();
+    Driver.ProcessMessages();
+    ASSERT_TRUE(A->Floating());
+    const TPoint into = Main->ClientToScreen(Point(400, room - 3));
+    DragByTitle(Driver, A, into);
+    ASSERT_EQ(A->HostDockSite(), bottom) << c.height;
+    EXPECT_EQ(bottom->Height(), c.expected) << c.height;
+    EXPECT_EQ(bottom->BoundsRect().Bottom, room) << c.height;
+    TDkZone* zone = nullptr;
+    EXPECT_EQ(GetDkDockManager(bottom)->HitTest(Point(200, 1), zone), dhTop) << "the splitter";
+    A->ManualDock(nullptr);
+    EXPECT_EQ(bottom->Height(), 0);
+  }
+}
+
 TEST_F(DkDock, AFloatingHostDroppedOnADockedSiteHandsOverItsPanels) {
   TForm* c = curvella::test::MakePanelForm("GammaForm", "Gamma");
   for (TForm* form : {A, B, c}) form->Show();
@@ -613,6 +646,58 @@ TEST_F(DkDock, DraggingATabOutOfItsStripDragsItsPanel) {
   EXPECT_TRUE(B->BoundsRect().Contains(850, 500));
   EXPECT_EQ(DescribeSite(Site), "V[AlphaForm]");
   EXPECT_TRUE(A->Visible()) << "the remaining panel is shown";
+}
+
+// The shown tab of a tab group dragged out of its strip and dropped near an edge of its own panel: the
+// preview and the drop take the edge nearest to the pointer, beside what is left of the group.
+TEST_F(DkDock, ATabDraggedBesideItsOwnGroupPreviewsAndLandsAtTheEdgeNearestThePointer) {
+  for (TForm* form : {A, B}) form->Show();
+  A->ManualDock(Site);
+  struct Case {
+    const char* edge;
+    int dx, dy;  // the edge's direction from the middle of the panel's content
+    const char* layout;
+  };
+  const Case cases[] = {
+      {"top", 0, -1, "V[BetaForm AlphaForm]"},
+      {"bottom", 0, 1, "V[AlphaForm BetaForm]"},
+      {"left", -1, 0, "V[H[BetaForm AlphaForm]]"},
+      {"right", 1, 0, "V[H[AlphaForm BetaForm]]"},
+  };
+  for (const Case& c : cases) {
+    B->ManualDock(Site, A, alClient);
+    Driver.ProcessMessages();
+    ASSERT_EQ(DescribeSite(Site), "V[T[BetaForm ~AlphaForm]]") << c.edge;
+    auto* group = dynamic_cast<TDkTabZones*>(Manager()->FindControlZone(B)->Parent());
+    const TRect content = Manager()->FindControlZone(B)->GetClientRect();
+    const TPoint middle{(content.Left + content.Right) / 2, (content.Top + content.Bottom) / 2};
+    // 5 pixels inside that edge, off the middle along it: the edge is the nearest one.
+    TPoint drop{middle.X + 20, middle.Y + 20};
+    if (c.dx != 0) drop.X = c.dx < 0 ? content.Left + 5 : content.Right - 6;
+    if (c.dy != 0) drop.Y = c.dy < 0 ? content.Top + 5 : content.Bottom - 6;
+    const TPoint screen = Site->ClientToScreen(drop);
+    TDkDockTabs* strip = group->Tabs();
+    const TRect tab = strip->GetTabRect(0);
+    Driver.AdvanceTime(1000);
+    Driver.MouseDown(strip, mbLeft, tab.Left + 4, tab.Top + 4);
+    Driver.MouseMove(strip, tab.Left + 4, -30);
+    ASSERT_TRUE(DragObject()) << c.edge;
+    Driver.MouseMoveAt(Point(screen.X, screen.Y - c.dy));
+    Driver.MouseMoveAt(screen);
+    ASSERT_TRUE(DragObject()) << c.edge;
+    EXPECT_FALSE(DragObject()->Floating()) << c.edge;
+    // The preview lies on the side of the drop.
+    const TRect preview = DragObject()->DockRect();
+    const TPoint centre = Site->ClientToScreen(middle);
+    const int along = c.dx != 0 ? (preview.Left + preview.Right) / 2 - centre.X
+                                : (preview.Top + preview.Bottom) / 2 - centre.Y;
+    EXPECT_GT(along * (c.dx + c.dy), 0) << c.edge << ": preview " << preview.Left << "," << preview.Top << " "
+                                        << preview.Width() << "x" << preview.Height();
+    Driver.MouseUpAt(screen, mbLeft);
+    Driver.ProcessMessages();
+    EXPECT_EQ(DescribeSite(Site), c.layout) << c.edge;
+    EXPECT_TRUE(A->Visible() && B->Visible()) << c.edge;
+  }
 }
 
 }  // namespace

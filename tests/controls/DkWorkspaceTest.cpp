@@ -276,6 +276,45 @@ TEST_F(DkWorkspace, StoredPlacementsAreBroughtInsideTheWorkArea) {
   EXPECT_LE(C->Height(), work.Height());
 }
 
+// A docked site stored larger than its splitter could have made it (all of the form's room but 100
+// pixels) comes back that much smaller, keeping its outer edge; a site stored within it comes back
+// as it was.
+TEST_F(DkWorkspace, ADockedSiteStoredLargerThanItsRoomComesBackLeavingTheMiddleItsPart) {
+  const int height = Main->ClientHeight();
+  const int width = Main->ClientWidth();
+  struct Case {
+    const char* site;
+    TRect stored;
+    TRect expected;
+  };
+  const Case cases[] = {
+      {"BottomDockPanel", Rect(0, height - 150, width, height), Rect(0, height - 150, width, height)},
+      {"BottomDockPanel", Rect(0, 5, width, height), Rect(0, 100, width, height)},
+      {"LeftDockPanel", Rect(0, 0, width - 30, height - 80), Rect(0, 0, width - 100, height - 80)},
+  };
+  for (const Case& c : cases) {
+    TDkZoneImage leaf;
+    leaf.Name = "AlphaForm";
+    leaf.Size = 1;
+    TDkZoneImage root;
+    root.Kind = zkTopToBottom;
+    root.Size = 1;
+    root.Children.push_back(leaf);
+    TDkBytes bytes;
+    EncodeDkSiteHeader(TDkSiteHeader{false, c.stored, c.site}, bytes);
+    WriteDkTree(root, bytes);
+    WriteValue("Dock0", bytes);
+    A->Show();
+    EXPECT_TRUE(LoadDkWorkspace(kKey));
+    Driver.ProcessMessages();
+    TWinControl* site = c.site == std::string("LeftDockPanel") ? Site : Bottom;
+    EXPECT_EQ(A->HostDockSite(), site) << c.site;
+    EXPECT_EQ(site->BoundsRect(), c.expected) << c.site << " stored " << c.stored.Height() << " high";
+    A->ManualDock(nullptr);
+    site->SetBoundsRect(Rect(0, 0, 80, 80));
+  }
+}
+
 TEST_F(DkWorkspace, SavingReplacesTheWholeOldWorkspace) {
   WriteValue("Dock5", TDkBytes{1});
   WriteValue("FormOfLastYear", TDkBytes(26, 0));

@@ -3,7 +3,8 @@
 # dropped onto the Graph List's caption makes a tab group; the Graph List's tab dragged to the top of
 # the dock takes it out of the group, above the Calculator. Tabs again: the Graph List's tab dragged
 # out near the top of the screen floats it with its title bar on the screen under the pointer; dragged
-# by that title bar to the right edge it docks in the empty right dock panel.
+# by that title bar to the right edge it docks in the empty right dock panel. The Calculator floated
+# tall and dropped at the bottom edge leaves the documents and the Graph List their room.
 # Arguments: the program, the shell probe.
 source "$(dirname "$0")/shell-lib.sh"
 CURVELLA_PROGRAM=$1
@@ -24,12 +25,15 @@ expect_workspace() {
   [ "$stored" = "$expected" ] || e2e_fail "the stored layout is \"$stored\", expected \"$expected\""
 }
 
+# Starts the program with the document given, else with a new one.
 start() {
-  curvella_start
-  curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
+  local name=Untitled1.cvg
+  [ $# -eq 0 ] || name=$(basename "$1")
+  curvella_start "$@"
+  curvella_wait_caption "^Curvella - \[${name//./\\.}\]\$"
   curvella_wait_maximized
   e2e_wait_settled
-  main_x=$X main_y=$Y main_w=$WIDTH
+  main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
   # The default layout: the Graph List's caption strip at the top of the left dock panel, the
   # Calculator's 440 pixels down; with both in a tab group, the tabs along the panel's bottom, the
   # Graph List's second.
@@ -59,3 +63,51 @@ drag $((X + 30)) $((Y + 8)) $((main_x + main_w - 3)) $((main_y + 400))
 e2e_wait_window_gone '^Graph List$'
 curvella_exit
 expect_workspace "site LeftDockPanel V[BoxCalcForm];site RightDockPanel V[GraphListForm];"
+
+# A panel floated tall, higher than the room between the bars and the status bar, and dropped at the
+# bottom edge of the window: the empty dock panel there takes at most half of that room. The plot
+# keeps its height, the Graph List left alone at the left shows its graphs, and the dock's splitter
+# along its top edge moves it.
+rm -f "$CURVELLA_STORE"
+cp "$CURVELLA_DOCUMENTS/ThreeGraphs.cvg" "$E2E_TMP/graphs.cvg"
+start "$E2E_TMP/graphs.cvg"
+drag $calc_caption $((main_x + 640)) $((main_y + 60))
+panel=$(e2e_wait_window '^Calculator$')
+e2e_window_geometry "$panel"
+drag $((X + WIDTH / 2)) $((Y + HEIGHT - 2)) $((X + WIDTH / 2)) $((Y + 637))
+e2e_window_geometry "$panel"
+((HEIGHT >= 639)) || e2e_fail "the floating Calculator is $HEIGHT pixels high, not stretched to 639"
+drag $((X + 30)) $((Y + 8)) $((main_x + 640)) $((main_y + main_h - 25))
+e2e_wait_window_gone '^Calculator$'
+
+# Below the bars: the top of the documents and of the dock panel at the left.
+below_bars=$((main_y + 80))
+# The row of the dock's splitter (the first row of its colour down the middle of the window, below
+# the bars) in a picture of the screen.
+splitter_row() {
+  convert "$1" -crop "1x$((main_y + main_h - below_bars))+$((main_x + 640))+$below_bars" +repage txt:- |
+    awk -v top=$below_bars 'NR > 1 && !found && $3 == "#F0F0F0" { found = 1; split($1, p, "[,:]"); print top + p[2] }'
+}
+# The blue pixels (the graph y=x, its sample in the Graph List) in a part of a picture: their count,
+# and the height of the rectangle around them.
+blue_count() {
+  convert "$1" -crop "$2" +repage -fill white +opaque "#0000FF" -fill black -opaque "#0000FF" \
+    -format '%[fx:round((1-mean)*w*h)]' info:
+}
+blue_height() {
+  convert "$1" -crop "$2" +repage -fill white +opaque "#0000FF" -trim -format '%h' info:
+}
+shot=$(e2e_screenshot tall-docked.png)
+split=$(splitter_row "$shot")
+[ -n "$split" ] || e2e_fail "no splitter of the bottom dock on the screen (see tall-docked.png)"
+plot="$((main_w - 240))x$((split - below_bars))+$((main_x + 240))+$below_bars"
+height=$(blue_height "$shot" "$plot")
+((height >= 150)) || e2e_fail "the plot above the dock is $height pixels high (the splitter at row $split)"
+count=$(blue_count "$shot" "230x$((split - below_bars))+$main_x+$below_bars")
+((count >= 20)) || e2e_fail "the Graph List shows no graph ($count blue pixels; the splitter at row $split)"
+drag $((main_x + 640)) $((split + 1)) $((main_x + 640)) $((split + 101))
+moved=$(splitter_row "$(e2e_screenshot splitter-moved.png)")
+((moved >= split + 95 && moved <= split + 105)) ||
+  e2e_fail "the splitter dragged 100 pixels down from row $split stands at row ${moved:-none}"
+curvella_exit
+expect_workspace "site BottomDockPanel V[BoxCalcForm];site LeftDockPanel V[GraphListForm];"

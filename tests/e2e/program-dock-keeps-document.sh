@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Panels moved with the mouse while two documents are open leave the active document alone. The
 # program opens a document of graphs, Ctrl+N makes a new one active; then each way a panel is dropped
-# (a caption onto a caption makes tabs, a tab dragged beside its own group, out to float, to the other
-# dock panel, a caption dropped near each edge of a panel or over the documents to float, a floating
-# panel dropped on a dock panel) keeps "Untitled1.cvg" the active document: the caption says so after
-# every drop, and what the program stores at its end shows that the drops took place.
+# (a caption onto a caption makes tabs, a tab dragged beside its own group at its top and its bottom,
+# out to float, to the other dock panel, a caption dropped near each edge of a panel or over the
+# documents to float, a floating panel dropped on a dock panel) keeps "Untitled1.cvg" the active
+# document: the caption says so after every drop, and what the program stores at its end shows that
+# the drops took place.
 # Arguments: the program, the shell probe.
 source "$(dirname "$0")/shell-lib.sh"
 CURVELLA_PROGRAM=$1
@@ -85,15 +86,19 @@ drop caption-to-float $(at 60 81) $(at 640 400)
 e2e_wait_window '^Calculator$' >/dev/null
 expect_workspace "site RightDockPanel V[GraphListForm];"
 
-# A caption dropped near each edge of the other panel: the step, the panel dragged by its caption,
-# the point of the drop and the layout it makes.
-while read -r -u 3 step panel x y layout; do
+# A caption dropped near each edge of the other panel, and the Graph List's tab dragged out of the
+# tab group near the group's bottom edge (it lands at the edge nearest to the pointer, below): the
+# step, what is dragged (a tab after the panels were made tabs), the point of the drop and the layout
+# it makes.
+while read -r -u 3 step from x y layout; do
   start
-  drop "$step" $("${panel}_caption") $(at "$x" "$y")
+  [[ $from != *_tab ]] || drop caption-to-tabs $(calc_caption) $(list_caption)
+  drop "$step" $("$from") $(at "$x" "$y")
   expect_workspace "site LeftDockPanel $layout;"
 done 3<<'DROPS'
-left-edge calc 5 260 V[H[BoxCalcForm GraphListForm]]
-right-edge calc 226 260 V[H[GraphListForm BoxCalcForm]]
-top-edge calc 115 94 V[BoxCalcForm GraphListForm]
-bottom-edge list 115 742 V[BoxCalcForm GraphListForm]
+left-edge calc_caption 5 260 V[H[BoxCalcForm GraphListForm]]
+right-edge calc_caption 226 260 V[H[GraphListForm BoxCalcForm]]
+top-edge calc_caption 115 94 V[BoxCalcForm GraphListForm]
+bottom-edge list_caption 115 742 V[BoxCalcForm GraphListForm]
+tab-near-its-group-bottom list_tab 114 717 V[BoxCalcForm GraphListForm]
 DROPS
