@@ -183,7 +183,8 @@ class TEdit : public TCustomEdit {
 // The lines of a memo, kept by the memo's window.
 class TMemoStrings;
 
-// A text area of several lines. Its Text uses CR LF between lines; Lines gives them one by one.
+// A text area of several lines. Its Text uses CR LF between lines; Lines gives them one by one. Its
+// MaxLength holds for what the user types, pastes or drops, a line break counting as one character.
 class TCustomMemo : public TCustomEdit {
  public:
   explicit TCustomMemo(TComponent* owner);
