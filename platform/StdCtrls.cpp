@@ -860,6 +860,20 @@ void TCustomMemo::SetNativeText(const std::string& text) {
   }
 }
 
+std::string_view TCustomMemo::FittingText(std::string_view text) const {
+  if (MaxLength() <= 0) return text;
+  std::size_t end = 0;
+  for (int count = 0; count < MaxLength() && end < text.size(); ++count) {
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+      end += 2;
+      continue;
+    }
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return text.substr(0, end);
+}
+
 void TCustomMemo::SetScrollBars(TScrollStyle value) {
   FScrollBars = value;
   ApplyNative();

@@ -169,6 +169,33 @@ TEST_F(StdCtrls, MemoMaxLengthHoldsForTypingAndPasting) {
   }
 }
 
+// What of a long text a memo can hold: a memo given it is full, and typing adds nothing.
+TEST_F(StdCtrls, MemoFittingTextFillsTheMemo) {
+  TForm* form = MakeForm();
+  struct Case {
+    int maxLength;
+    std::string text;
+    std::string fitting;
+  };
+  const Case cases[] = {
+      {3, "abcdef", "abc"},      {3, "a\r\nbcd", "a\r\nb"},
+      {3, "ab\r\ncd", "ab\r\n"}, {2, "a\xD0\x9F\xD1\x80", "a\xD0\x9F"},
+      {5, "abc", "abc"},         {0, "abcdef", "abcdef"},
+  };
+  for (const Case& c : cases) {
+    auto* memo = Add<TMemo>(form, 10, 10, 200, 100);
+    memo->SetMaxLength(c.maxLength);
+    EXPECT_EQ(memo->FittingText(c.text), c.fitting) << c.maxLength << " " << c.text;
+    memo->SetText(std::string(memo->FittingText(c.text)));
+    memo->SetFocus();
+    memo->SetSelStart(static_cast<int>(c.fitting.size()));
+    Driver.TypeText("x");
+    const bool full = c.fitting.size() < c.text.size();
+    EXPECT_EQ(memo->Text(), full ? c.fitting : c.fitting + "x") << c.maxLength << " " << c.text;
+    memo->Free();
+  }
+}
+
 TEST_F(StdCtrls, ComboBoxTextFollowsItsItemsAndClearingThemKeepsWhatWasTyped) {
   TForm* form = MakeForm();
   auto* combo = Add<TComboBox>(form, 10, 10, 150, 21);
