@@ -701,6 +701,7 @@ TEST_F(PropsDialogs, TheLabelFontIsTakenOnOKAndCancelLeavesTheCallersLabel) {
         form->SetModalResult(mrCancel);
     });
     EXPECT_EQ(ExecuteAnnotationProps("", record), ok);
+    EXPECT_EQ(record.Text, "text");
     if (ok) {
       EXPECT_EQ(record.Font.Name.Text(), "Times New Roman");
       EXPECT_EQ(record.Font.Style, fsUnderline);
