@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -765,8 +766,58 @@ TStrings& TCustomMemo::Lines() {
   return *FLines;
 }
 
+namespace {
+
+// The text area of a memo. Its limit holds for every way text comes in: a key whose character or line
+// break does not fit is refused, and what is pasted or dropped is cut to the room left. A line break
+// counts as one character.
+class TMemoArea : public QPlainTextEdit {
+ public:
+  int MaxLength = 0;  // 0: no limit
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (MaxLength > 0 && !isReadOnly()) {
+      const std::u32string typed = event->text().toStdU32String();
+      const bool breaks = event->matches(QKeySequence::InsertParagraphSeparator) ||
+                          event->matches(QKeySequence::InsertLineSeparator);
+      const bool prints =
+          !typed.empty() && (QChar::isPrint(typed[0]) || (typed[0] == U'\t' && !tabChangesFocus()));
+      if ((breaks || prints) && Room() < std::max<int>(static_cast<int>(typed.size()), 1)) {
+        event->accept();
+        return;
+      }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+  }
+
+  void insertFromMimeData(const QMimeData* source) override {
+    if (MaxLength <= 0 || !source || !source->hasText()) {
+      QPlainTextEdit::insertFromMimeData(source);
+      return;
+    }
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMimeData fitting;
+    fitting.setText(text.left(ToUnits(text, Room())));
+    QPlainTextEdit::insertFromMimeData(&fitting);
+  }
+
+ private:
+  // The characters that may still come in place of the selection.
+  int Room() const {
+    const QString whole = toPlainText();
+    const QTextCursor cursor = textCursor();
+    const int replaced = ToChars(whole, cursor.selectionEnd()) - ToChars(whole, cursor.selectionStart());
+    return std::max(MaxLength - (Chars(whole) - replaced), 0);
+  }
+};
+
+}  // namespace
+
 QWidget* TCustomMemo::MakeNative() {
-  auto* area = new QPlainTextEdit;
+  auto* area = new TMemoArea;
   area->setFrameShape(QFrame::NoFrame);
   area->setTabChangesFocus(true);
   QObject::connect(area, &QPlainTextEdit::textChanged, area, [this] {
@@ -778,8 +829,9 @@ QWidget* TCustomMemo::MakeNative() {
 }
 
 void TCustomMemo::ApplyNative() {
-  auto* area = qobject_cast<QPlainTextEdit*>(Native());
+  auto* area = dynamic_cast<TMemoArea*>(Native());
   if (!area) return;
+  area->MaxLength = MaxLength();
   area->setReadOnly(ReadOnly());
   area->setLineWrapMode(FWordWrap && FScrollBars != ssHorizontal && FScrollBars != ssBoth
                             ? QPlainTextEdit::WidgetWidth
@@ -808,6 +860,20 @@ void TCustomMemo::SetNativeText(const std::string& text) {
     area->setPlainText(plain);
     FSettingTextMemo = false;
   }
+}
+
+std::string_view TCustomMemo::FittingText(std::string_view text) const {
+  if (MaxLength() <= 0) return text;
+  std::size_t end = 0;
+  for (int count = 0; count < MaxLength() && end < text.size(); ++count) {
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+      end += 2;
+      continue;
+    }
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return text.substr(0, end);
 }
 
 void TCustomMemo::SetScrollBars(TScrollStyle value) {
@@ -842,15 +908,7 @@ void TCustomMemo::Dispatch(TMessage& message) {
     default:
       break;
   }
-  // The text area is not limited by a validator: what the user types past the limit is cut.
-  const int before = MaxLength() > 0 && message.Msg == WM_CHAR ? static_cast<int>(Text().size()) : -1;
   TCustomEdit::Dispatch(message);
-  if (before >= 0 && MaxLength() > 0) {
-    if (auto* area = qobject_cast<QPlainTextEdit*>(Native())) {
-      const QString text = area->toPlainText();
-      if (Chars(text) > MaxLength() && static_cast<int>(Text().size()) > before) area->undo();
-    }
-  }
 }
 
 // ---------------------------------------------------------------------------------------------

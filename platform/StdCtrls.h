@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Controls.h"
@@ -183,7 +184,8 @@ class TEdit : public TCustomEdit {
 // The lines of a memo, kept by the memo's window.
 class TMemoStrings;
 
-// A text area of several lines. Its Text uses CR LF between lines; Lines gives them one by one.
+// A text area of several lines. Its Text uses CR LF between lines; Lines gives them one by one. Its
+// MaxLength holds for what the user types, pastes or drops, a line break counting as one character.
 class TCustomMemo : public TCustomEdit {
  public:
   explicit TCustomMemo(TComponent* owner);
@@ -199,6 +201,9 @@ class TCustomMemo : public TCustomEdit {
   void SetWantReturns(bool value) { FWantReturns = value; }
   bool WantTabs() const { return FWantTabs; }
   void SetWantTabs(bool value) { FWantTabs = value; }
+  // The longest beginning of the text that the user could have entered under MaxLength, cut on a
+  // character boundary and never inside a CR LF: the whole text when it fits or there is no limit.
+  std::string_view FittingText(std::string_view text) const;
 
   void Dispatch(TMessage& message) override;
 

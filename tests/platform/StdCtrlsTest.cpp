@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/CheckLst.h"
+#include "platform/Clipboard.h"
 #include "platform/ComCtrls.h"
 #include "platform/CommonDialogs.h"
 #include "platform/ExtCtrls.h"
@@ -124,6 +125,74 @@ TEST_F(StdCtrls, MaxLengthLimitsTypingButNeverCutsTheProgramsText) {
     EXPECT_EQ(changes, c.changes) << c.maxLength << " " << c.set << " " << c.typed;
     EXPECT_EQ(edit->Modified(), c.changes > 0);
     edit->Free();
+  }
+}
+
+// A memo's limit holds for what the user pastes as for what he types: what does not fit is cut to the
+// room left (a line break counts as one character), and a full memo takes nothing.
+TEST_F(StdCtrls, MemoMaxLengthHoldsForTypingAndPasting) {
+  TForm* form = MakeForm();
+  struct Case {
+    int maxLength;
+    std::string set;
+    int selStart, selLength;  // replaced by what comes
+    std::string typed;        // typed, or else pasted:
+    std::string pasted;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {5, "ab", 2, 0, "", "cdefgh", "abcde"},
+      {5, "abcde", 5, 0, "", "xyz", "abcde"},
+      {5, "abcde", 1, 3, "", "wxyz", "awxye"},
+      {5, "ab", 0, 0, "", "1\r\n2\r\n3", "1\r\n2ab"},
+      {5, "ab", 2, 0, "", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "ab\xD0\x9F\xD1\x80\xD0\xB8"},
+      {0, "ab", 2, 0, "", "cdefgh", "abcdefgh"},
+      {5, "ab", 2, 0, "cdefgh", "", "abcde"},
+      {5, "abcd", 4, 0, "\r\rx", "", "abcd\r\n"},
+      {5, "abcde", 1, 2, "xyz", "", "axyde"},
+  };
+  for (const Case& c : cases) {
+    auto* memo = Add<TMemo>(form, 10, 10, 200, 100);
+    memo->SetMaxLength(c.maxLength);
+    memo->SetText(c.set);
+    memo->SetFocus();
+    memo->SetSelStart(c.selStart);
+    memo->SetSelLength(c.selLength);
+    if (c.typed.empty()) {
+      Clipboard()->SetAsText(c.pasted);
+      Driver.PressKey('V', TShiftState{ssCtrl});
+    } else {
+      Driver.TypeText(c.typed);
+    }
+    EXPECT_EQ(memo->Text(), c.expected) << c.maxLength << " " << c.set << " " << c.typed << c.pasted;
+    memo->Free();
+  }
+}
+
+// What of a long text a memo can hold: a memo given it is full, and typing adds nothing.
+TEST_F(StdCtrls, MemoFittingTextFillsTheMemo) {
+  TForm* form = MakeForm();
+  struct Case {
+    int maxLength;
+    std::string text;
+    std::string fitting;
+  };
+  const Case cases[] = {
+      {3, "abcdef", "abc"},      {3, "a\r\nbcd", "a\r\nb"},
+      {3, "ab\r\ncd", "ab\r\n"}, {2, "a\xD0\x9F\xD1\x80", "a\xD0\x9F"},
+      {5, "abc", "abc"},         {0, "abcdef", "abcdef"},
+  };
+  for (const Case& c : cases) {
+    auto* memo = Add<TMemo>(form, 10, 10, 200, 100);
+    memo->SetMaxLength(c.maxLength);
+    EXPECT_EQ(memo->FittingText(c.text), c.fitting) << c.maxLength << " " << c.text;
+    memo->SetText(std::string(memo->FittingText(c.text)));
+    memo->SetFocus();
+    memo->SetSelStart(static_cast<int>(c.fitting.size()));
+    Driver.TypeText("x");
+    const bool full = c.fitting.size() < c.text.size();
+    EXPECT_EQ(memo->Text(), full ? c.fitting : c.fitting + "x") << c.maxLength << " " << c.text;
+    memo->Free();
   }
 }
 

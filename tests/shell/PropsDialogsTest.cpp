@@ -701,6 +701,7 @@ TEST_F(PropsDialogs, TheLabelFontIsTakenOnOKAndCancelLeavesTheCallersLabel) {
         form->SetModalResult(mrCancel);
     });
     EXPECT_EQ(ExecuteAnnotationProps("", record), ok);
+    EXPECT_EQ(record.Text, "text");
     if (ok) {
       EXPECT_EQ(record.Font.Name.Text(), "Times New Roman");
       EXPECT_EQ(record.Font.Style, fsUnderline);
@@ -844,6 +845,16 @@ TEST_F(PropsDialogs, WhatTheDialogsShow) {
   label->SetAnnotation(Label("A label\r\non two lines"));
   const auto labelShot = shoot(label, "label", [] {});
   EXPECT_GT(count(labelShot, label, label->ColorComboBox, Palette[14]), 100);
+  // A text longer than the text box holds: the note's lines show under the properties, left of the
+  // buttons, which stand below it.
+  label->SetAnnotation(Label(std::string(20000, 'W')));
+  const auto longShot = shoot(label, "label-long", [] {});
+  const TColor face = longShot.At(2, 2);
+  int noteInk = 0;
+  for (int y = label->PropsGroupBox->Top() + label->PropsGroupBox->Height(); y < label->ClientHeight(); ++y)
+    for (int x = 0; x < label->OKButton->Left(); ++x) noteInk += longShot.At(x, y) != face;
+  EXPECT_GT(noteInk, 300);
+  EXPECT_GE(label->OKButton->Top(), label->LongTextLabel->Top() + label->LongTextLabel->Height());
   label->Free();
 }
 
