@@ -1,9 +1,13 @@
 // The user's settings store: keys with typed values, kept in one file in the configuration folder.
 #include "platform/Registry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -129,8 +133,11 @@ class Store {
     FRoot.keys.clear();
     FLoaded = false;
     FDirty = false;
+    FUnreadable = false;
     FFileName.clear();
   }
+
+  bool Unreadable() const { return FUnreadable; }
 
   Node* Find(const std::vector<std::string>& path) {
     Node* node = &FRoot;
@@ -168,8 +175,11 @@ class Store {
 
   void MarkDirty() { FDirty = true; }
 
+  // Writes the store to its file; false when it was not written. A file that could not be read keeps
+  // the settings it holds: nothing is written over it.
   bool Save() {
     if (!FDirty) return true;
+    if (FUnreadable) return false;
     std::string text(kHeader);
     text += '\n';
     Write(FRoot, text);
@@ -184,20 +194,35 @@ class Store {
     FLoaded = true;
     FFileName = RegistryFileName();
     std::string text;
-    if (!ReadStoreFile(FFileName, text)) return;
+    const FileRead read = ReadStoreFile(FFileName, text);
+    FUnreadable = read == FileRead::Unreadable;
+    if (read != FileRead::Read) return;
     Parse(text);
     FDirty = false;
   }
 
-  // The text of the store file; false when it cannot be read or is larger than any store the program
-  // writes. A file too large by its size is not read; one that grew after its size was taken is read
-  // only one byte beyond the limit.
-  static bool ReadStoreFile(const std::string& fileName, std::string& text) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (!error && size > MaxRegistryFileSize) return false;
-    return platform::ReadFilePrefix(fileName, static_cast<std::size_t>(MaxRegistryFileSize) + 1, text) &&
-           text.size() <= MaxRegistryFileSize;
+  enum class FileRead { Read, Missing, TooLarge, Unreadable };
+
+  // Reads the text of the store file. A file too large by its size is not read; one that grew after its
+  // size was taken is read only one byte beyond the limit. Missing means no entry of that name: an
+  // entry that cannot be opened as a regular file for reading (no permission, a folder, a device, a
+  // link to none) or read to its end is unreadable, whatever its size.
+  static FileRead ReadStoreFile(const std::string& fileName, std::string& text) {
+    const int fd = platform::OpenRegularFile(fileName, O_RDONLY);
+    if (fd < 0) {
+      struct stat entry;
+      return ::lstat(fileName.c_str(), &entry) != 0 && (errno == ENOENT || errno == ENOTDIR)
+                 ? FileRead::Missing
+                 : FileRead::Unreadable;
+    }
+    struct stat info;
+    const bool tooLarge =
+        ::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > MaxRegistryFileSize;
+    ::close(fd);
+    if (tooLarge) return FileRead::TooLarge;
+    if (!platform::ReadFilePrefix(fileName, static_cast<std::size_t>(MaxRegistryFileSize) + 1, text))
+      return FileRead::Unreadable;
+    return text.size() <= MaxRegistryFileSize ? FileRead::Read : FileRead::TooLarge;
   }
 
   // A key on the way down from the root, and the subkey of it to write next.
@@ -345,6 +370,7 @@ class Store {
   Node FRoot;
   bool FLoaded = false;
   bool FDirty = false;
+  bool FUnreadable = false;  // the file exists but could not be read: it is never written over
   std::string FFileName;
 };
 
@@ -368,6 +394,10 @@ void ResetRegistryStore() {
 
 std::string RegistryFileName() {
   return platform::JoinPath(platform::UserConfigDir(), "registry.txt");
+}
+
+bool RegistryFileUnreadable() {
+  return Store::Instance().Unreadable();
 }
 
 // ---------------------------------------------------------------------------------------------
