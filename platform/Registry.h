@@ -16,7 +16,8 @@
 // larger than any store the program writes is damaged and not read, and a store written at exit takes
 // its place; in a damaged one of a possible size, each line that cannot be read is dropped on its own and
 // every other value is kept. A key more than 64 levels deep is such a line; calls may make deeper keys,
-// but the file keeps only the 64 levels it can give back.
+// but the file keeps only the 64 levels it can give back. The store is never written larger than the
+// largest file that is read: such a write fails and the file stays as it was.
 
 // The largest store file that is read; a larger one is damaged (or hostile) and is not read at all, as
 // if it could not be read. The program's own store is about 20 KB: options, recent files, window

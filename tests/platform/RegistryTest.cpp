@@ -401,6 +401,105 @@ TEST(Registry, AKeyMadeDeepByCallsIsWrittenDownToSixtyFourLevelsAndFreed) {
   EXPECT_EQ(StoredValues(), DeepPath(64) + "|Bound=1\nSoftware\\Curvella|Name=Graph\n");
 }
 
+// A value of every byte the format gives a meaning to, written raw or escaped: read as the text it
+// stands for, and written back in no more room than it took, in the form the program writes.
+TEST(Registry, WhatIsReadIsWrittenBackInNoMoreRoomAndEarlierEscapesStillRead) {
+  const struct {
+    const char* Name;
+    std::string Line;     // in key "Software"
+    std::string Listing;  // as StoredValues lists it
+    std::string Written;  // the line written back
+  } cases[] = {
+      {"raw equals signs", "S Name=a=b==", "Software|Name=a=b==\n", "S Name=a=b=="},
+      {"raw control characters and DEL", "S Name=\t\r\x01\x7F\x1F", "Software|Name=\t\r\x01\x7F\x1F\n",
+       "S Name=\t\r\x01\x7F\x1F"},
+      {"raw zero byte", std::string("S Name=a\0b", 10), std::string("Software|Name=a\0b\n", 18),
+       std::string("S Name=a\0b", 10)},
+      {"raw backslashes in a name and a text", "S a\\b=c\\d", "Software|a\\b=c\\d\n", "S a\\b=c\\d"},
+      {"escapes of earlier versions", "S Name=%3D%0D%5C%7F%01", "Software|Name==\r\\\x7F\x01\n",
+       "S Name==\r\\\x7F\x01"},
+      {"line feed and percent sign stay escaped", "S Name=%0A%25", "Software|Name=\n%\n", "S Name=%0A%25"},
+      {"an equals sign in a name stays escaped", "S a%3Db=x=y", "Software|a=b=x=y\n", "S a%3Db=x=y"},
+      {"an escaped name of an integer", "I %41%0D=5", "Software|A\r=5\n", "I A\r=5"},
+  };
+  for (const auto& c : cases) {
+    const std::string head = "CurvellaSettings 1\nK \nK Software\n";
+    const std::string file = head + c.Line + "\n";
+    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), file));
+    ResetRegistryStore();
+    EXPECT_EQ(StoredValues(), c.Listing) << c.Name;
+    {
+      // A change undone: the store is written again, as it was read.
+      TRegistry registry;
+      ASSERT_TRUE(registry.OpenKey("\\Software", false)) << c.Name;
+      registry.WriteInteger("Extra", 1);
+      registry.DeleteValue("Extra");
+    }
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), text));
+    EXPECT_EQ(text, head + c.Written + "\n") << c.Name;
+    EXPECT_LE(text.size(), file.size()) << c.Name;
+  }
+}
+
+// A store holding a third of the largest file that is read in raw bytes that earlier versions wrote as
+// three each: written back, it is still read whole at the next start.
+TEST(Registry, AStoreOfRawBytesIsWrittenBackReadable) {
+  const std::string head = "CurvellaSettings 1\nK \nK Software\nS Name=Graph\nS Junk=";
+  std::string file = head;
+  file.append(MaxRegistryFileSize / 6 + 1, '=');
+  file.append(MaxRegistryFileSize / 6 + 1, '\t');
+  file += '\n';
+  ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), file));
+  const std::size_t junk = file.size() - head.size() - 1;
+  file.clear();
+  file.shrink_to_fit();
+  ResetRegistryStore();
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software", false));
+    EXPECT_EQ(registry.GetDataSize("Junk"), static_cast<int>(junk) + 1);
+    registry.WriteInteger("Ok", 1);
+  }
+  ResetRegistryStore();
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("\\Software", false));
+  EXPECT_EQ(registry.ReadString("Name"), "Graph");
+  EXPECT_EQ(registry.ReadInteger("Ok"), 1);
+  EXPECT_EQ(registry.GetDataSize("Junk"), static_cast<int>(junk) + 1);
+}
+
+// A store that calls made larger than the largest file that is read is not written: the file keeps the
+// store written before.
+TEST(Registry, AStoreLargerThanTheLimitIsNotWrittenAndTheFileStaysAsItWas) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software", true));
+    registry.WriteString("Name", "Graph");
+  }
+  std::string before;
+  ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), before));
+  {
+    // Every "%" is written as three bytes.
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software", false));
+    registry.WriteString("Percent", std::string(MaxRegistryFileSize / 3 + 1, '%'));
+  }
+  EXPECT_LE(std::filesystem::file_size(RegistryFileName()), MaxRegistryFileSize);
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), after));
+  EXPECT_TRUE(after == before) << after.size() << " bytes, before " << before.size();
+  EXPECT_EQ(FileCountInConfigDir(), 1);  // no temporary left over
+  // Once the store fits again, it is written.
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software", false));
+    registry.WriteString("Percent", "%");
+  }
+  ResetRegistryStore();
+  EXPECT_EQ(StoredValues(), "Software|Name=Graph\nSoftware|Percent=%\n");
+}
+
 // An ordinary user: a test program run by root runs what must be unreadable as "nobody", for whom root's
 // files and files of mode 000 cannot be read; any other user is one already.
 constexpr uid_t kOrdinaryUser = 65534;
