@@ -171,6 +171,26 @@ int CreateTemporary(const std::string& folder, const std::string& prefix, std::s
   return -1;
 }
 
+// The file a write to the path replaces: the path itself, or for a symbolic link the file the links lead
+// to, which may not exist yet. False when that is no regular file (a folder, a device, a FIFO), or the
+// links go round or cannot be read.
+bool WriteTarget(const std::string& path, std::string& target) {
+  // As many links as the system itself follows in one path.
+  constexpr int kMaxLinks = 40;
+  target = path;
+  for (int links = 0;; ++links) {
+    struct stat entry;
+    if (::lstat(target.c_str(), &entry) != 0) return errno == ENOENT;
+    if (!S_ISLNK(entry.st_mode)) return S_ISREG(entry.st_mode);
+    if (links == kMaxLinks) return false;
+    std::error_code error;
+    const std::filesystem::path link = std::filesystem::read_symlink(target, error);
+    if (error) return false;
+    target =
+        link.is_absolute() ? link.string() : (std::filesystem::path(target).parent_path() / link).string();
+  }
+}
+
 }  // namespace
 
 void IgnoreFileSizeSignal() {
@@ -223,7 +243,10 @@ int RemoveStaleTemporaries(const std::string& path) {
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {
   // A write beyond the file size limit fails here instead of ending the program.
   IgnoreFileSizeSignal();
-  const auto [folder, name] = SplitPath(path);
+  // A symbolic link stays a link: the file it leads to is replaced, with its temporary beside it.
+  std::string target;
+  if (!WriteTarget(path, target)) return false;
+  const auto [folder, name] = SplitPath(target);
   std::string temp;
   const int fd = CreateTemporary(folder, TemporaryPrefix(name), temp);
   if (fd < 0) return false;
@@ -242,15 +265,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
   }
   // Keep the permissions an existing target had; a new file gets the usual 0644.
   struct stat info;
-  const mode_t mode = ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+  const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
   ok = ok && ::fchmod(fd, mode) == 0;
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+  ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) std::remove(temp.c_str());
   if (holder >= 0) ::close(holder);
   // The temporaries that earlier saves of this file left when they were cut short go now.
-  if (ok) RemoveStaleTemporaries(path);
+  if (ok) RemoveStaleTemporaries(target);
   return ok;
 }
 

@@ -36,6 +36,9 @@ bool ReadFilePrefix(const std::string& path, std::size_t limit, std::string& con
 // (a name too long for that is cut and followed by a hash of the whole name) and locked while it is
 // written; after a successful write the temporaries of the same target that no writer holds (left
 // when a save was cut short) are removed. Writing beyond the file size limit fails with the rest.
+// A symbolic link stays: the file it leads to is written (created when missing), its temporary beside
+// it, its permissions kept. A target that is no regular file (a folder, a device, a FIFO; directly or
+// through links) is not replaced: the write fails.
 bool WriteFileAtomically(const std::string& path, std::string_view contents);
 
 // What the temporaries of a target's atomic writes begin with: "<folder>/<name>.curvella-save-".

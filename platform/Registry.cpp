@@ -1,9 +1,13 @@
 // The user's settings store: keys with typed values, kept in one file in the configuration folder.
 #include "platform/Registry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,7 +23,11 @@ namespace {
 //   "S " name "=" text              a string value of the key above
 //   "I " name "=" decimal           an integer value
 //   "B " name "=" hex digits        a binary value
-// Names, texts and components escape "%", "=", "\", DEL and control characters as %XX.
+// A text escapes as %XX only the bytes that would end its place in the line: "%" itself and LF everywhere,
+// "=" in value names, "\" in key components; every other byte stands as it is. No text written is longer
+// than the text it was read from, so that a store read is written back in no more room than it took.
+// Files of earlier versions escaped "=", "\", DEL and every control character as well: reading
+// unescapes %XX anywhere.
 constexpr std::string_view kHeader = "CurvellaSettings 1";
 
 // The deepest key the file holds: the program's own key paths are a few levels deep. A deeper key line
@@ -67,21 +75,19 @@ struct Node {
   }
 };
 
-std::string Escape(std::string_view text) {
+// Appends the text with "%", LF and the one separator of its place (none: 0) escaped as %XX.
+void AppendEscaped(std::string& out, std::string_view text, char separator) {
   static const char* const kHex = "0123456789ABCDEF";
-  std::string result;
-  result.reserve(text.size());
   for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || c == '%' || c == '=' || c == '\\') {
-      result += '%';
-      result += kHex[byte >> 4];
-      result += kHex[byte & 15];
+    if (c == '%' || c == '\n' || (separator != 0 && c == separator)) {
+      const auto byte = static_cast<unsigned char>(c);
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
     } else {
-      result += c;
+      out += c;
     }
   }
-  return result;
 }
 
 int HexDigit(char c) {
@@ -129,8 +135,11 @@ class Store {
     FRoot.keys.clear();
     FLoaded = false;
     FDirty = false;
+    FUnreadable = false;
     FFileName.clear();
   }
+
+  bool Unreadable() const { return FUnreadable; }
 
   Node* Find(const std::vector<std::string>& path) {
     Node* node = &FRoot;
@@ -168,12 +177,15 @@ class Store {
 
   void MarkDirty() { FDirty = true; }
 
+  // Writes the store to its file; false when it was not written. A file that could not be read keeps
+  // the settings it holds: nothing is written over it. A store larger than the largest file that is
+  // read would not be read back: it is not written either.
   bool Save() {
     if (!FDirty) return true;
+    if (FUnreadable) return false;
     std::string text(kHeader);
     text += '\n';
-    Write(FRoot, text);
-    if (!platform::WriteFileAtomically(FFileName, text)) return false;
+    if (!Write(FRoot, text) || !platform::WriteFileAtomically(FFileName, text)) return false;
     FDirty = false;
     return true;
   }
@@ -184,20 +196,35 @@ class Store {
     FLoaded = true;
     FFileName = RegistryFileName();
     std::string text;
-    if (!ReadStoreFile(FFileName, text)) return;
+    const FileRead read = ReadStoreFile(FFileName, text);
+    FUnreadable = read == FileRead::Unreadable;
+    if (read != FileRead::Read) return;
     Parse(text);
     FDirty = false;
   }
 
-  // The text of the store file; false when it cannot be read or is larger than any store the program
-  // writes. A file too large by its size is not read; one that grew after its size was taken is read
-  // only one byte beyond the limit.
-  static bool ReadStoreFile(const std::string& fileName, std::string& text) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (!error && size > MaxRegistryFileSize) return false;
-    return platform::ReadFilePrefix(fileName, static_cast<std::size_t>(MaxRegistryFileSize) + 1, text) &&
-           text.size() <= MaxRegistryFileSize;
+  enum class FileRead { Read, Missing, TooLarge, Unreadable };
+
+  // Reads the text of the store file. A file too large by its size is not read; one that grew after its
+  // size was taken is read only one byte beyond the limit. Missing means no entry of that name: an
+  // entry that cannot be opened as a regular file for reading (no permission, a folder, a device, a
+  // link to none) or read to its end is unreadable, whatever its size.
+  static FileRead ReadStoreFile(const std::string& fileName, std::string& text) {
+    const int fd = platform::OpenRegularFile(fileName, O_RDONLY);
+    if (fd < 0) {
+      struct stat entry;
+      return ::lstat(fileName.c_str(), &entry) != 0 && (errno == ENOENT || errno == ENOTDIR)
+                 ? FileRead::Missing
+                 : FileRead::Unreadable;
+    }
+    struct stat info;
+    const bool tooLarge =
+        ::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > MaxRegistryFileSize;
+    ::close(fd);
+    if (tooLarge) return FileRead::TooLarge;
+    if (!platform::ReadFilePrefix(fileName, static_cast<std::size_t>(MaxRegistryFileSize) + 1, text))
+      return FileRead::Unreadable;
+    return text.size() <= MaxRegistryFileSize ? FileRead::Read : FileRead::TooLarge;
   }
 
   // A key on the way down from the root, and the subkey of it to write next.
@@ -207,11 +234,12 @@ class Store {
   };
 
   // Writes the key and the keys below it, each before its subkeys in name order, down to the deepest
-  // key the file holds. The walk keeps its own stack: a key can be as deep as calls made it.
-  static void Write(const Node& root, std::string& text) {
+  // key the file holds. The walk keeps its own stack: a key can be as deep as calls made it. False,
+  // with the text left part-way, once the text is larger than the largest file that is read.
+  static bool Write(const Node& root, std::string& text) {
     std::vector<Visit> stack{{&root, root.keys.begin()}};
     WriteKey(root, stack, text);
-    while (!stack.empty()) {
+    while (!stack.empty() && text.size() <= MaxRegistryFileSize) {
       Visit& top = stack.back();
       if (top.next == top.node->keys.end() || stack.size() > kMaxKeyDepth) {
         stack.pop_back();
@@ -221,6 +249,7 @@ class Store {
       stack.push_back({&child, child.keys.begin()});
       WriteKey(child, stack, text);
     }
+    return text.size() <= MaxRegistryFileSize;
   }
 
   // The key line of the last key of the walk (the names of the keys below the root) and its values.
@@ -228,17 +257,21 @@ class Store {
     text += "K ";
     for (std::size_t i = 1; i < walk.size(); ++i) {
       if (i > 1) text += '\\';
-      text += Escape(walk[i].node->name);
+      AppendEscaped(text, walk[i].node->name, '\\');
     }
     text += '\n';
     for (const Value& value : node.values) {
       switch (value.type) {
         case rdInteger:
-          text += "I " + Escape(value.name) + "=" + IntToStr(value.integer);
+          text += "I ";
+          AppendEscaped(text, value.name, '=');
+          text += "=" + IntToStr(value.integer);
           break;
         case rdBinary: {
           static const char* const kHex = "0123456789ABCDEF";
-          text += "B " + Escape(value.name) + "=";
+          text += "B ";
+          AppendEscaped(text, value.name, '=');
+          text += '=';
           for (char c : value.data) {
             const auto byte = static_cast<unsigned char>(c);
             text += kHex[byte >> 4];
@@ -247,7 +280,10 @@ class Store {
           break;
         }
         default:
-          text += "S " + Escape(value.name) + "=" + Escape(value.data);
+          text += "S ";
+          AppendEscaped(text, value.name, '=');
+          text += '=';
+          AppendEscaped(text, value.data, 0);
           break;
       }
       text += '\n';
@@ -345,6 +381,7 @@ class Store {
   Node FRoot;
   bool FLoaded = false;
   bool FDirty = false;
+  bool FUnreadable = false;  // the file exists but could not be read: it is never written over
   std::string FFileName;
 };
 
@@ -368,6 +405,10 @@ void ResetRegistryStore() {
 
 std::string RegistryFileName() {
   return platform::JoinPath(platform::UserConfigDir(), "registry.txt");
+}
+
+bool RegistryFileUnreadable() {
+  return Store::Instance().Unreadable();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,10 +11,13 @@
 // values are strings, 32-bit integers or binary blocks. All TRegistry objects of the process share
 // one store, read from the file at first use. A TRegistry that changed something writes the whole
 // store to the file (atomically) when it is freed, and also when it closes a key unless LazyWrite is
-// on. An unreadable file is read as an empty store, and so is a file larger than any store the program
-// writes, which is damaged and not read; in a damaged one of a possible size, each line that cannot be
-// read is dropped on its own and every other value is kept. A key more than 64 levels deep is such a line;
-// calls may make deeper keys, but the file keeps only the 64 levels it can give back.
+// on. A file that exists but cannot be read (no permission, no regular file, a link to none) is read as
+// an empty store and is never written over: its settings stay for a start that can read them. A file
+// larger than any store the program writes is damaged and not read, and a store written at exit takes
+// its place; in a damaged one of a possible size, each line that cannot be read is dropped on its own and
+// every other value is kept. A key more than 64 levels deep is such a line; calls may make deeper keys,
+// but the file keeps only the 64 levels it can give back. The store is never written larger than the
+// largest file that is read: such a write fails and the file stays as it was.
 
 // The largest store file that is read; a larger one is damaged (or hostile) and is not read at all, as
 // if it could not be read. The program's own store is about 20 KB: options, recent files, window
@@ -148,6 +151,10 @@ class TRegIniFile : public TRegistry {
 
 // The file the store lives in (in the user's configuration folder).
 std::string RegistryFileName();
+
+// True when the store's file exists but could not be read, so that the store started empty and will not
+// write over it. Reads the store when it has not been read yet.
+bool RegistryFileUnreadable();
 
 // Forgets the store read into this process, unsaved changes included: the next use reads the file of
 // the configuration folder then in effect. Tests that give each test a folder of its own call it.

@@ -16,11 +16,13 @@
 #include "controls/StripBars.h"
 #include "document/Options.h"
 #include "document/Utilities.h"
+#include "localization/ExtUnit.h"
 #include "localization/SelectLang.h"
 #include "localization/TransUnit.h"
 #include "platform/CommonDialogs.h"
 #include "platform/GuiApplication.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 #include "platform/Resources.h"
 #include "platform/SysUtils.h"
 #include "shell/GraphList.h"
@@ -62,6 +64,18 @@ class TSplashForm : public TForm {
 };
 
 TSplashForm* gSplash = nullptr;
+
+// A settings file that exists but cannot be read keeps its settings: the program runs with the defaults
+// and never writes over it. The person is told so once, at start, with the file's name.
+void WarnOfUnreadableSettings() {
+  if (!RegistryFileUnreadable()) return;
+  HideSplashWindow();
+  ExtWarning(Format(TranslateString("The settings file %s cannot be read. The program uses the default "
+                                    "settings and does not save over that file: its settings come back "
+                                    "once it can be read again."),
+                    {RegistryFileName()}));
+  RedisplaySplashWindow();
+}
 
 }  // namespace
 
@@ -173,6 +187,7 @@ int RunProgram(int argc, char** argv) {
     DestroySplashWindow();
     return 0;
   }
+  WarnOfUnreadableSettings();
   InitDkDockManager();
   BoxCalcSiteInfo() = [](TWinControl* site, TPoint mousePos, bool& canDock) {
     DkDockGetSiteInfo(site, mousePos, canDock);

@@ -298,7 +298,7 @@ K Software\Curvella\Print
 S BlackAndWhite=1
 K Software\Curvella\RecentFiles
 S 0=/home/u/a.cvg
-S 1=b%3Dc.cvg
+S 1=b=c.cvg
 K Software\Curvella\Regression
 S RegressionType=8
 S PolynomPower=9

@@ -8,6 +8,9 @@
 #                                      document area reaches the window's bottom right (see there)
 #   curvella_exit                      closes the main window with Alt+F4 once the program is idle and
 #                                      waits for the end
+#   curvella_close_start_warning <picture>  after a start that warns before the main window: takes the
+#                                      picture of the warning, closes it with Enter, waits for the main
+#                                      window (MAIN) and fails when another message follows
 #   curvella_status_sum <picture>      a fingerprint of the status bar's first panel in the picture
 #   curvella_screen_status_sum         the same fingerprint taken from the screen now
 #   curvella_plot_count <picture> <colour>  the pixels of the colour in the document's area
@@ -70,6 +73,20 @@ curvella_exit() {
   e2e_activate "$MAIN"
   e2e_key alt+F4
   e2e_wait_exit
+}
+
+# Every warning of the program is captioned "Error", as its errors are.
+curvella_close_start_warning() {
+  local warning
+  warning=$(e2e_wait_window "^Error$")
+  e2e_activate "$warning"
+  e2e_screenshot "$1" >/dev/null
+  e2e_key Return
+  e2e_wait_window_gone "^Error$"
+  MAIN=$(e2e_wait_window "^Curvella - ")
+  e2e_wait_settled
+  [ -z "$(xdotool search --onlyvisible --name '^(Warning|Error|Information)$' 2>/dev/null || true)" ] ||
+    e2e_fail "another message followed the warning"
 }
 
 # The first panel of the status bar ("Ready", the progress of a computation) at the bottom left of the

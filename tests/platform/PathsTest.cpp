@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/Classes.h"
@@ -21,6 +23,7 @@
 #include "platform/SysUtils.h"
 #include "tests/common/FifoSupport.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/FolderState.h"
 #include "tests/common/TestSupport.h"
 
 namespace {
@@ -213,6 +216,90 @@ TEST(Paths, AtomicWriteIntoAFileInPlaceOfAFolderFails) {
   ASSERT_TRUE(platform::ReadWholeFile(blocker, contents));
   EXPECT_EQ(contents, "x");
   EXPECT_FALSE(platform::ReadWholeFile(platform::JoinPath(blocker, "file.bin"), contents));
+}
+
+// A write to a symbolic link writes the regular file the links lead to, creating it where it is missing,
+// and keeps the links and the file's permissions; one whose links lead to no regular file fails and
+// changes nothing.
+TEST(Paths, AnAtomicWriteGoesThroughSymbolicLinksToARegularFileOnly) {
+  const auto file = [](const std::string& folder, const char* name, const char* text, mode_t mode) {
+    const std::string path = platform::JoinPath(folder, name);
+    return platform::WriteFileAtomically(path, text) && chmod(path.c_str(), mode) == 0;
+  };
+  const auto link = [](const std::string& folder, const char* name, const char* named) {
+    return symlink(named, platform::JoinPath(folder, name).c_str()) == 0;
+  };
+  const struct {
+    const char* Name;
+    std::function<bool(const std::string& folder)> Make;  // makes "file.txt" and "real/" in the folder
+    const char* Written;  // the regular file written, none when the write fails
+    mode_t Mode;          // its permissions after the write
+  } cases[] = {
+      {"a link to a file",
+       [&](const std::string& f) {
+         return file(f, "real/a.txt", "old", 0640) && link(f, "file.txt", "real/a.txt");
+       },
+       "real/a.txt", 0640},
+      {"an absolute link to a link to a file",
+       [&](const std::string& f) {
+         return file(f, "real/a.txt", "old", 0600) && link(f, "real/b.txt", "a.txt") &&
+                link(f, "file.txt", platform::JoinPath(f, "real/b.txt").c_str());
+       },
+       "real/a.txt", 0600},
+      {"a link to nothing yet", [&](const std::string& f) { return link(f, "file.txt", "real/new.txt"); },
+       "real/new.txt", 0644},
+      {"a link to a folder", [&](const std::string& f) { return link(f, "file.txt", "real"); }, nullptr, 0},
+      {"a link to a device", [&](const std::string& f) { return link(f, "file.txt", "/dev/null"); }, nullptr,
+       0},
+      {"a link to a FIFO",
+       [&](const std::string& f) {
+         return mkfifo(platform::JoinPath(f, "real/fifo").c_str(), 0644) == 0 &&
+                link(f, "file.txt", "real/fifo");
+       },
+       nullptr, 0},
+      {"a FIFO",
+       [&](const std::string& f) { return mkfifo(platform::JoinPath(f, "file.txt").c_str(), 0644) == 0; },
+       nullptr, 0},
+      {"links in a loop", [&](const std::string& f) { return link(f, "file.txt", "file.txt"); }, nullptr, 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string folder = platform::JoinPath(platform::UserConfigDir(), std::to_string(++n));
+    std::filesystem::create_directories(platform::JoinPath(folder, "real"));
+    ASSERT_TRUE(c.Make(folder)) << c.Name;
+    const std::string path = platform::JoinPath(folder, "file.txt");
+    const std::string before = curvella::test::FolderState(folder);
+    std::error_code error;
+    const bool isLink = std::filesystem::is_symlink(path, error);
+    const std::string named = isLink ? std::filesystem::read_symlink(path).string() : "";
+
+    const bool written = platform::WriteFileAtomically(path, "new");
+    EXPECT_EQ(written, c.Written != nullptr) << c.Name;
+    if (!c.Written) {
+      EXPECT_EQ(curvella::test::FolderState(folder), before) << c.Name;
+      continue;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path, error)) << c.Name;
+    EXPECT_EQ(std::filesystem::read_symlink(path, error).string(), named) << c.Name;
+    const std::string target = platform::JoinPath(folder, c.Written);
+    std::string contents;
+    ASSERT_TRUE(platform::ReadWholeFile(target, contents)) << c.Name;
+    EXPECT_EQ(contents, "new") << c.Name;
+    struct stat info;
+    ASSERT_EQ(lstat(target.c_str(), &info), 0) << c.Name;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.Name;
+    EXPECT_EQ(info.st_mode & 07777, c.Mode) << c.Name;
+    // Only the file written changed: no temporary stays beside it.
+    std::string expected;
+    std::istringstream lines(before);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(std::string(c.Written) + " ", 0) != 0) expected += line + "\n";
+    std::string after;
+    std::istringstream changed(curvella::test::FolderState(folder));
+    for (std::string line; std::getline(changed, line);)
+      if (line.rfind(std::string(c.Written) + " ", 0) != 0) after += line + "\n";
+    EXPECT_EQ(after, expected) << c.Name;
+  }
 }
 
 // Every way of reading a file refuses a FIFO in its place at once instead of waiting for a writer.

@@ -1,19 +1,26 @@
 // The settings store: keys, typed values, type errors, persistence across processes, damaged files,
-// files too large, deep keys and many keys.
+// files too large, files that cannot be read, links, deep keys and many keys.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "tests/common/FolderState.h"
 
 namespace {
 
@@ -392,6 +399,250 @@ TEST(Registry, AKeyMadeDeepByCallsIsWrittenDownToSixtyFourLevelsAndFreed) {
   ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), text));
   EXPECT_EQ(DeepestKeyLine(text), 64u);
   EXPECT_EQ(StoredValues(), DeepPath(64) + "|Bound=1\nSoftware\\Curvella|Name=Graph\n");
+}
+
+// A value of every byte the format gives a meaning to, written raw or escaped: read as the text it
+// stands for, and written back in no more room than it took, in the form the program writes.
+TEST(Registry, WhatIsReadIsWrittenBackInNoMoreRoomAndEarlierEscapesStillRead) {
+  const struct {
+    const char* Name;
+    std::string Line;     // in key "Software"
+    std::string Listing;  // as StoredValues lists it
+    std::string Written;  // the line written back
+  } cases[] = {
+      {"raw equals signs", "S Name=a=b==", "Software|Name=a=b==\n", "S Name=a=b=="},
+      {"raw control characters and DEL", "S Name=\t\r\x01\x7F\x1F", "Software|Name=\t\r\x01\x7F\x1F\n",
+       "S Name=\t\r\x01\x7F\x1F"},
+      {"raw zero byte", std::string("S Name=a\0b", 10), std::string("Software|Name=a\0b\n", 18),
+       std::string("S Name=a\0b", 10)},
+      {"raw backslashes in a name and a text", "S a\\b=c\\d", "Software|a\\b=c\\d\n", "S a\\b=c\\d"},
+      {"escapes of earlier versions", "S Name=%3D%0D%5C%7F%01", "Software|Name==\r\\\x7F\x01\n",
+       "S Name==\r\\\x7F\x01"},
+      {"line feed and percent sign stay escaped", "S Name=%0A%25", "Software|Name=\n%\n", "S Name=%0A%25"},
+      {"an equals sign in a name stays escaped", "S a%3Db=x=y", "Software|a=b=x=y\n", "S a%3Db=x=y"},
+      {"an escaped name of an integer", "I %41%0D=5", "Software|A\r=5\n", "I A\r=5"},
+  };
+  for (const auto& c : cases) {
+    const std::string head = "CurvellaSettings 1\nK \nK Software\n";
+    const std::string file = head + c.Line + "\n";
+    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), file));
+    ResetRegistryStore();
+    EXPECT_EQ(StoredValues(), c.Listing) << c.Name;
+    {
+      // A change undone: the store is written again, as it was read.
+      TRegistry registry;
+      ASSERT_TRUE(registry.OpenKey("\\Software", false)) << c.Name;
+      registry.WriteInteger("Extra", 1);
+      registry.DeleteValue("Extra");
+    }
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), text));
+    EXPECT_EQ(text, head + c.Written + "\n") << c.Name;
+    EXPECT_LE(text.size(), file.size()) << c.Name;
+  }
+}
+
+// A store holding a third of the largest file that is read in raw bytes that earlier versions wrote as
+// three each: written back, it is still read whole at the next start.
+TEST(Registry, AStoreOfRawBytesIsWrittenBackReadable) {
+  const std::string head = "CurvellaSettings 1\nK \nK Software\nS Name=Graph\nS Junk=";
+  std::string file = head;
+  file.append(MaxRegistryFileSize / 6 + 1, '=');
+  file.append(MaxRegistryFileSize / 6 + 1, '\t');
+  file += '\n';
+  ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), file));
+  const std::size_t junk = file.size() - head.size() - 1;
+  file.clear();
+  file.shrink_to_fit();
+  ResetRegistryStore();
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software", false));
+    EXPECT_EQ(registry.GetDataSize("Junk"), static_cast<int>(junk) + 1);
+    registry.WriteInteger("Ok", 1);
+  }
+  ResetRegistryStore();
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("\\Software", false));
+  EXPECT_EQ(registry.ReadString("Name"), "Graph");
+  EXPECT_EQ(registry.ReadInteger("Ok"), 1);
+  EXPECT_EQ(registry.GetDataSize("Junk"), static_cast<int>(junk) + 1);
+}
+
+// A store that calls made larger than the largest file that is read is not written: the file keeps the
+// store written before.
+TEST(Registry, AStoreLargerThanTheLimitIsNotWrittenAndTheFileStaysAsItWas) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software", true));
+    registry.WriteString("Name", "Graph");
+  }
+  std::string before;
+  ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), before));
+  {
+    // Every "%" is written as three bytes.
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software", false));
+    registry.WriteString("Percent", std::string(MaxRegistryFileSize / 3 + 1, '%'));
+  }
+  EXPECT_LE(std::filesystem::file_size(RegistryFileName()), MaxRegistryFileSize);
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), after));
+  EXPECT_TRUE(after == before) << after.size() << " bytes, before " << before.size();
+  EXPECT_EQ(FileCountInConfigDir(), 1);  // no temporary left over
+  // Once the store fits again, it is written.
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software", false));
+    registry.WriteString("Percent", "%");
+  }
+  ResetRegistryStore();
+  EXPECT_EQ(StoredValues(), "Software|Name=Graph\nSoftware|Percent=%\n");
+}
+
+// An ordinary user: a test program run by root runs what must be unreadable as "nobody", for whom root's
+// files and files of mode 000 cannot be read; any other user is one already.
+constexpr uid_t kOrdinaryUser = 65534;
+
+// Runs body in a child process as an ordinary user, with the configuration folder given. The child's
+// exit code: body's result, 3 when it threw, or 100 when the child could not become an ordinary user.
+int RunAsOrdinaryUser(const std::string& configDir, const std::function<int()>& body) {
+  return RunInChild([&] {
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 || setuid(kOrdinaryUser) != 0))
+      _exit(100);
+    setenv("CURVELLA_CONFIG_DIR", configDir.c_str(), 1);
+    ResetRegistryStore();
+    _exit(body());
+  });
+}
+
+// A folder of the ordinary user's in the temporary folder (the test's own configuration folder lies in
+// one only root may enter), removed with everything in it at the end.
+class TOrdinaryUserFolder {
+ public:
+  TOrdinaryUserFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "curvella-store-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    FPath = pattern;
+    FMade = geteuid() != 0 || chown(FPath.c_str(), kOrdinaryUser, kOrdinaryUser) == 0;
+  }
+  ~TOrdinaryUserFolder() {
+    std::error_code ignored;
+    if (!FPath.empty()) std::filesystem::remove_all(FPath, ignored);
+  }
+  TOrdinaryUserFolder(const TOrdinaryUserFolder&) = delete;
+  TOrdinaryUserFolder& operator=(const TOrdinaryUserFolder&) = delete;
+
+  bool Made() const { return FMade; }
+  const std::string& Path() const { return FPath; }
+
+ private:
+  std::string FPath;
+  bool FMade = false;
+};
+
+// A store file that exists but cannot be read starts an empty store, is told of, and is never written
+// over: whatever the program changes, the file and its folder stay as they were.
+TEST(Registry, AStoreFileThatCannotBeReadIsKeptAndNeverWrittenOver) {
+  const struct {
+    const char* Name;
+    std::function<bool(const std::string& store)> Make;
+  } cases[] = {
+      {"a file without permission to read",
+       [](const std::string& store) {
+         return platform::WriteFileAtomically(store, "CurvellaSettings 1\nK Software\nS Name=Graph\n") &&
+                chmod(store.c_str(), 0) == 0;
+       }},
+      {"a folder", [](const std::string& store) { return mkdir(store.c_str(), 0755) == 0; }},
+      {"a FIFO", [](const std::string& store) { return mkfifo(store.c_str(), 0644) == 0; }},
+      {"a link to a device",
+       [](const std::string& store) { return symlink("/dev/zero", store.c_str()) == 0; }},
+      {"a link to a folder", [](const std::string& store) { return symlink(".", store.c_str()) == 0; }},
+      {"a link to nothing",
+       [](const std::string& store) { return symlink("missing.txt", store.c_str()) == 0; }},
+      {"links in a loop",
+       [](const std::string& store) { return symlink("registry.txt", store.c_str()) == 0; }},
+  };
+  for (const auto& c : cases) {
+    const TOrdinaryUserFolder folder;
+    ASSERT_TRUE(folder.Made()) << "no folder for an ordinary user";
+    ASSERT_TRUE(c.Make(platform::JoinPath(folder.Path(), "registry.txt"))) << c.Name;
+    const std::string before = curvella::test::FolderState(folder.Path());
+    // What went wrong in the child, one bit each, above the codes of RunAsOrdinaryUser's own failures.
+    enum { kNotTold = 8, kReadSomething = 16, kStoreFailed = 32 };
+    const int code = RunAsOrdinaryUser(folder.Path(), [] {
+      int faults = RegistryFileUnreadable() ? 0 : kNotTold;
+      {
+        TRegistry registry;
+        if (registry.KeyExists("\\Software")) faults |= kReadSomething;
+        registry.SetLazyWrite(false);
+        if (!registry.OpenKey("\\Software\\Curvella", true)) return faults | kStoreFailed;
+        registry.WriteString("Name", "Lost");
+        registry.CloseKey();  // written now, without lazy writing
+        if (!registry.OpenKey("\\Software\\Curvella", false) || registry.ReadString("Name") != "Lost")
+          faults |= kStoreFailed;  // the store itself works
+      }                            // and written when freed
+      return faults;
+    });
+    ASSERT_NE(code, 100) << "the test could not run as an ordinary user";
+    EXPECT_FALSE(code & kNotTold) << c.Name << ": not told that the file cannot be read";
+    EXPECT_FALSE(code & kReadSomething) << c.Name;
+    EXPECT_FALSE(code & kStoreFailed) << c.Name;
+    EXPECT_EQ(code & ~(kNotTold | kReadSomething | kStoreFailed), 0) << c.Name << ": the child failed";
+    EXPECT_EQ(curvella::test::FolderState(folder.Path()), before) << c.Name;
+  }
+}
+
+// A store file that is a link to a regular file (into a folder of the user's dotfiles) is read through
+// the link, and written through it: the link stays, the file it leads to keeps its permissions, and no
+// temporary stays in either folder.
+TEST(Registry, AStoreThatIsALinkToAFileIsReadAndWrittenThroughIt) {
+  const std::string config = platform::UserConfigDir();
+  const std::string dotfiles = platform::JoinPath(config, "dotfiles");
+  const std::string target = platform::JoinPath(dotfiles, "curvella-registry.txt");
+  const struct {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Links;  // link, what it names
+  } cases[] = {
+      {"relative", {{"registry.txt", "dotfiles/curvella-registry.txt"}}},
+      {"absolute", {{"registry.txt", target}}},
+      {"a link to a link",
+       {{"registry.txt", "dotfiles/link.txt"}, {"dotfiles/link.txt", "curvella-registry.txt"}}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dotfiles);
+    std::filesystem::remove(RegistryFileName());
+    std::filesystem::create_directory(dotfiles);
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "CurvellaSettings 1\nK Software\nS Name=Graph\n"));
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    for (const auto& [link, named] : c.Links)
+      std::filesystem::create_symlink(named, platform::JoinPath(config, link));
+    ResetRegistryStore();
+    EXPECT_FALSE(RegistryFileUnreadable()) << c.Name;
+    {
+      TRegistry registry;
+      ASSERT_TRUE(registry.OpenKey("\\Software", false)) << c.Name;
+      EXPECT_EQ(registry.ReadString("Name"), "Graph") << c.Name;
+      registry.WriteInteger("Ok", 1);
+    }
+    for (const auto& [link, named] : c.Links) {
+      const std::string path = platform::JoinPath(config, link);
+      ASSERT_TRUE(std::filesystem::is_symlink(path)) << c.Name << ": " << link;
+      EXPECT_EQ(std::filesystem::read_symlink(path).string(), named) << c.Name;
+    }
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0) << c.Name;
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << c.Name;
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(target, text));
+    EXPECT_EQ(text, "CurvellaSettings 1\nK \nK Software\nS Name=Graph\nI Ok=1\n") << c.Name;
+    EXPECT_EQ(FileCountInConfigDir(), 2) << c.Name;  // the link and the dotfiles folder
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dotfiles), std::filesystem::directory_iterator()),
+        static_cast<std::ptrdiff_t>(c.Links.size()))
+        << c.Name;
+  }
 }
 
 TEST(Registry, AStoreOfManyKeysIsReadAndWrittenBackAsItWas) {
