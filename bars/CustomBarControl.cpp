@@ -550,7 +550,11 @@ void TCustomBarControl::WMMouseMove(TMessage& message) {
 void TCustomBarControl::WMMouseLeave(TMessage& /*message*/) {
   if (FMarkState == 1) SetMarkState(0);
   if (FNoDeselect || IsCustomizing() || FMenuMode) return;
-  if (FSelectedControl && FSelectedControl->IsDroppedDown() && FSelectedControl->Active()) return;
+  // A control whose menu or list is open keeps it while the mouse goes over to it: a dropped
+  // sub-item, or a button whose drop-down menu shows.
+  if (FSelectedControl && ((FSelectedControl->IsDroppedDown() && FSelectedControl->Active()) ||
+                           FSelectedControl->DropDownShowing()))
+    return;
   FLastMousePos = Point(-1, -1);
   HotTrackControl(nullptr);
 }

@@ -1747,6 +1747,14 @@ bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
     }
     r = focus;
     object = focus->Native ? static_cast<QObject*>(focus->Native.data()) : focus->Host.data();
+  } else if (TWindowRecord* focus = Record(s.Focus);
+             focus && focus != r && InShownWindow(focus) && InNoActivatePopup(s.Focus)) {
+    // The focus lies in a window that takes no activation (an editor in a menu or on a floating
+    // bar): the toolkit still gives the keys to the active window, but they belong to the focus.
+    if (QObject* target = focus->Native ? static_cast<QObject*>(focus->Native.data()) : focus->Host.data()) {
+      r = focus;
+      object = target;
+    }
   }
   const bool release = event->type() == QEvent::KeyRelease;
   if (vk == 0 || vk > 255) return false;

@@ -618,6 +618,61 @@ TEST_F(MenuFixture, APressOnTheArrowPartOfADropDownButtonOpensItsMenuAndRunsNoth
   EXPECT_EQ(MenuOf(File), nullptr);
 }
 
+// A click on the arrow part of a toolbar's drop-down button, then the mouse onto an entry of the menu
+// and a click there: the menu stays open while the mouse leaves the toolbar for it, and the entry
+// clicked runs. The entries here are those a list item makes, as a list of recent files is.
+TEST_F(MenuFixture, AnEntryOfADropDownButtonsMenuRunsWhenClicked) {
+  TBarButton* open = Command("OpenDrop", "&Open");
+  open->SetButtonStyle(bsDropDown);
+  auto* files = new TBarListItem(Form);
+  files->SetName("Files");
+  for (const char* name : {"/docs/one.cvg", "/docs/two graphs.cvg"}) files->Items().Add(name);
+  std::vector<int> chosen;
+  files->SetOnClick([&](TObject*) { chosen.push_back(files->ItemIndex()); });
+  auto* recent = new TBarPopupMenu(Form);
+  recent->ItemLinks().AddItem(files);
+  open->SetDropDownMenu(recent);
+  TBar* tools = AddBar("Tools");
+  tools->SetDockingStyle(dsTop);
+  tools->SetDockedLeft(0);
+  tools->SetRow(1);
+  tools->ItemLinks().AddItem(open);
+  tools->SetVisible(true);
+  Driver->ProcessMessages();
+  TBarItemLink* link = tools->ItemLinks().Items(0);
+  const TRect r = link->ItemRect();
+  const TPoint arrow{r.Right - 2, (r.Top + r.Bottom) / 2};
+  TBarControl* toolbar = tools->Control();
+  const TPoint arrowOnScreen = toolbar->ClientToScreen(arrow);
+  // The screen point of the second entry once the menu shows it.
+  auto entry = [&]() -> TPoint {
+    TBarSubMenuControl* menu = recent->MenuWindow();
+    if (!menu || !menu->ItemLinks()) return TPoint{-1, -1};
+    for (int i = 0; i < menu->ItemLinks()->Count(); ++i) {
+      TBarItemLink* shown = menu->ItemLinks()->Items(i);
+      if (shown->Item() && shown->Item()->Caption() == "&2 /docs/two graphs.cvg") {
+        const TRect row = shown->ItemRect();
+        return menu->ClientToScreen(TPoint{(row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2});
+      }
+    }
+    return TPoint{-1, -1};
+  };
+  bool openWhenOver = false;
+  const size_t steps = PressWithSteps(
+      toolbar, arrow,
+      {[&] { Driver->MouseUpAt(arrowOnScreen, mbLeft); }, [&] { Driver->MouseMoveAt(entry()); },
+       [&] {
+         openWhenOver = recent->MenuWindow() != nullptr;
+         if (openWhenOver) Driver->MouseDownAt(entry(), mbLeft);
+       },
+       [&] { Driver->MouseUpAt(entry(), mbLeft); }});
+  EXPECT_EQ(steps, 4U);
+  EXPECT_TRUE(openWhenOver) << "the menu closed when the mouse left the toolbar for it";
+  EXPECT_EQ(chosen, std::vector<int>{1});
+  EXPECT_EQ(Ran, std::vector<std::string>{});
+  EXPECT_EQ(recent->MenuWindow(), nullptr);
+}
+
 TEST_F(MenuFixture, ARightClickOnABoundControlOpensItsMenuAtThePointer) {
   auto* panel = new TPanel(Form);
   panel->SetParent(Form);
