@@ -1732,8 +1732,10 @@ bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
   const bool wasDown = vk > 0 && vk <= 255 && (s.Keys[vk] & 0x80) != 0;
   TWindowRecord* r = RecordOfObject(object);
   // The key state follows every key the program gets, those of the toolkit's own windows (a file
-  // dialog) and those dropped below included: a key released there is not held down afterwards.
-  FollowKeyState(*event, r != nullptr);
+  // dialog) and those dropped below included: a key released there is not held down afterwards. (The
+  // toolkit first hands each key to the window system's window of the widget, then to the widget: the
+  // widget counts.)
+  if (r || object->isWidgetType()) FollowKeyState(*event, r != nullptr);
   if (!r) return false;
   if (!InShownWindow(r)) {
     // The toolkit still sends keys to a form that was hidden while the window manager's focus was
