@@ -60,6 +60,7 @@ dialogs=(
   "^Copy to Clipboard$|Escape|ctrl+c"
   "^Error$|Return|menu:alt+f x"
   "^Confirm$|Escape|Delete"
+  "^Open$|Escape|ctrl+o"
 )
 
 # The first graph of the Graph List, clicked once: the list has the focus.
@@ -73,6 +74,14 @@ for row in "${dialogs[@]}"; do
   # The list has the focus again: Return opens the properties of its selected graph.
   open_and_close "^Graph Properties$" Escape Return
 done
+
+# Alt alone selects the menu bar (the release of the O of Ctrl+O went to the file dialog): Down then
+# opens the File menu.
+e2e_key alt
+e2e_menu_key Down
+e2e_key Escape Escape
+e2e_wait_menus_closed
+e2e_wait_settled
 
 # The Calculator's entry: "5+" typed, a dialog opened and closed by keys, "5" and Return typed. The
 # entry shows "5+5" and, a line below, "= 10": the widths of their text on the screen (a "5" or "= 5"
