@@ -561,6 +561,154 @@ TEST_F(Mdi, APanelThatLosesTheFocusLeavesTheActiveDocumentAlone) {
   }
 }
 
+// The keys of the multiple-document window, pressed as a person does (Ctrl released between presses),
+// with the focus in a document or in a panel of the frame beside the documents: Ctrl+Tab and Ctrl+F6
+// go to the next document in window order, with Shift to the previous one, and every document is
+// reached in both directions. (The toolkit's own Ctrl+Tab only swapped the two most recent.)
+TEST_F(Mdi, CtrlTabAndCtrlF6MoveThroughEveryChildInWindowOrder) {
+  struct TCase {
+    int Children;
+    std::uint16_t Key;
+    bool Shift;
+    const char* Visited;  // the active child after each press; the children are A, B, C... (the last active)
+  };
+  const TCase cases[] = {
+      {3, VK_TAB, false, "BACBA"}, {3, VK_F6, false, "BACBA"},  {3, VK_TAB, true, "ABCAB"},
+      {3, VK_F6, true, "ABCAB"},   {4, VK_TAB, false, "CBADC"}, {4, VK_TAB, true, "ABCDA"},
+      {4, VK_F6, false, "CBADC"},  {2, VK_TAB, false, "ABAB"},  {2, VK_F6, true, "ABAB"},
+  };
+  for (const bool inPanel : {false, true}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(inPanel ? "focus in a panel, " : "focus in a document, ") +
+                   std::to_string(c.Children) + (c.Shift ? " Shift+" : " ") +
+                   (c.Key == VK_TAB ? "Tab" : "F6"));
+      auto* panel = new TPanel(Frame);
+      panel->SetAlign(alLeft);
+      panel->SetWidth(160);
+      panel->SetParent(Frame);
+      auto* field = new TEdit(panel);
+      field->SetParent(panel);
+      field->SetBounds(10, 10, 120, 21);
+      std::vector<TForm*> children;
+      for (int i = 0; i < c.Children; ++i) {
+        TForm* child = Child(std::string(1, static_cast<char>('A' + i)));
+        auto* edit = new TEdit(child);
+        edit->SetParent(child);
+        edit->SetBounds(10, 10, 120, 21);
+        children.push_back(child);
+      }
+      Driver.ProcessMessages();
+      if (inPanel) Driver.Click(field, 20, 10);
+      Driver.ProcessMessages();
+      ASSERT_EQ(Frame->ActiveMDIChild(), children.back());
+      std::string visited;
+      TShiftState shift{ssCtrl};
+      if (c.Shift) shift.Include(ssShift);
+      for (std::size_t i = 0; i < std::string(c.Visited).size(); ++i) {
+        Driver.PressKey(c.Key, shift);
+        Driver.ProcessMessages();
+        visited += Frame->ActiveMDIChild() ? Frame->ActiveMDIChild()->Caption() : "-";
+      }
+      EXPECT_EQ(visited, c.Visited);
+      for (TForm* child : children) child->Free();
+      panel->Free();
+      Driver.ProcessMessages();
+    }
+  }
+}
+
+// Ctrl+F4 closes the active document wherever the focus is in the frame; behind a modal dialog the
+// keys of the documents do nothing.
+TEST_F(Mdi, CtrlF4ClosesTheActiveChildUnlessADialogIsUp) {
+  auto* panel = new TPanel(Frame);
+  panel->SetAlign(alLeft);
+  panel->SetWidth(160);
+  panel->SetParent(Frame);
+  auto* field = new TEdit(panel);
+  field->SetParent(panel);
+  field->SetBounds(10, 10, 120, 21);
+  TGuardedPtr<TForm> a = Child("A");
+  TGuardedPtr<TForm> b = Child("B");
+  TGuardedPtr<TForm> c = Child("C");
+  for (TForm* child : {a.Get(), b.Get(), c.Get()})
+    child->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  Driver.ProcessMessages();
+  ASSERT_EQ(Frame->ActiveMDIChild(), c.Get());
+
+  // A dialog is up: neither Ctrl+F4 nor Ctrl+Tab reach the documents.
+  TForm* dialog = MakeForm("Dialog");
+  auto* edit = new TEdit(dialog);
+  edit->SetParent(dialog);
+  edit->SetBounds(10, 10, 120, 21);
+  Driver.AnswerNextModal([&](TCustomForm* form) {
+    Driver.PressKey(VK_F4, {ssCtrl});
+    Driver.PressKey(VK_TAB, {ssCtrl});
+    Driver.ProcessMessages();
+    form->SetModalResult(mrOk);
+  });
+  dialog->ShowModal();
+  Driver.ProcessMessages();
+  EXPECT_TRUE(c);
+  EXPECT_EQ(Frame->ActiveMDIChild(), c.Get());
+
+  Driver.PressKey(VK_F4, {ssCtrl});
+  Driver.ProcessMessages();
+  EXPECT_FALSE(c);
+  EXPECT_EQ(Frame->ActiveMDIChild(), b.Get());
+  Driver.Click(field, 20, 10);
+  Driver.ProcessMessages();
+  ASSERT_TRUE(field->Focused());
+  Driver.PressKey(VK_F4, {ssCtrl});
+  Driver.ProcessMessages();
+  EXPECT_FALSE(b);
+  EXPECT_EQ(Frame->ActiveMDIChild(), a.Get());
+  EXPECT_EQ(Frame->MDIChildCount(), 1);
+}
+
+// Alt+- opens the window menu of the active document (a normal window): its entries, in the program's
+// language, run their commands on it.
+TEST_F(Mdi, AltMinusOpensTheActiveChildsWindowMenu) {
+  SetWindowMenuTranslator([](const std::string& text) { return text == "Mi&nimize" ? "&Quick" : text; });
+  struct TCase {
+    const char* Name;
+    std::vector<std::uint16_t> Keys;  // in the menu
+    std::function<bool(TForm* child)> Done;
+  };
+  const TCase cases[] = {
+      {"minimise (its translated letter)", {'Q'}, [](TForm* child) { return IsIconic(child->Handle()); }},
+      {"maximise", {'X'}, [](TForm* child) { return IsZoomed(child->Handle()); }},
+      {"close", {VK_UP, VK_RETURN}, [](TForm* child) { return child == nullptr; }},
+      {"dismissed",
+       {VK_ESCAPE},
+       [](TForm* child) { return child && !IsIconic(child->Handle()) && !IsZoomed(child->Handle()); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGuardedPtr<TForm> other = Child("Other");
+    TGuardedPtr<TForm> child = Child("Active");
+    child->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    Driver.ProcessMessages();
+    ASSERT_EQ(Frame->ActiveMDIChild(), child.Get());
+    // The menu runs its own loop: the keys wait in the queue for it.
+    Driver.PostKey(VK_MENU, true, {ssAlt});
+    Driver.PostKey(VK_OEM_MINUS, true, {ssAlt});
+    Driver.PostKey(VK_OEM_MINUS, false, {ssAlt});
+    Driver.PostKey(VK_MENU, false);
+    for (std::uint16_t key : c.Keys) {
+      Driver.PostKey(key);
+      Driver.PostKey(key, false);
+    }
+    Driver.ProcessMessages();
+    EXPECT_TRUE(c.Done(child.Get()));
+    EXPECT_FALSE(IsIconic(other->Handle()));
+    EXPECT_EQ(GetCapture(), HWND{0});
+    if (child) child->Free();
+    other->Free();
+    Driver.ProcessMessages();
+  }
+  SetWindowMenuTranslator(nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class Actions : public ::testing::Test {
