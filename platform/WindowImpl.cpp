@@ -2035,19 +2035,31 @@ void ApplyMDIState(TWindowRecord* r) {
   const bool minimize = r->Minimized;
   // A maximised child has no frame of its own: its caption joins the frame's.
   r->Applying = true;
-  if (maximize) {
-    sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-    sub->showMaximized();
-  } else if (minimize) {
-    sub->setWindowFlags(Qt::SubWindow);
-    sub->showMinimized();
-  } else {
-    sub->setWindowFlags(Qt::SubWindow);
-    sub->showNormal();
+  {
+    // The toolkit activates a sub-window whose state it changes (a minimised one among them). Which
+    // child is active stays the layer's decision: that activation is not heard, and the toolkit's
+    // active sub-window is the layer's active child again afterwards.
+    QMdiArea* area = sub->mdiArea();
+    const QSignalBlocker quiet(area);
+    if (maximize) {
+      sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+      sub->showMaximized();
+    } else if (minimize) {
+      sub->setWindowFlags(Qt::SubWindow);
+      sub->showMinimized();
+    } else {
+      sub->setWindowFlags(Qt::SubWindow);
+      sub->showNormal();
+    }
+    if (!r->Visible) sub->hide();
+    const auto active = static_cast<HWND>(SendMessage(r->Parent, WM_MDIGETACTIVE));
+    TWindowRecord* activeRecord = Record(active);
+    auto* activeSub = activeRecord ? qobject_cast<QMdiSubWindow*>(activeRecord->Frame.data()) : nullptr;
+    if (area && activeSub && activeRecord->Visible && area->activeSubWindow() != activeSub)
+      area->setActiveSubWindow(activeSub);
   }
-  if (!r->Visible) sub->hide();
-  r->Applying = false;
   if (!(r = Record(handle))) return;
+  r->Applying = false;
   const int frameWidth = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
   const int titleHeight = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
   r->Insets = maximize ? TRect{} : TRect{frameWidth, titleHeight, frameWidth, frameWidth};

@@ -617,6 +617,26 @@ TEST_F(Mdi, CtrlTabAndCtrlF6MoveThroughEveryChildInWindowOrder) {
   }
 }
 
+// Every child minimised in turn, the last activated last (as the frame's Minimize All does), stays
+// minimised: the toolkit activating a child as it minimises it neither activates it for the layer nor
+// hands it the maximised state.
+TEST_F(Mdi, ChildrenMinimisedOneAfterTheOtherAllStayMinimised) {
+  for (const bool maximized : {true, false}) {
+    SCOPED_TRACE(maximized ? "the active child maximised" : "all normal");
+    TForm* a = Child("A");
+    TForm* b = Child("B");
+    TForm* c = Child("C");
+    if (maximized) c->SetWindowState(wsMaximized);
+    Driver.ProcessMessages();
+    for (int i = Frame->MDIChildCount() - 1; i >= 0; --i) Frame->MDIChildren(i)->SetWindowState(wsMinimized);
+    Driver.ProcessMessages();
+    for (TForm* child : {a, b, c}) EXPECT_TRUE(IsIconic(child->Handle())) << child->Caption();
+    EXPECT_EQ(GetWindowText(Frame->Handle()), "Curvella");
+    for (TForm* child : {a, b, c}) child->Free();
+    Driver.ProcessMessages();
+  }
+}
+
 // Ctrl+F4 closes the active document wherever the focus is in the frame; behind a modal dialog the
 // keys of the documents do nothing.
 TEST_F(Mdi, CtrlF4ClosesTheActiveChildUnlessADialogIsUp) {
