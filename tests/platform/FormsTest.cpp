@@ -360,6 +360,22 @@ class Mdi : public ::testing::Test {
     return child;
   }
 
+  // A panel at the frame's left, beside the documents.
+  TPanel* SidePanel() {
+    auto* panel = new TPanel(Frame);
+    panel->SetAlign(alLeft);
+    panel->SetWidth(160);
+    panel->SetParent(Frame);
+    return panel;
+  }
+  // An edit field, which takes the focus, in the control.
+  TEdit* Field(TWinControl* parent) {
+    auto* field = new TEdit(parent);
+    field->SetParent(parent);
+    field->SetBounds(10, 10, 120, 21);
+    return field;
+  }
+
   std::vector<std::string> Order() {
     std::vector<std::string> captions;
     for (int i = 0; i < Frame->MDIChildCount(); ++i) captions.push_back(Frame->MDIChildren(i)->Caption());
@@ -582,20 +598,12 @@ TEST_F(Mdi, CtrlTabAndCtrlF6MoveThroughEveryChildInWindowOrder) {
       SCOPED_TRACE(std::string(inPanel ? "focus in a panel, " : "focus in a document, ") +
                    std::to_string(c.Children) + (c.Shift ? " Shift+" : " ") +
                    (c.Key == VK_TAB ? "Tab" : "F6"));
-      auto* panel = new TPanel(Frame);
-      panel->SetAlign(alLeft);
-      panel->SetWidth(160);
-      panel->SetParent(Frame);
-      auto* field = new TEdit(panel);
-      field->SetParent(panel);
-      field->SetBounds(10, 10, 120, 21);
+      TPanel* panel = SidePanel();
+      TEdit* field = Field(panel);
       std::vector<TForm*> children;
       for (int i = 0; i < c.Children; ++i) {
-        TForm* child = Child(std::string(1, static_cast<char>('A' + i)));
-        auto* edit = new TEdit(child);
-        edit->SetParent(child);
-        edit->SetBounds(10, 10, 120, 21);
-        children.push_back(child);
+        children.push_back(Child(std::string(1, static_cast<char>('A' + i))));
+        Field(children.back());
       }
       Driver.ProcessMessages();
       if (inPanel) Driver.Click(field, 20, 10);
@@ -640,13 +648,7 @@ TEST_F(Mdi, ChildrenMinimisedOneAfterTheOtherAllStayMinimised) {
 // Ctrl+F4 closes the active document wherever the focus is in the frame; behind a modal dialog the
 // keys of the documents do nothing.
 TEST_F(Mdi, CtrlF4ClosesTheActiveChildUnlessADialogIsUp) {
-  auto* panel = new TPanel(Frame);
-  panel->SetAlign(alLeft);
-  panel->SetWidth(160);
-  panel->SetParent(Frame);
-  auto* field = new TEdit(panel);
-  field->SetParent(panel);
-  field->SetBounds(10, 10, 120, 21);
+  TEdit* field = Field(SidePanel());
   TGuardedPtr<TForm> a = Child("A");
   TGuardedPtr<TForm> b = Child("B");
   TGuardedPtr<TForm> c = Child("C");
@@ -657,9 +659,7 @@ TEST_F(Mdi, CtrlF4ClosesTheActiveChildUnlessADialogIsUp) {
 
   // A dialog is up: neither Ctrl+F4 nor Ctrl+Tab reach the documents.
   TForm* dialog = MakeForm("Dialog");
-  auto* edit = new TEdit(dialog);
-  edit->SetParent(dialog);
-  edit->SetBounds(10, 10, 120, 21);
+  Field(dialog);
   Driver.AnswerNextModal([&](TCustomForm* form) {
     Driver.PressKey(VK_F4, {ssCtrl});
     Driver.PressKey(VK_TAB, {ssCtrl});
