@@ -37,6 +37,24 @@ std::vector<TBarControl*> FloatingBarWindows(TBarManager* manager) {
   return result;
 }
 
+// Alt+- with a maximised MDI child (the child hands the key to the frame): the child's window menu at
+// the start of the main menu bar drops down, as its accelerator would open it.
+void DropDownSystemMenuItem(TBarManager* manager) {
+  if (manager->IsCustomizing() || !manager->HasMaximizedMDIChild()) return;
+  TBar* bar = manager->MainMenuBar();
+  TBarControl* window = bar && bar->Visible() ? bar->Control() : nullptr;
+  if (!window || !window->HandleAllocated() || !IsLiveBarControl(window)) return;
+  TBarItemLinks& links = bar->ItemLinks();
+  if (links.Count() == 0 || !dynamic_cast<TSystemMenuSubItem*>(links.Items(0)->Item())) return;
+  TBarItemControl* control = links.Items(0)->Control();
+  if (!control) return;
+  TGuardedPtr<TBarControl> guard(window);
+  window->EnterMenuMode(control);
+  if (!guard || !window->HasControl(control)) return;
+  if (control->OpensOnHover()) window->SetDropDownMode(true);
+  control->Click(false);
+}
+
 }  // namespace
 
 HWND TBarManager::GetActiveMDIChild(bool* maximized) const {
@@ -198,6 +216,10 @@ void TBarManager::OwnerFormMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSCOMMAND: {
       const WPARAM command = wParam & 0xFFF0;
+      if (command == SC_KEYMENU && lParam == '-') {
+        DropDownSystemMenuItem(this);
+        return;
+      }
       if (command == SC_CLOSE)
         if (TCustomBarControl* active = GetActiveBarControl();
             active && IsLiveBarControl(active) && active->GetBarManager() == this)
@@ -255,18 +277,21 @@ void TBarManager::MDIChildMessage(UINT msg, HWND child) {
 }
 
 void TBarManager::MergeMDIChild(HWND child, bool adding) {
-  auto* form = dynamic_cast<TCustomForm*>(FindControl(child));
-  TBarManager* childManager = form ? FindBarManager(form) : nullptr;
   TBar* mainBar = MainMenuBar();
-  if (!childManager || childManager == this || !mainBar) return;
-  TBar* childBar = childManager->MainMenuBar();
-  if (!childBar) return;
+  if (!mainBar) return;
   const bool maximized = IsZoomed(child);
-  TBarItemLinks& links = mainBar->ItemLinks();
+  // A maximised child's window menu stands first on the menu bar, whether or not the child has a menu
+  // bar of its own to merge.
   if (adding && maximized)
     AddSystemMenuItem(child);
   else
     RemoveSystemMenuItem();
+  auto* form = dynamic_cast<TCustomForm*>(FindControl(child));
+  TBarManager* childManager = form ? FindBarManager(form) : nullptr;
+  if (!childManager || childManager == this) return;
+  TBar* childBar = childManager->MainMenuBar();
+  if (!childBar) return;
+  TBarItemLinks& links = mainBar->ItemLinks();
   if (adding) {
     if (!(FAlwaysMerge || maximized) || FMergedManager == childManager) return;
     FMergedBarVisible = childBar->Visible();

@@ -176,6 +176,46 @@ void MDIClientProc(HWND handle, TMessage& message) {
   }
 }
 
+// The toolkit's MDI area, less its own keys: Ctrl+Tab in the toolkit's way only swaps the two most
+// recent children. The keys of the multiple-document window are the layer's (MDIClientKey).
+class TMDIArea : public QMdiArea {
+ public:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) return false;
+    return QMdiArea::eventFilter(object, event);
+  }
+};
+
+// The keys of the multiple-document window, taken before the focused control's own wherever the focus
+// is inside the frame: Ctrl+F4 closes the active child, Ctrl+F6 and Ctrl+Tab (with Shift: backwards)
+// move through the children in window order, Alt+- opens the active child's window menu. Each becomes
+// the system command the active child is sent. True when the key was one of them.
+bool MDIClientKey(HWND clientHandle, const TMsg& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  TMDIClient* mdi = MDIClientOf(clientHandle);
+  if (!mdi || !mdi->Active || !IsWindow(mdi->Active)) return false;
+  const HWND frame = GetParent(clientHandle);
+  if (!msg.hwnd || GetRootWindow(msg.hwnd) != frame || !IsWindowEnabled(frame)) return false;
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  UINT command = 0;
+  LPARAM parameter = 0;
+  if (ctrl && !alt) {
+    if (msg.wParam == VK_F4) {
+      command = SC_CLOSE;
+    } else if (msg.wParam == VK_F6 || msg.wParam == VK_TAB) {
+      command = shift ? SC_PREVWINDOW : SC_NEXTWINDOW;
+    }
+  } else if (alt && !ctrl && !shift && (msg.wParam == VK_OEM_MINUS || msg.wParam == VK_SUBTRACT)) {
+    command = SC_KEYMENU;
+    parameter = '-';
+  }
+  if (command == 0) return false;
+  SendMessage(mdi->Active, WM_SYSCOMMAND, command, parameter);
+  return true;
+}
+
 // The forms of the program's windows that take input, for the modal loop.
 std::vector<HWND> DisableTaskWindows(HWND except) {
   std::vector<HWND> disabled;
@@ -530,7 +570,7 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& params) {
 void TCustomForm::WindowCreated() {
   TCustomControl::WindowCreated();
   if (FFormStyle != fsMDIForm || Parent()) return;
-  auto* area = new QMdiArea;
+  auto* area = new TMDIArea;
   area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   // The layer hands the maximised state from child to child itself.
   area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
@@ -1378,6 +1418,8 @@ bool TApplication::PreProcessMessage(TMsg& msg) {
   if (!form) return false;
   const auto key = static_cast<std::uint16_t>(msg.wParam);
   const TShiftState shift = KeyDataToShiftState(msg.lParam);
+  if (FMainForm && FMainForm->FormStyle() == fsMDIForm && MDIClientKey(FMainForm->ClientHandle(), msg))
+    return true;
   TGuardedPtr<TCustomForm> formGuard(form);
   if (form->IsShortCut(key, shift)) return true;
   if (formGuard && form->FormStyle() == fsMDIChild && FMainForm && FMainForm->IsShortCut(key, shift))

@@ -2,6 +2,8 @@
 #include "platform/Menus.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -68,7 +70,10 @@ class TPopupMenuWindow : public TCustomControl {
     int width = 0;
     int height = 2 * Border;
     for (int i = 0; i < FMenu->Count(); ++i) {
-      width = std::max(width, Canvas().TextWidth(StripHotkey(FMenu->Items(i)->Caption())));
+      const auto [text, shortCut] = SplitCaption(FMenu->Items(i)->Caption());
+      int needed = Canvas().TextWidth(StripHotkey(text));
+      if (!shortCut.empty()) needed += ShortCutGap + Canvas().TextWidth(shortCut);
+      width = std::max(width, needed);
       height += ItemHeight(i);
     }
     width += 2 * TextMargin + 2 * Border;
@@ -119,17 +124,28 @@ class TPopupMenuWindow : public TCustomControl {
         canvas.Brush().SetColor(selected ? clHighlight : clMenu);
         canvas.FillRect(row);
         canvas.Font().SetColor(!item->Enabled() ? clGrayText : selected ? clHighlightText : clMenuText);
-        TRect text{row.Left + TextMargin, row.Top, row.Right, row.Bottom};
+        TRect text{row.Left + TextMargin, row.Top, row.Right - TextMargin, row.Bottom};
         canvas.Brush().SetStyle(bsClear);
-        DrawText(canvas, item->Caption(), text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        const auto [caption, shortCut] = SplitCaption(item->Caption());
+        DrawText(canvas, caption, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        if (!shortCut.empty())
+          DrawText(canvas, shortCut, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       }
       top += height;
     }
   }
 
  private:
+  // A caption's text and the shortcut after its tab character, shown at the right end.
+  static std::pair<std::string, std::string> SplitCaption(const std::string& caption) {
+    const std::size_t tab = caption.find('\t');
+    if (tab == std::string::npos) return {caption, std::string()};
+    return {caption.substr(0, tab), caption.substr(tab + 1)};
+  }
+
   static constexpr int Border = 3;
   static constexpr int TextMargin = 20;
+  static constexpr int ShortCutGap = 24;
   static constexpr int LineHeight = 8;
   TItemPopupMenu* FMenu;
   int FSelected = -1;

@@ -33,8 +33,8 @@ class TPopupMenu : public TComponent {
   TComponent* FPopupComponent = nullptr;
 };
 
-// An entry of a TItemPopupMenu: a caption ("&" marks the accelerator; "-" makes a separator line)
-// and what its click does.
+// An entry of a TItemPopupMenu: a caption ("&" marks the accelerator; "-" makes a separator line; a
+// text after a tab character, a shortcut, stands at the right end) and what its click does.
 class TMenuItem : public TComponent {
  public:
   explicit TMenuItem(TComponent* owner) : TComponent(owner) {}

@@ -24,6 +24,7 @@
 #include "platform/Forms.h"
 #include "platform/GuiApplication.h"
 #include "platform/KeyMap.h"
+#include "platform/Menus.h"
 #include "platform/Overlay.h"
 #include "platform/Restore.h"
 #include "platform/Theme.h"
@@ -2103,7 +2104,16 @@ std::map<HMENU, TWindowMenu>& WindowMenus() {
   return menus;
 }
 
+std::function<std::string(const std::string& text)>& WindowMenuTranslator() {
+  static std::function<std::string(const std::string& text)> translator;
+  return translator;
+}
+
 }  // namespace
+
+void SetWindowMenuTranslator(std::function<std::string(const std::string& text)> translator) {
+  WindowMenuTranslator() = std::move(translator);
+}
 
 HMENU GetSystemMenu(HWND hwnd, bool /*revert*/) {
   auto& menus = WindowMenus();
@@ -2161,4 +2171,33 @@ UINT GetMenuDefaultItem(HMENU menu) {
     if (info.fState & MFS_DEFAULT) return info.wID;
   }
   return static_cast<UINT>(-1);
+}
+
+UINT TrackPopupMenu(HMENU menu, int x, int y) {
+  const int count = GetMenuItemCount(menu);
+  if (count <= 0) return 0;
+  TItemPopupMenu popup(nullptr);
+  std::vector<std::unique_ptr<TMenuItem>> items;
+  UINT chosen = 0;
+  for (int i = 0; i < count; ++i) {
+    TMenuItemInfo info;
+    if (!GetMenuItemInfo(menu, i, info)) continue;
+    auto& item = items.emplace_back(std::make_unique<TMenuItem>(nullptr));
+    if (info.fType & MFT_SEPARATOR) {
+      item->SetCaption("-");
+    } else {
+      // The text before the tab is translated; the shortcut after it stays.
+      const std::size_t tab = info.Text.find('\t');
+      std::string text = info.Text.substr(0, tab);
+      if (WindowMenuTranslator()) text = WindowMenuTranslator()(text);
+      if (tab != std::string::npos) text += info.Text.substr(tab);
+      item->SetCaption(text);
+      item->SetEnabled((info.fState & MFS_GRAYED) == 0);
+      const UINT command = info.wID;
+      item->OnClick = [&chosen, command](TObject*) { chosen = command; };
+    }
+    popup.Add(item.get());
+  }
+  popup.Popup(x, y);
+  return chosen;
 }

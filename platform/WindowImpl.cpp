@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -335,6 +336,25 @@ void DefaultNcPaint(TWindowRecord* r) {
     DrawEdge(canvas, edge, BDR_SUNKENOUTER, BF_RECT);
   }
   ReleaseDC(r->Handle, dc);
+}
+
+// Alt+- on an MDI child: its window menu, below the left end of its caption. A maximised child has
+// no caption of its own: its menu is the frame's to show (at the start of the frame's menu bar), so
+// the frame is given the command.
+void ChildWindowMenu(TWindowRecord* r) {
+  const HWND handle = r->Handle;
+  if (r->Maximized) {
+    SendMessage(GetParent(r->Parent), WM_SYSCOMMAND, SC_KEYMENU, '-');
+    return;
+  }
+  TRect outer;
+  GetWindowRect(handle, outer);
+  TPoint client{0, 0};
+  ClientToScreen(handle, client);
+  // A minimised child shows only its caption: the menu opens below it.
+  const int top = r->Minimized ? outer.Bottom : client.Y;
+  const UINT command = TrackPopupMenu(GetSystemMenu(handle, false), outer.Left, top);
+  if (command != 0 && IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, command, 0);
 }
 
 // The move and size loop of a window whose frame the layer draws: the window follows the mouse
@@ -686,6 +706,10 @@ HWND CreateWindowRecord(TWinControl* control, const TCreateParams& params, TWind
     QPixmap blank(16, 16);
     blank.fill(Qt::transparent);
     sub->setWindowIcon(QIcon(blank));
+    // The keys of the multiple-document window are the layer's: the toolkit's window menu keeps its
+    // entries for the mouse but takes no key (its Close would take Ctrl+F4 even from a dialog).
+    if (QMenu* menu = sub->systemMenu())
+      for (QAction* action : menu->actions()) action->setShortcuts({});
     area->addSubWindow(sub);
     sub->hide();
     r->Frame = sub;
@@ -1301,6 +1325,15 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
           break;
         case SC_SIZE:
           if (!r->FrameOutside) MoveSizeLoop(r, static_cast<int>(m.WParam & 0xF) + HTLEFT - 1);
+          break;
+        case SC_NEXTWINDOW:
+        case SC_PREVWINDOW:
+          if (r->Kind == TWindowKind::MDIChild)
+            SendMessage(r->Parent, WM_MDINEXT, static_cast<WPARAM>(handle),
+                        (m.WParam & 0xFFF0) == SC_PREVWINDOW);
+          break;
+        case SC_KEYMENU:
+          if (r->Kind == TWindowKind::MDIChild && m.LParam == '-') ChildWindowMenu(r);
           break;
         default:
           break;
@@ -2016,19 +2049,31 @@ void ApplyMDIState(TWindowRecord* r) {
   const bool minimize = r->Minimized;
   // A maximised child has no frame of its own: its caption joins the frame's.
   r->Applying = true;
-  if (maximize) {
-    sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-    sub->showMaximized();
-  } else if (minimize) {
-    sub->setWindowFlags(Qt::SubWindow);
-    sub->showMinimized();
-  } else {
-    sub->setWindowFlags(Qt::SubWindow);
-    sub->showNormal();
+  {
+    // The toolkit activates a sub-window whose state it changes (a minimised one among them). Which
+    // child is active stays the layer's decision: that activation is not heard, and the toolkit's
+    // active sub-window is the layer's active child again afterwards.
+    QMdiArea* area = sub->mdiArea();
+    const QSignalBlocker quiet(area);
+    if (maximize) {
+      sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+      sub->showMaximized();
+    } else if (minimize) {
+      sub->setWindowFlags(Qt::SubWindow);
+      sub->showMinimized();
+    } else {
+      sub->setWindowFlags(Qt::SubWindow);
+      sub->showNormal();
+    }
+    if (!r->Visible) sub->hide();
+    const auto active = static_cast<HWND>(SendMessage(r->Parent, WM_MDIGETACTIVE));
+    TWindowRecord* activeRecord = Record(active);
+    auto* activeSub = activeRecord ? qobject_cast<QMdiSubWindow*>(activeRecord->Frame.data()) : nullptr;
+    if (area && activeSub && activeRecord->Visible && area->activeSubWindow() != activeSub)
+      area->setActiveSubWindow(activeSub);
   }
-  if (!r->Visible) sub->hide();
-  r->Applying = false;
   if (!(r = Record(handle))) return;
+  r->Applying = false;
   const int frameWidth = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
   const int titleHeight = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
   r->Insets = maximize ? TRect{} : TRect{frameWidth, titleHeight, frameWidth, frameWidth};

@@ -25,6 +25,7 @@
 #include "platform/Registry.h"
 #include "platform/Resources.h"
 #include "platform/SysUtils.h"
+#include "platform/WinApi.h"
 #include "shell/GraphList.h"
 #include "shell/Main.h"
 #include "shell/PictForm.h"
@@ -177,6 +178,7 @@ int RunProgram(int argc, char** argv) {
   EnsureGuiApplication();
   RegisterTranslationRows();
   SetCommonDialogTranslator([](const std::string& text) { return TranslateString(text); });
+  SetWindowMenuTranslator([](const std::string& text) { return TranslateString(text); });
   Application->SetTitle("Curvella");
   Application->SetHelpFile("Quadrel.chm");
   Application->SetTag(TagOwnTextsKept);

@@ -158,6 +158,38 @@ TEST_F(SystemMenuFixture, AMaximisedChildPutsItsItemFirstUntilItIsRestoredOrGoes
   EXPECT_EQ(FrameMenu->ItemLinks().Count(), 1);
 }
 
+// A child without a menu bar of its own (a document window) still puts its window menu first when
+// maximised; Alt+- opens it with its first entry, Restore, selected.
+TEST_F(SystemMenuFixture, AChildWithoutMenusOfItsOwnPutsItsItemFirstAndAltMinusOpensIt) {
+  TGuardedPtr<TForm> plain = new TForm(Application);
+  plain->SetFormStyle(fsMDIChild);
+  plain->SetBounds(0, 0, 300, 200);
+  plain->AfterConstruction();
+  plain->Show();
+  plain->SetWindowState(wsMaximized);
+  Driver->ProcessMessages();
+  ASSERT_NE(SystemItem(), nullptr);
+  EXPECT_EQ(SystemItem()->ChildWindow(), plain->Handle());
+  EXPECT_EQ(FrameMenu->ItemLinks().Count(), 2);
+  // Alt+- drops the window menu down from the menu bar; Esc closes it, Enter restores the child.
+  Driver->PressKey(VK_OEM_MINUS, {ssAlt});
+  Driver->ProcessMessages();
+  ASSERT_NE(GetActiveBarControl(), nullptr);
+  EXPECT_EQ(SystemItem()->ItemLinks().Count(), 6);
+  Driver->PressKey(VK_ESCAPE);
+  Driver->PressKey(VK_ESCAPE);
+  Driver->ProcessMessages();
+  EXPECT_EQ(GetActiveBarControl(), nullptr);
+  EXPECT_TRUE(IsZoomed(plain->Handle()));
+  Driver->PressKey(VK_OEM_MINUS, {ssAlt});
+  Driver->PressKey(VK_RETURN);
+  Driver->ProcessMessages();
+  EXPECT_FALSE(IsZoomed(plain->Handle()));
+  EXPECT_EQ(SystemItem(), nullptr);
+  EXPECT_EQ(GetActiveBarControl(), nullptr);
+  plain->Free();
+}
+
 TEST_F(SystemMenuFixture, OpeningTheItemShowsTheWindowMenuAndAnEntrySendsItsCommand) {
   Maximize();
   ASSERT_NE(SystemItem(), nullptr);

@@ -49,14 +49,15 @@ wait_region() {
 }
 
 # The menus are walked by position, so the keys are the same in every language: F10 selects the
-# menu bar's first menu, View is the third, Down opens it; in it Toolbars is the second row and
-# Language the fourth. Right opens a row's list with its first entry selected. Each key that opens a
-# menu is followed by a wait for it, and the walk starts once the program is idle.
+# menu bar's first entry (the window menu of the maximised document), View is the fourth, Down opens
+# it; in it Toolbars is the second row and Language the fourth. Right opens a row's list with its
+# first entry selected. Each key that opens a menu is followed by a wait for it, and the walk starts
+# once the program is idle.
 open_view_row() {
   local downs=$1 i
   e2e_wait_settled
   e2e_activate "$MAIN"
-  e2e_key F10 Right Right
+  e2e_key F10 Right Right Right
   e2e_menu_key Down
   for ((i = 0; i < downs; i++)); do e2e_key Down; done
   e2e_menu_key Right

@@ -381,6 +381,22 @@ class Mdi : public ::testing::Test {
     return child;
   }
 
+  // A panel at the frame's left, beside the documents.
+  TPanel* SidePanel() {
+    auto* panel = new TPanel(Frame);
+    panel->SetAlign(alLeft);
+    panel->SetWidth(160);
+    panel->SetParent(Frame);
+    return panel;
+  }
+  // An edit field, which takes the focus, in the control.
+  TEdit* Field(TWinControl* parent) {
+    auto* field = new TEdit(parent);
+    field->SetParent(parent);
+    field->SetBounds(10, 10, 120, 21);
+    return field;
+  }
+
   std::vector<std::string> Order() {
     std::vector<std::string> captions;
     for (int i = 0; i < Frame->MDIChildCount(); ++i) captions.push_back(Frame->MDIChildren(i)->Caption());
@@ -708,6 +724,158 @@ TEST_F(Mdi, AWindowTheFrameOwnsStaysAboveItWhenTheFrameIsActivatedAgain) {
     EXPECT_EQ(bar->Clicks, before + 1);
   }
   dialog->Free();
+}
+
+// The keys of the multiple-document window, pressed as a person does (Ctrl released between presses),
+// with the focus in a document or in a panel of the frame beside the documents: Ctrl+Tab and Ctrl+F6
+// go to the next document in window order, with Shift to the previous one, and every document is
+// reached in both directions. (The toolkit's own Ctrl+Tab only swapped the two most recent.)
+TEST_F(Mdi, CtrlTabAndCtrlF6MoveThroughEveryChildInWindowOrder) {
+  struct TCase {
+    int Children;
+    std::uint16_t Key;
+    bool Shift;
+    const char* Visited;  // the active child after each press; the children are A, B, C... (the last active)
+  };
+  const TCase cases[] = {
+      {3, VK_TAB, false, "BACBA"}, {3, VK_F6, false, "BACBA"},  {3, VK_TAB, true, "ABCAB"},
+      {3, VK_F6, true, "ABCAB"},   {4, VK_TAB, false, "CBADC"}, {4, VK_TAB, true, "ABCDA"},
+      {4, VK_F6, false, "CBADC"},  {2, VK_TAB, false, "ABAB"},  {2, VK_F6, true, "ABAB"},
+  };
+  for (const bool inPanel : {false, true}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(inPanel ? "focus in a panel, " : "focus in a document, ") +
+                   std::to_string(c.Children) + (c.Shift ? " Shift+" : " ") +
+                   (c.Key == VK_TAB ? "Tab" : "F6"));
+      TPanel* panel = SidePanel();
+      TEdit* field = Field(panel);
+      std::vector<TForm*> children;
+      for (int i = 0; i < c.Children; ++i) {
+        children.push_back(Child(std::string(1, static_cast<char>('A' + i))));
+        Field(children.back());
+      }
+      Driver.ProcessMessages();
+      if (inPanel) Driver.Click(field, 20, 10);
+      Driver.ProcessMessages();
+      ASSERT_EQ(Frame->ActiveMDIChild(), children.back());
+      std::string visited;
+      TShiftState shift{ssCtrl};
+      if (c.Shift) shift.Include(ssShift);
+      for (std::size_t i = 0; i < std::string(c.Visited).size(); ++i) {
+        Driver.PressKey(c.Key, shift);
+        Driver.ProcessMessages();
+        visited += Frame->ActiveMDIChild() ? Frame->ActiveMDIChild()->Caption() : "-";
+      }
+      EXPECT_EQ(visited, c.Visited);
+      for (TForm* child : children) child->Free();
+      panel->Free();
+      Driver.ProcessMessages();
+    }
+  }
+}
+
+// Every child minimised in turn, the last activated last (as the frame's Minimize All does), stays
+// minimised: the toolkit activating a child as it minimises it neither activates it for the layer nor
+// hands it the maximised state.
+TEST_F(Mdi, ChildrenMinimisedOneAfterTheOtherAllStayMinimised) {
+  for (const bool maximized : {true, false}) {
+    SCOPED_TRACE(maximized ? "the active child maximised" : "all normal");
+    TForm* a = Child("A");
+    TForm* b = Child("B");
+    TForm* c = Child("C");
+    if (maximized) c->SetWindowState(wsMaximized);
+    Driver.ProcessMessages();
+    for (int i = Frame->MDIChildCount() - 1; i >= 0; --i) Frame->MDIChildren(i)->SetWindowState(wsMinimized);
+    Driver.ProcessMessages();
+    for (TForm* child : {a, b, c}) EXPECT_TRUE(IsIconic(child->Handle())) << child->Caption();
+    EXPECT_EQ(GetWindowText(Frame->Handle()), "Curvella");
+    for (TForm* child : {a, b, c}) child->Free();
+    Driver.ProcessMessages();
+  }
+}
+
+// Ctrl+F4 closes the active document wherever the focus is in the frame; behind a modal dialog the
+// keys of the documents do nothing.
+TEST_F(Mdi, CtrlF4ClosesTheActiveChildUnlessADialogIsUp) {
+  TEdit* field = Field(SidePanel());
+  TGuardedPtr<TForm> a = Child("A");
+  TGuardedPtr<TForm> b = Child("B");
+  TGuardedPtr<TForm> c = Child("C");
+  for (TForm* child : {a.Get(), b.Get(), c.Get()})
+    child->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  Driver.ProcessMessages();
+  ASSERT_EQ(Frame->ActiveMDIChild(), c.Get());
+
+  // A dialog is up: neither Ctrl+F4 nor Ctrl+Tab reach the documents.
+  TForm* dialog = MakeForm("Dialog");
+  Field(dialog);
+  Driver.AnswerNextModal([&](TCustomForm* form) {
+    Driver.PressKey(VK_F4, {ssCtrl});
+    Driver.PressKey(VK_TAB, {ssCtrl});
+    Driver.ProcessMessages();
+    form->SetModalResult(mrOk);
+  });
+  dialog->ShowModal();
+  Driver.ProcessMessages();
+  EXPECT_TRUE(c);
+  EXPECT_EQ(Frame->ActiveMDIChild(), c.Get());
+
+  Driver.PressKey(VK_F4, {ssCtrl});
+  Driver.ProcessMessages();
+  EXPECT_FALSE(c);
+  EXPECT_EQ(Frame->ActiveMDIChild(), b.Get());
+  Driver.Click(field, 20, 10);
+  Driver.ProcessMessages();
+  ASSERT_TRUE(field->Focused());
+  Driver.PressKey(VK_F4, {ssCtrl});
+  Driver.ProcessMessages();
+  EXPECT_FALSE(b);
+  EXPECT_EQ(Frame->ActiveMDIChild(), a.Get());
+  EXPECT_EQ(Frame->MDIChildCount(), 1);
+}
+
+// Alt+- opens the window menu of the active document (a normal window): its entries, in the program's
+// language, run their commands on it.
+TEST_F(Mdi, AltMinusOpensTheActiveChildsWindowMenu) {
+  SetWindowMenuTranslator([](const std::string& text) { return text == "Mi&nimize" ? "&Quick" : text; });
+  struct TCase {
+    const char* Name;
+    std::vector<std::uint16_t> Keys;  // in the menu
+    std::function<bool(TForm* child)> Done;
+  };
+  const TCase cases[] = {
+      {"minimise (its translated letter)", {'Q'}, [](TForm* child) { return IsIconic(child->Handle()); }},
+      {"maximise", {'X'}, [](TForm* child) { return IsZoomed(child->Handle()); }},
+      {"close", {VK_UP, VK_RETURN}, [](TForm* child) { return child == nullptr; }},
+      {"dismissed",
+       {VK_ESCAPE},
+       [](TForm* child) { return child && !IsIconic(child->Handle()) && !IsZoomed(child->Handle()); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGuardedPtr<TForm> other = Child("Other");
+    TGuardedPtr<TForm> child = Child("Active");
+    child->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    Driver.ProcessMessages();
+    ASSERT_EQ(Frame->ActiveMDIChild(), child.Get());
+    // The menu runs its own loop: the keys wait in the queue for it.
+    Driver.PostKey(VK_MENU, true, {ssAlt});
+    Driver.PostKey(VK_OEM_MINUS, true, {ssAlt});
+    Driver.PostKey(VK_OEM_MINUS, false, {ssAlt});
+    Driver.PostKey(VK_MENU, false);
+    for (std::uint16_t key : c.Keys) {
+      Driver.PostKey(key);
+      Driver.PostKey(key, false);
+    }
+    Driver.ProcessMessages();
+    EXPECT_TRUE(c.Done(child.Get()));
+    EXPECT_FALSE(IsIconic(other->Handle()));
+    EXPECT_EQ(GetCapture(), HWND{0});
+    if (child) child->Free();
+    other->Free();
+    Driver.ProcessMessages();
+  }
+  SetWindowMenuTranslator(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
