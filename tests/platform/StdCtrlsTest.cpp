@@ -375,6 +375,54 @@ TEST_F(StdCtrls, CheckBoxesAndRadioButtonsToggleAsTheyAreClicked) {
   EXPECT_FALSE(radioGroup->Buttons(1)->Checked());
 }
 
+TEST_F(StdCtrls, AnArrowInARadioGroupChoosesTheButtonItMovesTo) {
+  TForm* form = MakeForm();
+  auto* edit = Add<TEdit>(form, 10, 10, 100, 21);
+  auto* group = Add<TGroupBox>(form, 10, 40, 200, 100);
+  TRadioButton* radios[3];
+  int clicks[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    radios[i] = Add<TRadioButton>(group, 10, 20 + 20 * i, 100, 17);
+    radios[i]->OnClick = [&clicks, i](TObject*) { ++clicks[i]; };
+  }
+  auto* button = Add<TButton>(form, 10, 150, 75, 25);
+  radios[0]->SetChecked(true);
+  clicks[0] = 0;
+  edit->SetFocus();
+  Driver.PressKey(VK_TAB);
+  ASSERT_TRUE(radios[0]->Focused());
+  // Round the group, never out of it.
+  const struct {
+    std::uint16_t key;
+    int chosen;
+  } steps[] = {{VK_DOWN, 1}, {VK_RIGHT, 2}, {VK_DOWN, 0}, {VK_UP, 2}, {VK_LEFT, 1}};
+  int expectedClicks[3] = {};
+  for (const auto& step : steps) {
+    Driver.PressKey(step.key);
+    ++expectedClicks[step.chosen];
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(radios[i]->Focused(), i == step.chosen) << step.key << " " << i;
+      EXPECT_EQ(radios[i]->Checked(), i == step.chosen) << step.key << " " << i;
+      EXPECT_EQ(clicks[i], expectedClicks[i]) << step.key << " " << i;
+    }
+  }
+  EXPECT_FALSE(button->Focused());
+
+  // A radio group's item follows its buttons.
+  auto* radioGroup = Add<TRadioGroup>(form, 220, 40, 150, 100);
+  radioGroup->Items().SetText("a\r\nb\r\nc");
+  radioGroup->SetItemIndex(2);
+  int groupClicks = 0;
+  radioGroup->OnClick = [&](TObject*) { ++groupClicks; };
+  radioGroup->Buttons(2)->SetFocus();
+  Driver.PressKey(VK_DOWN);
+  EXPECT_EQ(radioGroup->ItemIndex(), 0);
+  EXPECT_TRUE(radioGroup->Buttons(0)->Focused());
+  EXPECT_EQ(groupClicks, 1);
+  // The group's keys are its own: the loose buttons keep their choice.
+  EXPECT_TRUE(radios[1]->Checked());
+}
+
 TEST_F(StdCtrls, APageControlAsksBeforeTurningAPage) {
   TForm* form = MakeForm();
   auto* pages = Add<TPageControl>(form, 10, 10, 300, 200);
