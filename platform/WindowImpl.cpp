@@ -1609,6 +1609,7 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
       s.LastPressTimestamp == event->timestamp())
     return true;
   if (press) {
+    s.LastInputKeys = false;
     s.HaveLastPress = true;
     s.LastPressTimestamp = event->timestamp();
   } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -1734,6 +1735,13 @@ bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
   const auto vk = static_cast<int>(VirtualKeyOf(*event));
   if (vk == 0 || vk > 255) return false;
   const bool wasDown = (s.Keys[vk] & 0x80) != 0;
+  if (!release) {
+    s.LastInputKeys = true;
+    // The keys that move the focus or reach the menus make the window show its keyboard cues.
+    const auto key = static_cast<unsigned>(vk);
+    if (key == VK_TAB || key == VK_MENU || (key >= VK_LEFT && key <= VK_DOWN))
+      ShowKeyboardCues(GetRootWindow(r->Handle));
+  }
   if (!release && vk == VK_CAPITAL) s.Keys[vk] ^= 1;
   SetKeyDown(vk, !release);
   if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
@@ -1768,6 +1776,8 @@ bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
 
 void TLayerFilter::Focus(QObject* object, QFocusEvent* event) {
   TLayerState& s = State();
+  if (event->type() == QEvent::FocusIn && object->isWidgetType())
+    ApplyKeyboardCues(static_cast<QWidget*>(object));
   if (s.SyncingFocus) return;
   TWindowRecord* r = RecordOfObject(object);
   if (!r) return;

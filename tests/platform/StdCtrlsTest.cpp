@@ -423,6 +423,52 @@ TEST_F(StdCtrls, AnArrowInARadioGroupChoosesTheButtonItMovesTo) {
   EXPECT_TRUE(radios[1]->Checked());
 }
 
+TEST_F(StdCtrls, AControlReachedByTheKeysShowsItsFocusFrame) {
+  // Only the mouse used so far: a window shown now shows no focus frames.
+  TForm* first = MakeForm();
+  Driver.Click(first, 5, 5);
+  first->Hide();
+  TForm* form = MakeForm();
+  auto* button = Add<TButton>(form, 10, 10, 90, 25);
+  auto* box = Add<TCheckBox>(form, 10, 50, 120, 20);
+  box->SetCaption("Box");
+  auto* combo = Add<TComboBox>(form, 10, 80, 120, 24);
+  combo->SetStyle(csDropDownList);
+  combo->Items().SetText("one\r\ntwo");
+  combo->SetItemIndex(0);
+  auto* radio = Add<TRadioButton>(form, 10, 120, 120, 20);
+  radio->SetCaption("Radio");
+  radio->SetChecked(true);
+  auto* other = Add<TButton>(form, 200, 10, 90, 25);
+  TWinControl* controls[] = {button, box, combo, radio};
+  Driver.ProcessMessages();
+  // The controls without the focus.
+  std::vector<std::vector<TColor>> plain;
+  auto picture = [this](TWinControl* control) {
+    TBitmap bitmap;
+    Driver.WindowPicture(control, bitmap);
+    std::vector<TColor> pixels;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x) pixels.push_back(bitmap.Canvas().Pixels(x, y));
+    return pixels;
+  };
+  other->SetFocus();
+  for (TWinControl* control : controls) plain.push_back(picture(control));
+  ASSERT_FALSE(plain[0].empty());
+  // A click focuses the button without a frame.
+  Driver.Click(button);
+  Driver.MouseMove(form, 300, 250);  // away from the button
+  ASSERT_TRUE(button->Focused());
+  EXPECT_EQ(picture(button), plain[0]);
+  // From the keys on, the control with the focus shows it.
+  other->SetFocus();
+  for (std::size_t i = 0; i < std::size(controls); ++i) {
+    Driver.PressKey(VK_TAB);
+    ASSERT_TRUE(controls[i]->Focused()) << i;
+    EXPECT_NE(picture(controls[i]), plain[i]) << controls[i]->ClassName();
+  }
+}
+
 TEST_F(StdCtrls, APageControlAsksBeforeTurningAPage) {
   TForm* form = MakeForm();
   auto* pages = Add<TPageControl>(form, 10, 10, 300, 200);
