@@ -1337,6 +1337,14 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
     case WM_SYSKEYDOWN:
       if (m.WParam == VK_F4 && (m.LParam & (1 << 29)))
         SendMessage(GetRootWindow(handle), WM_SYSCOMMAND, SC_CLOSE);
+      // Shift+F10 asks the focused window for its context menu, as the context-menu key does.
+      if (m.WParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0 &&
+          !(m.LParam & (1 << 29)))
+        SendMessage(handle, WM_CONTEXTMENU, static_cast<WPARAM>(handle), MakeLParam(-1, -1));
+      break;
+    case WM_KEYUP:
+      if (m.WParam == VK_APPS)
+        SendMessage(handle, WM_CONTEXTMENU, static_cast<WPARAM>(handle), MakeLParam(-1, -1));
       break;
     case WM_ACTIVATE:
       if (LoWord(m.WParam) != WA_INACTIVE && !(HiWord(m.WParam))) {
