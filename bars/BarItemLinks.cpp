@@ -782,25 +782,24 @@ TBarItemLink* TBarItemLinks::FindAccelerator(int key, unsigned shift, const TBar
   auto matches = [&](const TBarItemLink* link) {
     return link->Item() && link->Item()->CaptionUsable(link) && link->MatchesAccelerator(key, shift);
   };
+  // The walk starts after Start and comes round to Start itself last: the letter of the selected
+  // link finds that link when no other has the letter.
   if (IsToolbarWindow(FBarControl)) {
     const TBarItemLink* link = start;
     const int n = FittingShownCount();
-    for (int step = 0; step <= n; ++step) {
+    for (int step = 0; step < n; ++step) {
       link = NextSelectable(link);
-      if (!link) return nullptr;
+      if (!link || link == start) break;
       if (matches(link)) return const_cast<TBarItemLink*>(link);
-      if (link == start) return nullptr;
     }
-    return nullptr;
+    return start && CanSelect(start) && matches(start) ? const_cast<TBarItemLink*>(start) : nullptr;
   }
   const int n = VisibleItemCount();
   if (n == 0) return nullptr;
   const int startIndex = start ? PositionIn(FVisibleList, start) : -1;
-  int i = startIndex;
-  for (int step = 0; step < n; ++step) {
-    i = (i + 1) % n;
-    if (startIndex >= 0 && i == startIndex && step > 0) break;
-    if (matches(FVisibleList[static_cast<std::size_t>(i)])) return FVisibleList[static_cast<std::size_t>(i)];
+  for (int step = 1; step <= n; ++step) {
+    TBarItemLink* link = FVisibleList[static_cast<std::size_t>((startIndex + step) % n)];
+    if (matches(link)) return link;
   }
   return nullptr;
 }

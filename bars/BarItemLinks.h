@@ -210,6 +210,8 @@ class TBarItemLinks : public TPersistent {
   // Step from the link with wrap-around; nullptr when nothing else can be selected.
   TBarItemLink* NextSelectable(const TBarItemLink* link) const;
   TBarItemLink* PrevSelectable(const TBarItemLink* link) const;
+  // The next link after start (the first when start is none) whose caption's "&" letter is the key,
+  // round the list and ending with start itself; nullptr when none has it.
   TBarItemLink* FindAccelerator(int key, unsigned shift, const TBarItemLink* start) const;
   TCustomBarControl* CreateBarControl();
   bool ContainsItemDeep(const TBarItem* item) const;

@@ -233,6 +233,8 @@ bool TBarPopupMenuLink::DoPopup(HWND window, TPoint screenPoint) {
   TPoint controlPoint = point;
   if (window && control->HandleAllocated() && window != control->Handle())
     MapWindowPoints(window, control->Handle(), &controlPoint, 1);
+  // From the keys: where the control puts its context menu (its focused item, else its corner).
+  if (!byMouse) controlPoint = control->ContextPopupPoint();
   bool handled = false;
   if (control->OnContextPopup) control->OnContextPopup(control, controlPoint, handled);
   if (handled) return true;

@@ -59,6 +59,9 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
     FormMouseUp(sender, button, shift, x, y);
   };
   OnDblClick = [this](TObject* sender) { FormDblClick(sender); };
+  OnContextPopup = [this](TObject* sender, TPoint mousePos, bool& handled) {
+    FormContextPopup(sender, mousePos, handled);
+  };
   OnDeactivate = [this](TObject* sender) { FormDeactivate(sender); };
 }
 
@@ -228,6 +231,14 @@ void TMDIChild::FormMouseDown(TObject* sender, TMouseButton button, TShiftState 
   } else {
     services.PopupDocumentMenu(screen);
   }
+}
+
+void TMDIChild::FormContextPopup(TObject* /*sender*/, TPoint mousePos, bool& handled) {
+  handled = true;
+  // The right button's press opened a menu already; the keys ask for the document's menu.
+  if (mousePos.X != -1 || mousePos.Y != -1 || !FManager) return;
+  EraseRubberBands();
+  ChildServices().PopupDocumentMenu(ClientToScreen(ContextPopupPoint()));
 }
 
 void TMDIChild::FormMouseUp(TObject* /*sender*/, TMouseButton button, TShiftState /*shift*/, int /*x*/,

@@ -48,6 +48,8 @@ class TMDIChild : public TForm, public TDocumentWindow {
   void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void FormDblClick(TObject* sender);
+  // Shift+F10 or the context-menu key: the document pop-up menu at the window's corner.
+  void FormContextPopup(TObject* sender, TPoint mousePos, bool& handled);
   void FormDeactivate(TObject* sender);
   // Before the label pop-up menu opens: its transparency item shows the label's flag.
   void AnnotationPopupMenuPopup(TObject* sender);

@@ -707,7 +707,9 @@ void TControl::Dispatch(TMessage& message) {
       return;
     }
     case WM_CONTEXTMENU: {
+      // The message carries a screen point, or (-1, -1) when the keys asked.
       TPoint pos = LParamToPoint(message.LParam);
+      if (pos.X != -1 || pos.Y != -1) pos = ScreenToClient(pos);
       if (DoContextPopup(pos)) {
         message.Result = 1;
         return;

@@ -245,6 +245,9 @@ class TControl : public TComponent {
   virtual TPoint ClientOrigin() const;
   TPoint ClientToScreen(TPoint point) const;
   TPoint ScreenToClient(TPoint point) const;
+  // The client point where a context menu asked for by the keys (Shift+F10, the context-menu key)
+  // opens: the top-left corner; a control with a focused item answers that item's place.
+  virtual TPoint ContextPopupPoint() const { return TPoint{0, 0}; }
   // Client coordinates of the parent's client area to this control's and back.
   TPoint ParentToClient(TPoint point) const;
   TPoint ClientToParent(TPoint point) const;
@@ -379,6 +382,8 @@ class TControl : public TComponent {
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnResize;
+  // The context menu is asked for at a client point: the mouse's, or (-1, -1) when the keys asked
+  // (ContextPopupPoint tells where to show it then).
   TContextPopupEvent OnContextPopup;
 
   // Runs the click: the action's execution when there is one and OnClick is its own, else OnClick.

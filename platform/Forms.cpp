@@ -975,6 +975,24 @@ void TCustomForm::CMDialogKey(TMessage& message) {
     return;
   }
   Broadcast(message);
+  if (message.Result == 0 && (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) &&
+      GetKeyState(VK_MENU) >= 0)
+    ArrowToNeighbour(key == VK_RIGHT || key == VK_DOWN, message);
+}
+
+void TCustomForm::ArrowToNeighbour(bool forward, TMessage& message) {
+  // An arrow on a button, check box or radio button moves the focus to the next control of its parent,
+  // round (a radio button's group); a radio button reached so is chosen.
+  TWinControl* current = FActiveControl ? FActiveControl : FFocusedControl;
+  if (!current || current == this || !current->Parent() || !(current->Perform(WM_GETDLGCODE) & DLGC_BUTTON))
+    return;
+  message.Result = 1;
+  TWinControl* next = current->Parent()->FindNextControl(current, forward, false, true);
+  if (!next || next == current) return;
+  TGuardedPtr<TWinControl> reached(next);
+  next->SetFocus();
+  if (reached && reached->Focused() && (reached->Perform(WM_GETDLGCODE) & DLGC_RADIOBUTTON))
+    reached->Perform(BM_CLICK);
 }
 
 void TCustomForm::UpdateMDICaption() {

@@ -212,6 +212,7 @@ class TCustomForm : public TCustomControl {
   void WMActivate(TMessage& message);
   void WMMDIActivate(TMessage& message);
   void CMDialogKey(TMessage& message);
+  void ArrowToNeighbour(bool forward, TMessage& message);
   void CMDialogChar(TMessage& message);
   void PlaceAtFirstShow();
   void SetActive(bool active);

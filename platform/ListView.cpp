@@ -284,6 +284,12 @@ TRect TListView::RowRect(int index) const {
   return TRect{0, top, ListWidth(), top + RowHeight()};
 }
 
+TPoint TListView::ContextPopupPoint() const {
+  const TRect row = FSelected ? RowRect(FSelected->Index()) : TRect{};
+  if (row.Width() <= 0) return TCustomControl::ContextPopupPoint();
+  return TPoint{std::min(CaptionLeft(), row.Right - 1), std::min(row.Bottom, ClientHeight())};
+}
+
 TListItem* TListView::GetItemAt(int x, int y) const {
   if (x < 0 || x >= ListWidth() || y < 0) return nullptr;
   const int index = FTopIndex + y / RowHeight();

@@ -121,6 +121,9 @@ class TListView : public TCustomControl {
   // Scrolls so that the item's row is shown whole.
   void MakeVisible(const TListItem* item);
 
+  // Below the selected item's caption when its row is shown; else the top-left corner.
+  TPoint ContextPopupPoint() const override;
+
   // The item whose row holds the client point, or null.
   TListItem* GetItemAt(int x, int y) const;
   THitTests GetHitTestInfoAt(int x, int y) const;

@@ -128,6 +128,7 @@ enum : UINT {
   WM_NCMBUTTONDOWN = 0x00A7,
   WM_NCMBUTTONUP = 0x00A8,
   WM_NCMBUTTONDBLCLK = 0x00A9,
+  BM_CLICK = 0x00F5,  // a button is pressed as by the user (a radio button is chosen)
   WM_KEYFIRST = 0x0100,
   WM_KEYDOWN = 0x0100,
   WM_KEYUP = 0x0101,

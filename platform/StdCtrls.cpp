@@ -1113,6 +1113,13 @@ void TRadioButton::Dispatch(TMessage& message) {
     case WM_GETDLGCODE:
       message.Result = DLGC_BUTTON | DLGC_RADIOBUTTON;
       return;
+    case BM_CLICK:
+      if (Enabled()) {
+        const bool was = FChecked;
+        SetChecked(true);
+        if (was) Click();
+      }
+      return;
     case CM_DIALOGCHAR:
       if (IsAccel(static_cast<char32_t>(message.WParam), Caption()) && Showing() && Enabled()) {
         SetFocus();

@@ -505,6 +505,25 @@ void ChangeFocus(HWND handle, bool toToolkit) {
   s.SyncingFocus = false;
 }
 
+void ShowKeyboardCues(HWND root) {
+  TWindowRecord* r = Record(root);
+  if (!r || r->KeyboardCues) return;
+  r->KeyboardCues = true;
+  TWindowRecord* focus = Record(State().Focus);
+  if (focus && GetRootWindow(focus->Handle) == root)
+    ApplyKeyboardCues(focus->Native ? focus->Native.data() : focus->Host.data());
+}
+
+void ApplyKeyboardCues(QWidget* focused) {
+  TWindowRecord* r = focused ? RecordOfObject(focused) : nullptr;
+  TWindowRecord* root = r ? Record(GetRootWindow(r->Handle)) : nullptr;
+  if (!root || !root->KeyboardCues) return;
+  QWidget* window = focused->window();
+  if (window->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+  window->setAttribute(Qt::WA_KeyboardFocusChange, true);
+  focused->update();
+}
+
 void MouseLeftAll() {
   TLayerState& s = State();
   if (TControl* control = s.MouseControl.Get()) {
@@ -1207,6 +1226,8 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
     if (!(r = Record(handle))) return;
     TakeToolkitFocusOut(r->Frame ? r->Frame.data() : r->Host.data());
   }
+  // A window shown by a key shows the keyboard focus at once; one shown by a click once keys are used.
+  if (show && !r->Visible && r->Kind == TWindowKind::Form) r->KeyboardCues = s.LastInputKeys;
   r->Visible = show;
   if (r->Frame) {
     r->Host->setVisible(show);

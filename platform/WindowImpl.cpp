@@ -1370,6 +1370,14 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
     case WM_SYSKEYDOWN:
       if (m.WParam == VK_F4 && (m.LParam & (1 << 29)))
         SendMessage(GetRootWindow(handle), WM_SYSCOMMAND, SC_CLOSE);
+      // Shift+F10 asks the focused window for its context menu, as the context-menu key does.
+      if (m.WParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0 &&
+          !(m.LParam & (1 << 29)))
+        SendMessage(handle, WM_CONTEXTMENU, static_cast<WPARAM>(handle), MakeLParam(-1, -1));
+      break;
+    case WM_KEYUP:
+      if (m.WParam == VK_APPS)
+        SendMessage(handle, WM_CONTEXTMENU, static_cast<WPARAM>(handle), MakeLParam(-1, -1));
       break;
     case WM_ACTIVATE:
       if (LoWord(m.WParam) != WA_INACTIVE && !(HiWord(m.WParam))) {
@@ -1656,6 +1664,7 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
       s.LastPressTimestamp == event->timestamp())
     return true;
   if (press) {
+    s.LastInputKeys = false;
     s.HaveLastPress = true;
     s.LastPressTimestamp = event->timestamp();
   } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -1793,6 +1802,13 @@ bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
   }
   const bool release = event->type() == QEvent::KeyRelease;
   if (vk == 0 || vk > 255) return false;
+  if (!release) {
+    s.LastInputKeys = true;
+    // The keys that move the focus or reach the menus make the window show its keyboard cues.
+    const auto key = static_cast<unsigned>(vk);
+    if (key == VK_TAB || key == VK_MENU || (key >= VK_LEFT && key <= VK_DOWN))
+      ShowKeyboardCues(GetRootWindow(r->Handle));
+  }
   const bool alt = (s.Keys[VK_MENU] & 0x80) != 0 || (vk == VK_MENU && release);
   const bool ctrl = (s.Keys[VK_CONTROL] & 0x80) != 0;
   const bool sys = (alt && !ctrl) || (vk == VK_F10 && !ctrl);
@@ -1820,6 +1836,8 @@ bool TLayerFilter::Key(QObject* object, QKeyEvent* event) {
 
 void TLayerFilter::Focus(QObject* object, QFocusEvent* event) {
   TLayerState& s = State();
+  if (event->type() == QEvent::FocusIn && object->isWidgetType())
+    ApplyKeyboardCues(static_cast<QWidget*>(object));
   if (s.SyncingFocus) return;
   TWindowRecord* r = RecordOfObject(object);
   if (!r) return;

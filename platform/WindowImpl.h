@@ -93,6 +93,9 @@ struct TWindowRecord {
   TRect Bounds;
   bool Applying = false;  // the layer is moving the widgets itself
   bool NcActive = false;  // the caption is drawn active
+  // A top-level window shows where the keyboard focus is (the focus frame of buttons and boxes): set
+  // when it was shown after keyboard input, or once the navigation keys were used in it.
+  bool KeyboardCues = false;
   // Mouse tracking requests (TrackMouseEvent).
   bool TrackLeave = false;
   bool TrackNcLeave = false;
@@ -328,6 +331,8 @@ struct TLayerState {
   int ToolkitDelivery = 0;
   const QEvent* Replaying = nullptr;  // set while the layer replays an input event to the toolkit
   bool SyncingFocus = false;
+  // The last input was a key, not a mouse button: a window shown now shows its keyboard cues.
+  bool LastInputKeys = false;
   bool WakePending = false;
   // The keyboard and mouse buttons now, as input arrives (GetAsyncKeyState), and as they were when
   // the input last taken from the queue came (GetKeyState): a shortcut typed faster than the program
@@ -442,6 +447,11 @@ void ReplayNative(TWindowRecord* record, TMessage& message);
 void UpdateModifierKeys(bool shift, bool control, bool alt);
 // Moves the focus (WM_KILLFOCUS, WM_SETFOCUS); with toToolkit the toolkit's focus follows.
 void ChangeFocus(HWND handle, bool toToolkit);
+// The top-level window (and the windows inside it) shows the keyboard focus from now on.
+void ShowKeyboardCues(HWND root);
+// The toolkit draws the focus frame of its control with the focus when the control's top-level window
+// shows the keyboard cues (the toolkit forgets that whenever its focus moves).
+void ApplyKeyboardCues(QWidget* focused);
 // Puts an MDI child into the state its record says (maximised without a frame of its own, minimised,
 // or normal at its normal bounds).
 void ApplyMDIState(TWindowRecord* record);

@@ -76,6 +76,9 @@ TGraphListForm::TGraphListForm(TComponent* owner) : TForm(owner) {
   GraphListView->OnSelectItem = [this](TObject* sender, TListItem* item, bool selected) {
     GraphListViewSelectItem(sender, item, selected);
   };
+  GraphListView->OnContextPopup = [this](TObject* sender, TPoint mousePos, bool& handled) {
+    GraphListViewContextPopup(sender, mousePos, handled);
+  };
 
   // The pop-up menus show the main window's commands.
   if (MainForm && MainForm->BarManager) {
@@ -165,7 +168,31 @@ void TGraphListForm::GraphListViewKeyDown(TObject* /*sender*/, std::uint16_t& ke
   } else if (key == VK_DELETE && any) {
     key = 0;
     MainForm->DeleteGraphAction->Execute();
+  } else if (key == VK_SPACE) {
+    // Space ticks or unticks the focused entry's box, as a click on the box does.
+    key = 0;
+    if (TListItem* item = GraphListView->ItemFocused()) ToggleItem(item);
   }
+}
+
+void TGraphListForm::ToggleItem(TListItem* item) {
+  SelectItem(item);
+  MainForm->GraphVisibleActionExecute(this);
+}
+
+void TGraphListForm::PopupMenuAt(TPoint client, bool onItem) {
+  const TPoint screen = GraphListView->ClientToScreen(client);
+  Application->SetHint("");
+  if (TBarPopupMenu* menu = onItem ? GraphItemPopupMenu : GraphListPopupMenu)
+    menu->PopupAtPos(screen.X, screen.Y);
+  Application->SetHint("");
+}
+
+void TGraphListForm::GraphListViewContextPopup(TObject* /*sender*/, TPoint mousePos, bool& handled) {
+  handled = true;
+  // The right button's press opened the menu already; the keys ask for it at the selected entry.
+  if (mousePos.X != -1 || mousePos.Y != -1 || !MainForm) return;
+  PopupMenuAt(GraphListView->ContextPopupPoint(), GraphListView->Selected() != nullptr);
 }
 
 void TGraphListForm::GraphListViewDragOver(TObject* /*sender*/, TObject* source, int /*x*/, int /*y*/,
@@ -214,11 +241,10 @@ void TGraphListForm::MoveGraph(int from, int to) {
 void TGraphListForm::GraphListViewMouseDown(TObject* /*sender*/, TMouseButton button, TShiftState /*shift*/,
                                             int x, int y) {
   if (!MainForm) return;
-  if (button == mbLeft && (GraphListView->GetHitTestInfoAt(x, y) & htOnStateIcon)) {
-    if (TListItem* item = GraphListView->GetItemAt(x, y)) {
-      SelectItem(item);
-      MainForm->GraphVisibleActionExecute(this);
-    }
+  if (button == mbRight) {
+    PopupMenuAt(TPoint{x, y}, GraphListView->GetItemAt(x, y) != nullptr);
+  } else if (button == mbLeft && (GraphListView->GetHitTestInfoAt(x, y) & htOnStateIcon)) {
+    if (TListItem* item = GraphListView->GetItemAt(x, y)) ToggleItem(item);
   }
 }
 

@@ -39,6 +39,7 @@ class TGraphListForm : public TForm {
   void GraphListViewMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void GraphListViewDblClick(TObject* sender);
   void GraphListViewSelectItem(TObject* sender, TListItem* item, bool selected);
+  void GraphListViewContextPopup(TObject* sender, TPoint mousePos, bool& handled);
   void FormGetSiteInfo(TObject* sender, TControl* dockClient, TRect& influenceRect, TPoint mousePos,
                        bool& canDock);
   void FormEndDock(TObject* sender);
@@ -48,6 +49,11 @@ class TGraphListForm : public TForm {
   void MoveGraph(int from, int to);
 
  private:
+  // Selects the item and draws or hides its graph.
+  void ToggleItem(TListItem* item);
+  // Opens the entry's menu (onItem) or the list's at the list view's client point.
+  void PopupMenuAt(TPoint client, bool onItem);
+
   TMouseButton FLastButton = mbLeft;
   TPoint FLastPoint;
 };

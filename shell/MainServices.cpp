@@ -3,6 +3,7 @@
 
 #include "bars/BarItem.h"
 #include "bars/BarManager.h"
+#include "bars/BarPopupMenu.h"
 #include "document/Childwin.h"
 #include "document/GraphManager.h"
 #include "document/Utilities.h"
@@ -182,6 +183,14 @@ void TMainWindowServices::SetActionChecked(TChildAction action, bool checked) {
       FForm.AnnTransparentAction->SetChecked(checked);
       break;
   }
+}
+
+void TMainWindowServices::PopupAnnotationMenu(TPoint screen) {
+  if (FForm.AnnotationPopupMenu) FForm.AnnotationPopupMenu->PopupAtPos(screen.X, screen.Y);
+}
+
+void TMainWindowServices::PopupDocumentMenu(TPoint screen) {
+  if (FForm.MDIChildPopupMenu) FForm.MDIChildPopupMenu->PopupAtPos(screen.X, screen.Y);
 }
 
 bool TMainWindowServices::EditAnnotation(const std::string& caption, TAnnotationRecord& record) {

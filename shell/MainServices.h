@@ -56,6 +56,8 @@ class TMainWindowServices : public TShellServices,
   void ZoomToRect(int x1, int y1, int x2, int y2) override;
   void AddWindowListItem(const std::string& caption, TMDIChild* child) override;
   void DeleteWindowListItem(TMDIChild* child) override;
+  void PopupAnnotationMenu(TPoint screen) override;
+  void PopupDocumentMenu(TPoint screen) override;
   bool EditAnnotation(const std::string& caption, TAnnotationRecord& record) override;
 
   // ---- The tools ----

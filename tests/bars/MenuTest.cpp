@@ -393,6 +393,58 @@ TEST_F(MenuFixture, AltAloneOpensTheMenuBarAltWithALetterOpensItsMenuOnly) {
   EXPECT_FALSE(MenuBar()->MenuMode());
 }
 
+TEST_F(MenuFixture, ALetterRunsItsEntryWhetherOrNotTheEntryIsHighlighted) {
+  // Alt+letter opens a menu with its first entry highlighted; the next letter is typed there.
+  struct Case {
+    char menu;
+    char letter;
+    std::vector<std::string> ran;
+    const char* opened;  // the sub-item whose menu the letter opened, or null
+    int selected;        // the row then highlighted in the menu the letter was typed in, or -1 (closed)
+  } cases[] = {
+      {'F', 'N', {"New"}, nullptr, -1},  // the highlighted first entry
+      {'F', 'O', {"Open"}, nullptr, -1},
+      {'F', 'E', {"Exit"}, nullptr, -1},
+      {'V', 'Z', {}, "ZoomMenu", 0},  // a highlighted sub-item opens its menu
+      {'V', 'R', {"Refresh"}, nullptr, -1},
+      {'E', 'C', {}, nullptr, 1},  // two entries on C: the letter moves on to the other and runs nothing
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string("Alt+") + c.menu + ", " + c.letter;
+    Ran.clear();
+    Driver->PressKey(c.menu, TShiftState{ssAlt});
+    Driver->ProcessMessages();
+    TCustomBarControl* menu = GetActiveBarControl();
+    ASSERT_NE(dynamic_cast<TBarSubMenuControl*>(menu), nullptr) << what;
+    ASSERT_NE(menu->SelectedControl(), nullptr) << what;
+    TBarItemLinks& links = *menu->ItemLinks();
+    Driver->PressKey(c.letter);
+    Driver->ProcessMessages();
+    EXPECT_EQ(Ran, c.ran) << what;
+    if (c.opened) {
+      auto* sub = dynamic_cast<TBarSubItem*>(Form->FindComponent(c.opened));
+      ASSERT_NE(sub, nullptr) << what;
+      EXPECT_NE(MenuOf(sub), nullptr) << what;
+    }
+    if (c.selected < 0) {
+      EXPECT_EQ(GetActiveBarControl(), nullptr) << what;
+      EXPECT_FALSE(MenuBar()->MenuMode()) << what;
+    } else {
+      ASSERT_TRUE(IsLiveBarControl(menu)) << what;
+      EXPECT_EQ(menu->SelectedControl(), ControlOf(links, c.selected)) << what;
+    }
+    if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+    Driver->ProcessMessages();
+  }
+  // In the menu bar: Alt alone highlights File; its letter opens it.
+  Driver->PressKey(VK_MENU);
+  Driver->ProcessMessages();
+  ASSERT_EQ(MenuBar()->SelectedControl(), ControlOf(MainMenu->ItemLinks(), 0));
+  Driver->PressKey('F');
+  Driver->ProcessMessages();
+  EXPECT_NE(MenuOf(File), nullptr);
+}
+
 TEST_F(MenuFixture, F1OnASelectedItemAsksForItsHelpContextAfterTheMenusClose) {
   std::vector<std::string> asked;
   Application->OnHelp = [&](std::uint16_t command, std::intptr_t data, bool& callHelp) {

@@ -363,7 +363,7 @@ TEST_F(DocumentWindow, ANewLabelIsPlacedWhereTheUserClickedInTheLabelMode) {
   EXPECT_EQ(Main.DialogCaptions.size(), 2u);
 }
 
-TEST_F(DocumentWindow, TheRightButtonOpensTheLabelMenuOnALabelAndTheDocumentMenuElsewhere) {
+TEST_F(DocumentWindow, TheRightButtonOpensTheLabelOrTheDocumentMenuTheKeysTheDocumentMenu) {
   const TRect plot = Plot();
   TAnnotation* label = AddLabel(plot.Left + 100, plot.Top + 80);
   label->Record().Transparent = 1;
@@ -375,6 +375,13 @@ TEST_F(DocumentWindow, TheRightButtonOpensTheLabelMenuOnALabelAndTheDocumentMenu
   EXPECT_EQ(Main.LabelMenus,
             (std::vector<TPoint>{Child->ClientToScreen(TPoint{plot.Left + 103, plot.Top + 83})}));
   EXPECT_TRUE(Main.Checked[static_cast<int>(TChildAction::AnnTransparent)]);
+  // Shift+F10 and the context-menu key open the document menu at the window's corner.
+  Main.DocumentMenus.clear();
+  Driver.PressKey(VK_F10, TShiftState{ssShift});
+  Driver.PressKey(VK_APPS);
+  const TPoint corner = Child->ClientToScreen(TPoint{0, 0});
+  EXPECT_EQ(Main.DocumentMenus, (std::vector<TPoint>{corner, corner}));
+  EXPECT_EQ(Main.LabelMenus.size(), 1u);
 }
 
 struct TMenuCase {

@@ -444,6 +444,100 @@ TEST_F(StdCtrls, CheckBoxesAndRadioButtonsToggleAsTheyAreClicked) {
   EXPECT_FALSE(radioGroup->Buttons(1)->Checked());
 }
 
+TEST_F(StdCtrls, AnArrowInARadioGroupChoosesTheButtonItMovesTo) {
+  TForm* form = MakeForm();
+  auto* edit = Add<TEdit>(form, 10, 10, 100, 21);
+  auto* group = Add<TGroupBox>(form, 10, 40, 200, 100);
+  TRadioButton* radios[3];
+  int clicks[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    radios[i] = Add<TRadioButton>(group, 10, 20 + 20 * i, 100, 17);
+    radios[i]->OnClick = [&clicks, i](TObject*) { ++clicks[i]; };
+  }
+  auto* button = Add<TButton>(form, 10, 150, 75, 25);
+  radios[0]->SetChecked(true);
+  clicks[0] = 0;
+  edit->SetFocus();
+  Driver.PressKey(VK_TAB);
+  ASSERT_TRUE(radios[0]->Focused());
+  // Round the group, never out of it.
+  const struct {
+    std::uint16_t key;
+    int chosen;
+  } steps[] = {{VK_DOWN, 1}, {VK_RIGHT, 2}, {VK_DOWN, 0}, {VK_UP, 2}, {VK_LEFT, 1}};
+  int expectedClicks[3] = {};
+  for (const auto& step : steps) {
+    Driver.PressKey(step.key);
+    ++expectedClicks[step.chosen];
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(radios[i]->Focused(), i == step.chosen) << step.key << " " << i;
+      EXPECT_EQ(radios[i]->Checked(), i == step.chosen) << step.key << " " << i;
+      EXPECT_EQ(clicks[i], expectedClicks[i]) << step.key << " " << i;
+    }
+  }
+  EXPECT_FALSE(button->Focused());
+
+  // A radio group's item follows its buttons.
+  auto* radioGroup = Add<TRadioGroup>(form, 220, 40, 150, 100);
+  radioGroup->Items().SetText("a\r\nb\r\nc");
+  radioGroup->SetItemIndex(2);
+  int groupClicks = 0;
+  radioGroup->OnClick = [&](TObject*) { ++groupClicks; };
+  radioGroup->Buttons(2)->SetFocus();
+  Driver.PressKey(VK_DOWN);
+  EXPECT_EQ(radioGroup->ItemIndex(), 0);
+  EXPECT_TRUE(radioGroup->Buttons(0)->Focused());
+  EXPECT_EQ(groupClicks, 1);
+  // The group's keys are its own: the loose buttons keep their choice.
+  EXPECT_TRUE(radios[1]->Checked());
+}
+
+TEST_F(StdCtrls, AControlReachedByTheKeysShowsItsFocusFrame) {
+  // Only the mouse used so far: a window shown now shows no focus frames.
+  TForm* first = MakeForm();
+  Driver.Click(first, 5, 5);
+  first->Hide();
+  TForm* form = MakeForm();
+  auto* button = Add<TButton>(form, 10, 10, 90, 25);
+  auto* box = Add<TCheckBox>(form, 10, 50, 120, 20);
+  box->SetCaption("Box");
+  auto* combo = Add<TComboBox>(form, 10, 80, 120, 24);
+  combo->SetStyle(csDropDownList);
+  combo->Items().SetText("one\r\ntwo");
+  combo->SetItemIndex(0);
+  auto* radio = Add<TRadioButton>(form, 10, 120, 120, 20);
+  radio->SetCaption("Radio");
+  radio->SetChecked(true);
+  auto* other = Add<TButton>(form, 200, 10, 90, 25);
+  TWinControl* controls[] = {button, box, combo, radio};
+  Driver.ProcessMessages();
+  // The controls without the focus.
+  std::vector<std::vector<TColor>> plain;
+  auto picture = [this](TWinControl* control) {
+    TBitmap bitmap;
+    Driver.WindowPicture(control, bitmap);
+    std::vector<TColor> pixels;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x) pixels.push_back(bitmap.Canvas().Pixels(x, y));
+    return pixels;
+  };
+  other->SetFocus();
+  for (TWinControl* control : controls) plain.push_back(picture(control));
+  ASSERT_FALSE(plain[0].empty());
+  // A click focuses the button without a frame.
+  Driver.Click(button);
+  Driver.MouseMove(form, 300, 250);  // away from the button
+  ASSERT_TRUE(button->Focused());
+  EXPECT_EQ(picture(button), plain[0]);
+  // From the keys on, the control with the focus shows it.
+  other->SetFocus();
+  for (std::size_t i = 0; i < std::size(controls); ++i) {
+    Driver.PressKey(VK_TAB);
+    ASSERT_TRUE(controls[i]->Focused()) << i;
+    EXPECT_NE(picture(controls[i]), plain[i]) << controls[i]->ClassName();
+  }
+}
+
 TEST_F(StdCtrls, APageControlAsksBeforeTurningAPage) {
   TForm* form = MakeForm();
   auto* pages = Add<TPageControl>(form, 10, 10, 300, 200);

@@ -1,5 +1,6 @@
 // The graph commands of the main window: Add Graph with its limit, properties, delete, duplicate,
-// the style items of the Graph toolbar, and the two graph lists kept in step, reordered by a drag.
+// the style items of the Graph toolbar, and the two graph lists kept in step, reordered by a drag,
+// ticked and unticked, and their context menus by the mouse and by the keys.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "bars/BarImageCombo.h"
 #include "bars/BarItem.h"
+#include "bars/BarPopupMenu.h"
+#include "bars/BarSubMenuControl.h"
 #include "document/LineBox.h"
 #include "document/Options.h"
 #include "document/UndoMan.h"
@@ -450,6 +453,94 @@ TEST_F(Graphs, DraggingInTheGraphListReordersBothListsWithOneStep) {
   Driver.DoubleClick(view, 120, rowMiddle(1));
   EXPECT_EQ(DialogCaptions, std::vector<std::string>{"Graph Properties"});
   EXPECT_EQ(Form->CurrentGraphIndex(), 1);
+}
+
+TEST_F(Graphs, SpaceInTheGraphListTicksTheFocusedEntrysBoxAsAClickDoes) {
+  AddThree();
+  TListView* view = GraphListForm->GraphListView;
+  GraphListForm->Show();
+  GraphListForm->SetBounds(0, 0, 300, 200);
+  Driver.ProcessMessages();
+  auto drawn = [this] {
+    std::vector<bool> flags;
+    for (int i = 0; i < Document().GraphCount(); ++i)
+      flags.push_back(Document().GetGraph(i)->Record().Visible != 0);
+    return flags;
+  };
+  auto ticks = [view] {
+    std::vector<bool> flags;
+    for (int i = 0; i < view->Items().Count(); ++i) flags.push_back(view->Items()[i]->StateIndex() == 1);
+    return flags;
+  };
+  ASSERT_EQ(drawn(), (std::vector<bool>{true, true, true}));
+  // The first entry's caption clicked, then Down: the second entry has the focus.
+  Driver.Click(view, 120, view->RowHeight() / 2);
+  ASSERT_TRUE(view->Focused());
+  Driver.PressKey(VK_DOWN);
+  Driver.PressKey(VK_SPACE);
+  Driver.ProcessMessages();
+  EXPECT_EQ(drawn(), (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(ticks(), drawn());
+  EXPECT_EQ(Form->CurrentGraphIndex(), 1);
+  EXPECT_TRUE(Document().Modified());
+  Driver.PressKey(VK_SPACE);
+  Driver.ProcessMessages();
+  EXPECT_EQ(drawn(), (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(ticks(), drawn());
+}
+
+TEST_F(Graphs, TheGraphListsMenusOpenByTheRightButtonShiftF10AndTheMenuKey) {
+  AddThree();
+  TListView* view = GraphListForm->GraphListView;
+  GraphListForm->Show();
+  GraphListForm->SetBounds(0, 0, 300, 200);
+  Driver.ProcessMessages();
+  TBarPopupMenu* itemMenu = GraphListForm->GraphItemPopupMenu;
+  TBarPopupMenu* listMenu = GraphListForm->GraphListPopupMenu;
+  // The menus return at once, so that the test sees them open.
+  itemMenu->SetNonModal(true);
+  listMenu->SetNonModal(true);
+  const int row = view->RowHeight();
+  auto closeMenus = [&] {
+    itemMenu->CloseMenu();
+    listMenu->CloseMenu();
+    Driver.ProcessMessages();
+    Driver.AdvanceTime(1000);  // no double click with the next press
+  };
+
+  // The right button: on an entry the entry's menu (the entry selected), below the entries the list's.
+  Driver.Click(view, 120, 2 * row + row / 2, mbRight);
+  ASSERT_NE(itemMenu->MenuWindow(), nullptr);
+  EXPECT_EQ(listMenu->MenuWindow(), nullptr);
+  EXPECT_EQ(Form->CurrentGraphIndex(), 2);
+  closeMenus();
+  Driver.Click(view, 120, 3 * row + row / 2, mbRight);
+  EXPECT_EQ(itemMenu->MenuWindow(), nullptr);
+  ASSERT_NE(listMenu->MenuWindow(), nullptr);
+  closeMenus();
+
+  // The keys, with the focus on the second entry: its menu, just below its row.
+  Driver.Click(view, 120, row + row / 2);
+  ASSERT_TRUE(view->Focused());
+  Driver.ProcessMessages();
+  const struct {
+    const char* what;
+    std::uint16_t key;
+    TShiftState shift;
+  } keys[] = {{"Shift+F10", VK_F10, TShiftState{ssShift}}, {"the context-menu key", VK_APPS, {}}};
+  for (const auto& k : keys) {
+    Driver.PressKey(k.key, k.shift);
+    Driver.ProcessMessages();
+    TBarSubMenuControl* menu = itemMenu->MenuWindow();
+    ASSERT_NE(menu, nullptr) << k.what;
+    EXPECT_EQ(listMenu->MenuWindow(), nullptr) << k.what;
+    const TPoint rowBottomLeft = view->ClientToScreen(TPoint{0, 2 * row});
+    EXPECT_EQ(menu->Top(), rowBottomLeft.Y) << k.what;
+    EXPECT_GT(menu->Left(), rowBottomLeft.X) << k.what;
+    EXPECT_LT(menu->Left(), rowBottomLeft.X + view->ClientWidth()) << k.what;
+    EXPECT_EQ(Form->CurrentGraphIndex(), 1) << k.what;
+    closeMenus();
+  }
 }
 
 }  // namespace

@@ -241,6 +241,47 @@ TEST_F(ViewMenu, SetupOpensTheLanguageDialog) {
   EXPECT_EQ(Form->LanguageListItem->ItemIndex(), 0);
 }
 
+TEST_F(ViewMenu, TheUnderlinedLetterRunsItsEntryAlsoTheHighlightedFirstOne) {
+  if (!Form->ActiveManager()) Form->NewFileAction->Execute();
+  Driver.ProcessMessages();
+  // The commands the letters reach are recorded instead of run.
+  std::vector<TBasicAction*> ran;
+  Form->ActionList->OnExecute = [&](TBasicAction* action, bool& handled) {
+    ran.push_back(action);
+    handled = true;
+  };
+  struct Case {
+    char menu;
+    char letter;
+    TAction* action;
+    bool first;  // the entry is the one highlighted when the menu opens
+  } cases[] = {
+      {'F', 'N', Form->NewFileAction, true},       {'F', 'O', Form->OpenFileAction, false},
+      {'E', 'C', Form->CopyAsPictureAction, true},  // Undo and Redo are disabled
+      {'V', 'G', Form->GraphListAction, true},     {'G', 'A', Form->AddGraphAction, true},
+      {'C', 'U', Form->BoxCalcAction, true},       {'C', 'F', Form->CalcAction, false},
+      {'W', 'C', Form->CascadeAction, true},       {'H', 'C', Form->HelpContentsAction, true},
+      {'H', 'A', Form->AboutAction, false},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string("Alt+") + c.menu + ", " + c.letter;
+    ran.clear();
+    Driver.PressKey(c.menu, TShiftState{ssAlt});
+    Driver.ProcessMessages();
+    TCustomBarControl* menu = GetActiveBarControl();
+    ASSERT_NE(dynamic_cast<TBarSubMenuControl*>(menu), nullptr) << what;
+    ASSERT_NE(menu->SelectedControl(), nullptr) << what;
+    EXPECT_EQ(menu->SelectedControl()->Item()->Action() == c.action, c.first) << what;
+    Driver.PressKey(c.letter);
+    Driver.ProcessMessages();
+    EXPECT_EQ(ran, std::vector<TBasicAction*>{c.action}) << what;
+    EXPECT_EQ(GetActiveBarControl(), nullptr) << what << ": the menu stayed open";
+    if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+    Driver.ProcessMessages();
+  }
+  Form->ActionList->OnExecute = nullptr;
+}
+
 TEST_F(ViewMenu, F1OnAHighlightedMenuItemOpensTheHelpOfItsDialog) {
   std::vector<std::string> topics;
   SetHelpServices({[&](const std::string& topic) { topics.push_back(topic); }, [] {}});
