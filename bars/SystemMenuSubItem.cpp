@@ -112,9 +112,9 @@ int TSystemMenuSubItemControl::GetWidth() const {
 
 void TSystemMenuSubItemControl::Draw(TCanvas& canvas, const TRect& rect, TBarDrawKind /*kind*/) {
   if (rect.IsEmpty()) return;
-  canvas.Brush().SetColor(FParent->GetBkColor());
-  canvas.Brush().SetStyle(bsSolid);
-  canvas.FillRect(rect);
+  // Selected by the keys or the mouse, or open, it stands out as the menu bar's other entries do.
+  const bool open = SubMenuControl() != nullptr && !IsFlat();
+  DrawGlyphByState(canvas, rect, false, open, IsDrawnSelected() && !open, true);
   // Windows of this program carry no icon of their own: the child is shown by the picture of a page.
   DrawChildPicture(canvas, rect);
 }

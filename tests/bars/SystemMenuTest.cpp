@@ -190,6 +190,31 @@ TEST_F(SystemMenuFixture, AChildWithoutMenusOfItsOwnPutsItsItemFirstAndAltMinusO
   plain->Free();
 }
 
+TEST_F(SystemMenuFixture, TheItemSelectedByTheKeysStandsOutAsTheOtherEntriesDo) {
+  Maximize();
+  ASSERT_NE(SystemItem(), nullptr);
+  TBarControl* bar = FrameMenu->Control();
+  const TRect item = FrameMenu->ItemLinks().Items(0)->ItemRect();
+  const TRect file = FrameMenu->ItemLinks().Items(1)->ItemRect();
+  // The top left corner of each entry: the face, or the light edge of a raised entry.
+  auto corners = [&] {
+    Driver->ProcessMessages();
+    return std::make_pair(Driver->Pixel(bar, item.Left, item.Top), Driver->Pixel(bar, file.Left, file.Top));
+  };
+  const auto [faceItem, faceFile] = corners();
+  // F10 selects the first entry, the window menu's item; Right the next one.
+  Driver->PressKey(VK_F10);
+  const auto [itemSelected, fileThen] = corners();
+  EXPECT_NE(itemSelected, faceItem);
+  EXPECT_EQ(fileThen, faceFile);
+  Driver->PressKey(VK_RIGHT);
+  const auto [itemThen, fileSelected] = corners();
+  EXPECT_EQ(itemThen, faceItem);
+  EXPECT_NE(fileSelected, faceFile);
+  EXPECT_EQ(itemSelected, fileSelected);
+  Driver->PressKey(VK_ESCAPE);
+}
+
 TEST_F(SystemMenuFixture, OpeningTheItemShowsTheWindowMenuAndAnEntrySendsItsCommand) {
   Maximize();
   ASSERT_NE(SystemItem(), nullptr);
