@@ -1,20 +1,34 @@
 #!/usr/bin/env bash
-# The program by keys alone. Every dialog and message box opened by its key from the Graph List and
-# closed by its key gives the focus back to the list: Return then opens the selected graph's
-# properties. The Calculator's entry keeps the focus the same way across a dialog. Argument: the
-# program.
+# The program by keys alone, in two parts (E2E_WALK_PART; unset, both run one after the other):
+# - dialogs: every dialog and message box opened by its key from the Graph List and closed by its key
+#   gives the focus back to the list (Return then opens the selected graph's properties); after the
+#   file dialog Alt alone still selects the menu bar; the Calculator's entry keeps the focus across a
+#   dialog the same way.
+# - menus: the underlined letter of every entry of every menu, and every shortcut the menus show,
+#   does what the entry says; the last, File > Exit, ends the program.
+# A stand-in for the desktop's opener (xdg-open) first on PATH records the help page Help > Contents
+# opens. Argument: the program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
-cp "$CURVELLA_DOCUMENTS/ThreeGraphs.cvg" "$E2E_TMP/Three.cvg"
-curvella_start_laid_out "$E2E_TMP/Three.cvg"
-curvella_wait_caption '^Curvella - \[Three\.cvg\]$'
-e2e_window_geometry "$MAIN"
-main_x=$X main_y=$Y
-e2e_log "main window at $X,$Y"
-e2e_wait_settled
+opened="$E2E_TMP/opened.txt"
+mkdir -p "$E2E_TMP/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$opened" >"$E2E_TMP/bin/xdg-open"
+chmod +x "$E2E_TMP/bin/xdg-open"
+document="$E2E_TMP/Three.cvg"
+
+# Starts the program on a copy of the three-graph document, with the stand-in opener on PATH.
+start() {
+  cp "$CURVELLA_DOCUMENTS/ThreeGraphs.cvg" "$document"
+  PATH="$E2E_TMP/bin:$PATH" curvella_start_laid_out "$document"
+  curvella_wait_caption '^Curvella - \[Three\.cvg\]$'
+  e2e_window_geometry "$MAIN"
+  main_x=$X main_y=$Y
+  e2e_log "main window at $X,$Y"
+  e2e_wait_settled
+}
 
 # Presses the keys one after the other; "menu:<key>" opens a menu and waits for it.
 press() {
@@ -40,78 +54,348 @@ open_and_close() {
   e2e_wait_settled
 }
 
-# The dialogs and boxes, each opened from the Graph List: the window's title, the key that closes
-# it, and the keys that open it.
-dialogs=(
-  "^Graph Properties$|Escape|Return"
-  "^Add Graph$|Escape|Insert"
-  "^Document Properties$|Escape|menu:alt+g d"
-  "^Options$|Escape|menu:alt+e o"
-  "^Value Table$|Escape|menu:alt+c v"
-  "^Derivative$|Escape|menu:alt+c d"
-  "^Tangent or Normal$|Escape|menu:alt+c t"
-  "^Definite Integral$|Escape|menu:alt+c i"
-  "^Page Setup$|Escape|menu:alt+f g"
-  "^Analyze Function$|Escape|menu:alt+c a"
-  "^Intersections$|Escape|menu:alt+c s"
-  "^Save As Picture$|Escape|menu:alt+f u"
-  "^Default Graph Properties$|Escape|menu:alt+g g"
-  "^Print Graphs$|Escape|ctrl+p"
-  "^Copy to Clipboard$|Escape|ctrl+c"
-  "^Error$|Return|menu:alt+f x"
-  "^Confirm$|Escape|Delete"
-  "^Open$|Escape|ctrl+o"
-)
+part_dialogs() {
+  # The dialogs and boxes, each opened from the Graph List: the window's title, the key that closes
+  # it, and the keys that open it.
+  local dialogs=(
+    "^Graph Properties$|Escape|Return"
+    "^Add Graph$|Escape|Insert"
+    "^Document Properties$|Escape|menu:alt+g d"
+    "^Options$|Escape|menu:alt+e o"
+    "^Value Table$|Escape|menu:alt+c v"
+    "^Derivative$|Escape|menu:alt+c d"
+    "^Tangent or Normal$|Escape|menu:alt+c t"
+    "^Definite Integral$|Escape|menu:alt+c i"
+    "^Page Setup$|Escape|menu:alt+f g"
+    "^Analyze Function$|Escape|menu:alt+c a"
+    "^Intersections$|Escape|menu:alt+c s"
+    "^Save As Picture$|Escape|menu:alt+f u"
+    "^Default Graph Properties$|Escape|menu:alt+g g"
+    "^Print Graphs$|Escape|ctrl+p"
+    "^Copy to Clipboard$|Escape|ctrl+c"
+    "^Error$|Return|menu:alt+f x"
+    "^Confirm$|Escape|Delete"
+    "^Open$|Escape|ctrl+o"
+  )
+  local row title close keys
+  # The first graph of the Graph List, clicked once: the list has the focus.
+  e2e_click $((main_x + 120)) $((main_y + 98))
+  e2e_wait_settled
+  for row in "${dialogs[@]}"; do
+    IFS='|' read -r title close keys <<<"$row"
+    e2e_log "$title: $keys, then $close"
+    # shellcheck disable=SC2086
+    open_and_close "$title" "$close" $keys
+    # The list has the focus again: Return opens the properties of its selected graph.
+    open_and_close "^Graph Properties$" Escape Return
+  done
 
-# The first graph of the Graph List, clicked once: the list has the focus.
-e2e_click $((main_x + 120)) $((main_y + 98))
-e2e_wait_settled
-for row in "${dialogs[@]}"; do
-  IFS='|' read -r title close keys <<<"$row"
-  e2e_log "$title: $keys, then $close"
-  # shellcheck disable=SC2086
-  open_and_close "$title" "$close" $keys
-  # The list has the focus again: Return opens the properties of its selected graph.
-  open_and_close "^Graph Properties$" Escape Return
-done
+  # Alt alone selects the menu bar (the release of the O of Ctrl+O went to the file dialog): Down then
+  # opens the File menu.
+  e2e_key alt
+  e2e_menu_key Down
+  e2e_key Escape Escape
+  e2e_wait_menus_closed
+  e2e_wait_settled
 
-# Alt alone selects the menu bar (the release of the O of Ctrl+O went to the file dialog): Down then
-# opens the File menu.
-e2e_key alt
-e2e_menu_key Down
-e2e_key Escape Escape
-e2e_wait_menus_closed
-e2e_wait_settled
-
-# The Calculator's entry: "5+" typed, a dialog opened and closed by keys, "5" and Return typed. The
-# entry shows "5+5" and, a line below, "= 10": the widths of their text on the screen (a "5" or "= 5"
-# alone is less than half as wide), in the lines of 13 pixels below the panel's caption.
-calculator=(
-  "^Document Properties$|Escape|menu:alt+g d"
-)
-line_width() {
-  convert "$1" -crop "100x13+$((main_x + 2))+$((main_y + 454 + 13 * $2))" +repage -fuzz 30% -format "%w %@" info: |
-    awk '{ split($2, box, "x"); print ($2 ~ /^0x0/ ? 0 : box[1]) }'
+  # The Calculator's entry: "5+" typed, a dialog opened and closed by keys, "5" and Return typed. The
+  # entry shows "5+5" and, a line below, "= 10": the widths of their text on the screen (a "5" or
+  # "= 5" alone is less than half as wide), in the lines of 13 pixels below the panel's caption.
+  local calculator=(
+    "^Add Graph$|Escape|menu:alt+g a"
+    "^Document Properties$|Escape|menu:alt+g d"
+  )
+  line_width() {
+    convert "$1" -crop "100x13+$((main_x + 2))+$((main_y + 454 + 13 * $2))" +repage -fuzz 30% \
+      -format "%w %@" info: | awk '{ split($2, box, "x"); print ($2 ~ /^0x0/ ? 0 : box[1]) }'
+  }
+  e2e_click $((main_x + 100)) $((main_y + 600))
+  e2e_wait_settled
+  local line=0 shot typed result
+  for row in "${calculator[@]}"; do
+    IFS='|' read -r title close keys <<<"$row"
+    e2e_log "Calculator, $title: $keys, then $close"
+    e2e_type "5+"
+    e2e_wait_settled
+    # shellcheck disable=SC2086
+    open_and_close "$title" "$close" $keys
+    e2e_type "5"
+    e2e_key Return
+    e2e_wait_settled
+    shot=$(e2e_screenshot "calculator-$line.png")
+    typed=$(line_width "$shot" "$line")
+    result=$(line_width "$shot" $((line + 1)))
+    ((typed >= 15 && result >= 18)) ||
+      e2e_fail "the Calculator shows lines $typed and $result pixels wide, not \"5+5\" and \"= 10\" (see $(basename "$shot"))"
+    line=$((line + 2))
+  done
+  curvella_exit
 }
-e2e_click $((main_x + 100)) $((main_y + 600))
-e2e_wait_settled
-line=0
-for row in "${calculator[@]}"; do
-  IFS='|' read -r title close keys <<<"$row"
-  e2e_log "Calculator, $title: $keys, then $close"
-  e2e_type "5+"
-  e2e_wait_settled
-  # shellcheck disable=SC2086
-  open_and_close "$title" "$close" $keys
-  e2e_type "5"
-  e2e_key Return
-  e2e_wait_settled
-  shot=$(e2e_screenshot "calculator-$line.png")
-  typed=$(line_width "$shot" "$line")
-  result=$(line_width "$shot" $((line + 1)))
-  ((typed >= 15 && result >= 18)) ||
-    e2e_fail "the Calculator shows lines $typed and $result pixels wide, not \"5+5\" and \"= 10\" (see $(basename "$shot"))"
-  line=$((line + 2))
-done
 
-curvella_exit
+# ---- The menus ----
+
+# A fingerprint of a part of the screen: the Graph List (its boxes and samples, not the selection),
+# the Calculator, the bars, the document.
+region_sum() {
+  local geometry
+  case $1 in
+    list) geometry="85x300+$((main_x + 4))+$((main_y + 90))" ;;  # the boxes and samples
+    calc) geometry="220x280+$((main_x + 4))+$((main_y + 470))" ;;
+    bars) geometry="780x50+$((main_x + 4))+$((main_y + 35))" ;;
+    plot) geometry="900x600+$((main_x + 300))+$((main_y + 110))" ;;
+  esac
+  import -window root -crop "$geometry" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+
+# The colours of the Graph List's rows (18 pixels apart below its caption), at the graph's sample.
+list_rows() {
+  local shot i
+  shot=$(e2e_screenshot rows.png)
+  for i in 0 1 2; do
+    e2e_pixel "$shot" $((main_x + 36)) $((main_y + 98 + 18 * i))
+  done | tr '\n' ' '
+}
+
+# Waits until the command prints the expected text.
+wait_output() {
+  local what=$1 expected=$2
+  shift 2
+  check() { [ "$("$@")" = "$expected" ]; }
+  e2e_wait_until "$what: \"$("$@")\", expected \"$expected\"" check "$@"
+}
+
+# Presses the keys of a row and checks what the row says must follow:
+#   window:<title>:<key>  that window opens; the key closes it
+#   submenu               a sub-menu opens; Esc closes it and the menu
+#   toggle:<region>       the region changes; the same keys bring it back
+#   caption:<pattern>     the main window's caption; Alt+- X maximizes the document again
+#   saved                 the document file is written
+#   rows:<colours>        the Graph List shows rows of these colours
+#   nothing               the menus close and no window opens (the entry has nothing to show)
+#   fullscreen            the plot alone covers the screen; Esc ends it
+#   help                  the opener is given the help's front page
+#   floating:<title>      that window of the program shows; the same keys close it
+menu_row() {
+  local keys=$1 check=$2 arg1=${3:-} arg2=${4:-} before
+  e2e_log "$keys: $check $arg1"
+  case $check in
+    window)
+      # shellcheck disable=SC2086
+      open_and_close "$arg1" "$arg2" $keys
+      ;;
+    submenu)
+      local menus
+      # shellcheck disable=SC2086
+      press ${keys% *}
+      menus=$(e2e_menu_windows | wc -l)
+      e2e_key "${keys##* }"
+      more_menus() { (($(e2e_menu_windows | wc -l) > menus)); }
+      e2e_wait_until "no sub-menu opened after $keys" more_menus
+      e2e_key Escape Escape
+      e2e_wait_menus_closed
+      e2e_wait_settled
+      ;;
+    toggle)
+      before=$(region_sum "$arg1")
+      # shellcheck disable=SC2086
+      press $keys
+      changed() { [ "$(region_sum "$arg1")" != "$before" ]; }
+      e2e_wait_until "$keys did not change the $arg1" changed
+      e2e_wait_settled
+      # shellcheck disable=SC2086
+      press $keys
+      back() { [ "$(region_sum "$arg1")" = "$before" ]; }
+      e2e_wait_until "$keys a second time did not bring the $arg1 back" back
+      e2e_wait_settled
+      ;;
+    caption)
+      # shellcheck disable=SC2086
+      press $keys
+      curvella_wait_caption "$arg1"
+      e2e_wait_settled
+      e2e_key alt+minus
+      e2e_key x
+      curvella_wait_caption '^Curvella - \[Three\.cvg\]$'
+      e2e_wait_settled
+      ;;
+    saved)
+      touch -d '2001-01-01' "$document"
+      # shellcheck disable=SC2086
+      press $keys
+      written() { [ "$(stat -c %Y "$document")" != "$(date -d 2001-01-01 +%s)" ]; }
+      e2e_wait_until "$keys did not write the document" written
+      e2e_wait_settled
+      ;;
+    rows)
+      # shellcheck disable=SC2086
+      press $keys
+      e2e_wait_settled
+      wait_output "the Graph List's rows after $keys" "$arg1" list_rows
+      ;;
+    nothing)
+      local windows
+      windows=$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l)
+      # shellcheck disable=SC2086
+      press $keys
+      e2e_wait_menus_closed
+      e2e_wait_settled
+      (($(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) == windows)) ||
+        e2e_fail "$keys opened a window"
+      ;;
+    fullscreen)
+      # shellcheck disable=SC2086
+      press $keys
+      white_corner() { [ "$(e2e_pixel "$(e2e_screenshot full.png)" 5 5)" = "#FFFFFF" ]; }
+      e2e_wait_until "$keys did not cover the screen with the plot" white_corner
+      e2e_wait_settled
+      e2e_key Escape
+      curvella_wait_caption '^Curvella - \[Three\.cvg\]$'
+      not_white() { [ "$(e2e_pixel "$(e2e_screenshot back.png)" 5 5)" != "#FFFFFF" ]; }
+      e2e_wait_until "Esc did not end the full screen" not_white
+      e2e_wait_settled
+      ;;
+    help)
+      # shellcheck disable=SC2086
+      press $keys
+      local page
+      page="file://$(realpath "$(dirname "$CURVELLA_PROGRAM")")/Quadrel/index.htm"
+      wait_output "the opener was given" "$page" cat "$opened"
+      e2e_wait_settled
+      ;;
+    floating)
+      # shellcheck disable=SC2086
+      press $keys
+      e2e_wait_window "$arg1" >/dev/null
+      e2e_wait_settled
+      e2e_activate "$MAIN"
+      # shellcheck disable=SC2086
+      press $keys
+      e2e_wait_window_gone "$arg1"
+      e2e_wait_settled
+      ;;
+    *) e2e_fail "no such check: $check" ;;
+  esac
+}
+
+part_menus() {
+  local blue="#0000FF" red="#FF0000" green="#008000" face
+  # The rows: keys, what follows, and its arguments. New documents are closed by Ctrl+F4 and by the
+  # document's window menu (Alt+-, C); the Window menu's arrangements are undone by that menu's
+  # Maximize (Alt+-, X).
+  local rows=(
+    "menu:alt+f n|caption|^Curvella - \[Untitled[0-9]+\.cvg\]$"
+    "ctrl+n|caption|^Curvella - \[Untitled[0-9]+\.cvg\]$"
+    "menu:alt+f o|window|^Open$|Escape"
+    "ctrl+o|window|^Open$|Escape"
+    "menu:alt+f m|window|^Import Table$|Escape"
+    "menu:alt+f s|saved"
+    "ctrl+s|saved"
+    "menu:alt+f a|window|^Save As$|Escape"
+    "menu:alt+f u|window|^Save As Picture$|Escape"
+    "menu:alt+f x|window|^Error$|Return"
+    "menu:alt+f g|window|^Page Setup$|Escape"
+    "menu:alt+f p|window|^Print Graphs$|Escape"
+    "ctrl+p|window|^Print Graphs$|Escape"
+    "menu:alt+e c|window|^Copy to Clipboard$|Escape"
+    "ctrl+c|window|^Copy to Clipboard$|Escape"
+    "menu:alt+e l|toggle|bars"
+    "menu:alt+e o|window|^Options$|Escape"
+    "menu:alt+v g|toggle|list"
+    "F4|toggle|list"
+    "menu:alt+v t|submenu"
+    "menu:alt+v f Return|toggle|bars"
+    "menu:alt+v f f Return|fullscreen"
+    "F5|fullscreen"
+    "menu:alt+v l|submenu"
+    "menu:alt+g a|window|^Add Graph$|Escape"
+    "menu:alt+g t|window|^Add Graph$|Escape"
+    "menu:alt+g f|nothing"
+    "menu:alt+g d|window|^Document Properties$|Escape"
+    "menu:alt+g s|submenu"
+    "menu:alt+g s t|change-twice|plot|menu:alt+g s p"
+    "menu:alt+g s s|nothing"
+    "menu:alt+g g|window|^Default Graph Properties$|Escape"
+    "menu:alt+c u|toggle|calc"
+    "menu:alt+c f|floating|^Function Calculator$"
+    "menu:alt+c v|window|^Value Table$|Escape"
+    "menu:alt+c a|window|^Analyze Function$|Escape"
+    "menu:alt+c s|window|^Intersections$|Escape"
+    "menu:alt+c d|window|^Derivative$|Escape"
+    "menu:alt+c t|window|^Tangent or Normal$|Escape"
+    "menu:alt+c i|window|^Definite Integral$|Escape"
+    "menu:alt+c r|window|^Error$|Return"
+    "menu:alt+w c|caption|^Curvella$"
+    "menu:alt+w h|caption|^Curvella$"
+    "menu:alt+w v|caption|^Curvella$"
+    "menu:alt+w m|caption|^Curvella$"
+    "menu:alt+w a|nothing"
+    "menu:alt+h c|help"
+    "menu:alt+h a|window|^About$|Escape"
+  )
+  local row keys check arg1 arg2
+  for row in "${rows[@]}"; do
+    IFS='|' read -r keys check arg1 arg2 <<<"$row"
+    case $check in
+      caption)
+        if [[ "$arg1" == *Untitled* ]]; then
+          # A new document, closed again by its keys.
+          # shellcheck disable=SC2086
+          press $keys
+          curvella_wait_caption "$arg1"
+          e2e_wait_settled
+          if [ "$keys" = ctrl+n ]; then e2e_key ctrl+F4; else press alt+minus c; fi
+          curvella_wait_caption '^Curvella - \[Three\.cvg\]$'
+          e2e_wait_settled
+        else
+          menu_row "$keys" caption "$arg1"
+        fi
+        ;;
+      change-twice)
+        # One entry changes the plot (the trigonometrical set's numbers), another changes it again (the
+        # standard properties).
+        e2e_log "$keys, then $arg2: the $arg1 changes each time"
+        for keys in "$keys" "$arg2"; do
+          face=$(region_sum "$arg1")
+          # shellcheck disable=SC2086
+          press $keys
+          plot_changed() { [ "$(region_sum "$arg1")" != "$face" ]; }
+          e2e_wait_until "$keys did not change the $arg1" plot_changed
+          e2e_wait_settled
+        done
+        ;;
+      *) menu_row "$keys" "$check" "$arg1" "$arg2" ;;
+    esac
+  done
+
+  # Undo and Redo, by their letters and their shortcuts, of the first graph deleted from the list.
+  e2e_click $((main_x + 120)) $((main_y + 98))
+  e2e_wait_settled
+  open_and_close "^Confirm$" Return Delete
+  wait_output "the Graph List's rows after the deletion" "$red $green #FFFFFF " list_rows
+  menu_row "menu:alt+e u" rows "$blue $red $green "
+  menu_row "menu:alt+e r" rows "$red $green #FFFFFF "
+  menu_row "ctrl+z" rows "$blue $red $green "
+  menu_row "ctrl+y" rows "$red $green #FFFFFF "
+  menu_row "ctrl+z" rows "$blue $red $green "
+
+  # File > Exit ends the program once its question on the changed document is answered No.
+  e2e_log "menu:alt+f e: the program asks to save the document and ends"
+  press menu:alt+f e
+  e2e_wait_window "^Confirm$" >/dev/null
+  e2e_key n
+  e2e_wait_exit
+}
+
+case ${E2E_WALK_PART:-} in
+  dialogs | menus)
+    start
+    "part_${E2E_WALK_PART}"
+    ;;
+  "")
+    start
+    part_dialogs
+    start
+    part_menus
+    ;;
+  *) e2e_fail "no part \"$E2E_WALK_PART\"" ;;
+esac
