@@ -454,6 +454,8 @@ std::string TranslateString(std::string_view text) {
 
 void InitTranslator() {
   gTranslator = std::make_unique<TTranslator>();
+  // The window layer's own texts (the message box's buttons, the file dialogs' questions) too.
+  SetLayerTextTranslator([](const std::string& text) { return TranslateString(text); });
   LoadSelectedLanguage();
 }
 
@@ -461,8 +463,10 @@ namespace {
 
 // Loads the file of each entry marked selected into the translator; a path without a folder is
 // taken from the program's folder. A file that cannot be read warns, loses its mark and lets the
-// next entries load.
+// next entries load. The toolkit's own dialogs take the language of the file loaded last (its name
+// names the language, as "Russian.cvl"), or English.
 void LoadMarkedLanguages(TTranslator& translator) {
+  std::string language;
   const int count = GetLanguageCount();
   for (int n = 1; n <= count; ++n) {
     bool selected = false;
@@ -472,6 +476,7 @@ void LoadMarkedLanguages(TTranslator& translator) {
     if (path.find('/') == std::string::npos) path = platform::JoinPath(platform::ProgramDir(), path);
     try {
       translator.LoadFromFile(path);
+      language = LanguageDisplayName(path);
     } catch (const EInOutError&) {
       if (gServices) gServices->HideSplashWindow();
       MessageDlg("Error reading language file", mtWarning, {mbOK}, 0);
@@ -479,6 +484,7 @@ void LoadMarkedLanguages(TTranslator& translator) {
       if (gServices) gServices->RedisplaySplashWindow();
     }
   }
+  SetToolkitLanguage(language);
 }
 
 // The language files that come with the program, in its folder, as entries named without a folder,
@@ -550,6 +556,8 @@ void ApplyLanguageAtStart() {
 
 void FreeTranslator() {
   gTranslator.reset();
+  SetLayerTextTranslator(nullptr);
+  SetToolkitLanguage(std::string());
 }
 
 // ---------------------------------------------------------------------------------------------------
