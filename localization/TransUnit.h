@@ -43,7 +43,8 @@ class TTranslator : public TObject {
   // TagNotTranslated skips it with everything it owns. Which texts a class has is told by the rows
   // of the walk: the built-in ones for the forms, standard controls, file dialogs and actions, then
   // the registered ones (RegisterComponentTranslation), each row applied to the components of its
-  // class and the classes derived from it.
+  // class and the classes derived from it. A dialog walked (the component, or a form of the
+  // application) is then laid out for its new texts (FitControlsToTexts).
   virtual void TranslateComponent(TComponent* component);
   // A hint "short|long": the text before the first "|" and all the text after it are translated
   // apart; a text without "|" is translated whole. Also serves dialog titles.
