@@ -55,6 +55,8 @@ expect_focus_at() {
   e2e_wait_settled
   after=$(e2e_screenshot "after-$keys.png")
   # Where the two pictures differ, in the dialog's client coordinates.
+  [ "$(compare -metric AE "$before" "$after" null: 2>&1 || true)" != 0 ] ||
+    e2e_fail "$keys: the typed digit shows nowhere (no field has the focus)"
   box=$(convert "$before" "$after" -compose difference -composite -threshold 10% -trim \
     -format "%w %h %X %Y" info:) || e2e_fail "cannot compare the pictures of $keys"
   read -r w h x y <<<"${box//+/}"
