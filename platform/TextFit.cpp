@@ -99,12 +99,13 @@ bool EndsWithItsText(const TControl& control) {
   return label && !label->WordWrap() && label->Alignment() == taLeftJustify;
 }
 
-// Remembers the size of the text of each control of the form that shows one (a first time only).
+// Remembers the size of the text of each label, check box and radio button of the form (those whose
+// texts may run into other controls), a first time only.
 void RecordDesignTexts(TWinControl* parent, TDesignTexts& texts) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TControl* control = parent->Controls(i);
     TSize size;
-    if ((EndsWithItsText(*control) || dynamic_cast<TCustomLabel*>(control)) && TextFitSize(*control, size))
+    if ((dynamic_cast<TCustomLabel*>(control) || EndsWithItsText(*control)) && TextFitSize(*control, size))
       texts.try_emplace(control, TDesignText{control, size});
     if (auto* window = dynamic_cast<TWinControl*>(control)) RecordDesignTexts(window, texts);
   }
@@ -194,11 +195,10 @@ class TFitter {
     return counted;
   }
 
-  // Where the text of a control whose text ends before its right edge ends, with the gap after it.
-  static int TextRight(TControl& control) {
+  // Where the text of a control whose text ends before its right edge ends.
+  static int TextEnd(TControl& control) {
     TSize need;
-    if (TextFitSize(control, need)) return control.Left() + need.cx + kTextGap;
-    return control.Left() + control.Width();
+    return TextFitSize(control, need) ? control.Left() + need.cx : control.Left() + control.Width();
   }
 
   // Where a label's text ends below.
@@ -251,8 +251,7 @@ class TFitter {
   void FitContainer(TWinControl* parent) {
     // A hidden container placed by alignment has no size of its own yet; one placed at its bounds or
     // a page of a page control has (the controls of pages not shown are laid out there too).
-    if (parent != FForm && !parent->Visible() && Placed(*parent) == false &&
-        !dynamic_cast<TTabSheet*>(parent))
+    if (parent != FForm && !parent->Visible() && !Placed(*parent) && !dynamic_cast<TTabSheet*>(parent))
       return;
     for (int i = 0; i < parent->ControlCount(); ++i)
       if (auto* window = dynamic_cast<TWinControl*>(parent->Controls(i)); window && IsContainer(*window))
@@ -283,14 +282,14 @@ class TFitter {
       TControl* neighbour = nullptr;
       int amount = 0;
       const std::vector<TControl*> counted = Counted(parent);
-      for (TControl* a : counted) {
-        const bool text = EndsWithItsText(*a);
-        const int right = text ? TextRight(*a) : a->Left() + a->Width();
-        const TRect shows = Shows(*a);
-        for (TControl* b : counted) {
-          const TRect other = Shows(*b);
-          if (b == a || b->Left() <= a->Left() || other.Top >= shows.Bottom || shows.Top >= other.Bottom ||
-              Framed(*a, *b))
+      const std::vector<TRect> shown = ShownRects(counted);
+      for (std::size_t i = 0; i < counted.size(); ++i) {
+        TControl* a = counted[i];
+        const int right = EndsWithItsText(*a) ? TextEnd(*a) + kTextGap : a->Left() + a->Width();
+        for (std::size_t j = 0; j < counted.size(); ++j) {
+          TControl* b = counted[j];
+          if (b == a || b->Left() <= a->Left() || shown[j].Top >= shown[i].Bottom ||
+              shown[i].Top >= shown[j].Bottom || Framed(*a, *b))
             continue;
           const int overlap = right - b->Left() + GapToKeep(DesignOverlapAcross(*a, *b));
           if (overlap > 0 && (!neighbour || b->Left() < neighbour->Left())) {
@@ -343,6 +342,13 @@ class TFitter {
     return r;
   }
 
+  static std::vector<TRect> ShownRects(const std::vector<TControl*>& controls) {
+    std::vector<TRect> rects;
+    rects.reserve(controls.size());
+    for (TControl* control : controls) rects.push_back(Shows(*control));
+    return rects;
+  }
+
   // Moves what a text runs into downwards, each time the topmost such neighbour.
   void MakeRoomDown(TWinControl* parent) {
     for (int round = 0; round < 4 * parent->ControlCount() + 4; ++round) {
@@ -350,14 +356,14 @@ class TFitter {
       TControl* neighbour = nullptr;
       int amount = 0;
       const std::vector<TControl*> counted = Counted(parent);
-      for (TControl* a : counted) {
-        const bool text = dynamic_cast<TCustomLabel*>(a) != nullptr;
-        const int bottom = text ? TextBottom(*a) : a->Top() + a->Height();
-        const TRect shows = Shows(*a);
-        for (TControl* b : counted) {
-          const TRect other = Shows(*b);
-          if (b == a || b->Top() <= a->Top() || other.Left >= shows.Right || shows.Left >= other.Right ||
-              Framed(*a, *b))
+      const std::vector<TRect> shown = ShownRects(counted);
+      for (std::size_t i = 0; i < counted.size(); ++i) {
+        TControl* a = counted[i];
+        const int bottom = dynamic_cast<TCustomLabel*>(a) ? TextBottom(*a) : a->Top() + a->Height();
+        for (std::size_t j = 0; j < counted.size(); ++j) {
+          TControl* b = counted[j];
+          if (b == a || b->Top() <= a->Top() || shown[j].Left >= shown[i].Right ||
+              shown[i].Left >= shown[j].Right || Framed(*a, *b))
             continue;
           const int overlap = bottom - b->Top() + GapToKeep(DesignOverlapDown(*a, *b));
           if (overlap > 0 && (!neighbour || b->Top() < neighbour->Top())) {
@@ -394,7 +400,7 @@ class TFitter {
         continue;
       any = true;
       const bool text = EndsWithItsText(*control);
-      right = std::max(right, text ? TextRight(*control) - kTextGap : control->Left() + control->Width());
+      right = std::max(right, text ? TextEnd(*control) : control->Left() + control->Width());
       bottom = std::max(bottom, control->Top() + control->Height());
       if (!text) designRight = std::max(designRight, Design(*control).Right);
       framedRight =
