@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/ComCtrls.h"
@@ -122,7 +123,7 @@ bool Inside(const TRect& inner, const TRect& outer) {
 
 class TFitter {
  public:
-  TFitter(TWinControl* form, const TDesignTexts& texts) : FForm(form), FTexts(texts) {}
+  TFitter(TWinControl* form, TDesignTexts texts) : FForm(form), FTexts(std::move(texts)) {}
 
   void Run() {
     SyncPages(FForm);
@@ -518,7 +519,7 @@ class TFitter {
   }
 
   TWinControl* FForm;
-  const TDesignTexts& FTexts;
+  const TDesignTexts FTexts;
   std::unordered_map<const TControl*, TSnap> FSnaps;
   std::vector<TChange> FChanges;
 };
@@ -527,6 +528,7 @@ class TFitter {
 void UndoChanges(TFormFit& fit) {
   const std::vector<TChange> changes = std::move(fit.Changes);
   fit.Changes.clear();
+  // From here on the record is not used: moving the controls may add records.
   for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
     TControl* control = it->Control.Get();
     if (!control) continue;
@@ -575,17 +577,17 @@ bool TextFitSize(TControl& control, TSize& size) {
 
 void FitControlsToTexts(TWinControl* form) {
   if (!form) return;
-  TFormFit& fit = FitOf(form);
-  UndoChanges(fit);
-  TFitter fitter(form, fit.Texts);
+  UndoChanges(FitOf(form));
+  // The record is looked up again after the controls moved: what their moving does may add records.
+  TFitter fitter(form, FitOf(form).Texts);
   fitter.Run();
-  fit.Changes = fitter.Changes();
+  FitOf(form).Changes = fitter.Changes();
 }
 
 void UnfitControls(TWinControl* form) {
   if (!form) return;
-  TFormFit& fit = FitOf(form);
-  UndoChanges(fit);
+  UndoChanges(FitOf(form));
   // The texts the form shows before they first change are its design's.
+  TFormFit& fit = FitOf(form);
   if (fit.Texts.empty()) RecordDesignTexts(form, fit.Texts);
 }
