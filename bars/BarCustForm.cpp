@@ -12,6 +12,7 @@
 #include "platform/ExtCtrls.h"
 #include "platform/ImgList.h"
 #include "platform/SysUtils.h"
+#include "platform/TextFit.h"
 #include "platform/Theme.h"
 #include "platform/WinApi.h"
 
@@ -479,6 +480,8 @@ TBarCustomizingForm::TBarCustomizingForm(TComponent* owner, TBarManager* manager
   LCategoriesClick(LCategories);
   Restyle();
   LoadOptions();
+  // The texts are the translated ones: the form makes the room they need.
+  FitControlsToTexts(this);
 
   BClose->OnClick = [this](TObject*) { Close(); };
   BHelp->OnClick = [this](TObject*) {

@@ -23,91 +23,6 @@ TMenuWindowFactory gCreateMenuWindow;
 
 constexpr unsigned kShift = scShift, kAlt = scAlt;
 
-// Decodes the UTF-8 character at position i and returns its length (1 for a stray byte).
-char32_t DecodeAt(std::string_view text, std::size_t i, std::size_t& length) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  auto cont = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]) & 0x3F; };
-  if (b0 < 0x80) {
-    length = 1;
-    return b0;
-  }
-  if ((b0 & 0xE0) == 0xC0 && i + 1 < text.size()) {
-    length = 2;
-    return ((b0 & 0x1F) << 6) | cont(1);
-  }
-  if ((b0 & 0xF0) == 0xE0 && i + 2 < text.size()) {
-    length = 3;
-    return ((b0 & 0x0F) << 12) | (cont(1) << 6) | cont(2);
-  }
-  if ((b0 & 0xF8) == 0xF0 && i + 3 < text.size()) {
-    length = 4;
-    return ((b0 & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
-  }
-  length = 1;
-  return b0;
-}
-
-std::string EncodeUtf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
-// The key and the shift state that type an upper-case character: Latin letters and digits on their
-// own keys, the Russian letters on the keys of the standard Russian layout.
-bool CharToKey(char32_t c, int& key, unsigned& shift) {
-  shift = 0;
-  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-    key = static_cast<int>(c);
-    return true;
-  }
-  static const struct {
-    char32_t Letter;
-    int Key;
-  } kRussian[] = {
-      {U'Й', 'Q'},  {U'Ц', 'W'},  {U'У', 'E'},  {U'К', 'R'},  {U'Е', 'T'},  {U'Н', 'Y'}, {U'Г', 'U'},
-      {U'Ш', 'I'},  {U'Щ', 'O'},  {U'З', 'P'},  {U'Х', 0xDB}, {U'Ъ', 0xDD}, {U'Ф', 'A'}, {U'Ы', 'S'},
-      {U'В', 'D'},  {U'А', 'F'},  {U'П', 'G'},  {U'Р', 'H'},  {U'О', 'J'},  {U'Л', 'K'}, {U'Д', 'L'},
-      {U'Ж', 0xBA}, {U'Э', 0xDE}, {U'Я', 'Z'},  {U'Ч', 'X'},  {U'С', 'C'},  {U'М', 'V'}, {U'И', 'B'},
-      {U'Т', 'N'},  {U'Ь', 'M'},  {U'Б', 0xBC}, {U'Ю', 0xBE}, {U'Ё', 0xC0},
-  };
-  for (const auto& entry : kRussian)
-    if (entry.Letter == c) {
-      key = entry.Key;
-      return true;
-    }
-  static const struct {
-    char32_t Char;
-    int Key;
-    unsigned Shift;
-  } kPunctuation[] = {
-      {'-', 0xBD, 0},  {'=', 0xBB, 0}, {'[', 0xDB, 0},     {']', 0xDD, 0},      {';', 0xBA, 0},
-      {'\'', 0xDE, 0}, {',', 0xBC, 0}, {'.', 0xBE, 0},     {'/', 0xBF, 0},      {'`', 0xC0, 0},
-      {'\\', 0xDC, 0}, {' ', 0x20, 0}, {'!', '1', kShift}, {'?', 0xBF, kShift}, {'+', 0xBB, kShift},
-  };
-  for (const auto& entry : kPunctuation)
-    if (entry.Char == c) {
-      key = entry.Key;
-      shift = entry.Shift;
-      return true;
-    }
-  return false;
-}
-
 bool IsToolbarWindow(const TCustomBarControl* control) {
   return dynamic_cast<const TBarControl*>(control) != nullptr;
 }
@@ -120,32 +35,6 @@ void SetMenuWindowFactory(TMenuWindowFactory factory) {
 
 void SetAssignItemsByName(bool value) {
   gAssignItemsByName = value;
-}
-
-char32_t AcceleratorChar(std::string_view caption, bool& upperChanged) {
-  upperChanged = false;
-  char32_t result = 0;
-  std::size_t i = 0;
-  while (i + 1 < caption.size()) {
-    if (caption[i] != '&') {
-      ++i;
-      continue;
-    }
-    if (caption[i + 1] == '&') {
-      i += 2;
-      continue;
-    }
-    std::size_t length = 1;
-    result = DecodeAt(caption, i + 1, length);
-    i += 1 + length;
-  }
-  if (result == 0) return 0;
-  const std::string original = EncodeUtf8(result);
-  const std::string upper = AnsiUpperCase(original);
-  std::size_t length = 1;
-  const char32_t upperChar = upper.empty() ? result : DecodeAt(upper, 0, length);
-  upperChanged = upperChar != result;
-  return upperChar;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -453,10 +342,9 @@ bool TBarItemLink::MatchesAccelerator(int key, unsigned shift) const {
   const char32_t c = AcceleratorChar(GetCaption(), upperChanged);
   if (c == 0) return false;
   if (upperChanged) shift &= ~kShift;
-  int accelKey = 0;
-  unsigned accelShift = 0;
+  unsigned accelKey = 0, accelShift = 0;
   if (!CharToKey(c, accelKey, accelShift)) return false;
-  return accelKey == key && accelShift == shift;
+  return static_cast<int>(accelKey) == key && accelShift == shift;
 }
 
 void TBarItemLink::ApplyMostRecentState() {

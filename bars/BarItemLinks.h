@@ -255,7 +255,3 @@ void SetMenuWindowFactory(TMenuWindowFactory factory);
 
 // While set, links assigned from a copy of the design find their items by name in the real form.
 void SetAssignItemsByName(bool value);
-
-// The accelerator character of a caption (the character after the last single "&"), upper-cased;
-// 0 when none. upperChanged tells that upper-casing changed it.
-char32_t AcceleratorChar(std::string_view caption, bool& upperChanged);

@@ -7,6 +7,7 @@
 #include "bars/BarManager.h"
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
+#include "platform/TextFit.h"
 
 TBarNameEd::TBarNameEd(TComponent* owner, bool category, TBarNameKind kind, TBar* bar, TBarManager* manager,
                        const std::string& name)
@@ -58,6 +59,8 @@ TBarNameEd::TBarNameEd(TComponent* owner, bool category, TBarNameKind kind, TBar
   BOK->SetCaption(LoadBarString(sBarOKButton));
   BCancel->SetCaption(LoadBarString(sBarCancelButton));
   ENameChange(EName);
+  // The texts are the translated ones: the form makes the room they need.
+  FitControlsToTexts(this);
   SetActiveControl(EName);
   EName->OnChange = [this](TObject* sender) { ENameChange(sender); };
   OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };

@@ -38,26 +38,6 @@ std::string ShownCaption(std::string_view caption) {
   return shown;
 }
 
-char ToUpperAscii(char32_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  return c < 128 ? static_cast<char>(c) : '\0';
-}
-
-// Whether key is the accelerator of the caption (the character after a single "&").
-bool IsAccelerator(char32_t key, std::string_view caption) {
-  const char wanted = ToUpperAscii(key);
-  if (!wanted) return false;
-  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&') continue;
-    if (caption[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return ToUpperAscii(static_cast<unsigned char>(caption[i + 1])) == wanted;
-  }
-  return false;
-}
-
 // The longest start of the text that fits the width with "..." after it, or the whole text.
 std::string EllipsisText(const TCanvas& canvas, const std::string& text, int width) {
   if (canvas.TextWidth(text) <= width) return text;
@@ -531,7 +511,7 @@ void TDkCustomTabs::MouseMove(TShiftState shift, int x, int y) {
 
 bool TDkCustomTabs::DialogChar(char32_t key) {
   for (int i = 0; i < FTabs->Count(); ++i) {
-    if (!IsAccelerator(key, FTabs->Strings(i))) continue;
+    if (!IsAcceleratorChar(key, FTabs->Strings(i))) continue;
     if (i != FTabIndex) SetTabIndex(i);
     return true;
   }

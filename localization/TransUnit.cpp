@@ -22,6 +22,7 @@
 #include "platform/Resources.h"
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
+#include "platform/TextFit.h"
 
 namespace {
 
@@ -175,9 +176,50 @@ void TranslateText(const TTranslator& translator, const std::string& text, Set&&
   if (translated != text) set(translated);
 }
 
+// The English texts behind the texts a walk put on a component, so that a walk with another
+// language starts from the English ones again: the language changes without a restart.
+struct TReplacedTexts {
+  TGuardedPtr<TComponent> Component;
+  // Each text shown, with the English text it translates.
+  std::vector<std::pair<std::string, std::string>> Texts;
+  // A check box's width before a translation fitted it to its caption; -1 while it shows English.
+  int DesignedWidth = -1;
+};
+
+std::unordered_map<const TComponent*, TReplacedTexts>& ReplacedTexts() {
+  static std::unordered_map<const TComponent*, TReplacedTexts> texts;
+  return texts;
+}
+
+// What is remembered for a component; what a component that had its address before left is dropped.
+TReplacedTexts& Replaced(TComponent* component) {
+  TReplacedTexts& entry = ReplacedTexts()[component];
+  if (!entry.Component) entry = TReplacedTexts{component, {}};
+  return entry;
+}
+
+std::vector<std::pair<std::string, std::string>>& RememberedTexts(TComponent* component) {
+  return Replaced(component).Texts;
+}
+
+// Forgets the components that are gone (their addresses may be taken again).
+void ForgetGoneComponents() {
+  std::erase_if(ReplacedTexts(), [](const auto& entry) { return !entry.second.Component; });
+}
+
 // A check box fits its width to a translated caption: the caption's width in its font and 20 pixels
-// for the box and the gap.
-void FitCheckBoxWidth(TCheckBox& box) {
+// for the box and the gap. Its English caption brings back the width it had before (widthBefore when
+// the caption was English until now).
+void FitCheckBoxWidth(TCheckBox& box, int widthBefore) {
+  TReplacedTexts& replaced = Replaced(&box);
+  const bool english = std::none_of(replaced.Texts.begin(), replaced.Texts.end(),
+                                    [&box](const auto& texts) { return texts.first == box.Caption(); });
+  if (english) {
+    if (replaced.DesignedWidth >= 0) box.SetWidth(replaced.DesignedWidth);
+    replaced.DesignedWidth = -1;
+    return;
+  }
+  if (replaced.DesignedWidth < 0) replaced.DesignedWidth = widthBefore;
   TBitmap scratch(1, 1);
   scratch.Canvas().Font().Assign(&box.Font());
   box.SetWidth(scratch.Canvas().TextWidth(box.Caption()) + 20);
@@ -196,8 +238,9 @@ void TranslateOwnTexts(TTranslator& translator, TComponent& component) {
     TranslateText(translator, radio->Caption(), [radio](const std::string& t) { radio->SetCaption(t); });
   if (auto* box = dynamic_cast<TCheckBox*>(&component)) {
     TranslateText(translator, box->Caption(), [box](const std::string& t) {
+      const int width = box->Width();
       box->SetCaption(t);
-      FitCheckBoxWidth(*box);
+      FitCheckBoxWidth(*box, width);
     });
   }
   if (auto* sheet = dynamic_cast<TTabSheet*>(&component))
@@ -226,31 +269,6 @@ void TranslateOwnTexts(TTranslator& translator, TComponent& component) {
   for (const TRegisteredRow& row : rows) {
     if (row.applies(component)) row.translate(translator, component);
   }
-}
-
-// The English texts behind the texts a walk put on a component, so that a walk with another
-// language starts from the English ones again: the language changes without a restart.
-struct TReplacedTexts {
-  TGuardedPtr<TComponent> Component;
-  // Each text shown, with the English text it translates.
-  std::vector<std::pair<std::string, std::string>> Texts;
-};
-
-std::unordered_map<const TComponent*, TReplacedTexts>& ReplacedTexts() {
-  static std::unordered_map<const TComponent*, TReplacedTexts> texts;
-  return texts;
-}
-
-// The texts remembered for a component; those of a component that had its address before are dropped.
-std::vector<std::pair<std::string, std::string>>& RememberedTexts(TComponent* component) {
-  TReplacedTexts& entry = ReplacedTexts()[component];
-  if (!entry.Component) entry = TReplacedTexts{component, {}};
-  return entry.Texts;
-}
-
-// Forgets the components that are gone (their addresses may be taken again).
-void ForgetGoneComponents() {
-  std::erase_if(ReplacedTexts(), [](const auto& entry) { return !entry.second.Component; });
 }
 
 // The translator the rows of a walk use: each text of the component at hand is translated from its
@@ -409,7 +427,20 @@ void TTranslator::TranslateApplication() {
 
 void TTranslator::TranslateComponent(TComponent* component) {
   ForgetGoneComponents();
+  // The dialogs walked get the room their new texts need; first they take their designed layout back.
+  std::vector<TGuardedPtr<TCustomForm>> dialogs;
+  const auto addDialog = [&dialogs](TComponent* c) {
+    auto* form = dynamic_cast<TCustomForm*>(c);
+    if (form && form->BorderStyle() == bsDialog && form->Tag() != TagNotTranslated)
+      dialogs.emplace_back(form);
+  };
+  addDialog(component);
+  if (component && component == ::Application)
+    for (int i = 0; i < component->ComponentCount(); ++i) addDialog(component->Components(i));
+  for (const TGuardedPtr<TCustomForm>& dialog : dialogs) UnfitControls(dialog.Get());
   TWalkTranslator(*this).Walk(component);
+  for (const TGuardedPtr<TCustomForm>& dialog : dialogs)
+    if (dialog) FitControlsToTexts(dialog.Get());
 }
 
 std::string TTranslator::TranslateHint(std::string_view text) const {
@@ -454,6 +485,8 @@ std::string TranslateString(std::string_view text) {
 
 void InitTranslator() {
   gTranslator = std::make_unique<TTranslator>();
+  // The window layer's own texts (the message box's buttons, the file dialogs' questions) too.
+  SetLayerTextTranslator([](const std::string& text) { return TranslateString(text); });
   LoadSelectedLanguage();
 }
 
@@ -461,8 +494,10 @@ namespace {
 
 // Loads the file of each entry marked selected into the translator; a path without a folder is
 // taken from the program's folder. A file that cannot be read warns, loses its mark and lets the
-// next entries load.
+// next entries load. The toolkit's own dialogs take the language of the file loaded last (its name
+// names the language, as "Russian.cvl"), or English.
 void LoadMarkedLanguages(TTranslator& translator) {
+  std::string language;
   const int count = GetLanguageCount();
   for (int n = 1; n <= count; ++n) {
     bool selected = false;
@@ -472,6 +507,7 @@ void LoadMarkedLanguages(TTranslator& translator) {
     if (path.find('/') == std::string::npos) path = platform::JoinPath(platform::ProgramDir(), path);
     try {
       translator.LoadFromFile(path);
+      language = LanguageDisplayName(path);
     } catch (const EInOutError&) {
       if (gServices) gServices->HideSplashWindow();
       MessageDlg("Error reading language file", mtWarning, {mbOK}, 0);
@@ -479,6 +515,7 @@ void LoadMarkedLanguages(TTranslator& translator) {
       if (gServices) gServices->RedisplaySplashWindow();
     }
   }
+  SetToolkitLanguage(language);
 }
 
 // The language files that come with the program, in its folder, as entries named without a folder,
@@ -550,6 +587,8 @@ void ApplyLanguageAtStart() {
 
 void FreeTranslator() {
   gTranslator.reset();
+  SetLayerTextTranslator(nullptr);
+  SetToolkitLanguage(std::string());
 }
 
 // ---------------------------------------------------------------------------------------------------

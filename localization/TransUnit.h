@@ -43,7 +43,8 @@ class TTranslator : public TObject {
   // TagNotTranslated skips it with everything it owns. Which texts a class has is told by the rows
   // of the walk: the built-in ones for the forms, standard controls, file dialogs and actions, then
   // the registered ones (RegisterComponentTranslation), each row applied to the components of its
-  // class and the classes derived from it.
+  // class and the classes derived from it. A dialog walked (the component, or a form of the
+  // application) is then laid out for its new texts (FitControlsToTexts).
   virtual void TranslateComponent(TComponent* component);
   // A hint "short|long": the text before the first "|" and all the text after it are translated
   // apart; a text without "|" is translated whole. Also serves dialog titles.
@@ -107,10 +108,12 @@ TTranslator* Translator();
 // when there is none or no translator exists.
 std::string TranslateString(std::string_view text);
 
-// Creates the global translator and loads the language selected in the "Languages" value.
+// Creates the global translator and loads the language selected in the "Languages" value. The window
+// layer's own texts are translated by it from then on (SetLayerTextTranslator).
 void InitTranslator();
 // Reads the "Languages" value (section "Common" of the options key) and loads the file of each entry
-// marked selected; a path without a folder is taken from the program's folder. Before any value is
+// marked selected; a path without a folder is taken from the program's folder. The toolkit's own
+// dialogs take the language the file's name names (SetToolkitLanguage), or English. Before any value is
 // stored (a first start), the language files in the program's folder are the entries, none chosen.
 // A file that cannot be read hides the splash window, warns "Error reading language file", clears the
 // selection mark (so the next start runs in English), shows the splash window again and goes on with
@@ -129,7 +132,7 @@ std::vector<std::string> LanguageFileNames(const std::string& folder);
 void LoadBuiltInLanguage(TTranslator& translator, const std::string& resourceName = "RusCVL");
 // Translates the application with the global translator and fills the main window's language menu.
 void ApplyLanguageAtStart();
-// Frees the global translator.
+// Frees the global translator; the window layer's texts and the toolkit's dialogs are English again.
 void FreeTranslator();
 
 // The "Languages" value in memory: the installed language files, each full path enclosed in "?", with

@@ -5,11 +5,15 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -28,14 +32,20 @@ TCommonDialogHook& CommonDialogHookSlot() {
   return hook;
 }
 
-std::function<std::string(const std::string&)>& Translator() {
-  static std::function<std::string(const std::string&)> translator;
+// The toolkit's translations in effect (none for English).
+std::unique_ptr<QTranslator>& ToolkitTranslator() {
+  static std::unique_ptr<QTranslator> translator;
   return translator;
 }
 
-std::string Translated(const std::string& text) {
-  const auto& translator = Translator();
-  return translator ? translator(text) : text;
+// The locale of a language named in English or by its code; the C locale when there is none.
+QLocale LocaleOfLanguage(const QString& name) {
+  for (int language = QLocale::AnyLanguage + 1; language <= QLocale::LastLanguage; ++language) {
+    if (QLocale::languageToString(static_cast<QLocale::Language>(language))
+            .compare(name, Qt::CaseInsensitive) == 0)
+      return QLocale(static_cast<QLocale::Language>(language));
+  }
+  return QLocale(name);
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -254,19 +264,40 @@ std::string FileCheckMessage(TFileCheck check, const std::string& path) {
     case fcAccept:
       break;
     case fcPathNotFound:
-      return path + "\r" + Translated("Path does not exist.") + "\r" +
-             Translated("Check the path and try again.");
+      return path + "\r" + LayerText("Path does not exist.") + "\r" +
+             LayerText("Check the path and try again.");
     case fcFileNotFound:
-      return path + "\r" + Translated("File not found.") + "\r" +
-             Translated("Check the file name and try again.");
+      return path + "\r" + LayerText("File not found.") + "\r" +
+             LayerText("Check the file name and try again.");
     case fcAskOverwrite:
-      return path + " " + Translated("already exists.") + "\r" + Translated("Do you want to replace it?");
+      return path + " " + LayerText("already exists.") + "\r" + LayerText("Do you want to replace it?");
   }
   return std::string();
 }
 
-void SetCommonDialogTranslator(std::function<std::string(const std::string& text)> translator) {
-  Translator() = std::move(translator);
+bool SetToolkitLanguage(const std::string& language) {
+  EnsureGuiApplication();
+  std::unique_ptr<QTranslator>& current = ToolkitTranslator();
+  if (current) {
+    QCoreApplication::removeTranslator(current.get());
+    current.reset();
+  }
+  const QLocale locale = LocaleOfLanguage(ToQString(language).trimmed());
+  if (language.empty() || locale.language() == QLocale::English) return true;
+  if (locale.language() == QLocale::C) return false;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  QCoreApplication::installTranslator(translator.get());
+  current = std::move(translator);
+  return true;
+}
+
+std::string ToolkitLanguage() {
+  const std::unique_ptr<QTranslator>& current = ToolkitTranslator();
+  return current ? FromQString(QLocale(current->language()).name().section(QLatin1Char('_'), 0, 0))
+                 : std::string();
 }
 
 void SetCommonDialogHook(TCommonDialogHook hook) {

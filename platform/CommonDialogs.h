@@ -74,9 +74,14 @@ TFileCheck CheckChosenFile(const std::string& path, bool saving, TOpenOptions op
 // the first line (the overwrite question starts with it).
 std::string FileCheckMessage(TFileCheck check, const std::string& path);
 
-// Shows our own texts of the dialogs (the file questions) translated; the translated interface sets
-// it at start. Without one they appear in English.
-void SetCommonDialogTranslator(std::function<std::string(const std::string& text)> translator);
+// The language of the toolkit's own texts in the common dialogs: its translations for the language,
+// named in English ("Russian") or by its code ("ru"), are loaded from the system's folder of the
+// toolkit's translations in place of those loaded before; English (or an empty name) removes them.
+// Dialogs opened afterwards speak it. False when the toolkit has no translations for the language
+// (its dialogs then speak English).
+bool SetToolkitLanguage(const std::string& language);
+// The code of the language whose translations the toolkit's dialogs have ("ru"); empty for English.
+std::string ToolkitLanguage();
 
 enum TCommonDialogKind { cdOpen, cdSave, cdColor, cdFont };
 

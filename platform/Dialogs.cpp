@@ -38,6 +38,11 @@ const ButtonKind& Kind(TMsgDlgBtn button) {
   return kButtons[static_cast<std::size_t>(button)];
 }
 
+std::function<std::string(const std::string&)>& LayerTranslator() {
+  static std::function<std::string(const std::string&)> translator;
+  return translator;
+}
+
 TMessageDlgHook& MessageDlgHookSlot() {
   static TMessageDlgHook hook;
   return hook;
@@ -112,12 +117,22 @@ std::string MsgDlgCaption(TMsgDlgType type) {
   return std::string();
 }
 
-int MessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx) {
-  const std::string caption = MsgDlgCaption(type);
-  return MessageDlgCaptioned(msg, type == mtCustom ? std::string() : caption, type, buttons, helpCtx);
+void SetLayerTextTranslator(std::function<std::string(const std::string& text)> translator) {
+  LayerTranslator() = std::move(translator);
 }
 
-TForm* CreateMessageDialog(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons) {
+std::string LayerText(const std::string& text) {
+  const auto& translator = LayerTranslator();
+  return translator ? translator(text) : text;
+}
+
+int MessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx) {
+  const std::string caption = type == mtCustom ? std::string() : LayerText(MsgDlgCaption(type));
+  return MessageDlgCaptioned(msg, caption, type, buttons, helpCtx);
+}
+
+TForm* CreateMessageDialog(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons,
+                           const std::string& caption) {
   auto* form = new TForm(Application);
   form->SetBorderStyle(bsDialog);
   form->Font().SetData(ThemeFont(TThemeFont::Message));
@@ -135,11 +150,14 @@ TForm* CreateMessageDialog(const std::string& msg, TMsgDlgType type, TMsgDlgButt
   const int buttonSpacing = Scale(4, unitX, 4);
   int buttonWidth = Scale(50, unitX, 4);
   int buttonCount = 0;
+  // The buttons speak the interface's language.
+  std::array<std::string, kButtons.size()> captions;
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
     if (!buttons.Contains(static_cast<TMsgDlgBtn>(i))) continue;
     ++buttonCount;
+    captions[i] = LayerText(kButtons[i].caption);
     TRect text{0, 0, 0, 0};
-    DrawText(canvas, kButtons[i].caption, text, DT_CALCRECT | DT_LEFT | DT_SINGLELINE);
+    DrawText(canvas, captions[i], text, DT_CALCRECT | DT_LEFT | DT_SINGLELINE);
     buttonWidth = std::max(buttonWidth, text.Right + 8);
   }
   // The text wraps at half the screen's width.
@@ -153,11 +171,16 @@ TForm* CreateMessageDialog(const std::string& msg, TMsgDlgType type, TMsgDlgButt
     iconTextHeight = std::max(iconTextHeight, 32);
   }
   const int groupWidth = buttonCount > 0 ? buttonWidth * buttonCount + buttonSpacing * (buttonCount - 1) : 0;
-  form->SetClientWidth(std::max(iconTextWidth, groupWidth) + 2 * horzMargin);
+  form->SetCaption(!caption.empty()   ? caption
+                   : type == mtCustom ? Application->Title()
+                                      : LayerText(MsgDlgCaption(type)));
+  // The box is at least as wide as its title needs.
+  const int frameWidth = form->Width() - form->ClientWidth();
+  form->SetClientWidth(std::max({iconTextWidth + 2 * horzMargin, groupWidth + 2 * horzMargin,
+                                 CaptionNeededWidth(form->Caption()) - frameWidth}));
   form->SetClientHeight(iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin);
   form->SetLeft(Screen->Width() / 2 - form->Width() / 2);
   form->SetTop(Screen->Height() / 2 - form->Height() / 2);
-  form->SetCaption(type == mtCustom ? Application->Title() : MsgDlgCaption(type));
   if (icon) {
     auto* image = new TImage(form);
     image->SetName("Image");
@@ -182,7 +205,7 @@ TForm* CreateMessageDialog(const std::string& msg, TMsgDlgType type, TMsgDlgButt
     auto* button = new TButton(form);
     button->SetName(kButtons[i].name);
     button->SetParent(form);
-    button->SetCaption(kButtons[i].caption);
+    button->SetCaption(captions[i]);
     button->SetModalResult(kButtons[i].result);
     button->SetDefault(hasDefault && kind == defaultButton);
     button->SetCancel(hasCancel && kind == cancelButton);
@@ -199,13 +222,12 @@ TForm* CreateMessageDialog(const std::string& msg, TMsgDlgType type, TMsgDlgButt
 int MessageDlgCaptioned(const std::string& msg, const std::string& caption, TMsgDlgType type,
                         TMsgDlgButtons buttons, int helpCtx) {
   if (const TMessageDlgHook& hook = MessageDlgHookSlot()) return hook(msg, type, buttons, helpCtx);
-  TForm* form = CreateMessageDialog(msg, type, buttons);
+  TForm* form = CreateMessageDialog(msg, type, buttons, caption);
   TGuardedPtr<TForm> guard(form);
   int result = mrCancel;
   const TScopeExit freeForm([&]() noexcept {
     if (guard) form->Free();
   });
-  if (!caption.empty()) form->SetCaption(caption);
   form->SetHelpContext(helpCtx);
   result = form->ShowModal();
   return result;

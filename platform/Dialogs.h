@@ -9,7 +9,6 @@
 
 class TForm;
 
-
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 // Button kinds in the order the buttons appear, left to right.
@@ -68,8 +67,11 @@ std::string MsgDlgCaption(TMsgDlgType type);
 // default and cancel buttons as MsgDlgDefaultButton and MsgDlgCancelButton say; the Help button
 // shows the form's HelpContext and leaves the box open. Margins, spacings and button sizes are in
 // dialog units (a quarter of the average letter width, an eighth of the line height); the form is
-// centred on the screen, its caption the type's (the application's title for mtCustom).
-TForm* CreateMessageDialog(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons);
+// centred on the screen, its caption the one given, else the type's (the application's title for
+// mtCustom), and it is at least as wide as its title bar needs to show the caption whole. The
+// buttons' captions and the type's caption are the layer's texts (LayerText).
+TForm* CreateMessageDialog(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons,
+                           const std::string& caption = std::string());
 
 // Shows a modal message box with the icon and caption of the type and the buttons of the set in their
 // order, centred on the screen; returns the modal result of the button pressed. Enter presses the
@@ -83,6 +85,13 @@ int MessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons,
 // hook serves it too.
 int MessageDlgCaptioned(const std::string& msg, const std::string& caption, TMsgDlgType type,
                         TMsgDlgButtons buttons, int helpCtx);
+
+// Translates the layer's own texts: the captions of the message box's buttons and of its dialog
+// types, and the questions of the file dialogs. The translated interface sets it at start; without
+// one (nullptr) they are English.
+void SetLayerTextTranslator(std::function<std::string(const std::string& text)> translator);
+// A text of the layer as the translator gives it.
+std::string LayerText(const std::string& text);
 
 // Replaces every message box by a call of the hook, which returns the modal result (tests, and programs
 // without a screen). An empty hook restores the real box.

@@ -1818,6 +1818,15 @@ TStrings& TScreen::Fonts() {
   return *FFonts;
 }
 
+int CaptionNeededWidth(const std::string& caption) {
+  TBitmap scratch(1, 1);
+  TFont font;
+  font.SetData(ThemeFont(TThemeFont::Caption));
+  scratch.Canvas().Font().Assign(&font);
+  return scratch.Canvas().TextWidth(caption) + 5 * GetSystemMetrics(SM_CXSIZE) +
+         2 * GetSystemMetrics(SM_CXFRAME);
+}
+
 void DoneApplication() {
   if (!Application) return;
   Application->CancelHint();

@@ -1,10 +1,31 @@
 // Virtual-key codes, shift states and keyboard shortcuts with their texts ("Ctrl+O", "Shift+F10").
 #include "platform/KeyCodes.h"
 
+#include <QChar>
 #include <array>
 #include <cctype>
 
 namespace {
+
+// Decodes the UTF-8 character at position i and gives its length (1 for a stray byte).
+char32_t DecodeAt(std::string_view text, std::size_t i, std::size_t& length) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  auto cont = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]) & 0x3F; };
+  if ((b0 & 0xE0) == 0xC0 && i + 1 < text.size()) {
+    length = 2;
+    return ((b0 & 0x1F) << 6) | cont(1);
+  }
+  if ((b0 & 0xF0) == 0xE0 && i + 2 < text.size()) {
+    length = 3;
+    return ((b0 & 0x0F) << 12) | (cont(1) << 6) | cont(2);
+  }
+  if ((b0 & 0xF8) == 0xF0 && i + 3 < text.size()) {
+    length = 4;
+    return ((b0 & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
+  }
+  length = 1;
+  return b0;
+}
 
 struct NamedKey {
   unsigned key;
@@ -178,4 +199,81 @@ char VirtualKeyToChar(unsigned key) {
     if (name.size() == 1) return name[0];
   }
   return 0;
+}
+
+bool CharToKey(char32_t c, unsigned& key, unsigned& shift) {
+  shift = 0;
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+    key = static_cast<unsigned>(c);
+    return true;
+  }
+  static constexpr struct {
+    char32_t Letter;
+    unsigned Key;
+  } kRussian[] = {
+      {U'Й', 'Q'},  {U'Ц', 'W'},  {U'У', 'E'},  {U'К', 'R'},  {U'Е', 'T'},  {U'Н', 'Y'}, {U'Г', 'U'},
+      {U'Ш', 'I'},  {U'Щ', 'O'},  {U'З', 'P'},  {U'Х', 0xDB}, {U'Ъ', 0xDD}, {U'Ф', 'A'}, {U'Ы', 'S'},
+      {U'В', 'D'},  {U'А', 'F'},  {U'П', 'G'},  {U'Р', 'H'},  {U'О', 'J'},  {U'Л', 'K'}, {U'Д', 'L'},
+      {U'Ж', 0xBA}, {U'Э', 0xDE}, {U'Я', 'Z'},  {U'Ч', 'X'},  {U'С', 'C'},  {U'М', 'V'}, {U'И', 'B'},
+      {U'Т', 'N'},  {U'Ь', 'M'},  {U'Б', 0xBC}, {U'Ю', 0xBE}, {U'Ё', 0xC0},
+  };
+  for (const auto& entry : kRussian)
+    if (entry.Letter == c) {
+      key = entry.Key;
+      return true;
+    }
+  static constexpr struct {
+    char32_t Char;
+    unsigned Key;
+    unsigned Shift;
+  } kPunctuation[] = {
+      {'-', 0xBD, 0},  {'=', 0xBB, 0}, {'[', 0xDB, 0},      {']', 0xDD, 0},       {';', 0xBA, 0},
+      {'\'', 0xDE, 0}, {',', 0xBC, 0}, {'.', 0xBE, 0},      {'/', 0xBF, 0},       {'`', 0xC0, 0},
+      {'\\', 0xDC, 0}, {' ', 0x20, 0}, {'!', '1', scShift}, {'?', 0xBF, scShift}, {'+', 0xBB, scShift},
+  };
+  for (const auto& entry : kPunctuation)
+    if (entry.Char == c) {
+      key = entry.Key;
+      shift = entry.Shift;
+      return true;
+    }
+  return false;
+}
+
+char32_t UpperCaseChar(char32_t c) {
+  return QChar::toUpper(c);
+}
+
+char32_t AcceleratorChar(std::string_view caption, bool& upperChanged) {
+  upperChanged = false;
+  char32_t result = 0;
+  std::size_t i = 0;
+  while (i + 1 < caption.size()) {
+    if (caption[i] != '&') {
+      ++i;
+      continue;
+    }
+    if (caption[i + 1] == '&') {
+      i += 2;
+      continue;
+    }
+    std::size_t length = 1;
+    result = DecodeAt(caption, i + 1, length);
+    i += 1 + length;
+  }
+  if (result == 0) return 0;
+  const char32_t upper = UpperCaseChar(result);
+  upperChanged = upper != result;
+  return upper;
+}
+
+bool IsAcceleratorChar(char32_t typed, std::string_view caption) {
+  bool upperChanged = false;
+  const char32_t accelerator = AcceleratorChar(caption, upperChanged);
+  if (accelerator == 0) return false;
+  const char32_t upper = UpperCaseChar(typed);
+  if (upper == accelerator) return true;
+  unsigned acceleratorKey = 0, typedKey = 0, acceleratorShift = 0, typedShift = 0;
+  return CharToKey(accelerator, acceleratorKey, acceleratorShift) && CharToKey(upper, typedKey, typedShift) &&
+         acceleratorKey == typedKey && acceleratorShift == typedShift;
 }

@@ -140,3 +140,18 @@ std::string KeyName(unsigned key);
 // The character a key types without modifiers on the reference (US) layout: 'A'..'Z', '0'..'9',
 // the punctuation of the OEM keys and of the keypad operators; 0 for other keys.
 char VirtualKeyToChar(unsigned key);
+
+// The key that types an upper-case character, with the shift it needs (scShift or 0): Latin letters
+// and digits on their own keys, the Russian letters on the keys of the standard Russian layout, the
+// punctuation on the keys of the reference layout. False for a character none of them types.
+// Accelerators compare keys through it, so that a letter is the same key on a Latin and a Cyrillic
+// layout.
+bool CharToKey(char32_t c, unsigned& key, unsigned& shift);
+// The upper case of a character, for every alphabet.
+char32_t UpperCaseChar(char32_t c);
+// The accelerator character of a caption (the character after the last single "&"), upper-cased;
+// 0 when none. upperChanged tells that upper-casing changed it.
+char32_t AcceleratorChar(std::string_view caption, bool& upperChanged);
+// True when a typed character is the caption's accelerator: the same letter in either case, or the
+// character of the same key on the other layout (Alt+K and Alt+Л both choose "&Левое").
+bool IsAcceleratorChar(char32_t typed, std::string_view caption);

@@ -141,17 +141,7 @@ void PaintOwnerDrawn(Control* control, TCanvas& canvas, TShiftedTarget& target, 
 // Helpers
 
 bool IsAccel(char32_t key, const std::string& caption) {
-  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&') continue;
-    if (caption[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    const char c = caption[i + 1];
-    const auto lower = [](char32_t k) { return k >= 'A' && k <= 'Z' ? k - 'A' + 'a' : k; };
-    return lower(static_cast<unsigned char>(c)) == lower(key);
-  }
-  return false;
+  return IsAcceleratorChar(key, caption);
 }
 
 std::string StripHotkey(const std::string& caption) {

@@ -47,7 +47,8 @@ using TDrawItemEvent =
 // Sets the height of item index of a variable list.
 using TMeasureItemEvent = std::function<void(TWinControl* control, int index, int& height)>;
 
-// True when the text's accelerator (the character after a single "&") is the key, ignoring case.
+// True when the text's accelerator (the character after a single "&") is the character typed, in
+// either case or on the other layout's same key (IsAcceleratorChar).
 bool IsAccel(char32_t key, const std::string& caption);
 // The text without its accelerator marks ("&Open" -> "Open", "&&" -> "&").
 std::string StripHotkey(const std::string& caption);

@@ -86,6 +86,20 @@ Qt::MouseButton QtButton(TMouseButton button) {
   }
 }
 
+// The character a key types on the layout: on the Russian one the letter keys and the keys of the
+// letters among the punctuation type Cyrillic letters, the others what they type on the US one.
+std::string LayoutKeyText(TKeyboardLayout layout, unsigned key, bool shift) {
+  if (layout == TKeyboardLayout::Russian) {
+    for (char32_t c = U'Ё'; c <= U'Я'; ++c) {
+      unsigned letterKey = 0, letterShift = 0;
+      if (!CharToKey(c, letterKey, letterShift) || letterKey != key) continue;
+      const char32_t typed = shift ? c : QChar::toLower(c);
+      return QString::fromUcs4(&typed, 1).toStdString();
+    }
+  }
+  return KeyText(key, shift);
+}
+
 // The widget an input event goes to: the one the toolkit would pick for the point or the focus.
 QWidget* WidgetOf(HWND handle) {
   winlayer::TWindowRecord* r = winlayer::Record(handle);
@@ -304,7 +318,7 @@ void TTestDriver::SendKey(bool press, std::uint16_t key, TShiftState shift, bool
     if (shift.Contains(ssCtrl) && key >= 'A' && key <= 'Z') {
       text = std::string(1, static_cast<char>(key - 'A' + 1));
     } else if (!shift.Contains(ssCtrl)) {
-      text = KeyText(key, shift.Contains(ssShift));
+      text = LayoutKeyText(FLayout, key, shift.Contains(ssShift));
     }
   }
   Qt::KeyboardModifiers mods = ModifiersOf(shift);

@@ -30,6 +30,10 @@
 
 class TCustomForm;
 
+// The keyboard layout the driver's keys type with: the US one, or the standard Russian one, whose
+// letter keys type Cyrillic letters.
+enum class TKeyboardLayout { Us, Russian };
+
 class TTestDriver {
  public:
   TTestDriver();
@@ -64,6 +68,8 @@ class TTestDriver {
   void PressKey(std::uint16_t key, TShiftState shift = {});
   // One key press per character (letters, digits, blanks and the US keyboard's punctuation).
   void TypeText(const std::string& text);
+  // The layout the keys type with from now on (the US one at first); the key codes stay the same.
+  void SetKeyboardLayout(TKeyboardLayout layout) { FLayout = layout; }
   // A key pressed (or released) while the program is busy: it waits among the toolkit's events until
   // the layer next looks at them (PeekMessage, a loop).
   void PostKey(std::uint16_t key, bool press = true, TShiftState shift = {});
@@ -130,4 +136,5 @@ class TTestDriver {
   std::function<int(const std::string&, TMsgDlgType, TMsgDlgButtons)> FBoxAnswer;
   std::vector<std::string> FMessageBoxes;
   unsigned FButtons = 0;
+  TKeyboardLayout FLayout = TKeyboardLayout::Us;
 };

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/GuiApplication.h"
 #include "platform/KeyMap.h"
@@ -2125,16 +2126,7 @@ std::map<HMENU, TWindowMenu>& WindowMenus() {
   return menus;
 }
 
-std::function<std::string(const std::string& text)>& WindowMenuTranslator() {
-  static std::function<std::string(const std::string& text)> translator;
-  return translator;
-}
-
 }  // namespace
-
-void SetWindowMenuTranslator(std::function<std::string(const std::string& text)> translator) {
-  WindowMenuTranslator() = std::move(translator);
-}
 
 HMENU GetSystemMenu(HWND hwnd, bool /*revert*/) {
   auto& menus = WindowMenus();
@@ -2210,7 +2202,7 @@ UINT TrackPopupMenu(HMENU menu, int x, int y) {
       // The text before the tab is translated; the shortcut after it stays.
       const std::size_t tab = info.Text.find('\t');
       std::string text = info.Text.substr(0, tab);
-      if (WindowMenuTranslator()) text = WindowMenuTranslator()(text);
+      text = LayerText(text);
       if (tab != std::string::npos) text += info.Text.substr(tab);
       item->SetCaption(text);
       item->SetEnabled((info.fState & MFS_GRAYED) == 0);

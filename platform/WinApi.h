@@ -311,7 +311,6 @@ bool GetMenuItemInfo(HMENU menu, int position, TMenuItemInfo& info);
 // The command of the menu's default entry; (UINT)-1 when it has none.
 UINT GetMenuDefaultItem(HMENU menu);
 // Shows the menu at the screen point (its top-left corner) and runs until it closes: the command of
-// the chosen entry, 0 when it was dismissed. The entries' texts go through the translator.
+// the chosen entry, 0 when it was dismissed. The entries' texts go through the layer's text translator
+// (SetLayerTextTranslator).
 UINT TrackPopupMenu(HMENU menu, int x, int y);
-// Translates the texts of the window menus that TrackPopupMenu shows (nullptr: they stay English).
-void SetWindowMenuTranslator(std::function<std::string(const std::string& text)> translator);

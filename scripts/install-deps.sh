@@ -6,6 +6,8 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
+  # The toolkit's own translations of its standard dialogs (file, font), loaded for the interface's language.
+  qt6-translations-l10n
   fonts-liberation fonts-dejavu-core
   # End-to-end tests: a virtual X server, a window manager, input, screenshots and pixel reading, PDF pages.
   xvfb openbox xdotool x11-utils imagemagick poppler-utils

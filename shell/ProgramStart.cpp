@@ -177,8 +177,6 @@ int RunProgram(int argc, char** argv) {
   }
   EnsureGuiApplication();
   RegisterTranslationRows();
-  SetCommonDialogTranslator([](const std::string& text) { return TranslateString(text); });
-  SetWindowMenuTranslator([](const std::string& text) { return TranslateString(text); });
   Application->SetTitle("Curvella");
   Application->SetHelpFile("Quadrel.chm");
   Application->SetTag(TagOwnTextsKept);

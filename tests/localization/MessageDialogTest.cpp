@@ -13,6 +13,7 @@
 #include "platform/StdCtrls.h"
 #include "platform/TestDriver.h"
 #include "platform/TextDraw.h"
+#include "platform/Theme.h"
 
 namespace {
 
@@ -171,6 +172,26 @@ TEST_F(MessageDialog, TheDialogIsAsWideAsTheLongerOfTextAndButtons) {
   EXPECT_EQ(buttons->ClientWidth() - row.back()->Left() - row.back()->Width(), label->Left());
   EXPECT_EQ(label->Width(), measure.Canvas().TextWidth("Hi"));
   buttons->Free();
+}
+
+// However short the message, the dialog is as wide as its title bar needs to show the whole caption:
+// the caption in the caption font, the window's icon and the frame's buttons.
+TEST_F(MessageDialog, TheDialogIsAsWideAsItsTitleNeeds) {
+  LoadRussian();
+  TBitmap measure(1, 1);
+  TFont font;
+  font.SetData(ThemeFont(TThemeFont::Caption));
+  measure.Canvas().Font().Assign(&font);
+  for (TMsgDlgType type : {mtWarning, mtInformation, mtConfirmation}) {
+    TMessageForm* form = ExtCreateMessageDialog("Да", type, {mbOK});
+    SCOPED_TRACE(form->Caption());
+    EXPECT_GE(form->Width(), measure.Canvas().TextWidth(form->Caption()) + 4 * GetSystemMetrics(SM_CXSIZE));
+    // The button stays in the middle.
+    const std::vector<TButton*> row = Buttons(form);
+    ASSERT_EQ(row.size(), 1U);
+    EXPECT_LE(std::abs(row[0]->Left() - (form->ClientWidth() - row[0]->Left() - row[0]->Width())), 1);
+    form->Free();
+  }
 }
 
 TEST_F(MessageDialog, AnAmpersandInTheMessageIsShownAsItIs) {

@@ -2,10 +2,12 @@
 // question, answered through the hook and through the real dialogs.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
@@ -290,7 +292,7 @@ TEST_F(FileDialogHook, OpenDialogWantsAnExistingFile) {
 }
 
 TEST_F(FileDialogHook, MessagesAreTranslated) {
-  SetCommonDialogTranslator([](const std::string& text) { return "<" + text + ">"; });
+  SetLayerTextTranslator([](const std::string& text) { return "<" + text + ">"; });
   DialogScript script;
   script.Answers = {{true, "exists.txt"}};
   script.Replies = {mrYes};
@@ -298,7 +300,7 @@ TEST_F(FileDialogHook, MessagesAreTranslated) {
   dialog.SetInitialDir(FDir.string());
   dialog.SetOptions({ofOverwritePrompt});
   EXPECT_TRUE(dialog.Execute());
-  SetCommonDialogTranslator(nullptr);
+  SetLayerTextTranslator(nullptr);
   EXPECT_EQ(script.Messages, (std::vector<std::string>{In("exists.txt") +
                                                        " <already exists.>\r<Do you want to replace it?>"}));
 }
@@ -468,6 +470,54 @@ TEST_F(RealFileDialog, MasksMatchEitherCase) {
   EXPECT_TRUE(listed.contains(QStringLiteral("X.CVG"))) << listed.join(',').toStdString();
   EXPECT_FALSE(listed.contains(QStringLiteral("exists.txt"))) << listed.join(',').toStdString();
   EXPECT_EQ(dialog.FileName(), In("X.CVG"));
+}
+
+// The toolkit's own texts in the file and font dialogs speak the language set, found by its English
+// name or its code in the system's translations (which scripts/install-deps.sh installs), and English
+// again once English is set.
+TEST(RealDialogs, TheToolkitsTextsSpeakTheLanguageSet) {
+  EnsureGuiApplication();
+  SetCommonDialogHook(nullptr);
+  // The texts of a dialog's buttons, without their accelerator marks.
+  const auto buttons = [](QWidget& dialog) {
+    QStringList texts;
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+      if (qobject_cast<const QDialogButtonBox*>(button->parent())) texts << button->text().remove('&');
+    return texts;
+  };
+  const struct {
+    const char* language;
+    const char* code;
+    QStringList file;
+    QStringList font;
+  } cases[] = {
+      {"Russian", "ru", {"Открыть", "Отмена"}, {"OK", "Отмена"}},
+      {"English", "", {"Open", "Cancel"}, {"OK", "Cancel"}},
+      {"ru", "ru", {"Открыть", "Отмена"}, {"OK", "Отмена"}},
+      {"", "", {"Open", "Cancel"}, {"OK", "Cancel"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SetToolkitLanguage(c.language)) << c.language;
+    EXPECT_EQ(ToolkitLanguage(), c.code);
+    QStringList file, font;
+    WhenShown<QFileDialog>([&](QFileDialog& shown) {
+      file = buttons(shown);
+      return true;
+    });
+    TOpenDialog open(nullptr);
+    EXPECT_FALSE(open.Execute());
+    WhenShown<QFontDialog>([&](QFontDialog& shown) {
+      font = buttons(shown);
+      return true;
+    });
+    TFontDialog fonts(nullptr);
+    EXPECT_FALSE(fonts.Execute());
+    EXPECT_EQ(file, c.file) << c.language << ": " << file.join(',').toStdString();
+    EXPECT_EQ(font, c.font) << c.language << ": " << font.join(',').toStdString();
+  }
+  // A language the toolkit has no translations for leaves its dialogs English.
+  EXPECT_FALSE(SetToolkitLanguage("Klingon"));
+  EXPECT_EQ(ToolkitLanguage(), "");
 }
 
 TEST(RealDialogs, ColorAndFont) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/TestDriver.h"
+#include "platform/Theme.h"
 
 namespace {
 
@@ -157,6 +159,56 @@ TEST_F(MessageBox, CaptionsIconsAndLayout) {
       }());
   EXPECT_LE(message.Width(), Screen->Width() / 2);
   EXPECT_GT(message.Height(), 2 * 10);
+}
+
+// The box speaks the interface's language: its buttons and the caption of its type are the layer's
+// texts as the translator gives them, for the program's boxes and the application's alike; and the
+// box is as wide as its title bar needs to show the whole caption (the caption in the caption font,
+// the window's icon and the frame's buttons), however short the message.
+TEST_F(MessageBox, TheBoxSpeaksTheInterfacesLanguageAndShowsItsWholeTitle) {
+  const std::map<std::string, std::string> russian = {
+      {"OK", "ОК"}, {"Cancel", "Отмена"}, {"&Yes", "&Да"}, {"&No", "&Нет"}, {"Confirm", "Подтверждение"}};
+  SetLayerTextTranslator([&russian](const std::string& text) {
+    const auto found = russian.find(text);
+    return found == russian.end() ? text : found->second;
+  });
+  const auto look = [this](std::vector<std::string>& captions, std::string& title, int& width) {
+    Driver.AnswerNextModal([&](TCustomForm* box) {
+      for (TButton* button : ButtonsLeftToRight(*box)) captions.push_back(button->Caption());
+      title = box->Caption();
+      width = box->Width();
+      box->SetModalResult(mrCancel);
+    });
+  };
+  std::vector<std::string> captions;
+  std::string title;
+  int width = 0;
+  look(captions, title, width);
+  MessageDlg("Да?", mtConfirmation, {mbYes, mbNo, mbCancel}, 0);
+  EXPECT_EQ(captions, (std::vector<std::string>{"&Да", "&Нет", "Отмена"}));
+  EXPECT_EQ(title, "Подтверждение");
+
+  const auto titleWidth = [](const std::string& caption) {
+    TBitmap measure(1, 1);
+    TFont font;
+    font.SetData(ThemeFont(TThemeFont::Caption));
+    measure.Canvas().Font().Assign(&font);
+    return measure.Canvas().TextWidth(caption) + 4 * GetSystemMetrics(SM_CXSIZE);
+  };
+  captions.clear();
+  look(captions, title, width);
+  MessageDlg("Да", mtConfirmation, {mbOK}, 0);
+  EXPECT_EQ(captions, (std::vector<std::string>{"ОК"}));
+  EXPECT_GE(width, titleWidth("Подтверждение"));
+
+  // The toolbars' questions: the application's box with its own title.
+  captions.clear();
+  look(captions, title, width);
+  Application->MessageBox("Удалить?", "Построитель графиков функций", MB_OKCANCEL | MB_ICONEXCLAMATION);
+  SetLayerTextTranslator(nullptr);
+  EXPECT_EQ(captions, (std::vector<std::string>{"ОК", "Отмена"}));
+  EXPECT_EQ(title, "Построитель графиков функций");
+  EXPECT_GE(width, titleWidth(title));
 }
 
 // The Help button shows the help topic and leaves the box open.

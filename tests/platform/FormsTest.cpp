@@ -837,7 +837,7 @@ TEST_F(Mdi, CtrlF4ClosesTheActiveChildUnlessADialogIsUp) {
 // Alt+- opens the window menu of the active document (a normal window): its entries, in the program's
 // language, run their commands on it.
 TEST_F(Mdi, AltMinusOpensTheActiveChildsWindowMenu) {
-  SetWindowMenuTranslator([](const std::string& text) { return text == "Mi&nimize" ? "&Quick" : text; });
+  SetLayerTextTranslator([](const std::string& text) { return text == "Mi&nimize" ? "&Quick" : text; });
   struct TCase {
     const char* Name;
     std::vector<std::uint16_t> Keys;  // in the menu
@@ -875,7 +875,7 @@ TEST_F(Mdi, AltMinusOpensTheActiveChildsWindowMenu) {
     other->Free();
     Driver.ProcessMessages();
   }
-  SetWindowMenuTranslator(nullptr);
+  SetLayerTextTranslator(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

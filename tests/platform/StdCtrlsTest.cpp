@@ -731,6 +731,42 @@ TEST_F(StdCtrls, LabelsAndMemosLayTheirTextOut) {
   EXPECT_EQ(memo->Lines().Strings(2), "c");
 }
 
+// Alt and a label's underlined letter focus its control in every alphabet, whichever layout the
+// keyboard has: the letter's own key types it on one layout and another letter on the other.
+TEST_F(StdCtrls, ALabelsAcceleratorIsItsLettersKeyOnLatinAndCyrillicLayouts) {
+  struct Case {
+    const char* caption;
+    std::uint16_t key;
+    TKeyboardLayout layout;
+    bool focuses;
+  };
+  const Case cases[] = {
+      {"&Левое:", 'K', TKeyboardLayout::Russian, true},    // л
+      {"&Левое:", 'K', TKeyboardLayout::Us, true},         // k, on the key of Л
+      {"В&ерхнее:", 'T', TKeyboardLayout::Russian, true},  // е
+      {"&Нижнее:", 'Y', TKeyboardLayout::Us, true},
+      {"&Ёлка", 0xC0, TKeyboardLayout::Russian, true},  // ё, beside the digits
+      {"&Left:", 'L', TKeyboardLayout::Us, true},
+      {"&Left:", 'L', TKeyboardLayout::Russian, true},  // д
+      {"&Левое:", 'L', TKeyboardLayout::Russian, false},
+      {"&Left:", 'K', TKeyboardLayout::Russian, false},
+  };
+  for (const Case& c : cases) {
+    TForm* form = MakeForm();
+    auto* other = Add<TEdit>(form, 100, 10, 80, 21);
+    auto* edit = Add<TEdit>(form, 100, 100, 80, 21);
+    auto* label = Add<TLabel>(form, 10, 100, 5, 5);
+    label->SetCaption(c.caption);
+    label->SetFocusControl(edit);
+    other->SetFocus();
+    Driver.SetKeyboardLayout(c.layout);
+    Driver.PressKey(c.key, TShiftState{ssAlt});
+    EXPECT_EQ(edit->Focused(), c.focuses) << c.caption << " " << c.key;
+    Driver.SetKeyboardLayout(TKeyboardLayout::Us);
+    form->Free();
+  }
+}
+
 TEST_F(StdCtrls, ImagesShowTheSystemIconsOfMessages) {
   TForm* form = MakeForm();
   const int icons[] = {IDI_ERROR, IDI_QUESTION, IDI_WARNING, IDI_INFORMATION};

@@ -17,6 +17,7 @@
 #include "document/Utilities.h"
 #include "localization/LangSetup.h"
 #include "localization/TransUnit.h"
+#include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
 #include "shell/GraphList.h"
 #include "shell/ProgramStart.h"
@@ -214,10 +215,13 @@ TEST_F(ViewMenu, TheLanguageMenuKeepsItsCaptionWhenALanguageIsChosenWithTheMouse
   EXPECT_EQ(Menu("FileMenu")->Caption(), "&Файл");
   EXPECT_EQ(Menu("ViewMenu")->Caption(), "&Вид");
   EXPECT_EQ(languageMenu->Caption(), "&Language");
+  // The toolkit's own dialogs (open, save, font) speak it too.
+  EXPECT_EQ(ToolkitLanguage(), "ru");
   choose("English");
   EXPECT_EQ(Languages(), "?" + russian + "?");
   EXPECT_EQ(Menu("FileMenu")->Caption(), "&File");
   EXPECT_EQ(languageMenu->Caption(), "&Language");
+  EXPECT_EQ(ToolkitLanguage(), "");
   EXPECT_EQ(GetActiveBarControl(), nullptr);
 }
 
