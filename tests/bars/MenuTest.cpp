@@ -73,6 +73,22 @@ class MenuFixture : public BarsFixture {
     return sub;
   }
 
+  // A drop-down button "&Open" whose menu holds the item, alone on a toolbar docked in the second row.
+  TBar* ToolbarWithDropDown(TBarButton*& open, TBarItem* entry, TBarPopupMenu*& menu) {
+    open = Command("OpenDrop", "&Open");
+    open->SetButtonStyle(bsDropDown);
+    menu = new TBarPopupMenu(Form);
+    menu->ItemLinks().AddItem(entry);
+    open->SetDropDownMenu(menu);
+    TBar* tools = AddBar("Tools");
+    tools->SetDockingStyle(dsTop);
+    tools->SetDockedLeft(0);
+    tools->SetRow(1);
+    tools->ItemLinks().AddItem(open);
+    tools->SetVisible(true);
+    return tools;
+  }
+
   TBarSubMenuControl* MenuOf(TBarSubItem* sub) {
     auto* menu = dynamic_cast<TBarSubMenuControl*>(sub->ItemLinks().BarControl());
     return menu && IsLiveBarControl(menu) ? menu : nullptr;
@@ -617,17 +633,9 @@ TEST_F(MenuFixture, ThePopupsCommandRunsBeforePopupAtPosReturns) {
 // The arrow part of a drop-down button opens its menu at the press, on a toolbar and in a menu, and
 // the button's command does not run, neither then nor at the release; the rest of the button runs it.
 TEST_F(MenuFixture, APressOnTheArrowPartOfADropDownButtonOpensItsMenuAndRunsNothing) {
-  TBarButton* open = Command("OpenDrop", "&Open");
-  open->SetButtonStyle(bsDropDown);
-  auto* recent = new TBarPopupMenu(Form);
-  recent->ItemLinks().AddItem(Command("Recent", "&Recent"));
-  open->SetDropDownMenu(recent);
-  TBar* tools = AddBar("Tools");
-  tools->SetDockingStyle(dsTop);
-  tools->SetDockedLeft(0);
-  tools->SetRow(1);
-  tools->ItemLinks().AddItem(open);
-  tools->SetVisible(true);
+  TBarButton* open = nullptr;
+  TBarPopupMenu* recent = nullptr;
+  TBar* tools = ToolbarWithDropDown(open, Command("Recent", "&Recent"), recent);
   File->ItemLinks().AddItem(open);
   Driver->ProcessMessages();
   // The menu's own loop runs while it is open: Esc, typed meanwhile, closes it.
@@ -674,22 +682,14 @@ TEST_F(MenuFixture, APressOnTheArrowPartOfADropDownButtonOpensItsMenuAndRunsNoth
 // and a click there: the menu stays open while the mouse leaves the toolbar for it, and the entry
 // clicked runs. The entries here are those a list item makes, as a list of recent files is.
 TEST_F(MenuFixture, AnEntryOfADropDownButtonsMenuRunsWhenClicked) {
-  TBarButton* open = Command("OpenDrop", "&Open");
-  open->SetButtonStyle(bsDropDown);
   auto* files = new TBarListItem(Form);
   files->SetName("Files");
   for (const char* name : {"/docs/one.cvg", "/docs/two graphs.cvg"}) files->Items().Add(name);
   std::vector<int> chosen;
   files->SetOnClick([&](TObject*) { chosen.push_back(files->ItemIndex()); });
-  auto* recent = new TBarPopupMenu(Form);
-  recent->ItemLinks().AddItem(files);
-  open->SetDropDownMenu(recent);
-  TBar* tools = AddBar("Tools");
-  tools->SetDockingStyle(dsTop);
-  tools->SetDockedLeft(0);
-  tools->SetRow(1);
-  tools->ItemLinks().AddItem(open);
-  tools->SetVisible(true);
+  TBarButton* open = nullptr;
+  TBarPopupMenu* recent = nullptr;
+  TBar* tools = ToolbarWithDropDown(open, files, recent);
   Driver->ProcessMessages();
   TBarItemLink* link = tools->ItemLinks().Items(0);
   const TRect r = link->ItemRect();
