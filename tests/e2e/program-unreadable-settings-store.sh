@@ -18,10 +18,16 @@ curvella_exit
 
 # The ordinary user gets the folders a desktop gives it; the store stays root's and unreadable to it.
 run_as=()
+user_program=$CURVELLA_PROGRAM
 if [ "$(id -u)" = 0 ]; then
   command -v setpriv >/dev/null || e2e_fail "setpriv is not installed: the program cannot run as an ordinary user"
   run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   chmod 711 "$E2E_TMP"
+  # The program and its language file, where the ordinary user may run them (the checkout may lie in
+  # root's home).
+  mkdir -m 755 "$E2E_TMP/program"
+  cp "$CURVELLA_PROGRAM" "$(dirname "$CURVELLA_PROGRAM")"/*.cvl "$E2E_TMP/program/"
+  user_program="$E2E_TMP/program/$(basename "$CURVELLA_PROGRAM")"
   for folder in home runtime-user xdg-user; do
     mkdir -m 700 "$E2E_TMP/$folder"
     chown 65534:65534 "$E2E_TMP/$folder"
@@ -38,7 +44,7 @@ before="$(stat -c '%A %U %s %Y' "$CURVELLA_STORE") $(sha256sum <"$CURVELLA_STORE
 # Starts the program as the ordinary user.
 start_as_user() {
   e2e_start_program "${run_as[@]}" env HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/runtime-user" \
-    XDG_CONFIG_HOME="$E2E_TMP/xdg-user" "$CURVELLA_PROGRAM"
+    XDG_CONFIG_HOME="$E2E_TMP/xdg-user" "$user_program"
 }
 
 # Told once, in a warning that comes before the main window.
