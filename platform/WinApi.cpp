@@ -474,7 +474,9 @@ void ResyncKeyState() noexcept {
   // Keys and buttons released while a window of another program or of the toolkit's own had the
   // keyboard never reach the layer: a key is down only when pressed from now on.
   for (std::uint8_t& state : State().Keys) state = static_cast<std::uint8_t>(state & ~0x80);
-  const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+  // The toolkit's own record of the modifiers, from the keys it delivered anywhere (no round trip to the
+  // display, which must not run inside the activation).
+  const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
   UpdateModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
   const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
   SetKeyDown(VK_LBUTTON, buttons & Qt::LeftButton);
