@@ -32,10 +32,15 @@ constexpr int kButtonRowGap = 12;
 // The shortest a line after a heading becomes before the controls after it move instead.
 constexpr int kShortestLine = 16;
 
-// What a fit changed in a control's bounds: the left, top, width and height added.
+// A change of a control's bounds: the left, top, width and height added.
+struct TDelta {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// What a fit changed in a control's bounds.
 struct TChange {
   TGuardedPtr<TControl> Control;
-  int Left = 0, Top = 0, Width = 0, Height = 0;
+  TDelta Added;
 };
 
 // The size of a control's text in the form's design, as its controls showed it before their texts
@@ -71,6 +76,10 @@ int TextWidthIn(const TControl& control, const std::string& text) {
   return scratch.Canvas().TextWidth(text);
 }
 
+bool IsLabel(const TControl& control) {
+  return dynamic_cast<const TCustomLabel*>(&control) != nullptr;
+}
+
 bool IsHorizontalLine(const TControl& control) {
   const auto* bevel = dynamic_cast<const TBevel*>(&control);
   return bevel && (bevel->Shape() == bsTopLine || bevel->Shape() == bsBottomLine);
@@ -99,6 +108,35 @@ bool EndsWithItsText(const TControl& control) {
   const auto* label = dynamic_cast<const TCustomLabel*>(&control);
   return label && !label->WordWrap() && label->Alignment() == taLeftJustify;
 }
+
+// One axis of the form as the fit reads it, across (left to right) or down (top to bottom): the steps
+// that are the same along both read the bounds through it, and what differs per axis is in its rows.
+struct TAxis {
+  bool Across;
+  // Whether a control's text rather than its bounds marks where it ends along the axis (the text
+  // starts at its start), and the least room kept after that text.
+  bool (*EndsWithText)(const TControl&);
+  int TextGap;
+  // Whether a control grows along with the place when room is put through it along the axis.
+  bool (*Stretches)(const TControl&);
+
+  int Of(const TSize& size) const { return Across ? size.cx : size.cy; }
+  int Start(const TRect& r) const { return Across ? r.Left : r.Top; }
+  int End(const TRect& r) const { return Across ? r.Right : r.Bottom; }
+  int Start(const TControl& c) const { return Across ? c.Left() : c.Top(); }
+  int End(const TControl& c) const { return Start(c) + (Across ? c.Width() : c.Height()); }
+  // Whether two rectangles share rows (across) or columns (down), so that one lies in the other's way.
+  bool InTheWay(const TRect& a, const TRect& b) const {
+    return Across ? (a.Top < b.Bottom && b.Top < a.Bottom) : (a.Left < b.Right && b.Left < a.Right);
+  }
+  // The change that moves a control by `move` and makes it `grow` longer along the axis.
+  TDelta Along(int move, int grow) const {
+    return Across ? TDelta{move, 0, grow, 0} : TDelta{0, move, 0, grow};
+  }
+};
+
+constexpr TAxis kAcross{true, EndsWithItsText, kTextGap, StretchesAcross};
+constexpr TAxis kDown{false, IsLabel, 0, StretchesDown};
 
 // Remembers the size of the text of each label, check box and radio button of the form (those whose
 // texts may run into other controls), a first time only.
@@ -168,17 +206,17 @@ class TFitter {
     return TSize{control.ClientWidth(), control.ClientHeight()};
   }
 
-  void Change(TControl* control, int left, int top, int width, int height) {
-    if (!left && !top && !width && !height) return;
-    control->SetBounds(control->Left() + left, control->Top() + top, control->Width() + width,
-                       control->Height() + height);
+  void Change(TControl* control, const TDelta& d) {
+    if (!d.Left && !d.Top && !d.Width && !d.Height) return;
+    control->SetBounds(control->Left() + d.Left, control->Top() + d.Top, control->Width() + d.Width,
+                       control->Height() + d.Height);
     auto found = std::find_if(FChanges.begin(), FChanges.end(),
                               [control](const TChange& change) { return change.Control.Get() == control; });
-    if (found == FChanges.end()) found = FChanges.insert(FChanges.end(), TChange{control});
-    found->Left += left;
-    found->Top += top;
-    found->Width += width;
-    found->Height += height;
+    if (found == FChanges.end()) found = FChanges.insert(FChanges.end(), TChange{control, {}});
+    found->Added.Left += d.Left;
+    found->Added.Top += d.Top;
+    found->Added.Width += d.Width;
+    found->Added.Height += d.Height;
   }
 
   static bool Placed(const TControl& control) {
@@ -196,17 +234,10 @@ class TFitter {
     return counted;
   }
 
-  // Where the text of a control whose text ends before its right edge ends.
-  static int TextEnd(TControl& control) {
+  // Where the text of a control whose text starts at its start ends along the axis.
+  static int TextEnd(TAxis axis, TControl& control) {
     TSize need;
-    return TextFitSize(control, need) ? control.Left() + need.cx : control.Left() + control.Width();
-  }
-
-  // Where a label's text ends below.
-  static int TextBottom(TControl& control) {
-    TSize need;
-    if (TextFitSize(control, need)) return control.Top() + need.cy;
-    return control.Top() + control.Height();
+    return TextFitSize(control, need) ? axis.Start(control) + axis.Of(need) : axis.End(control);
   }
 
   // The bounds a control had when the fit began.
@@ -221,20 +252,13 @@ class TFitter {
     return designOverlap >= 0 ? -designOverlap : std::min(-designOverlap, kKeptGap);
   }
 
-  // How far one control ran into another (to its right, or below it) in the design, negative for the
-  // gap between them: a text by the size it had there; none when its text's size there is not known.
-  int DesignOverlapAcross(const TControl& a, const TControl& b) const {
-    if (!EndsWithItsText(a)) return Design(a).Right - Design(b).Left;
+  // How far one control ran into another further along the axis in the design, negative for the gap
+  // between them: a text by the size it had there; none when its text's size there is not known.
+  int DesignOverlap(TAxis axis, const TControl& a, const TControl& b) const {
+    if (!axis.EndsWithText(a)) return axis.End(Design(a)) - axis.Start(Design(b));
     const auto text = FTexts.find(&a);
     if (text == FTexts.end() || text->second.Control.Get() != &a) return 0;
-    return Design(a).Left + text->second.Size.cx + kTextGap - Design(b).Left;
-  }
-
-  int DesignOverlapDown(const TControl& a, const TControl& b) const {
-    if (!dynamic_cast<const TCustomLabel*>(&a)) return Design(a).Bottom - Design(b).Top;
-    const auto text = FTexts.find(&a);
-    if (text == FTexts.end() || text->second.Control.Get() != &a) return 0;
-    return Design(a).Top + text->second.Size.cy - Design(b).Top;
+    return axis.Start(Design(a)) + axis.Of(text->second.Size) + axis.TextGap - axis.Start(Design(b));
   }
 
   // One control laid on another in the design (a frame and what it frames) is no collision.
@@ -262,8 +286,8 @@ class TFitter {
     if (dynamic_cast<TPageControl*>(parent) && TextFitSize(*parent, tabs) && tabs.cx > parent->Width())
       Grow(parent, tabs.cx - parent->Width(), 0);
     GrowTexts(parent);
-    MakeRoomAcross(parent);
-    MakeRoomDown(parent);
+    MakeRoom(parent, kAcross);
+    MakeRoom(parent, kDown);
     GrowToHold(parent);
   }
 
@@ -271,13 +295,14 @@ class TFitter {
     for (TControl* control : Counted(parent)) {
       TSize need;
       if (dynamic_cast<TPageControl*>(control) || !TextFitSize(*control, need)) continue;
-      Change(control, 0, 0, std::max(0, need.cx - control->Width()),
-             std::max(0, need.cy - control->Height()));
+      Change(control,
+             {0, 0, std::max(0, need.cx - control->Width()), std::max(0, need.cy - control->Height())});
     }
   }
 
-  // Moves what a text runs into to the right, each time the leftmost such neighbour.
-  void MakeRoomAcross(TWinControl* parent) {
+  // Moves what a text runs into further along the axis (to the right, or down), each time the nearest
+  // such neighbour.
+  void MakeRoom(TWinControl* parent, TAxis axis) {
     for (int round = 0; round < 4 * parent->ControlCount() + 4; ++round) {
       TControl* grown = nullptr;
       TControl* neighbour = nullptr;
@@ -286,14 +311,14 @@ class TFitter {
       const std::vector<TRect> shown = ShownRects(counted);
       for (std::size_t i = 0; i < counted.size(); ++i) {
         TControl* a = counted[i];
-        const int right = EndsWithItsText(*a) ? TextEnd(*a) + kTextGap : a->Left() + a->Width();
+        const int end = axis.EndsWithText(*a) ? TextEnd(axis, *a) + axis.TextGap : axis.End(*a);
         for (std::size_t j = 0; j < counted.size(); ++j) {
           TControl* b = counted[j];
-          if (b == a || b->Left() <= a->Left() || shown[j].Top >= shown[i].Bottom ||
-              shown[i].Top >= shown[j].Bottom || Framed(*a, *b))
+          if (b == a || axis.Start(*b) <= axis.Start(*a) || !axis.InTheWay(shown[i], shown[j]) ||
+              Framed(*a, *b))
             continue;
-          const int overlap = right - b->Left() + GapToKeep(DesignOverlapAcross(*a, *b));
-          if (overlap > 0 && (!neighbour || b->Left() < neighbour->Left())) {
+          const int overlap = end - axis.Start(*b) + GapToKeep(DesignOverlap(axis, *a, *b));
+          if (overlap > 0 && (!neighbour || axis.Start(*b) < axis.Start(*neighbour))) {
             grown = a;
             neighbour = b;
             amount = overlap;
@@ -301,30 +326,30 @@ class TFitter {
         }
       }
       if (!neighbour) return;
-      if (IsHorizontalLine(*neighbour)) {
+      if (axis.Across && IsHorizontalLine(*neighbour)) {
         // A line after a heading starts later.
         const int shorter = std::clamp(neighbour->Width() - kShortestLine, 0, amount);
-        Change(neighbour, shorter, 0, -shorter, 0);
+        Change(neighbour, {shorter, 0, -shorter, 0});
         amount -= shorter;
         if (amount == 0) continue;
       }
-      // A column of room at the neighbour's left edge: what lies right of it moves, frames and fields
-      // that reach across it grow, and buttons in a row with one that moves move along.
-      const int x = neighbour->Left();
+      // A column (or row) of room at the neighbour's near edge: what lies beyond it moves, frames and
+      // fields that reach across it grow, and buttons in a row with one that moves move along.
+      const int at = axis.Start(*neighbour);
       std::vector<TControl*> moving;
       for (int i = 0; i < parent->ControlCount(); ++i) {
         TControl* c = parent->Controls(i);
         if (c == grown || !Placed(*c)) continue;
-        if (c->Left() >= x)
+        if (axis.Start(*c) >= at)
           moving.push_back(c);
-        else if (c->Left() + c->Width() > x && StretchesAcross(*c))
-          Change(c, 0, 0, amount, 0);
+        else if (axis.End(*c) > at && axis.Stretches(*c))
+          Change(c, axis.Along(0, amount));
       }
       for (std::size_t i = 0; i < moving.size(); ++i)
         if (dynamic_cast<TButton*>(moving[i]))
           for (TControl* c : ButtonRow(parent, moving[i]))
             if (c != grown && std::find(moving.begin(), moving.end(), c) == moving.end()) moving.push_back(c);
-      for (TControl* c : moving) Change(c, amount, 0, 0, 0);
+      for (TControl* c : moving) Change(c, axis.Along(amount, 0));
     }
   }
 
@@ -350,92 +375,54 @@ class TFitter {
     return rects;
   }
 
-  // Moves what a text runs into downwards, each time the topmost such neighbour.
-  void MakeRoomDown(TWinControl* parent) {
-    for (int round = 0; round < 4 * parent->ControlCount() + 4; ++round) {
-      TControl* grown = nullptr;
-      TControl* neighbour = nullptr;
-      int amount = 0;
-      const std::vector<TControl*> counted = Counted(parent);
-      const std::vector<TRect> shown = ShownRects(counted);
-      for (std::size_t i = 0; i < counted.size(); ++i) {
-        TControl* a = counted[i];
-        const int bottom = dynamic_cast<TCustomLabel*>(a) ? TextBottom(*a) : a->Top() + a->Height();
-        for (std::size_t j = 0; j < counted.size(); ++j) {
-          TControl* b = counted[j];
-          if (b == a || b->Top() <= a->Top() || shown[j].Left >= shown[i].Right ||
-              shown[i].Left >= shown[j].Right || Framed(*a, *b))
-            continue;
-          const int overlap = bottom - b->Top() + GapToKeep(DesignOverlapDown(*a, *b));
-          if (overlap > 0 && (!neighbour || b->Top() < neighbour->Top())) {
-            grown = a;
-            neighbour = b;
-            amount = overlap;
-          }
-        }
-      }
-      if (!neighbour) return;
-      const int y = neighbour->Top();
-      for (int i = 0; i < parent->ControlCount(); ++i) {
-        TControl* c = parent->Controls(i);
-        if (c == grown || !Placed(*c)) continue;
-        if (c->Top() >= y)
-          Change(c, 0, amount, 0, 0);
-        else if (c->Top() + c->Height() > y && StretchesDown(*c))
-          Change(c, 0, 0, 0, amount);
-      }
-    }
-  }
-
   // A container grows to hold what it holds, with the margin it had beyond it; what it holds hidden
   // too, as it shows there in its turn. What lay beyond its edge before the fit (and a text did not put
   // there) may stay there.
   void GrowToHold(TWinControl* parent) {
-    const TSize design = FSnaps.at(parent).Client;
-    int right = 0, bottom = 0, designRight = 0, designBottom = 0, framedRight = 0;
-    bool any = false;
+    const int width = Overrun(parent, kAcross), height = Overrun(parent, kDown);
+    if (width > 0 || height > 0) Grow(parent, width, height);
+  }
+
+  // How far what a container holds runs past the end it may reach along the axis. Across, a text that
+  // ends before its control's edge counts where it ends, and its control's edge only up to the
+  // container's edge in the design.
+  int Overrun(TWinControl* parent, TAxis axis) const {
+    const int design = axis.Of(FSnaps.at(parent).Client);
+    int end = 0, designEnd = 0, framedEnd = 0;
     for (int i = 0; i < parent->ControlCount(); ++i) {
       TControl* control = parent->Controls(i);
       if (!Placed(*control) || control->Width() <= 0 || control->Height() <= 0 ||
           FSnaps.find(control) == FSnaps.end())
         continue;
-      any = true;
-      const bool text = EndsWithItsText(*control);
-      right = std::max(right, text ? TextEnd(*control) : control->Left() + control->Width());
-      bottom = std::max(bottom, control->Top() + control->Height());
-      if (!text) designRight = std::max(designRight, Design(*control).Right);
-      framedRight =
-          std::max(framedRight, text ? std::min(Design(*control).Right, design.cx) : Design(*control).Right);
-      designBottom = std::max(designBottom, Design(*control).Bottom);
+      const bool text = axis.Across && EndsWithItsText(*control);
+      const int was = axis.End(Design(*control));
+      end = std::max(end, text ? TextEnd(axis, *control) : axis.End(*control));
+      if (!text) designEnd = std::max(designEnd, was);
+      framedEnd = std::max(framedEnd, text ? std::min(was, design) : was);
     }
-    if (!any) return;
-    const TSize client = ClientSize(*parent);
-    const int allowedRight =
-        std::max(designRight, client.cx - std::clamp(design.cx - framedRight, 0, kMaxMargin));
-    const int allowedBottom =
-        std::max(designBottom, client.cy - std::clamp(design.cy - designBottom, 0, kMaxMargin));
-    if (right > allowedRight || bottom > allowedBottom)
-      Grow(parent, std::max(right - allowedRight, 0), std::max(bottom - allowedBottom, 0));
+    const int allowed =
+        std::max(designEnd, axis.Of(ClientSize(*parent)) - std::clamp(design - framedEnd, 0, kMaxMargin));
+    return std::max(end - allowed, 0);
   }
 
   void Grow(TWinControl* control, int width, int height) {
     if (control == FForm) {
-      Change(control, 0, 0, width, height);
+      Change(control, {0, 0, width, height});
     } else if (auto* page = dynamic_cast<TTabSheet*>(control); page && page->PageControl()) {
       Grow(page->PageControl(), width, height);
     } else {
       switch (control->Align()) {
         case alNone:
-          Change(control, 0, 0, width, height);
+          Change(control, {0, 0, width, height});
           break;
         case alTop:
         case alBottom:
-          Change(control, 0, 0, 0, height);
+          Change(control, {0, 0, 0, height});
           Grow(control->Parent(), width, height);
           break;
         case alLeft:
         case alRight:
-          Change(control, 0, 0, width, 0);
+          Change(control, {0, 0, width, 0});
           Grow(control->Parent(), width, height);
           break;
         default:
@@ -461,23 +448,20 @@ class TFitter {
       const TRect was = own->second.Bounds;
       // A list or field aligned to the right keeps its left edge: it widens.
       if (c->Align() == alRight && c->Left() > was.Left && StretchesAcross(*c) && !IsContainer(*c)) {
-        Change(c, 0, 0, c->Left() - was.Left, 0);
+        Change(c, {0, 0, c->Left() - was.Left, 0});
         continue;
       }
       if (!Placed(*c)) continue;
-      if (client.cx > design.cx && design.cx - was.Right >= 0 && design.cx - was.Right <= kEdgeHug) {
-        const int excess = (client.cx - c->Left() - c->Width()) - (design.cx - was.Right);
-        if (excess > 0 && StretchesAcross(*c))
-          TryChange(parent, {c}, 0, 0, excess, 0);
-        else if (excess > 0 && dynamic_cast<TButton*>(c))
-          TryChange(parent, ButtonRow(parent, c), excess, 0, 0, 0);
-      }
-      if (client.cy > design.cy && design.cy - was.Bottom >= 0 && design.cy - was.Bottom <= kEdgeHug) {
-        const int excess = (client.cy - c->Top() - c->Height()) - (design.cy - was.Bottom);
-        if (excess > 0 && StretchesDown(*c))
-          TryChange(parent, {c}, 0, 0, 0, excess);
-        else if (excess > 0 && dynamic_cast<TButton*>(c))
-          TryChange(parent, {c}, 0, excess, 0, 0);
+      for (const TAxis& axis : {kAcross, kDown}) {
+        // The room the design left between the control and the container's far edge.
+        const int room = axis.Of(design) - axis.End(was);
+        if (axis.Of(client) <= axis.Of(design) || room < 0 || room > kEdgeHug) continue;
+        const int excess = axis.Of(client) - axis.End(*c) - room;
+        if (excess > 0 && axis.Stretches(*c))
+          TryChange(parent, {c}, axis.Along(0, excess));
+        else if (excess > 0 && dynamic_cast<TButton*>(c))  // a row of buttons moves right as one
+          TryChange(parent, axis.Across ? ButtonRow(parent, c) : std::vector<TControl*>{c},
+                    axis.Along(excess, 0));
       }
     }
     for (int i = 0; i < parent->ControlCount(); ++i)
@@ -505,17 +489,16 @@ class TFitter {
   }
 
   // Moves or sizes the controls alike unless one of them would then lie on a control that stays.
-  void TryChange(TWinControl* parent, const std::vector<TControl*>& controls, int left, int top, int width,
-                 int height) {
+  void TryChange(TWinControl* parent, const std::vector<TControl*>& controls, const TDelta& d) {
     for (TControl* c : controls) {
-      const TRect to{c->Left() + left, c->Top() + top, c->Left() + c->Width() + left + width,
-                     c->Top() + c->Height() + top + height};
+      const TRect to{c->Left() + d.Left, c->Top() + d.Top, c->Left() + c->Width() + d.Left + d.Width,
+                     c->Top() + c->Height() + d.Top + d.Height};
       for (TControl* other : Counted(parent))
         if (std::find(controls.begin(), controls.end(), other) == controls.end() &&
             Overlap(to, other->BoundsRect()) && !Framed(*c, *other))
           return;
     }
-    for (TControl* c : controls) Change(c, left, top, width, height);
+    for (TControl* c : controls) Change(c, d);
   }
 
   TWinControl* FForm;
@@ -532,8 +515,9 @@ void UndoChanges(TFormFit& fit) {
   for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
     TControl* control = it->Control.Get();
     if (!control) continue;
-    control->SetBounds(control->Left() - it->Left, control->Top() - it->Top, control->Width() - it->Width,
-                       control->Height() - it->Height);
+    const TDelta& d = it->Added;
+    control->SetBounds(control->Left() - d.Left, control->Top() - d.Top, control->Width() - d.Width,
+                       control->Height() - d.Height);
   }
 }
 
