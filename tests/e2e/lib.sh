@@ -379,6 +379,17 @@ e2e_click() {
   xdotool mousemove --sync "$x" "$y" click "$button" || e2e_fail "click at $x,$y"
 }
 
+# Moves the mouse to a point of the screen and double-clicks the left button as a person does, the
+# second click 60 ms after the first. Two clicks in one burst (both presses within a millisecond) race
+# the window manager, which takes each press in a client window before passing it on: on a loaded
+# machine it keeps one of them now and then (3 of 300 pairs seen at a plain X server with openbox),
+# and the program never sees a double click. 60 ms stays far below the double-click time (500 ms)
+# also when the machine stretches the pause (the longest pair seen under load: 56 ms for 50).
+e2e_double_click() {
+  local x=$1 y=$2
+  xdotool mousemove --sync "$x" "$y" click --repeat 2 --delay 60 1 || e2e_fail "double click at $x,$y"
+}
+
 # Presses the left button at one screen point and moves to another in steps (default 8), the button
 # held; each step is made once the pointer stands where the one before put it.
 e2e_press_and_move() {

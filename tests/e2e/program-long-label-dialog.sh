@@ -28,10 +28,7 @@ shot=$(e2e_screenshot document.png)
 axis=$(convert "$shot" -crop "1x$((HEIGHT - 130))+$((X + 240 + (WIDTH - 240) / 4))+$((Y + 100))" +repage txt:- |
   awk -F'[,:]' '/#000000/ && !found { print $2; found = 1 }')
 [ -n "$axis" ] || e2e_fail "no horizontal axis in the plot (see document.png)"
-# Both clicks go in one burst: a pause between them that a loaded machine can stretch past the double
-# click time would make them two clicks.
-xdotool mousemove --sync $((X + 240 + (WIDTH - 240) / 2 + 40)) $((Y + 100 + axis + 6)) \
-  click --repeat 2 --delay 0 1 || e2e_fail "double click on the label"
+e2e_double_click $((X + 240 + (WIDTH - 240) / 2 + 40)) $((Y + 100 + axis + 6))
 dialog=$(e2e_wait_window "^Label Properties$")
 e2e_wait_settled
 e2e_screenshot dialog.png >/dev/null

@@ -50,10 +50,7 @@ ink_in_row() {
 [ "$(ink_in_row 1)" = yes ] || e2e_fail "no second item in the list"
 [ "$(ink_in_row 2)" = yes ] || e2e_fail "no third item in the list"
 [ "$(ink_in_row 3)" = no ] || e2e_fail "a fourth item in the list"
-# Both clicks go in one burst: a pause between them that a loaded machine can stretch past the double
-# click time would make two single clicks.
-xdotool mousemove --sync $((X + 40)) $((Y + 28 + 15 * 2 + 7)) click --repeat 2 --delay 0 1 ||
-  e2e_fail "double click on the third item"
+e2e_double_click $((X + 40)) $((Y + 28 + 15 * 2 + 7))
 e2e_wait_exit
 expected="?$folder/German.cvl?!?$folder/Russian.cvl?"
 [ "$(stored_languages)" = "$expected" ] || e2e_fail "stored \"$(stored_languages)\", expected \"$expected\""
