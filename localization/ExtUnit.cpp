@@ -248,9 +248,8 @@ TMessageForm* ExtCreateMessageDialog(const std::string& msg, TMsgDlgType dlgType
       buttonCount == 0 ? 0 : buttonCount * buttonWidth + (buttonCount - 1) * buttonSpacing;
   form->SetCaption(DialogCaption(dlgType));
   // At least as wide as the title bar needs to show the caption whole.
-  const int frameWidth = form->Width() - form->ClientWidth();
   form->SetClientSize(std::max(std::max(iconTextWidth, buttonGroupWidth) + 2 * horzMargin,
-                               CaptionNeededWidth(form->Caption()) - frameWidth),
+                               CaptionNeededClientWidth(*form)),
                       iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin);
   form->SetLeft(Screen->Width() / 2 - form->Width() / 2);
   form->SetTop(Screen->Height() / 2 - form->Height() / 2);

@@ -175,9 +175,8 @@ TForm* CreateMessageDialog(const std::string& msg, TMsgDlgType type, TMsgDlgButt
                    : type == mtCustom ? Application->Title()
                                       : LayerText(MsgDlgCaption(type)));
   // The box is at least as wide as its title needs.
-  const int frameWidth = form->Width() - form->ClientWidth();
   form->SetClientWidth(std::max({iconTextWidth + 2 * horzMargin, groupWidth + 2 * horzMargin,
-                                 CaptionNeededWidth(form->Caption()) - frameWidth}));
+                                 CaptionNeededClientWidth(*form)}));
   form->SetClientHeight(iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin);
   form->SetLeft(Screen->Width() / 2 - form->Width() / 2);
   form->SetTop(Screen->Height() / 2 - form->Height() / 2);

@@ -1818,13 +1818,14 @@ TStrings& TScreen::Fonts() {
   return *FFonts;
 }
 
-int CaptionNeededWidth(const std::string& caption) {
+int CaptionNeededClientWidth(TCustomForm& form) {
   TBitmap scratch(1, 1);
   TFont font;
   font.SetData(ThemeFont(TThemeFont::Caption));
   scratch.Canvas().Font().Assign(&font);
-  return scratch.Canvas().TextWidth(caption) + 5 * GetSystemMetrics(SM_CXSIZE) +
-         2 * GetSystemMetrics(SM_CXFRAME);
+  const int window = scratch.Canvas().TextWidth(form.Caption()) + 5 * GetSystemMetrics(SM_CXSIZE) +
+                     2 * GetSystemMetrics(SM_CXFRAME);
+  return window - (form.Width() - form.ClientWidth());
 }
 
 void DoneApplication() {

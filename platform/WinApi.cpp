@@ -114,15 +114,7 @@ void RetargetToCapture(TQueuedMessage& q) {
   const bool nonClient = msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK;
   if (!capture || msg == WM_MOUSEWHEEL || (q.Msg.hwnd == capture && !nonClient)) return;
   if (nonClient) msg += WM_MOUSEMOVE - WM_NCMOUSEMOVE;
-  WPARAM keys = 0;
-  if (q.Keys) {
-    const auto& k = *q.Keys;
-    if (k[VK_LBUTTON] & 0x80) keys |= MK_LBUTTON;
-    if (k[VK_RBUTTON] & 0x80) keys |= MK_RBUTTON;
-    if (k[VK_MBUTTON] & 0x80) keys |= MK_MBUTTON;
-    if (k[VK_SHIFT] & 0x80) keys |= MK_SHIFT;
-    if (k[VK_CONTROL] & 0x80) keys |= MK_CONTROL;
-  }
+  const WPARAM keys = q.Keys ? MouseKeysOf(q.Keys->data()) : 0;
   TPoint point = q.Msg.pt;
   ScreenToClient(capture, point);
   q.Msg.hwnd = capture;
@@ -455,6 +447,16 @@ void UpdateModifierKeys(bool shift, bool control, bool alt) {
   SetKeyDown(VK_SHIFT, shift);
   SetKeyDown(VK_CONTROL, control);
   SetKeyDown(VK_MENU, alt);
+}
+
+WPARAM MouseKeysOf(const std::uint8_t* keys) {
+  WPARAM flags = 0;
+  if (keys[VK_LBUTTON] & 0x80) flags |= MK_LBUTTON;
+  if (keys[VK_RBUTTON] & 0x80) flags |= MK_RBUTTON;
+  if (keys[VK_MBUTTON] & 0x80) flags |= MK_MBUTTON;
+  if (keys[VK_SHIFT] & 0x80) flags |= MK_SHIFT;
+  if (keys[VK_CONTROL] & 0x80) flags |= MK_CONTROL;
+  return flags;
 }
 
 std::shared_ptr<const std::array<std::uint8_t, 256>> KeySnapshot() {

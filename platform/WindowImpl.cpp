@@ -1578,14 +1578,7 @@ std::shared_ptr<QEvent> Clone(const QEvent* event) {
 }
 
 WPARAM MouseKeys() {
-  const TLayerState& s = State();
-  WPARAM keys = 0;
-  if (s.Keys[VK_LBUTTON] & 0x80) keys |= MK_LBUTTON;
-  if (s.Keys[VK_RBUTTON] & 0x80) keys |= MK_RBUTTON;
-  if (s.Keys[VK_MBUTTON] & 0x80) keys |= MK_MBUTTON;
-  if (s.Keys[VK_SHIFT] & 0x80) keys |= MK_SHIFT;
-  if (s.Keys[VK_CONTROL] & 0x80) keys |= MK_CONTROL;
-  return keys;
+  return MouseKeysOf(State().Keys);
 }
 
 // The window a mouse event goes to and its hit-test code; 0 when none of the program's windows is

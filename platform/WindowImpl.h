@@ -246,6 +246,8 @@ void SetKeyDown(int virtualKey, bool down);
 void ResyncKeyState() noexcept;
 // The key state of input about to be queued: a copy of the keys and buttons now.
 std::shared_ptr<const std::array<std::uint8_t, 256>> KeySnapshot();
+// The mouse message flags (MK_LBUTTON, MK_SHIFT...) of a key table of 256 entries.
+WPARAM MouseKeysOf(const std::uint8_t* keys);
 
 // The MDI client of a frame (Internal record whose widget is the toolkit's MDI area).
 QWidget* MDIArea(HWND clientHandle);
