@@ -276,15 +276,16 @@ TEST(Registry, ADamagedLineOfTheStoreFileIsDroppedAndEveryGoodValueKept) {
        kept},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), c.Text));
+    EXPECT_TRUE(platform::WriteFileAtomically(RegistryFileName(), c.Text)) << c.Name;
     // Read as a fresh start of the program would.
     ResetRegistryStore();
     EXPECT_EQ(StoredValues(), c.Values) << c.Name;
     // The store stays usable, and what it writes back keeps the good values.
     {
       TRegistry registry;
-      ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella", true)) << c.Name;
-      registry.WriteInteger("Ok", 1);
+      const bool opened = registry.OpenKey("\\Software\\Curvella", true);
+      EXPECT_TRUE(opened) << c.Name;
+      if (opened) registry.WriteInteger("Ok", 1);
     }
     ResetRegistryStore();
     const std::string written = StoredValues();
@@ -302,18 +303,19 @@ TEST(Registry, AStoreFileLargerThanTheLimitIsDamagedAndNotRead) {
   for (const auto& c : cases) {
     // A good store padded with zero bytes to the size (a sparse file, which takes no disk space): the
     // padding is a last line cut short, dropped on its own when the file is read.
-    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), store));
-    ASSERT_EQ(truncate(RegistryFileName().c_str(), static_cast<off_t>(c.Size)), 0);
+    EXPECT_TRUE(platform::WriteFileAtomically(RegistryFileName(), store)) << c.Size;
+    EXPECT_EQ(truncate(RegistryFileName().c_str(), static_cast<off_t>(c.Size)), 0) << c.Size;
     ResetRegistryStore();
     EXPECT_EQ(StoredValues(), c.Read ? "Software|Name=Graph\n" : "") << c.Size;
     // The store stays usable, and what it writes replaces the file.
     {
       TRegistry registry;
-      ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella", true)) << c.Size;
-      registry.WriteInteger("Ok", 1);
+      const bool opened = registry.OpenKey("\\Software\\Curvella", true);
+      EXPECT_TRUE(opened) << c.Size;
+      if (opened) registry.WriteInteger("Ok", 1);
     }
     std::string text;
-    ASSERT_TRUE(platform::ReadFilePrefix(RegistryFileName(), 1000, text));
+    EXPECT_TRUE(platform::ReadFilePrefix(RegistryFileName(), 1000, text)) << c.Size;
     EXPECT_EQ(text, std::string("CurvellaSettings 1\nK \nK Software\n") + (c.Read ? "S Name=Graph\n" : "") +
                         "K Software\\Curvella\nI Ok=1\n")
         << c.Size;
@@ -350,23 +352,27 @@ TEST(Registry, AKeyLineDeeperThanSixtyFourLevelsIsDamagedAndDroppedAlone) {
   } cases[] = {{64, true}, {65, false}, {200000, false}};
   for (const auto& c : cases) {
     const std::string deep = DeepPath(c.Depth);
-    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(),
+    EXPECT_TRUE(platform::WriteFileAtomically(RegistryFileName(),
                                               "CurvellaSettings 1\nK Software\nS Name=Graph\nK " + deep +
-                                                  "\nS Deep=1\nK Software\\Curvella\nI Count=7\n"));
+                                                  "\nS Deep=1\nK Software\\Curvella\nI Count=7\n"))
+        << c.Depth;
     ResetRegistryStore();
     {
       TRegistry registry;
       EXPECT_EQ(registry.KeyExists("\\a"), c.Kept) << c.Depth;
       EXPECT_EQ(registry.OpenKeyReadOnly("\\" + deep), c.Kept) << c.Depth;
-      ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software")) << c.Depth;
+      EXPECT_TRUE(registry.OpenKeyReadOnly("\\Software")) << c.Depth;
       EXPECT_EQ(registry.ReadString("Name"), "Graph") << c.Depth;
-      ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella", false)) << c.Depth;
-      EXPECT_EQ(registry.ReadInteger("Count"), 7) << c.Depth;
-      registry.WriteInteger("Ok", 1);
+      const bool opened = registry.OpenKey("\\Software\\Curvella", false);
+      EXPECT_TRUE(opened) << c.Depth;
+      if (opened) {
+        EXPECT_EQ(registry.ValueExists("Count") ? registry.ReadInteger("Count") : 0, 7) << c.Depth;
+        registry.WriteInteger("Ok", 1);
+      }
     }
     // Written back: the good lines, and the deep key only where it was read.
     std::string text;
-    ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), text));
+    EXPECT_TRUE(platform::ReadWholeFile(RegistryFileName(), text)) << c.Depth;
     EXPECT_EQ(DeepestKeyLine(text), c.Kept ? c.Depth : 2) << c.Depth;
     ResetRegistryStore();
     EXPECT_EQ(StoredValues(),
@@ -425,18 +431,21 @@ TEST(Registry, WhatIsReadIsWrittenBackInNoMoreRoomAndEarlierEscapesStillRead) {
   for (const auto& c : cases) {
     const std::string head = "CurvellaSettings 1\nK \nK Software\n";
     const std::string file = head + c.Line + "\n";
-    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), file));
+    EXPECT_TRUE(platform::WriteFileAtomically(RegistryFileName(), file)) << c.Name;
     ResetRegistryStore();
     EXPECT_EQ(StoredValues(), c.Listing) << c.Name;
     {
       // A change undone: the store is written again, as it was read.
       TRegistry registry;
-      ASSERT_TRUE(registry.OpenKey("\\Software", false)) << c.Name;
-      registry.WriteInteger("Extra", 1);
-      registry.DeleteValue("Extra");
+      const bool opened = registry.OpenKey("\\Software", false);
+      EXPECT_TRUE(opened) << c.Name;
+      if (opened) {
+        registry.WriteInteger("Extra", 1);
+        registry.DeleteValue("Extra");
+      }
     }
     std::string text;
-    ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), text));
+    EXPECT_TRUE(platform::ReadWholeFile(RegistryFileName(), text)) << c.Name;
     EXPECT_EQ(text, head + c.Written + "\n") << c.Name;
     EXPECT_LE(text.size(), file.size()) << c.Name;
   }
@@ -567,7 +576,10 @@ TEST(Registry, AStoreFileThatCannotBeReadIsKeptAndNeverWrittenOver) {
   for (const auto& c : cases) {
     const TOrdinaryUserFolder folder;
     ASSERT_TRUE(folder.Made()) << "no folder for an ordinary user";
-    ASSERT_TRUE(c.Make(platform::JoinPath(folder.Path(), "registry.txt"))) << c.Name;
+    if (!c.Make(platform::JoinPath(folder.Path(), "registry.txt"))) {
+      ADD_FAILURE() << c.Name << ": could not be made";
+      continue;
+    }
     const std::string before = curvella::test::FolderState(folder.Path());
     // What went wrong in the child, one bit each, above the codes of RunAsOrdinaryUser's own failures.
     enum { kNotTold = 8, kReadSomething = 16, kStoreFailed = 32 };
@@ -614,28 +626,33 @@ TEST(Registry, AStoreThatIsALinkToAFileIsReadAndWrittenThroughIt) {
     std::filesystem::remove_all(dotfiles);
     std::filesystem::remove(RegistryFileName());
     std::filesystem::create_directory(dotfiles);
-    ASSERT_TRUE(platform::WriteFileAtomically(target, "CurvellaSettings 1\nK Software\nS Name=Graph\n"));
-    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    EXPECT_TRUE(platform::WriteFileAtomically(target, "CurvellaSettings 1\nK Software\nS Name=Graph\n"))
+        << c.Name;
+    EXPECT_EQ(chmod(target.c_str(), 0600), 0) << c.Name;
     for (const auto& [link, named] : c.Links)
       std::filesystem::create_symlink(named, platform::JoinPath(config, link));
     ResetRegistryStore();
     EXPECT_FALSE(RegistryFileUnreadable()) << c.Name;
     {
       TRegistry registry;
-      ASSERT_TRUE(registry.OpenKey("\\Software", false)) << c.Name;
-      EXPECT_EQ(registry.ReadString("Name"), "Graph") << c.Name;
-      registry.WriteInteger("Ok", 1);
+      const bool opened = registry.OpenKey("\\Software", false);
+      EXPECT_TRUE(opened) << c.Name;
+      if (opened) {
+        EXPECT_EQ(registry.ReadString("Name"), "Graph") << c.Name;
+        registry.WriteInteger("Ok", 1);
+      }
     }
     for (const auto& [link, named] : c.Links) {
       const std::string path = platform::JoinPath(config, link);
-      ASSERT_TRUE(std::filesystem::is_symlink(path)) << c.Name << ": " << link;
-      EXPECT_EQ(std::filesystem::read_symlink(path).string(), named) << c.Name;
+      std::error_code error;
+      EXPECT_TRUE(std::filesystem::is_symlink(path, error)) << c.Name << ": " << link;
+      EXPECT_EQ(std::filesystem::read_symlink(path, error).string(), named) << c.Name;
     }
-    struct stat info;
-    ASSERT_EQ(stat(target.c_str(), &info), 0) << c.Name;
+    struct stat info {};
+    EXPECT_EQ(stat(target.c_str(), &info), 0) << c.Name;
     EXPECT_EQ(info.st_mode & 07777, 0600u) << c.Name;
     std::string text;
-    ASSERT_TRUE(platform::ReadWholeFile(target, text));
+    EXPECT_TRUE(platform::ReadWholeFile(target, text)) << c.Name;
     EXPECT_EQ(text, "CurvellaSettings 1\nK \nK Software\nS Name=Graph\nI Ok=1\n") << c.Name;
     EXPECT_EQ(FileCountInConfigDir(), 2) << c.Name;  // the link and the dotfiles folder
     EXPECT_EQ(
