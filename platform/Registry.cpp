@@ -19,7 +19,8 @@ namespace {
 
 // File layout, one item per line ending in LF:
 //   "CurvellaSettings 1"            header
-//   "K " path                       a key; components separated by "\", the root is the empty path
+//   "K " path                       a key, and every key on its way from the root; components
+//                                   separated by "\", the root is the empty path
 //   "S " name "=" text              a string value of the key above
 //   "I " name "=" decimal           an integer value
 //   "B " name "=" hex digits        a binary value
@@ -27,7 +28,8 @@ namespace {
 // "=" in value names, "\" in key components; every other byte stands as it is. No text written is longer
 // than the text it was read from, so that a store read is written back in no more room than it took.
 // Files of earlier versions escaped "=", "\", DEL and every control character as well: reading
-// unescapes %XX anywhere.
+// unescapes %XX anywhere. They also gave every key a line of its own, the root and the keys on the way
+// included, which reads as the same store.
 constexpr std::string_view kHeader = "CurvellaSettings 1";
 
 // The deepest key the file holds: the program's own key paths are a few levels deep. A deeper key line
@@ -236,6 +238,10 @@ class Store {
   // Writes the key and the keys below it, each before its subkeys in name order, down to the deepest
   // key the file holds. The walk keeps its own stack: a key can be as deep as calls made it. False,
   // with the text left part-way, once the text is larger than the largest file that is read.
+  //
+  // A key line names its whole path and reading it makes every key on the way, so only the keys that
+  // carry values or end a chain in the file get a line: a key read was named whole by a line of its
+  // own, and the store is written back in no more room than it took.
   static bool Write(const Node& root, std::string& text) {
     std::vector<Visit> stack{{&root, root.keys.begin()}};
     WriteKey(root, stack, text);
@@ -252,8 +258,12 @@ class Store {
     return text.size() <= MaxRegistryFileSize;
   }
 
-  // The key line of the last key of the walk (the names of the keys below the root) and its values.
+  // The key line of the last key of the walk (the names of the keys below the root) and its values;
+  // nothing for a key without values that has subkeys in the file, or for the root without values.
   static void WriteKey(const Node& node, const std::vector<Visit>& walk, std::string& text) {
+    const std::size_t depth = walk.size() - 1;
+    const bool endsChain = depth > 0 && (node.keys.empty() || depth == kMaxKeyDepth);
+    if (node.values.empty() && !endsChain) return;
     text += "K ";
     for (std::size_t i = 1; i < walk.size(); ++i) {
       if (i > 1) text += '\\';

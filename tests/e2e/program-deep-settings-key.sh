@@ -29,7 +29,7 @@ start_and_exit() {
   [ "$(stat -c %Y.%s "$CURVELLA_STORE")" != "$before" ] || e2e_fail "the store was not written back"
   ! grep -q '^K a' "$CURVELLA_STORE" || e2e_fail "the deep key stayed in the store"
   (($(deepest_key) <= 64)) || e2e_fail "the store holds a key $(deepest_key) levels deep"
-  grep -q '^K Software\\Curvella$' "$CURVELLA_STORE" || e2e_fail "the store lacks the program's key"
+  grep -q '^K Software\\Curvella' "$CURVELLA_STORE" || e2e_fail "the store lacks the program's key"
 }
 
 deep_key >"$CURVELLA_STORE"

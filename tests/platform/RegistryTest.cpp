@@ -316,7 +316,7 @@ TEST(Registry, AStoreFileLargerThanTheLimitIsDamagedAndNotRead) {
     }
     std::string text;
     EXPECT_TRUE(platform::ReadFilePrefix(RegistryFileName(), 1000, text)) << c.Size;
-    EXPECT_EQ(text, std::string("CurvellaSettings 1\nK \nK Software\n") + (c.Read ? "S Name=Graph\n" : "") +
+    EXPECT_EQ(text, std::string("CurvellaSettings 1\n") + (c.Read ? "K Software\nS Name=Graph\n" : "") +
                         "K Software\\Curvella\nI Ok=1\n")
         << c.Size;
   }
@@ -407,14 +407,29 @@ TEST(Registry, AKeyMadeDeepByCallsIsWrittenDownToSixtyFourLevelsAndFreed) {
   EXPECT_EQ(StoredValues(), DeepPath(64) + "|Bound=1\nSoftware\\Curvella|Name=Graph\n");
 }
 
-// A value of every byte the format gives a meaning to, written raw or escaped: read as the text it
-// stands for, and written back in no more room than it took, in the form the program writes.
+// A key path of the given depth whose names are the given number of bytes long.
+std::string LongNamedPath(std::size_t depth, std::size_t nameSize) {
+  std::string path;
+  for (std::size_t i = 0; i < depth; ++i) {
+    if (i > 0) path += '\\';
+    path.append(nameSize, static_cast<char>('a' + i % 26));
+  }
+  return path;
+}
+
+// A value of every byte the format gives a meaning to, written raw or escaped, and a deep key of long
+// names: read as the text it stands for, and written back in no more room than it took, in the form the
+// program writes: one key line for the key that carries the value. Earlier versions gave every key on
+// the way a line of its own.
 TEST(Registry, WhatIsReadIsWrittenBackInNoMoreRoomAndEarlierEscapesStillRead) {
+  const std::string deep = LongNamedPath(43, 1000);
   const struct {
     const char* Name;
-    std::string Line;     // in key "Software"
-    std::string Listing;  // as StoredValues lists it
-    std::string Written;  // the line written back
+    std::string Line;                           // the value line
+    std::string Listing;                        // as StoredValues lists it
+    std::string Written;                        // the line written back
+    std::string Key = "Software";               // the key of the value
+    std::string KeyLines = "K \nK Software\n";  // the key lines before the value line
   } cases[] = {
       {"raw equals signs", "S Name=a=b==", "Software|Name=a=b==\n", "S Name=a=b=="},
       {"raw control characters and DEL", "S Name=\t\r\x01\x7F\x1F", "Software|Name=\t\r\x01\x7F\x1F\n",
@@ -427,17 +442,18 @@ TEST(Registry, WhatIsReadIsWrittenBackInNoMoreRoomAndEarlierEscapesStillRead) {
       {"line feed and percent sign stay escaped", "S Name=%0A%25", "Software|Name=\n%\n", "S Name=%0A%25"},
       {"an equals sign in a name stays escaped", "S a%3Db=x=y", "Software|a=b=x=y\n", "S a%3Db=x=y"},
       {"an escaped name of an integer", "I %41%0D=5", "Software|A\r=5\n", "I A\r=5"},
+      {"a key 43 levels deep with names of 1,000 bytes", "S Name=x", deep + "|Name=x\n", "S Name=x", deep,
+       "K " + deep + "\n"},
   };
   for (const auto& c : cases) {
-    const std::string head = "CurvellaSettings 1\nK \nK Software\n";
-    const std::string file = head + c.Line + "\n";
+    const std::string file = "CurvellaSettings 1\n" + c.KeyLines + c.Line + "\n";
     EXPECT_TRUE(platform::WriteFileAtomically(RegistryFileName(), file)) << c.Name;
     ResetRegistryStore();
     EXPECT_EQ(StoredValues(), c.Listing) << c.Name;
     {
       // A change undone: the store is written again, as it was read.
       TRegistry registry;
-      const bool opened = registry.OpenKey("\\Software", false);
+      const bool opened = registry.OpenKey("\\" + c.Key, false);
       EXPECT_TRUE(opened) << c.Name;
       if (opened) {
         registry.WriteInteger("Extra", 1);
@@ -446,7 +462,9 @@ TEST(Registry, WhatIsReadIsWrittenBackInNoMoreRoomAndEarlierEscapesStillRead) {
     }
     std::string text;
     EXPECT_TRUE(platform::ReadWholeFile(RegistryFileName(), text)) << c.Name;
-    EXPECT_EQ(text, head + c.Written + "\n") << c.Name;
+    const std::string written = "CurvellaSettings 1\nK " + c.Key + "\n" + c.Written + "\n";
+    EXPECT_TRUE(text == written) << c.Name << ": written as "
+                                 << (text.size() < 300 ? text : std::to_string(text.size()) + " bytes");
     EXPECT_LE(text.size(), file.size()) << c.Name;
   }
 }
@@ -653,7 +671,7 @@ TEST(Registry, AStoreThatIsALinkToAFileIsReadAndWrittenThroughIt) {
     EXPECT_EQ(info.st_mode & 07777, 0600u) << c.Name;
     std::string text;
     EXPECT_TRUE(platform::ReadWholeFile(target, text)) << c.Name;
-    EXPECT_EQ(text, "CurvellaSettings 1\nK \nK Software\nS Name=Graph\nI Ok=1\n") << c.Name;
+    EXPECT_EQ(text, "CurvellaSettings 1\nK Software\nS Name=Graph\nI Ok=1\n") << c.Name;
     EXPECT_EQ(FileCountInConfigDir(), 2) << c.Name;  // the link and the dotfiles folder
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(dotfiles), std::filesystem::directory_iterator()),
@@ -662,16 +680,18 @@ TEST(Registry, AStoreThatIsALinkToAFileIsReadAndWrittenThroughIt) {
   }
 }
 
+// Written back without the lines of the keys on the way, which earlier versions wrote.
 TEST(Registry, AStoreOfManyKeysIsReadAndWrittenBackAsItWas) {
   constexpr int kKeys = 20000;
-  std::string file = "CurvellaSettings 1\nK \nK Many\n";
+  std::string keys;
   for (int i = 0; i < kKeys; ++i) {
     std::string name = std::to_string(i);
     name.insert(0, 5 - name.size(), '0');
-    file += "K Many\\Key" + name + "\nI Number=" + std::to_string(i) + "\nK Many\\Key" + name +
+    keys += "K Many\\Key" + name + "\nI Number=" + std::to_string(i) + "\nK Many\\Key" + name +
             "\\Sub\nS Text=" + name + "\n";
   }
-  ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), file));
+  const std::string file = "CurvellaSettings 1\n" + keys;
+  ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), "CurvellaSettings 1\nK \nK Many\n" + keys));
   ResetRegistryStore();
   {
     TRegistry registry;
