@@ -71,10 +71,11 @@ TSplashForm* gSplash = nullptr;
 void WarnOfUnreadableSettings() {
   if (!RegistryFileUnreadable()) return;
   HideSplashWindow();
-  ExtWarning(Format(TranslateString("The settings file %s cannot be read. The program uses the default "
-                                    "settings and does not save over that file: its settings come back "
-                                    "once it can be read again."),
-                    {RegistryFileName()}));
+  ExtMessageDlg(Format(TranslateString("The settings file %s cannot be read. The program uses the default "
+                                       "settings and does not save over that file: its settings come back "
+                                       "once it can be read again."),
+                       {RegistryFileName()}),
+                mtError, {mbOK}, 0);
   RedisplaySplashWindow();
 }
 

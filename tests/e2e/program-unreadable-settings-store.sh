@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A settings store that the person running the program cannot read (owned by root with mode 600, as a
-# run with sudo leaves it): the program says so once, at start, in a warning, runs with the default
-# settings, and at exit leaves the file as it was, so that its settings come back once it can be read.
-# The program runs as an ordinary user ("nobody" when the test runs as root, for whom root's file cannot
-# be read; any other user gets a file of mode 000 of its own). Argument: the program.
+# run with sudo leaves it): the program says so once, at start, in an error that names the file, runs
+# with the default settings, and at exit leaves the file as it was, so that its settings come back once
+# it can be read. The program runs as an ordinary user ("nobody" when the test runs as root, for whom
+# root's file cannot be read; any other user gets a file of mode 000 of its own). Arguments: the
+# program, the message dialog program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
+CURVELLA_MESSAGE_DIALOG=$2
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
@@ -47,7 +49,8 @@ start_as_user() {
     XDG_CONFIG_HOME="$E2E_TMP/xdg-user" "$user_program"
 }
 
-# Told once, in a warning that comes before the main window.
+# Told once, in an error that comes before the main window.
+curvella_expect_error "$CURVELLA_UNREADABLE_STORE_ERROR"
 start_as_user
 curvella_close_start_warning warning.png
 curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
