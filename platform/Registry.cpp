@@ -139,6 +139,16 @@ class Store {
     FDirty = false;
     FUnreadable = false;
     FFileName.clear();
+    FHolds = 0;
+  }
+
+  void Hold() { ++FHolds; }
+
+  // Ends a hold; once none is left, writes what changed meanwhile. False when changes are lost: the
+  // store could not be written, and the file is not one kept because it could not be read.
+  bool EndHold() {
+    if (FHolds > 0) --FHolds;
+    return Save() || FUnreadable;
   }
 
   bool Unreadable() const { return FUnreadable; }
@@ -179,11 +189,12 @@ class Store {
 
   void MarkDirty() { FDirty = true; }
 
-  // Writes the store to its file; false when it was not written. A file that could not be read keeps
-  // the settings it holds: nothing is written over it. A store larger than the largest file that is
-  // read would not be read back: it is not written either.
+  // Writes the store to its file; false when it was not written. While writes are held the changes
+  // wait for the end of the last hold. A file that could not be read keeps the settings it holds:
+  // nothing is written over it. A store larger than the largest file that is read would not be read
+  // back: it is not written either.
   bool Save() {
-    if (!FDirty) return true;
+    if (!FDirty || FHolds > 0) return true;
     if (FUnreadable) return false;
     std::string text(kHeader);
     text += '\n';
@@ -393,6 +404,7 @@ class Store {
   bool FDirty = false;
   bool FUnreadable = false;  // the file exists but could not be read: it is never written over
   std::string FFileName;
+  int FHolds = 0;  // BeginRegistryUpdate calls not yet ended
 };
 
 std::vector<std::string> SplitKey(std::string_view key) {
@@ -419,6 +431,14 @@ std::string RegistryFileName() {
 
 bool RegistryFileUnreadable() {
   return Store::Instance().Unreadable();
+}
+
+void BeginRegistryUpdate() {
+  Store::Instance().Hold();
+}
+
+bool EndRegistryUpdate() {
+  return Store::Instance().EndHold();
 }
 
 // ---------------------------------------------------------------------------------------------

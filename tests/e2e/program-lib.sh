@@ -28,6 +28,8 @@ CURVELLA_STORE="$CURVELLA_CONFIG_DIR/registry.txt"
 # The program's errors about its settings file.
 CURVELLA_UNREADABLE_STORE_ERROR="The settings file $CURVELLA_STORE cannot be read. The program uses the default \
 settings and does not save over that file: its settings come back once it can be read again."
+CURVELLA_UNWRITABLE_STORE_ERROR="The settings file $CURVELLA_STORE cannot be written. The settings of this run \
+are lost."
 MAIN=""
 
 curvella_start() {

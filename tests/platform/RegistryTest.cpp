@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,8 @@
 
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "tests/common/FileSizeLimit.h"
+#include "tests/common/FileWriteCounter.h"
 #include "tests/common/FolderState.h"
 
 namespace {
@@ -517,6 +520,9 @@ TEST(Registry, AStoreLargerThanTheLimitIsNotWrittenAndTheFileStaysAsItWas) {
   ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), after));
   EXPECT_TRUE(after == before) << after.size() << " bytes, before " << before.size();
   EXPECT_EQ(FileCountInConfigDir(), 1);  // no temporary left over
+  // The end of an update says that the changes are lost.
+  BeginRegistryUpdate();
+  EXPECT_FALSE(EndRegistryUpdate());
   // Once the store fits again, it is written.
   {
     TRegistry registry;
@@ -613,6 +619,9 @@ TEST(Registry, AStoreFileThatCannotBeReadIsKeptAndNeverWrittenOver) {
         if (!registry.OpenKey("\\Software\\Curvella", false) || registry.ReadString("Name") != "Lost")
           faults |= kStoreFailed;  // the store itself works
       }                            // and written when freed
+      // Keeping the file loses nothing it holds: the end of an update says nothing is lost.
+      BeginRegistryUpdate();
+      if (!EndRegistryUpdate()) faults |= kStoreFailed;
       return faults;
     });
     ASSERT_NE(code, 100) << "the test could not run as an ordinary user";
@@ -621,6 +630,78 @@ TEST(Registry, AStoreFileThatCannotBeReadIsKeptAndNeverWrittenOver) {
     EXPECT_FALSE(code & kStoreFailed) << c.Name;
     EXPECT_EQ(code & ~(kNotTold | kReadSomething | kStoreFailed), 0) << c.Name << ": the child failed";
     EXPECT_EQ(curvella::test::FolderState(folder.Path()), before) << c.Name;
+  }
+}
+
+// Parts of the settings stored in a row while writes are held write the file once, at the end of the
+// last hold; without a hold, each part writes it.
+TEST(Registry, AnUpdateWritesTheStoreOnceAtItsEnd) {
+  curvella::test::TFileWriteCounter writes(RegistryFileName());
+  ASSERT_TRUE(writes.Active());
+  const auto storePart = [](const std::string& key) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(key, true));
+    registry.WriteInteger("Part", 1);
+  };
+  storePart("\\A");
+  EXPECT_EQ(writes.Count(), 1);
+  BeginRegistryUpdate();
+  BeginRegistryUpdate();
+  storePart("\\B");
+  storePart("\\C");
+  EXPECT_TRUE(EndRegistryUpdate());
+  EXPECT_EQ(writes.Count(), 1);  // the outer hold goes on
+  storePart("\\D");
+  EXPECT_TRUE(EndRegistryUpdate());
+  EXPECT_EQ(writes.Count(), 2);
+  // Nothing changed, nothing held: nothing to write.
+  EXPECT_TRUE(EndRegistryUpdate());
+  EXPECT_EQ(writes.Count(), 2);
+  ResetRegistryStore();
+  EXPECT_EQ(StoredValues(), "A|Part=1\nB|Part=1\nC|Part=1\nD|Part=1\n");
+}
+
+// The end of an update says whether the changes made meanwhile are lost: the store could not be written
+// to a folder the user may not write in, or to a full disk. The file stays as it was.
+TEST(Registry, TheEndOfAnUpdateTellsWhetherTheChangesAreLost) {
+  const struct {
+    const char* Name;
+    mode_t FolderMode;
+    rlim_t FileSizeLimit;  // 0: none
+    bool Written;
+  } cases[] = {
+      {"a folder the user may write in", 0755, 0, true},
+      {"a folder the user may not write in", 0555, 0, false},
+      {"a full disk", 0755, 10, false},
+  };
+  for (const auto& c : cases) {
+    const TOrdinaryUserFolder folder;
+    ASSERT_TRUE(folder.Made()) << "no folder for an ordinary user";
+    const std::string store = platform::JoinPath(folder.Path(), "registry.txt");
+    if (!platform::WriteFileAtomically(store, "CurvellaSettings 1\nK Software\nS Name=Graph\n") ||
+        chmod(folder.Path().c_str(), c.FolderMode) != 0) {
+      ADD_FAILURE() << c.Name << ": could not be made";
+      continue;
+    }
+    const std::string before = curvella::test::FolderState(folder.Path());
+    const int code = RunAsOrdinaryUser(folder.Path(), [&c] {
+      std::optional<curvella::test::TFileSizeLimit> limit;
+      if (c.FileSizeLimit > 0 && !limit.emplace(c.FileSizeLimit).Active()) return 4;
+      BeginRegistryUpdate();
+      {
+        TRegistry registry;
+        if (!registry.OpenKey("\\Software", false)) return 3;
+        registry.WriteString("Name", "Run");
+      }
+      return EndRegistryUpdate() ? 1 : 0;
+    });
+    ASSERT_NE(code, 100) << "the test could not run as an ordinary user";
+    EXPECT_EQ(code, c.Written ? 1 : 0) << c.Name;
+    std::string text;
+    EXPECT_TRUE(platform::ReadWholeFile(store, text)) << c.Name;
+    EXPECT_EQ(text.find("S Name=Run") != std::string::npos, c.Written) << c.Name << ": " << text;
+    if (!c.Written) EXPECT_EQ(curvella::test::FolderState(folder.Path()), before) << c.Name;
+    chmod(folder.Path().c_str(), 0755);
   }
 }
 
