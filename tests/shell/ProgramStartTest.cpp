@@ -14,8 +14,6 @@
 #include "bars/BarItem.h"
 #include "bars/BarManager.h"
 #include "bars/Bars.h"
-#include "calculus/BoxCalcForm.h"
-#include "controls/DkDock.h"
 #include "controls/StripBars.h"
 #include "localization/TransUnit.h"
 #include "platform/Forms.h"
@@ -110,21 +108,12 @@ const TEndCase kEndCases[] = {
     {"a file that cannot be read", TEndCase::Unreadable, 0, false},
 };
 
-// The main window with its panels docked, as the program shows them.
-class ProgramEnd : public curvella::test::MainWindowTest, public ::testing::WithParamInterface<TEndCase> {
+class ProgramEnd : public curvella::test::DockedMainWindowTest,
+                   public ::testing::WithParamInterface<TEndCase> {
  protected:
   void SetUp() override {
     if (GetParam().Store == TEndCase::Unreadable) ASSERT_EQ(mkdir(RegistryFileName().c_str(), 0755), 0);
-    InitDkDockManager();
-    MainWindowTest::SetUp();
-    BoxCalcForm = CreateForm<TBoxCalcForm>(Application);
-    Form->ApplyDefaultDockLayout();
-    Driver.ProcessMessages();
-  }
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    DoneDkDockManager();
-    BoxCalcForm = nullptr;
+    DockedMainWindowTest::SetUp();
   }
 };
 
