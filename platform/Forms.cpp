@@ -790,6 +790,7 @@ TModalResult TCustomForm::ShowModal() {
       SetActiveWindow(activeBefore);
   };
   TModalResult result = mrNone;
+  const bool endedBefore = Application->Terminated();
   try {
     Show();
     if (self && winlayer::ModalStartHook()) winlayer::ModalStartHook()(this);
@@ -798,7 +799,7 @@ TModalResult TCustomForm::ShowModal() {
         CloseModal();
         if (!self || FModalResult != mrNone) break;
       }
-      if (Application->Terminated()) break;
+      if (Application->Terminated() && !endedBefore) break;
       Application->HandleMessage();
     }
     if (self) result = FModalResult;

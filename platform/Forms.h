@@ -129,7 +129,9 @@ class TCustomForm : public TCustomControl {
   // Shows the form and brings it to the front (activating it, unless it is an MDI child).
   void Show();
   // Shows the form modally and runs the layer's message loop until ModalResult is not mrNone (or
-  // the application ends); returns it. EInvalidOperation when the form is visible or disabled.
+  // the application ends meanwhile); returns it. A form shown once the application's loop has ended
+  // (a message of the program's end) runs until it is answered. EInvalidOperation when the form is
+  // visible or disabled.
   virtual TModalResult ShowModal();
   // Asks whether the form may close (OnCloseQuery; an MDI frame asks its children first) and closes
   // it as OnClose decides: hidden (the default), freed (caFree, through Release), minimised, or

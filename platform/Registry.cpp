@@ -19,7 +19,8 @@ namespace {
 
 // File layout, one item per line ending in LF:
 //   "CurvellaSettings 1"            header
-//   "K " path                       a key; components separated by "\", the root is the empty path
+//   "K " path                       a key, and every key on its way from the root; components
+//                                   separated by "\", the root is the empty path
 //   "S " name "=" text              a string value of the key above
 //   "I " name "=" decimal           an integer value
 //   "B " name "=" hex digits        a binary value
@@ -27,7 +28,8 @@ namespace {
 // "=" in value names, "\" in key components; every other byte stands as it is. No text written is longer
 // than the text it was read from, so that a store read is written back in no more room than it took.
 // Files of earlier versions escaped "=", "\", DEL and every control character as well: reading
-// unescapes %XX anywhere.
+// unescapes %XX anywhere. They also gave every key a line of its own, the root and the keys on the way
+// included, which reads as the same store.
 constexpr std::string_view kHeader = "CurvellaSettings 1";
 
 // The deepest key the file holds: the program's own key paths are a few levels deep. A deeper key line
@@ -137,6 +139,16 @@ class Store {
     FDirty = false;
     FUnreadable = false;
     FFileName.clear();
+    FHolds = 0;
+  }
+
+  void Hold() { ++FHolds; }
+
+  // Ends a hold; once none is left, writes what changed meanwhile. False when changes are lost: the
+  // store could not be written, and the file is not one kept because it could not be read.
+  bool EndHold() {
+    if (FHolds > 0) --FHolds;
+    return Save() || FUnreadable;
   }
 
   bool Unreadable() const { return FUnreadable; }
@@ -177,11 +189,12 @@ class Store {
 
   void MarkDirty() { FDirty = true; }
 
-  // Writes the store to its file; false when it was not written. A file that could not be read keeps
-  // the settings it holds: nothing is written over it. A store larger than the largest file that is
-  // read would not be read back: it is not written either.
+  // Writes the store to its file; false when it was not written. While writes are held the changes
+  // wait for the end of the last hold. A file that could not be read keeps the settings it holds:
+  // nothing is written over it. A store larger than the largest file that is read would not be read
+  // back: it is not written either.
   bool Save() {
-    if (!FDirty) return true;
+    if (!FDirty || FHolds > 0) return true;
     if (FUnreadable) return false;
     std::string text(kHeader);
     text += '\n';
@@ -236,6 +249,10 @@ class Store {
   // Writes the key and the keys below it, each before its subkeys in name order, down to the deepest
   // key the file holds. The walk keeps its own stack: a key can be as deep as calls made it. False,
   // with the text left part-way, once the text is larger than the largest file that is read.
+  //
+  // A key line names its whole path and reading it makes every key on the way, so only the keys that
+  // carry values or end a chain in the file get a line: a key read was named whole by a line of its
+  // own, and the store is written back in no more room than it took.
   static bool Write(const Node& root, std::string& text) {
     std::vector<Visit> stack{{&root, root.keys.begin()}};
     WriteKey(root, stack, text);
@@ -252,8 +269,12 @@ class Store {
     return text.size() <= MaxRegistryFileSize;
   }
 
-  // The key line of the last key of the walk (the names of the keys below the root) and its values.
+  // The key line of the last key of the walk (the names of the keys below the root) and its values;
+  // nothing for a key without values that has subkeys in the file, or for the root without values.
   static void WriteKey(const Node& node, const std::vector<Visit>& walk, std::string& text) {
+    const std::size_t depth = walk.size() - 1;
+    const bool endsChain = depth > 0 && (node.keys.empty() || depth == kMaxKeyDepth);
+    if (node.values.empty() && !endsChain) return;
     text += "K ";
     for (std::size_t i = 1; i < walk.size(); ++i) {
       if (i > 1) text += '\\';
@@ -383,6 +404,7 @@ class Store {
   bool FDirty = false;
   bool FUnreadable = false;  // the file exists but could not be read: it is never written over
   std::string FFileName;
+  int FHolds = 0;  // BeginRegistryUpdate calls not yet ended
 };
 
 std::vector<std::string> SplitKey(std::string_view key) {
@@ -409,6 +431,14 @@ std::string RegistryFileName() {
 
 bool RegistryFileUnreadable() {
   return Store::Instance().Unreadable();
+}
+
+void BeginRegistryUpdate() {
+  Store::Instance().Hold();
+}
+
+bool EndRegistryUpdate() {
+  return Store::Instance().EndHold();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,7 +17,8 @@
 // its place; in a damaged one of a possible size, each line that cannot be read is dropped on its own and
 // every other value is kept. A key more than 64 levels deep is such a line; calls may make deeper keys,
 // but the file keeps only the 64 levels it can give back. The store is never written larger than the
-// largest file that is read: such a write fails and the file stays as it was.
+// largest file that is read: such a write fails and the file stays as it was. While writes are held
+// (BeginRegistryUpdate), changes are written once, when the last hold ends.
 
 // The largest store file that is read; a larger one is damaged (or hostile) and is not read at all, as
 // if it could not be read. The program's own store is about 20 KB: options, recent files, window
@@ -156,6 +157,15 @@ std::string RegistryFileName();
 // write over it. Reads the store when it has not been read yet.
 bool RegistryFileUnreadable();
 
-// Forgets the store read into this process, unsaved changes included: the next use reads the file of
-// the configuration folder then in effect. Tests that give each test a folder of its own call it.
+// Holds back the writing of the store's file while the program stores several parts of its settings in
+// a row (at its end: the options, the bars and the docked windows), each of which would write the whole
+// store: what changes meanwhile stays in memory. Holds nest.
+void BeginRegistryUpdate();
+// Ends a hold; once none is left, writes the store when it changed. False when changes are lost: the
+// store could not be written (larger than the largest file that is read, or its folder or file not
+// writable). A file that could not be read is never written over, and is no failure here.
+bool EndRegistryUpdate();
+
+// Forgets the store read into this process, unsaved changes and holds included: the next use reads the
+// file of the configuration folder then in effect. Tests that give each test a folder of its own call it.
 void ResetRegistryStore();

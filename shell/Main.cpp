@@ -23,6 +23,7 @@
 #include "platform/ExtCtrls.h"
 #include "platform/ImgList.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 #include "platform/Resources.h"
 #include "platform/Restore.h"
 #include "platform/SysUtils.h"
@@ -292,8 +293,16 @@ void TMainForm::WMQueryEndSession(TMessage& message) {
 }
 
 void TMainForm::FormClose(TObject* /*sender*/, TCloseAction& /*action*/) {
-  SaveOptions();
-  BarManager->SaveToRegistry(kToolbarsKey);
+  // The program ends: the options, the bars and then the docked windows (EndProgram) are stored, and
+  // the settings file is written once, by EndProgram. A close that fails goes on writing as before.
+  BeginRegistryUpdate();
+  try {
+    SaveOptions();
+    BarManager->SaveToRegistry(kToolbarsKey);
+  } catch (...) {
+    EndRegistryUpdate();
+    throw;
+  }
 }
 
 void TMainForm::FormDestroy(TObject* /*sender*/) {

@@ -71,11 +71,23 @@ TSplashForm* gSplash = nullptr;
 void WarnOfUnreadableSettings() {
   if (!RegistryFileUnreadable()) return;
   HideSplashWindow();
-  ExtWarning(Format(TranslateString("The settings file %s cannot be read. The program uses the default "
-                                    "settings and does not save over that file: its settings come back "
-                                    "once it can be read again."),
-                    {RegistryFileName()}));
+  ExtMessageDlg(Format(TranslateString("The settings file %s cannot be read. The program uses the default "
+                                       "settings and does not save over that file: its settings come back "
+                                       "once it can be read again."),
+                       {RegistryFileName()}),
+                mtError, {mbOK}, 0);
   RedisplaySplashWindow();
+}
+
+// Ends the hold the main window's close put on the settings file and writes the file once. Settings
+// that cannot be written (the folder or the file not writable, the disk full, a store larger than the
+// program reads) are lost with the run: the person is told so, with the file's name.
+void WriteSettingsAtEnd() {
+  if (EndRegistryUpdate()) return;
+  ExtMessageDlg(Format(TranslateString("The settings file %s cannot be written. The settings of this run "
+                                       "are lost."),
+                       {RegistryFileName()}),
+                mtError, {mbOK}, 0);
 }
 
 }  // namespace
@@ -161,7 +173,13 @@ void CreateProgramForms() {
 }
 
 void EndProgram() {
-  if (DkDockManagerInitialized()) SaveDkWorkspace(kDockKey);
+  try {
+    if (DkDockManagerInitialized()) SaveDkWorkspace(kDockKey);
+  } catch (...) {
+    WriteSettingsAtEnd();  // what the end stored before
+    throw;
+  }
+  WriteSettingsAtEnd();
   FreeTranslator();
   DestroySplashWindow();
 }

@@ -47,8 +47,9 @@ bool SplashWindowShown();
 // Creates the main window and the tool forms in their order, translates them, places the dock
 // layout and creates the graph dialog: everything the program start does before the message loop.
 void CreateProgramForms();
-// What the program start does after the message loop: the docking layout is stored, the translator
-// freed, the splash window destroyed.
+// What the program start does after the message loop: the docking layout is stored, the settings file
+// written once for everything the end stored since the main window closed (a file that cannot be
+// written is said so in a message naming it), the translator freed, the splash window destroyed.
 void EndProgram();
 
 // The program: runs the mode the command line asks for and returns the process's exit code.

@@ -269,9 +269,6 @@ TProgramOptions ExactNonDefaultOptions() {
 // The settings file that saving ExactNonDefaultOptions, the languages "?/l/German.cvl?" and the
 // recent files "/home/u/a.cvg" and "b=c.cvg" writes: every stored name, in its order and notation.
 constexpr const char* kStoreText = R"(CurvellaSettings 1
-K 
-K Software
-K Software\Curvella
 K Software\Curvella\Common
 S GraphPanelDelConfirmation=0
 S GraphNewColor=0

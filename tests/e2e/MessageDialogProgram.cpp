@@ -1,9 +1,15 @@
-// Shows the program's message dialog in Russian on a real X server, twice at the place it reports, for
-// the end-to-end test. Writes to the output file, line by line as it happens:
+// Shows the program's message dialog on a real X server for the end-to-end tests.
+//
+//   curvella_e2e_message_dialog --output FILE     in Russian, twice at the place it reports; writes to the
+//                                                 file, line by line as it happens:
 //   buttons=<text>@<x>,<y>,<width>,<height>;...   the push buttons of the dialog as the toolkit shows
 //                                                  them, left to right, in the dialog's client area
 //   first=<result> <x> <y>                         the first dialog's result and reported position
 //   second=<result> <x> <y>                        the same for the dialog opened at that position
+//
+//   curvella_e2e_message_dialog --error MESSAGE   the error with the message and OK, in English, as the
+//                                                 program shows it: a picture to compare the program's
+//                                                 own with
 #include <QApplication>
 #include <QPushButton>
 #include <QWidget>
@@ -52,11 +58,17 @@ void ReportButtons(const std::string& title) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::string(argv[1]) != "--output") {
-    std::fprintf(stderr, "usage: %s --output FILE\n", argv[0]);
+  if (argc != 3 || (std::string(argv[1]) != "--output" && std::string(argv[1]) != "--error")) {
+    std::fprintf(stderr, "usage: %s --output FILE | --error MESSAGE\n", argv[0]);
     return 2;
   }
   SetCommandLineArgs(argc, argv);
+  if (std::string(argv[1]) == "--error") {
+    EnsureGuiApplication();
+    Application->SetTitle("Curvella");
+    ExtMessageDlg(argv[2], mtError, {mbOK}, 0);
+    return 0;
+  }
   gOutput.open(argv[2]);
   EnsureGuiApplication();
   Application->SetTitle("Curvella");

@@ -17,6 +17,9 @@
 //                                              "site <name> <tree>" for each dock site ("floating" for
 //                                              a floating host), the tree written V[..] top to bottom,
 //                                              H[..] side by side, T[..] tabs, ~ before a hidden zone
+//   curvella_e2e_shell_probe writes <file> <pid>  counts the complete writes of the file until the
+//                                              process ends: prints "watching" once it watches, then
+//                                              "writes <count>" at the end
 //
 // The exit status is 1 when a file cannot be read.
 #include <QClipboard>
@@ -30,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "controls/DkTreeStream.h"
 #include "document/DocFile.h"
 #include "document/NumberText.h"
@@ -37,6 +42,7 @@
 #include "platform/Metafile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "tests/common/FileWriteCounter.h"
 
 namespace {
 
@@ -156,6 +162,24 @@ int PrintClipboard(int argc, char** argv) {
   return 0;
 }
 
+// True while the process runs (one that has ended but was not waited for no longer runs).
+bool ProcessRuns(const std::string& pid) {
+  std::string stat;
+  if (!platform::ReadWholeFile("/proc/" + pid + "/stat", stat)) return false;
+  const std::size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
+int CountWrites(const std::string& file, const std::string& pid) {
+  curvella::test::TFileWriteCounter writes(file);
+  if (!writes.Active()) return 1;
+  std::printf("watching\n");
+  std::fflush(stdout);
+  while (ProcessRuns(pid)) usleep(50000);
+  std::printf("writes %d\n", writes.Count());
+  return 0;
+}
+
 }  // namespace
 
 std::string DescribeZone(const TDkZoneImage& zone, bool top) {
@@ -196,9 +220,10 @@ int main(int argc, char** argv) {
   if (command == "emf") return PrintMetafile(file);
   if (command == "clipboard") return PrintClipboard(argc, argv);
   if (command == "workspace") return PrintWorkspace();
+  if (command == "writes" && argc == 4) return CountWrites(file, argv[3]);
   std::fprintf(stderr,
                "usage: %s sample|hatched|view|table|emf <file> | equations <file> <count> <grid> <relation> "
-               "<formula> | clipboard | workspace\n",
+               "<formula> | clipboard | workspace | writes <file> <pid>\n",
                argv[0]);
   return 2;
 }

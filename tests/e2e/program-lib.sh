@@ -8,9 +8,15 @@
 #                                      document area reaches the window's bottom right (see there)
 #   curvella_exit                      closes the main window with Alt+F4 once the program is idle and
 #                                      waits for the end
-#   curvella_close_start_warning <picture>  after a start that warns before the main window: takes the
-#                                      picture of the warning, closes it with Enter, waits for the main
-#                                      window (MAIN) and fails when another message follows
+#   curvella_expect_error <message>    shows the error box of that message as the program shows it (the
+#                                      message dialog program, CURVELLA_MESSAGE_DIALOG) and keeps the
+#                                      fingerprint of what it shows for curvella_close_error
+#   curvella_close_error <picture>     waits for the program's error box, takes its picture, fails unless
+#                                      it shows what the box of curvella_expect_error showed (its text,
+#                                      icon and button), and closes it with Enter
+#   curvella_close_start_warning <picture>  after a start that warns before the main window: closes the
+#                                      warning as curvella_close_error, waits for the main window (MAIN)
+#                                      and fails when another message follows
 #   curvella_status_sum <picture>      a fingerprint of the status bar's first panel in the picture
 #   curvella_screen_status_sum         the same fingerprint taken from the screen now
 #   curvella_plot_count <picture> <colour>  the pixels of the colour in the document's area
@@ -19,6 +25,11 @@
 #   document_info <file>               what the document library reads from a document file
 
 CURVELLA_STORE="$CURVELLA_CONFIG_DIR/registry.txt"
+# The program's errors about its settings file.
+CURVELLA_UNREADABLE_STORE_ERROR="The settings file $CURVELLA_STORE cannot be read. The program uses the default \
+settings and does not save over that file: its settings come back once it can be read again."
+CURVELLA_UNWRITABLE_STORE_ERROR="The settings file $CURVELLA_STORE cannot be written. The settings of this run \
+are lost."
 MAIN=""
 
 curvella_start() {
@@ -75,14 +86,38 @@ curvella_exit() {
   e2e_wait_exit
 }
 
+# The fingerprint of the client area of a window in a picture.
+curvella_window_sum() {
+  e2e_window_geometry "$2"
+  convert "$1" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+
+CURVELLA_EXPECTED_ERROR=""
+curvella_expect_error() {
+  local box
+  e2e_start_program "$CURVELLA_MESSAGE_DIALOG" --error "$1"
+  box=$(e2e_wait_window "^Error$")
+  e2e_activate "$box"
+  e2e_wait_settled
+  CURVELLA_EXPECTED_ERROR=$(curvella_window_sum "$(e2e_screenshot expected-error.png)" "$box")
+  e2e_key Return
+  e2e_wait_exit
+}
+
 # Every warning of the program is captioned "Error", as its errors are.
-curvella_close_start_warning() {
-  local warning
-  warning=$(e2e_wait_window "^Error$")
-  e2e_activate "$warning"
-  e2e_screenshot "$1" >/dev/null
+curvella_close_error() {
+  local box
+  box=$(e2e_wait_window "^Error$")
+  e2e_activate "$box"
+  e2e_wait_settled
+  [ "$(curvella_window_sum "$(e2e_screenshot "$1")" "$box")" = "$CURVELLA_EXPECTED_ERROR" ] ||
+    e2e_fail "the error box differs from the one expected (see $1 and expected-error.png)"
   e2e_key Return
   e2e_wait_window_gone "^Error$"
+}
+
+curvella_close_start_warning() {
+  curvella_close_error "$1"
   MAIN=$(e2e_wait_window "^Curvella - ")
   e2e_wait_settled
   [ -z "$(xdotool search --onlyvisible --name '^(Warning|Error|Information)$' 2>/dev/null || true)" ] ||

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The settings store as a symbolic link. A link into a folder of dotfiles stays a link at exit, and the
 # file it leads to gets the settings and keeps its permissions (600); no temporary is left beside either.
-# A link to /dev/zero is no store that can be read: the program says so once, at start, and at exit the
-# link still leads there. Argument: the program.
+# A link to /dev/zero is no store that can be read: the program says so once, at start, in an error that
+# names the file, and at exit the link still leads there. Arguments: the program, the message dialog
+# program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
+CURVELLA_MESSAGE_DIALOG=$2
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
@@ -39,6 +41,7 @@ grep -qx 'S Mine=kept' "$dotfiles/curvella.txt" || e2e_fail "the person's own va
 # A link to a device: told once, and left as it is.
 rm "$CURVELLA_STORE"
 ln -s /dev/zero "$CURVELLA_STORE"
+curvella_expect_error "$CURVELLA_UNREADABLE_STORE_ERROR"
 e2e_start_program "$CURVELLA_PROGRAM"
 curvella_close_start_warning warning.png
 curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # A settings store that the person running the program cannot read (owned by root with mode 600, as a
-# run with sudo leaves it): the program says so once, at start, in a warning, runs with the default
-# settings, and at exit leaves the file as it was, so that its settings come back once it can be read.
-# The program runs as an ordinary user ("nobody" when the test runs as root, for whom root's file cannot
-# be read; any other user gets a file of mode 000 of its own). Argument: the program.
+# run with sudo leaves it): the program says so once, at start, in an error that names the file, runs
+# with the default settings, and at exit leaves the file as it was, so that its settings come back once
+# it can be read. A store in a folder the person may not write in: at exit the program says once, in an
+# error that names the file, that the run's settings are lost, and leaves the file as it was. The
+# program runs as an ordinary user ("nobody" when the test runs as root, for whom root's file cannot be
+# read; any other user gets a file of mode 000 of its own). Arguments: the program, the message dialog
+# program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
+CURVELLA_MESSAGE_DIALOG=$2
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
@@ -39,7 +43,11 @@ else
   mkdir -m 700 "$E2E_TMP/home" "$E2E_TMP/runtime-user" "$E2E_TMP/xdg-user"
   chmod 000 "$CURVELLA_STORE"
 fi
-before="$(stat -c '%A %U %s %Y' "$CURVELLA_STORE") $(sha256sum <"$CURVELLA_STORE")"
+# The state of the store, to show that a run left it as it was.
+store_state() {
+  echo "$(stat -c '%A %U %s %Y' "$CURVELLA_STORE") $(sha256sum <"$CURVELLA_STORE")"
+}
+before=$(store_state)
 
 # Starts the program as the ordinary user.
 start_as_user() {
@@ -47,14 +55,15 @@ start_as_user() {
     XDG_CONFIG_HOME="$E2E_TMP/xdg-user" "$user_program"
 }
 
-# Told once, in a warning that comes before the main window.
+# Told once, in an error that comes before the main window.
+curvella_expect_error "$CURVELLA_UNREADABLE_STORE_ERROR"
 start_as_user
 curvella_close_start_warning warning.png
 curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
 curvella_wait_maximized
 curvella_exit
 
-after="$(stat -c '%A %U %s %Y' "$CURVELLA_STORE") $(sha256sum <"$CURVELLA_STORE")"
+after=$(store_state)
 [ "$after" = "$before" ] || e2e_fail "the store changed at exit: $before -> $after"
 [ "$(ls -A "$CURVELLA_CONFIG_DIR")" = registry.txt ] ||
   e2e_fail "files beside the store after the run: $(ls -A "$CURVELLA_CONFIG_DIR" | tr '\n' ' ')"
@@ -68,3 +77,20 @@ curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
 curvella_exit
 [ "$(stored_recent_files)" = "$CURVELLA_DOCUMENTS/ThreeGraphs.cvg" ] ||
   e2e_fail "the recent files after the store could be read again: \"$(stored_recent_files)\""
+
+# The folder of the store becomes one the user may not write in: the settings of the run are lost at
+# exit, and the user is told so once, in an error after the main window closed.
+curvella_expect_error "$CURVELLA_UNWRITABLE_STORE_ERROR"
+chmod 555 "$CURVELLA_CONFIG_DIR"
+before=$(store_state)
+start_as_user
+MAIN=$(e2e_wait_window "^Curvella - ")
+curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
+e2e_wait_settled
+e2e_activate "$MAIN"
+e2e_key alt+F4
+curvella_close_error unwritable.png
+e2e_wait_exit
+after=$(store_state)
+[ "$after" = "$before" ] || e2e_fail "the store in the folder that cannot be written changed: $before -> $after"
+chmod 755 "$CURVELLA_CONFIG_DIR"

@@ -240,6 +240,26 @@ TEST_F(Forms, CloseDoesWhatOnCloseDecides) {
   EXPECT_TRUE(Application->Terminated());
 }
 
+// A modal form gives way when the application ends while it runs; one shown once the application's
+// loop has ended (a message of the program's end) waits for its answer.
+TEST_F(Forms, AModalFormShownAfterTheApplicationEndedWaitsForItsAnswer) {
+  TForm* main = MakeForm("Main");
+  Application->SetMainForm(main);
+  main->Show();
+  TForm* dialog = MakeForm("Dialog");
+  auto* ok = new TButton(dialog);
+  ok->SetParent(dialog);
+  ok->SetBounds(10, 10, 75, 25);
+  ok->SetModalResult(mrOk);
+  // The application ends while the form runs.
+  Driver.AnswerNextModal([&](TCustomForm*) { main->Close(); });
+  EXPECT_EQ(dialog->ShowModal(), mrNone);
+  ASSERT_TRUE(Application->Terminated());
+  // The form shown after the end: the click that comes later through the loop answers it.
+  Driver.AnswerNextModal([&](TCustomForm*) { Driver.PostClick(ok, 5, 5); });
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+}
+
 TEST_F(Forms, FormsArePlacedWhenFirstShown) {
   TForm* main = MakeForm("Main", TRect{10, 20, 210, 170});
   Application->SetMainForm(main);

@@ -266,7 +266,10 @@ TEST(Paths, AnAtomicWriteGoesThroughSymbolicLinksToARegularFileOnly) {
   for (const auto& c : cases) {
     const std::string folder = platform::JoinPath(platform::UserConfigDir(), std::to_string(++n));
     std::filesystem::create_directories(platform::JoinPath(folder, "real"));
-    ASSERT_TRUE(c.Make(folder)) << c.Name;
+    if (!c.Make(folder)) {
+      ADD_FAILURE() << c.Name << ": could not be made";
+      continue;
+    }
     const std::string path = platform::JoinPath(folder, "file.txt");
     const std::string before = curvella::test::FolderState(folder);
     std::error_code error;
@@ -283,10 +286,10 @@ TEST(Paths, AnAtomicWriteGoesThroughSymbolicLinksToARegularFileOnly) {
     EXPECT_EQ(std::filesystem::read_symlink(path, error).string(), named) << c.Name;
     const std::string target = platform::JoinPath(folder, c.Written);
     std::string contents;
-    ASSERT_TRUE(platform::ReadWholeFile(target, contents)) << c.Name;
+    EXPECT_TRUE(platform::ReadWholeFile(target, contents)) << c.Name;
     EXPECT_EQ(contents, "new") << c.Name;
-    struct stat info;
-    ASSERT_EQ(lstat(target.c_str(), &info), 0) << c.Name;
+    struct stat info {};
+    EXPECT_EQ(lstat(target.c_str(), &info), 0) << c.Name;
     EXPECT_TRUE(S_ISREG(info.st_mode)) << c.Name;
     EXPECT_EQ(info.st_mode & 07777, c.Mode) << c.Name;
     // Only the file written changed: no temporary stays beside it.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,8 @@
 
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "tests/common/FileSizeLimit.h"
+#include "tests/common/FileWriteCounter.h"
 #include "tests/common/FolderState.h"
 
 namespace {
@@ -276,15 +279,16 @@ TEST(Registry, ADamagedLineOfTheStoreFileIsDroppedAndEveryGoodValueKept) {
        kept},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), c.Text));
+    EXPECT_TRUE(platform::WriteFileAtomically(RegistryFileName(), c.Text)) << c.Name;
     // Read as a fresh start of the program would.
     ResetRegistryStore();
     EXPECT_EQ(StoredValues(), c.Values) << c.Name;
     // The store stays usable, and what it writes back keeps the good values.
     {
       TRegistry registry;
-      ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella", true)) << c.Name;
-      registry.WriteInteger("Ok", 1);
+      const bool opened = registry.OpenKey("\\Software\\Curvella", true);
+      EXPECT_TRUE(opened) << c.Name;
+      if (opened) registry.WriteInteger("Ok", 1);
     }
     ResetRegistryStore();
     const std::string written = StoredValues();
@@ -302,19 +306,20 @@ TEST(Registry, AStoreFileLargerThanTheLimitIsDamagedAndNotRead) {
   for (const auto& c : cases) {
     // A good store padded with zero bytes to the size (a sparse file, which takes no disk space): the
     // padding is a last line cut short, dropped on its own when the file is read.
-    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), store));
-    ASSERT_EQ(truncate(RegistryFileName().c_str(), static_cast<off_t>(c.Size)), 0);
+    EXPECT_TRUE(platform::WriteFileAtomically(RegistryFileName(), store)) << c.Size;
+    EXPECT_EQ(truncate(RegistryFileName().c_str(), static_cast<off_t>(c.Size)), 0) << c.Size;
     ResetRegistryStore();
     EXPECT_EQ(StoredValues(), c.Read ? "Software|Name=Graph\n" : "") << c.Size;
     // The store stays usable, and what it writes replaces the file.
     {
       TRegistry registry;
-      ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella", true)) << c.Size;
-      registry.WriteInteger("Ok", 1);
+      const bool opened = registry.OpenKey("\\Software\\Curvella", true);
+      EXPECT_TRUE(opened) << c.Size;
+      if (opened) registry.WriteInteger("Ok", 1);
     }
     std::string text;
-    ASSERT_TRUE(platform::ReadFilePrefix(RegistryFileName(), 1000, text));
-    EXPECT_EQ(text, std::string("CurvellaSettings 1\nK \nK Software\n") + (c.Read ? "S Name=Graph\n" : "") +
+    EXPECT_TRUE(platform::ReadFilePrefix(RegistryFileName(), 1000, text)) << c.Size;
+    EXPECT_EQ(text, std::string("CurvellaSettings 1\n") + (c.Read ? "K Software\nS Name=Graph\n" : "") +
                         "K Software\\Curvella\nI Ok=1\n")
         << c.Size;
   }
@@ -350,23 +355,27 @@ TEST(Registry, AKeyLineDeeperThanSixtyFourLevelsIsDamagedAndDroppedAlone) {
   } cases[] = {{64, true}, {65, false}, {200000, false}};
   for (const auto& c : cases) {
     const std::string deep = DeepPath(c.Depth);
-    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(),
+    EXPECT_TRUE(platform::WriteFileAtomically(RegistryFileName(),
                                               "CurvellaSettings 1\nK Software\nS Name=Graph\nK " + deep +
-                                                  "\nS Deep=1\nK Software\\Curvella\nI Count=7\n"));
+                                                  "\nS Deep=1\nK Software\\Curvella\nI Count=7\n"))
+        << c.Depth;
     ResetRegistryStore();
     {
       TRegistry registry;
       EXPECT_EQ(registry.KeyExists("\\a"), c.Kept) << c.Depth;
       EXPECT_EQ(registry.OpenKeyReadOnly("\\" + deep), c.Kept) << c.Depth;
-      ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software")) << c.Depth;
+      EXPECT_TRUE(registry.OpenKeyReadOnly("\\Software")) << c.Depth;
       EXPECT_EQ(registry.ReadString("Name"), "Graph") << c.Depth;
-      ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella", false)) << c.Depth;
-      EXPECT_EQ(registry.ReadInteger("Count"), 7) << c.Depth;
-      registry.WriteInteger("Ok", 1);
+      const bool opened = registry.OpenKey("\\Software\\Curvella", false);
+      EXPECT_TRUE(opened) << c.Depth;
+      if (opened) {
+        EXPECT_EQ(registry.ValueExists("Count") ? registry.ReadInteger("Count") : 0, 7) << c.Depth;
+        registry.WriteInteger("Ok", 1);
+      }
     }
     // Written back: the good lines, and the deep key only where it was read.
     std::string text;
-    ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), text));
+    EXPECT_TRUE(platform::ReadWholeFile(RegistryFileName(), text)) << c.Depth;
     EXPECT_EQ(DeepestKeyLine(text), c.Kept ? c.Depth : 2) << c.Depth;
     ResetRegistryStore();
     EXPECT_EQ(StoredValues(),
@@ -401,14 +410,29 @@ TEST(Registry, AKeyMadeDeepByCallsIsWrittenDownToSixtyFourLevelsAndFreed) {
   EXPECT_EQ(StoredValues(), DeepPath(64) + "|Bound=1\nSoftware\\Curvella|Name=Graph\n");
 }
 
-// A value of every byte the format gives a meaning to, written raw or escaped: read as the text it
-// stands for, and written back in no more room than it took, in the form the program writes.
+// A key path of the given depth whose names are the given number of bytes long.
+std::string LongNamedPath(std::size_t depth, std::size_t nameSize) {
+  std::string path;
+  for (std::size_t i = 0; i < depth; ++i) {
+    if (i > 0) path += '\\';
+    path.append(nameSize, static_cast<char>('a' + i % 26));
+  }
+  return path;
+}
+
+// A value of every byte the format gives a meaning to, written raw or escaped, and a deep key of long
+// names: read as the text it stands for, and written back in no more room than it took, in the form the
+// program writes: one key line for the key that carries the value. Earlier versions gave every key on
+// the way a line of its own.
 TEST(Registry, WhatIsReadIsWrittenBackInNoMoreRoomAndEarlierEscapesStillRead) {
+  const std::string deep = LongNamedPath(43, 1000);
   const struct {
     const char* Name;
-    std::string Line;     // in key "Software"
-    std::string Listing;  // as StoredValues lists it
-    std::string Written;  // the line written back
+    std::string Line;                           // the value line
+    std::string Listing;                        // as StoredValues lists it
+    std::string Written;                        // the line written back
+    std::string Key = "Software";               // the key of the value
+    std::string KeyLines = "K \nK Software\n";  // the key lines before the value line
   } cases[] = {
       {"raw equals signs", "S Name=a=b==", "Software|Name=a=b==\n", "S Name=a=b=="},
       {"raw control characters and DEL", "S Name=\t\r\x01\x7F\x1F", "Software|Name=\t\r\x01\x7F\x1F\n",
@@ -421,23 +445,29 @@ TEST(Registry, WhatIsReadIsWrittenBackInNoMoreRoomAndEarlierEscapesStillRead) {
       {"line feed and percent sign stay escaped", "S Name=%0A%25", "Software|Name=\n%\n", "S Name=%0A%25"},
       {"an equals sign in a name stays escaped", "S a%3Db=x=y", "Software|a=b=x=y\n", "S a%3Db=x=y"},
       {"an escaped name of an integer", "I %41%0D=5", "Software|A\r=5\n", "I A\r=5"},
+      {"a key 43 levels deep with names of 1,000 bytes", "S Name=x", deep + "|Name=x\n", "S Name=x", deep,
+       "K " + deep + "\n"},
   };
   for (const auto& c : cases) {
-    const std::string head = "CurvellaSettings 1\nK \nK Software\n";
-    const std::string file = head + c.Line + "\n";
-    ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), file));
+    const std::string file = "CurvellaSettings 1\n" + c.KeyLines + c.Line + "\n";
+    EXPECT_TRUE(platform::WriteFileAtomically(RegistryFileName(), file)) << c.Name;
     ResetRegistryStore();
     EXPECT_EQ(StoredValues(), c.Listing) << c.Name;
     {
       // A change undone: the store is written again, as it was read.
       TRegistry registry;
-      ASSERT_TRUE(registry.OpenKey("\\Software", false)) << c.Name;
-      registry.WriteInteger("Extra", 1);
-      registry.DeleteValue("Extra");
+      const bool opened = registry.OpenKey("\\" + c.Key, false);
+      EXPECT_TRUE(opened) << c.Name;
+      if (opened) {
+        registry.WriteInteger("Extra", 1);
+        registry.DeleteValue("Extra");
+      }
     }
     std::string text;
-    ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), text));
-    EXPECT_EQ(text, head + c.Written + "\n") << c.Name;
+    EXPECT_TRUE(platform::ReadWholeFile(RegistryFileName(), text)) << c.Name;
+    const std::string written = "CurvellaSettings 1\nK " + c.Key + "\n" + c.Written + "\n";
+    EXPECT_TRUE(text == written) << c.Name << ": written as "
+                                 << (text.size() < 300 ? text : std::to_string(text.size()) + " bytes");
     EXPECT_LE(text.size(), file.size()) << c.Name;
   }
 }
@@ -490,6 +520,9 @@ TEST(Registry, AStoreLargerThanTheLimitIsNotWrittenAndTheFileStaysAsItWas) {
   ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), after));
   EXPECT_TRUE(after == before) << after.size() << " bytes, before " << before.size();
   EXPECT_EQ(FileCountInConfigDir(), 1);  // no temporary left over
+  // The end of an update says that the changes are lost.
+  BeginRegistryUpdate();
+  EXPECT_FALSE(EndRegistryUpdate());
   // Once the store fits again, it is written.
   {
     TRegistry registry;
@@ -567,7 +600,10 @@ TEST(Registry, AStoreFileThatCannotBeReadIsKeptAndNeverWrittenOver) {
   for (const auto& c : cases) {
     const TOrdinaryUserFolder folder;
     ASSERT_TRUE(folder.Made()) << "no folder for an ordinary user";
-    ASSERT_TRUE(c.Make(platform::JoinPath(folder.Path(), "registry.txt"))) << c.Name;
+    if (!c.Make(platform::JoinPath(folder.Path(), "registry.txt"))) {
+      ADD_FAILURE() << c.Name << ": could not be made";
+      continue;
+    }
     const std::string before = curvella::test::FolderState(folder.Path());
     // What went wrong in the child, one bit each, above the codes of RunAsOrdinaryUser's own failures.
     enum { kNotTold = 8, kReadSomething = 16, kStoreFailed = 32 };
@@ -583,6 +619,9 @@ TEST(Registry, AStoreFileThatCannotBeReadIsKeptAndNeverWrittenOver) {
         if (!registry.OpenKey("\\Software\\Curvella", false) || registry.ReadString("Name") != "Lost")
           faults |= kStoreFailed;  // the store itself works
       }                            // and written when freed
+      // Keeping the file loses nothing it holds: the end of an update says nothing is lost.
+      BeginRegistryUpdate();
+      if (!EndRegistryUpdate()) faults |= kStoreFailed;
       return faults;
     });
     ASSERT_NE(code, 100) << "the test could not run as an ordinary user";
@@ -591,6 +630,78 @@ TEST(Registry, AStoreFileThatCannotBeReadIsKeptAndNeverWrittenOver) {
     EXPECT_FALSE(code & kStoreFailed) << c.Name;
     EXPECT_EQ(code & ~(kNotTold | kReadSomething | kStoreFailed), 0) << c.Name << ": the child failed";
     EXPECT_EQ(curvella::test::FolderState(folder.Path()), before) << c.Name;
+  }
+}
+
+// Parts of the settings stored in a row while writes are held write the file once, at the end of the
+// last hold; without a hold, each part writes it.
+TEST(Registry, AnUpdateWritesTheStoreOnceAtItsEnd) {
+  curvella::test::TFileWriteCounter writes(RegistryFileName());
+  ASSERT_TRUE(writes.Active());
+  const auto storePart = [](const std::string& key) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(key, true));
+    registry.WriteInteger("Part", 1);
+  };
+  storePart("\\A");
+  EXPECT_EQ(writes.Count(), 1);
+  BeginRegistryUpdate();
+  BeginRegistryUpdate();
+  storePart("\\B");
+  storePart("\\C");
+  EXPECT_TRUE(EndRegistryUpdate());
+  EXPECT_EQ(writes.Count(), 1);  // the outer hold goes on
+  storePart("\\D");
+  EXPECT_TRUE(EndRegistryUpdate());
+  EXPECT_EQ(writes.Count(), 2);
+  // Nothing changed, nothing held: nothing to write.
+  EXPECT_TRUE(EndRegistryUpdate());
+  EXPECT_EQ(writes.Count(), 2);
+  ResetRegistryStore();
+  EXPECT_EQ(StoredValues(), "A|Part=1\nB|Part=1\nC|Part=1\nD|Part=1\n");
+}
+
+// The end of an update says whether the changes made meanwhile are lost: the store could not be written
+// to a folder the user may not write in, or to a full disk. The file stays as it was.
+TEST(Registry, TheEndOfAnUpdateTellsWhetherTheChangesAreLost) {
+  const struct {
+    const char* Name;
+    mode_t FolderMode;
+    rlim_t FileSizeLimit;  // 0: none
+    bool Written;
+  } cases[] = {
+      {"a folder the user may write in", 0755, 0, true},
+      {"a folder the user may not write in", 0555, 0, false},
+      {"a full disk", 0755, 10, false},
+  };
+  for (const auto& c : cases) {
+    const TOrdinaryUserFolder folder;
+    ASSERT_TRUE(folder.Made()) << "no folder for an ordinary user";
+    const std::string store = platform::JoinPath(folder.Path(), "registry.txt");
+    if (!platform::WriteFileAtomically(store, "CurvellaSettings 1\nK Software\nS Name=Graph\n") ||
+        chmod(folder.Path().c_str(), c.FolderMode) != 0) {
+      ADD_FAILURE() << c.Name << ": could not be made";
+      continue;
+    }
+    const std::string before = curvella::test::FolderState(folder.Path());
+    const int code = RunAsOrdinaryUser(folder.Path(), [&c] {
+      std::optional<curvella::test::TFileSizeLimit> limit;
+      if (c.FileSizeLimit > 0 && !limit.emplace(c.FileSizeLimit).Active()) return 4;
+      BeginRegistryUpdate();
+      {
+        TRegistry registry;
+        if (!registry.OpenKey("\\Software", false)) return 3;
+        registry.WriteString("Name", "Run");
+      }
+      return EndRegistryUpdate() ? 1 : 0;
+    });
+    ASSERT_NE(code, 100) << "the test could not run as an ordinary user";
+    EXPECT_EQ(code, c.Written ? 1 : 0) << c.Name;
+    std::string text;
+    EXPECT_TRUE(platform::ReadWholeFile(store, text)) << c.Name;
+    EXPECT_EQ(text.find("S Name=Run") != std::string::npos, c.Written) << c.Name << ": " << text;
+    if (!c.Written) EXPECT_EQ(curvella::test::FolderState(folder.Path()), before) << c.Name;
+    chmod(folder.Path().c_str(), 0755);
   }
 }
 
@@ -614,29 +725,34 @@ TEST(Registry, AStoreThatIsALinkToAFileIsReadAndWrittenThroughIt) {
     std::filesystem::remove_all(dotfiles);
     std::filesystem::remove(RegistryFileName());
     std::filesystem::create_directory(dotfiles);
-    ASSERT_TRUE(platform::WriteFileAtomically(target, "CurvellaSettings 1\nK Software\nS Name=Graph\n"));
-    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    EXPECT_TRUE(platform::WriteFileAtomically(target, "CurvellaSettings 1\nK Software\nS Name=Graph\n"))
+        << c.Name;
+    EXPECT_EQ(chmod(target.c_str(), 0600), 0) << c.Name;
     for (const auto& [link, named] : c.Links)
       std::filesystem::create_symlink(named, platform::JoinPath(config, link));
     ResetRegistryStore();
     EXPECT_FALSE(RegistryFileUnreadable()) << c.Name;
     {
       TRegistry registry;
-      ASSERT_TRUE(registry.OpenKey("\\Software", false)) << c.Name;
-      EXPECT_EQ(registry.ReadString("Name"), "Graph") << c.Name;
-      registry.WriteInteger("Ok", 1);
+      const bool opened = registry.OpenKey("\\Software", false);
+      EXPECT_TRUE(opened) << c.Name;
+      if (opened) {
+        EXPECT_EQ(registry.ReadString("Name"), "Graph") << c.Name;
+        registry.WriteInteger("Ok", 1);
+      }
     }
     for (const auto& [link, named] : c.Links) {
       const std::string path = platform::JoinPath(config, link);
-      ASSERT_TRUE(std::filesystem::is_symlink(path)) << c.Name << ": " << link;
-      EXPECT_EQ(std::filesystem::read_symlink(path).string(), named) << c.Name;
+      std::error_code error;
+      EXPECT_TRUE(std::filesystem::is_symlink(path, error)) << c.Name << ": " << link;
+      EXPECT_EQ(std::filesystem::read_symlink(path, error).string(), named) << c.Name;
     }
-    struct stat info;
-    ASSERT_EQ(stat(target.c_str(), &info), 0) << c.Name;
+    struct stat info {};
+    EXPECT_EQ(stat(target.c_str(), &info), 0) << c.Name;
     EXPECT_EQ(info.st_mode & 07777, 0600u) << c.Name;
     std::string text;
-    ASSERT_TRUE(platform::ReadWholeFile(target, text));
-    EXPECT_EQ(text, "CurvellaSettings 1\nK \nK Software\nS Name=Graph\nI Ok=1\n") << c.Name;
+    EXPECT_TRUE(platform::ReadWholeFile(target, text)) << c.Name;
+    EXPECT_EQ(text, "CurvellaSettings 1\nK Software\nS Name=Graph\nI Ok=1\n") << c.Name;
     EXPECT_EQ(FileCountInConfigDir(), 2) << c.Name;  // the link and the dotfiles folder
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(dotfiles), std::filesystem::directory_iterator()),
@@ -645,16 +761,18 @@ TEST(Registry, AStoreThatIsALinkToAFileIsReadAndWrittenThroughIt) {
   }
 }
 
+// Written back without the lines of the keys on the way, which earlier versions wrote.
 TEST(Registry, AStoreOfManyKeysIsReadAndWrittenBackAsItWas) {
   constexpr int kKeys = 20000;
-  std::string file = "CurvellaSettings 1\nK \nK Many\n";
+  std::string keys;
   for (int i = 0; i < kKeys; ++i) {
     std::string name = std::to_string(i);
     name.insert(0, 5 - name.size(), '0');
-    file += "K Many\\Key" + name + "\nI Number=" + std::to_string(i) + "\nK Many\\Key" + name +
+    keys += "K Many\\Key" + name + "\nI Number=" + std::to_string(i) + "\nK Many\\Key" + name +
             "\\Sub\nS Text=" + name + "\n";
   }
-  ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), file));
+  const std::string file = "CurvellaSettings 1\n" + keys;
+  ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), "CurvellaSettings 1\nK \nK Many\n" + keys));
   ResetRegistryStore();
   {
     TRegistry registry;

@@ -23,21 +23,11 @@
 namespace curvella::test {
 namespace {
 
-class Documents : public MainWindowTest {
+class Documents : public DockedMainWindowTest {
  protected:
-  void SetUp() override {
-    InitDkDockManager();
-    MainWindowTest::SetUp();
-    // The panels docked at the left, as the program shows them at its first start.
-    BoxCalcForm = CreateForm<TBoxCalcForm>(Application);
-    Form->ApplyDefaultDockLayout();
-    Driver.ProcessMessages();
-  }
   void TearDown() override {
     if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
-    MainWindowTest::TearDown();
-    DoneDkDockManager();
-    BoxCalcForm = nullptr;
+    DockedMainWindowTest::TearDown();
   }
 
   // Opens documents by Ctrl+N until there are three: Untitled1 to Untitled3, the last one active.

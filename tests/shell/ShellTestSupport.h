@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "calculus/BoxCalcForm.h"
+#include "controls/DkDock.h"
 #include "document/Childwin.h"
 #include "document/GraphManager.h"
 #include "document/Options.h"
@@ -18,6 +20,7 @@
 #include "shell/GraphList.h"
 #include "shell/Main.h"
 #include "shell/MainServices.h"
+#include "shell/ProgramStart.h"
 #include "tests/common/TestSupport.h"
 
 namespace curvella::test {
@@ -112,6 +115,24 @@ class MainWindowTest : public ::testing::Test {
   std::vector<std::string> DialogCaptions;
   // The graph dialog the main window runs by itself.
   std::function<bool(TGraphRecord& record, const std::string& caption, bool focusFormula)> ProgramGraphDialog;
+};
+
+// The main window with the Graph List and the Calculator docked at the left, as the program shows them
+// at its first start.
+class DockedMainWindowTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    InitDkDockManager();
+    MainWindowTest::SetUp();
+    BoxCalcForm = CreateForm<TBoxCalcForm>(Application);
+    Form->ApplyDefaultDockLayout();
+    Driver.ProcessMessages();
+  }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    DoneDkDockManager();
+    BoxCalcForm = nullptr;
+  }
 };
 
 }  // namespace curvella::test
