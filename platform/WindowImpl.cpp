@@ -1492,6 +1492,12 @@ void SyncActivation() {
 
 bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
   TLayerState& state = State();
+  if (event->type() == QEvent::FocusIn && object->isWidgetType()) {
+    const auto* focus = static_cast<QFocusEvent*>(event);
+    state.ToolkitActivationFocus = !state.SyncingFocus && focus->reason() == Qt::ActiveWindowFocusReason
+                                       ? static_cast<QWidget*>(object)
+                                       : nullptr;
+  }
   if (state.Polling) return WhilePolling(object, event);
   // The toolkit's own processing of an event the layer replays (and its propagation to parents).
   if (state.Replaying) return false;

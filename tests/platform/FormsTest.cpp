@@ -598,6 +598,61 @@ TEST_F(Mdi, APanelThatLosesTheFocusLeavesTheActiveDocumentAlone) {
   }
 }
 
+// A panel of the frame whose field has the focus floats (its window goes into a form of its own, as a
+// dock drag floats it) and the person works in it; then they click back into the frame, or on its title
+// bar. The window manager activates the frame before the program sees any press, and the toolkit, whose
+// focus left the frame with the panel, puts its focus on the first widget of its chain there, in the
+// document opened first. The document that was active stays active.
+TEST_F(Mdi, ActivatingTheFrameFromAFloatingPanelLeavesTheActiveDocumentAlone) {
+  struct TCase {
+    const char* Name;
+    int Documents;
+    bool ClickIntoDocument;  // else on the title bar: no press reaches the program
+  };
+  const TCase cases[] = {
+      {"a click into the active document", 2, true},
+      {"a click on the title bar", 2, false},
+      {"three documents, a click into the active one", 3, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TForm*> documents;
+    for (int i = 0; i < c.Documents; ++i) documents.push_back(Child("Untitled" + std::to_string(i + 1)));
+    TForm* active = documents.back();
+    TPanel* panel = SidePanel();
+    TEdit* field = Field(panel);
+    Driver.ProcessMessages();
+    Driver.Click(field, 20, 10);
+    Driver.ProcessMessages();
+    ASSERT_TRUE(field->Focused());
+
+    TForm* floating = MakeForm("Panel", TRect{500, 100, 700, 300});
+    floating->Show();
+    panel->SetParent(floating);
+    Driver.Click(field, 20, 10);
+    Driver.ProcessMessages();
+    ASSERT_EQ(GetActiveWindow(), floating->Handle());
+    ASSERT_EQ(Frame->ActiveMDIChild(), active);
+
+    Driver.ActivateByWindowManager(Frame);
+    if (c.ClickIntoDocument) {
+      Driver.Click(active, 50, 50);
+    } else {
+      // Offscreen the layer does not follow the toolkit's activation by itself.
+      SetActiveWindow(Frame->Handle());
+    }
+    Driver.ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), Frame->Handle());
+    EXPECT_EQ(Frame->ActiveMDIChild(), active);
+    EXPECT_EQ(SendMessage(Frame->ClientHandle(), WM_MDIGETACTIVE), active->Handle());
+    EXPECT_TRUE(GetFocus() == active->Handle() || IsChild(active->Handle(), GetFocus()));
+
+    floating->Free();
+    for (TForm* document : documents) document->Free();
+    Driver.ProcessMessages();
+  }
+}
+
 TEST_F(Mdi, TheFocusComesBackWhereItWasWhenADialogClosesOrTheProgramIsActivatedAgain) {
   // A frame with a document that holds a field and a docked panel that holds another; a modal dialog
   // with two fields and a Cancel button. Insert in a field opens a second dialog, closed by Esc.
