@@ -1,6 +1,7 @@
 // Forms, the application object and the screen object.
 #include "platform/Forms.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -79,6 +80,17 @@ void ActivateNextChild(TMDIClient& mdi, HWND leaving) {
   MDIActivate(0, 0);
 }
 
+// The toolkit's MDI area shows the active child as its active sub-window, above the others.
+void ShowActiveChild(TMDIClient& mdi) {
+  winlayer::TWindowRecord* r = winlayer::Record(mdi.Active);
+  if (!r) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(r->Frame.data()); sub && mdi.Area->activeSubWindow() != sub) {
+    QSignalBlocker block(mdi.Area);
+    mdi.Area->setActiveSubWindow(sub);
+  }
+  if (r->Frame) r->Frame->raise();
+}
+
 // Makes child the active MDI child of its client (0: none): WM_NCACTIVATE and WM_MDIACTIVATE to the
 // one that was active and to the new one, the toolkit's MDI area follows.
 void MDIActivateIn(HWND clientHandle, HWND child) {
@@ -92,14 +104,7 @@ void MDIActivateIn(HWND clientHandle, HWND child) {
   if (child) {
     std::erase(mdi->Order, child);
     mdi->Order.insert(mdi->Order.begin(), child);
-    if (winlayer::TWindowRecord* r = winlayer::Record(child)) {
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(r->Frame.data());
-          sub && mdi->Area->activeSubWindow() != sub) {
-        QSignalBlocker block(mdi->Area);
-        mdi->Area->setActiveSubWindow(sub);
-      }
-      if (r->Frame) r->Frame->raise();
-    }
+    ShowActiveChild(*mdi);
   }
   if (old && IsWindow(old)) {
     SendMessage(old, WM_NCACTIVATE, 0, 0);
@@ -593,16 +598,28 @@ void TCustomForm::WindowCreated() {
   TMDIClient& mdi = MDIClients()[client];
   mdi.Frame = this;
   mdi.Area = area;
+  // The area activates a sub-window as the toolkit's focus enters it (a click on its frame, or the layer
+  // giving the focus to a control inside) and the layer follows; but the focus the toolkit gives by itself
+  // as it activates the frame's window (to the first widget of its chain when its own left with a panel
+  // that floated) chooses no document: the frame's activation keeps the active one, which the area shows
+  // again once the toolkit is done.
   QObject::connect(area, &QMdiArea::subWindowActivated, [client](QMdiSubWindow* sub) {
     TMDIClient* state = MDIClientOf(client);
     if (!state || state->Activating || !sub) return;
-    if (winlayer::TWindowRecord* r = winlayer::RecordOfObject(sub)) {
-      const HWND child = r->Handle;
-      if (child != state->Active)
-        winlayer::RunFromToolkit(state->Frame, [client, child] {
-          if (IsWindow(child)) MDIActivateIn(client, child);
-        });
+    winlayer::TWindowRecord* r = winlayer::RecordOfObject(sub);
+    if (!r || r->Handle == state->Active) return;
+    const HWND child = r->Handle;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus == winlayer::State().ToolkitActivationFocus &&
+        (focus == sub || sub->isAncestorOf(focus))) {
+      winlayer::DeferToLoop([client] {
+        if (TMDIClient* mdi = MDIClientOf(client)) ShowActiveChild(*mdi);
+      });
+      return;
     }
+    winlayer::RunFromToolkit(state->Frame, [client, child] {
+      if (IsWindow(child)) MDIActivateIn(client, child);
+    });
   });
   Realign();
 }

@@ -443,6 +443,11 @@ void TTestDriver::SetApplicationActive(bool active) {
   winlayer::ApplicationActivated(active);
 }
 
+void TTestDriver::ActivateByWindowManager(TCustomForm* form) {
+  if (QWidget* widget = WidgetOf(form->Handle())) widget->window()->activateWindow();
+  winlayer::ProcessPending();
+}
+
 void TTestDriver::SetKeyState(std::uint16_t key, bool down) {
   winlayer::SetKeyDown(key, down);
   if (key > 0 && key < 256) winlayer::State().MessageKeys[key] = winlayer::State().Keys[key];

@@ -117,6 +117,9 @@ class TTestDriver {
 
   // The application gains or loses the activation (another program was activated).
   void SetApplicationActive(bool active);
+  // The window manager activates the form's window (the person clicked its title bar, or into it):
+  // the toolkit makes it its active window, before the program hears of the activation.
+  void ActivateByWindowManager(TCustomForm* form);
   void SetKeyState(std::uint16_t key, bool down);
   // The colour of a pixel of the control's client area after what waits was painted.
   TColor Pixel(TControl* control, int x, int y);

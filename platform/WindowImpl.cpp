@@ -357,89 +357,174 @@ void ChildWindowMenu(TWindowRecord* r) {
   if (command != 0 && IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, command, 0);
 }
 
-// The move and size loop of a window whose frame the layer draws: the window follows the mouse
-// while the left button is held; Esc puts it back.
-void MoveSizeLoop(TWindowRecord* r, int hit) {
+// The sides of a window that a sizing moves: Horizontal -1 the left edge, 1 the right one, 0 neither;
+// Vertical the same for the top and the bottom edge.
+struct TSizingSides {
+  int Horizontal = 0;
+  int Vertical = 0;
+
+  bool Any() const { return Horizontal != 0 || Vertical != 0; }
+  bool operator==(const TSizingSides&) const = default;
+};
+
+// The sides of the edges and corners in the order of their WMSZ_ numbers (1 to 8).
+constexpr TSizingSides kSidesOfEdge[] = {{-1, 0}, {1, 0}, {0, -1}, {-1, -1},
+                                         {1, -1}, {0, 1}, {-1, 1}, {1, 1}};
+
+// The WMSZ_ number of the sides (the low bits of SC_SIZE); 0 for none.
+WPARAM SizingEdge(TSizingSides sides) {
+  for (std::size_t i = 0; i < std::size(kSidesOfEdge); ++i)
+    if (kSidesOfEdge[i] == sides) return static_cast<WPARAM>(i + 1);
+  return 0;
+}
+
+TSizingSides SidesOfEdge(WPARAM edge) {
+  return edge >= 1 && edge <= std::size(kSidesOfEdge) ? kSidesOfEdge[edge - 1] : TSizingSides{};
+}
+
+// An arrow key in the move and size loop moves the pointer, and the window with it, by this much.
+constexpr int kMoveSizeKeyStep = 8;
+
+// The point of the window's frame where the pointer stands while the sides move: the middle of an edge,
+// a corner; the middle of the window when none is picked yet.
+TPoint SidesPoint(const TRect& outer, TSizingSides sides) {
+  auto along = [](int side, int low, int high) {
+    return side < 0 ? low : side > 0 ? high - 1 : (low + high) / 2;
+  };
+  return TPoint{along(sides.Horizontal, outer.Left, outer.Right),
+                along(sides.Vertical, outer.Top, outer.Bottom)};
+}
+
+// The move and size loop of a window that the program places itself (the layer draws its frame, or it is
+// a child of the MDI area): the window follows the pointer. Started by a press on its frame (command with
+// the part held in its low bits) it ends when the button is released; started from the window menu (low
+// bits 0), by keys, the pointer goes to the middle of the caption (Move) or of the window (Size), and a
+// click or Return ends it. The arrow keys move the pointer in steps; in a sizing by keys the first arrow
+// picks the edge that moves, one across it then makes a corner. Esc puts the window back. The loop has
+// the keyboard and the mouse buttons to itself.
+void MoveSizeLoop(TWindowRecord* r, WPARAM command) {
   const HWND handle = r->Handle;
-  TPoint start;
-  GetCursorPos(start);
+  const bool moving = (command & 0xFFF0) == SC_MOVE;
+  const bool byKeys = (command & 0xF) == 0;
+  TSizingSides sides = moving ? TSizingSides{} : SidesOfEdge(command & 0xF);
   TRect original;
   GetWindowRect(handle, original);
+  // The rectangle and the pointer the movement counts from (again once a sizing by keys picks a side).
+  TRect base = original;
+  TPoint anchor;
+  if (byKeys) {
+    anchor = SidesPoint(original, {});
+    if (moving) {
+      TPoint client{0, 0};
+      ClientToScreen(handle, client);
+      anchor.Y = (original.Top + std::clamp(client.Y, original.Top, original.Bottom)) / 2;
+    }
+    SetCursorPos(anchor.X, anchor.Y);
+  } else {
+    GetCursorPos(anchor);
+  }
+  // The window is placed in its parent's client coordinates; a sizing keeps to the tracking sizes.
+  const bool inParent = r->Kind == TWindowKind::Child || r->Kind == TWindowKind::MDIChild;
+  TMinMaxInfo limits;
+  limits.ptMaxTrackSize = TPoint{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+  SendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  limits.ptMaxTrackSize.X = std::max(limits.ptMaxTrackSize.X, limits.ptMinTrackSize.X);
+  limits.ptMaxTrackSize.Y = std::max(limits.ptMaxTrackSize.Y, limits.ptMinTrackSize.Y);
+  auto place = [handle, inParent](TRect rect) {
+    if (inParent) MapWindowRect(0, GetParent(handle), rect);
+    SetWindowPos(handle, 0, rect.Left, rect.Top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  // The window follows the pointer, now at the point.
+  auto follow = [&](TPoint now) {
+    if (!moving && !sides.Any()) return;
+    const int dx = now.X - anchor.X;
+    const int dy = now.Y - anchor.Y;
+    TRect rect = base;
+    if (moving) {
+      rect = Offset(base, dx, dy);
+      SendMessage(handle, WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect));
+    } else {
+      auto size = [](int side, int delta, int& low, int& high, int least, int most) {
+        if (side < 0) low = std::clamp(low + delta, high - most, high - least);
+        if (side > 0) high = std::clamp(high + delta, low + least, low + most);
+      };
+      size(sides.Horizontal, dx, rect.Left, rect.Right, limits.ptMinTrackSize.X, limits.ptMaxTrackSize.X);
+      size(sides.Vertical, dy, rect.Top, rect.Bottom, limits.ptMinTrackSize.Y, limits.ptMaxTrackSize.Y);
+      SendMessage(handle, WM_SIZING, SizingEdge(sides), reinterpret_cast<LPARAM>(&rect));
+    }
+    if (IsWindow(handle)) place(rect);
+  };
+  // An arrow: in a sizing by keys that has no side across the arrow yet, it picks that side and takes the
+  // pointer there; otherwise the pointer moves a step.
+  auto arrow = [&](WPARAM key) {
+    const int dx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
+    const int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
+    if (byKeys && !moving && ((dx != 0 && sides.Horizontal == 0) || (dy != 0 && sides.Vertical == 0))) {
+      if (dx != 0) sides.Horizontal = dx;
+      if (dy != 0) sides.Vertical = dy;
+      GetWindowRect(handle, base);
+      anchor = SidesPoint(base, sides);
+      SetCursorPos(anchor.X, anchor.Y);
+      return;
+    }
+    TPoint now;
+    GetCursorPos(now);
+    follow(TPoint{now.X + dx * kMoveSizeKeyStep, now.Y + dy * kMoveSizeKeyStep});
+    // The pointer stays on what moves, also where the least or the largest size held an edge.
+    TRect rect;
+    if (!IsWindow(handle) || !GetWindowRect(handle, rect)) return;
+    auto moved = [moving](int side, int low, int high, int baseLow, int baseHigh) {
+      return moving || side < 0 ? low - baseLow : side > 0 ? high - baseHigh : 0;
+    };
+    SetCursorPos(anchor.X + moved(sides.Horizontal, rect.Left, rect.Right, base.Left, base.Right),
+                 anchor.Y + moved(sides.Vertical, rect.Top, rect.Bottom, base.Top, base.Bottom));
+  };
   SendMessage(handle, WM_ENTERSIZEMOVE);
   SetCapture(handle);
   bool cancelled = false;
+  bool done = false;
   TMsg msg;
-  while (IsWindow(handle) && GetCapture() == handle) {
+  while (!done && IsWindow(handle) && GetCapture() == handle) {
     if (!GetMessage(msg, 0, 0, 0)) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
-    if (msg.message == WM_LBUTTONUP) break;
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-      cancelled = true;
-      break;
-    }
-    if (msg.message != WM_MOUSEMOVE) {
-      TranslateMessage(msg);
-      DispatchMessage(msg);
-      continue;
-    }
-    TPoint now;
-    GetCursorPos(now);
-    const int dx = now.X - start.X;
-    const int dy = now.Y - start.Y;
-    TRect rect = original;
-    WPARAM edge = 0;
-    switch (hit) {
-      case HTCAPTION:
-        rect = Offset(original, dx, dy);
+    switch (msg.message) {
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+        follow(msg.pt);
         break;
-      case HTLEFT:
-        rect.Left += dx, edge = WMSZ_LEFT;
+      case WM_LBUTTONUP:
+      case WM_RBUTTONUP:
+      case WM_MBUTTONUP:
+        follow(msg.pt);
+        done = byKeys || msg.message == WM_LBUTTONUP;
         break;
-      case HTRIGHT:
-        rect.Right += dx, edge = WMSZ_RIGHT;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        if (msg.wParam == VK_RETURN) {
+          done = true;
+        } else if (msg.wParam == VK_ESCAPE) {
+          cancelled = done = true;
+        } else if (msg.wParam >= VK_LEFT && msg.wParam <= VK_DOWN) {
+          arrow(msg.wParam);
+        }
         break;
-      case HTTOP:
-        rect.Top += dy, edge = WMSZ_TOP;
-        break;
-      case HTBOTTOM:
-        rect.Bottom += dy, edge = WMSZ_BOTTOM;
-        break;
-      case HTTOPLEFT:
-        rect.Left += dx, rect.Top += dy, edge = WMSZ_TOPLEFT;
-        break;
-      case HTTOPRIGHT:
-        rect.Right += dx, rect.Top += dy, edge = WMSZ_TOPRIGHT;
-        break;
-      case HTBOTTOMLEFT:
-        rect.Left += dx, rect.Bottom += dy, edge = WMSZ_BOTTOMLEFT;
-        break;
-      case HTBOTTOMRIGHT:
-        rect.Right += dx, rect.Bottom += dy, edge = WMSZ_BOTTOMRIGHT;
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+      case WM_CHAR:
+      case WM_SYSCHAR:
         break;
       default:
+        TranslateMessage(msg);
+        DispatchMessage(msg);
         break;
     }
-    if (hit == HTCAPTION) {
-      SendMessage(handle, WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect));
-    } else {
-      SendMessage(handle, WM_SIZING, edge, reinterpret_cast<LPARAM>(&rect));
-    }
-    TRect place = rect;
-    if (TWindowRecord* self = Record(handle); self && self->Kind == TWindowKind::Child)
-      MapWindowRect(0, self->Parent, place);
-    SetWindowPos(handle, 0, place.Left, place.Top, place.Width(), place.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (GetCapture() == handle) ReleaseCapture();
-  if (cancelled && IsWindow(handle)) {
-    TRect place = original;
-    if (TWindowRecord* self = Record(handle); self && self->Kind == TWindowKind::Child)
-      MapWindowRect(0, self->Parent, place);
-    SetWindowPos(handle, 0, place.Left, place.Top, place.Width(), place.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  if (cancelled && IsWindow(handle)) place(original);
   if (IsWindow(handle)) SendMessage(handle, WM_EXITSIZEMOVE);
 }
 
@@ -1321,10 +1406,9 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
           ShowWindow(handle, SW_RESTORE);
           break;
         case SC_MOVE:
-          if (!r->FrameOutside) MoveSizeLoop(r, HTCAPTION);
-          break;
         case SC_SIZE:
-          if (!r->FrameOutside) MoveSizeLoop(r, static_cast<int>(m.WParam & 0xF) + HTLEFT - 1);
+          // The window manager moves and sizes a form in its frame.
+          if (!r->FrameOutside || r->Kind == TWindowKind::MDIChild) MoveSizeLoop(r, m.WParam);
           break;
         case SC_NEXTWINDOW:
         case SC_PREVWINDOW:
@@ -1492,6 +1576,12 @@ void SyncActivation() {
 
 bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
   TLayerState& state = State();
+  if (event->type() == QEvent::FocusIn && object->isWidgetType()) {
+    const auto* focus = static_cast<QFocusEvent*>(event);
+    state.ToolkitActivationFocus = !state.SyncingFocus && focus->reason() == Qt::ActiveWindowFocusReason
+                                       ? static_cast<QWidget*>(object)
+                                       : nullptr;
+  }
   if (state.Polling) return WhilePolling(object, event);
   // The toolkit's own processing of an event the layer replays (and its propagation to parents).
   if (state.Replaying) return false;

@@ -333,6 +333,10 @@ struct TLayerState {
   int ToolkitDelivery = 0;
   const QEvent* Replaying = nullptr;  // set while the layer replays an input event to the toolkit
   bool SyncingFocus = false;
+  // The widget the toolkit gave its focus to by itself as its window was activated (the one that had it
+  // there before, or the first of its chain when that one left): the layer's activation of the window
+  // decides where the focus goes, not this.
+  QPointer<QWidget> ToolkitActivationFocus;
   // The last input was a key, not a mouse button: a window shown now shows its keyboard cues.
   bool LastInputKeys = false;
   bool WakePending = false;

@@ -5,7 +5,7 @@
 # out to float, to the other dock panel, a caption dropped near each edge of a panel or over the
 # documents to float, a floating panel dropped on a dock panel) keeps "Untitled1.cvg" the active
 # document: the caption says so after every drop, and what the program stores at its end shows that
-# the drops took place.
+# the drops took place. So does coming back to the main window from the floating Calculator.
 # Arguments: the program, the shell probe.
 source "$(dirname "$0")/shell-lib.sh"
 CURVELLA_PROGRAM=$1
@@ -66,6 +66,38 @@ start
 drop caption-to-tabs $(calc_caption) $(list_caption)
 drop tab-beside-its-group $(list_tab) $(at 98 94)
 expect_workspace "site LeftDockPanel V[GraphListForm BoxCalcForm];"
+
+# The Calculator floated and worked in, then the main window activated again by a click into the plot
+# or on its title bar: the active document stays active, with two documents and with three (the
+# toolkit, whose focus left the main window with the Calculator, gave it to the first document).
+# back <step> <x y>: a click into the Calculator makes it the active window, then a click at the
+# point makes the main window active again.
+active_window_is() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+back() {
+  e2e_click $((calc_x + 60)) $((calc_y + 100))
+  e2e_wait_until "step $1: the Calculator did not become the active window" active_window_is "$calc"
+  e2e_click "$2" "$3"
+  e2e_wait_until "step $1: the main window did not become the active window" active_window_is "$MAIN"
+  e2e_wait_settled
+  [[ "$(curvella_caption)" =~ $active ]] ||
+    e2e_fail "step $1: the caption reads \"$(curvella_caption)\": another document became active"
+}
+start
+drop calculator-floats $(calc_caption) $(at 596 227)
+calc=$(e2e_wait_window '^Calculator$')
+e2e_window_geometry "$calc"
+calc_x=$X calc_y=$Y
+back click-into-the-plot $(at 900 600)
+back click-on-the-title-bar $((main_x + 640)) $((main_y - 10))
+e2e_key ctrl+n
+active='^Curvella - \[Untitled2\.cvg\]$'
+curvella_wait_caption "$active"
+e2e_wait_settled
+back three-documents $(at 900 600)
+curvella_exit
+active='^Curvella - \[Untitled1\.cvg\]$'
 
 # A tab dragged out to float, and the floating panel dropped on the empty right dock panel.
 start

@@ -4,7 +4,8 @@
 # in window order and with Shift to the previous one, reaching every document, whether the focus is in
 # the document, the graph list or the calculator; Ctrl+F4 closes the active document. Alt+- opens the
 # window menu of the maximised document at the start of the menu bar (Enter restores it), and that of a
-# normal document (X maximises it). Window > Minimize All leaves no document open in the window.
+# normal document (X maximises it); its Move and Size work by keys. Window > Minimize All leaves no
+# document open in the window.
 # Argument: the program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
@@ -54,6 +55,48 @@ e2e_wait_settled
 e2e_opens_menu e2e_key alt+minus
 e2e_key Return
 curvella_wait_caption '^Curvella$'
+
+# Move and Size of the normal document's window menu by keys: each arrow moves the document 8 pixels,
+# Return keeps the place and Esc puts the one before back; in a sizing the first arrow takes the pointer
+# to the edge it picks, the next ones move that edge. The document's left and right ends show in a row
+# of the screen below the other document: the first and the last pixel right of the docked panels that
+# is not the workspace's grey.
+document_ends() {
+  convert "$(e2e_screenshot ends.png)" -crop "$((WIDTH - 240))x1+$((X + 240))+$((Y + 480))" +repage txt:- |
+    awk -F'[,: ]+' '!/^#/ && !/#ABABAB/ { if (first == "") first = $1; last = $1 } END { print first, last }'
+}
+ends_are() {
+  [ "$(document_ends)" = "$1 $2" ]
+}
+pointer_at() {
+  [ "$(xdotool getmouselocation | cut -d' ' -f1)" = "x:$1" ]
+}
+# press <key> <left> <right>: once the program has settled, the key; the document's ends become these.
+press() {
+  e2e_wait_settled
+  e2e_key "$1"
+  e2e_wait_until "after $1 the document does not span $2 to $3 but $(document_ends)" ends_are "$2" "$3"
+}
+e2e_wait_settled
+read -r left right <<<"$(document_ends)"
+e2e_opens_menu e2e_key alt+minus
+e2e_key m
+press Right $((left + 8)) $((right + 8))
+press Right $((left + 16)) $((right + 16))
+press Return $((left + 16)) $((right + 16))
+e2e_wait_settled
+e2e_opens_menu e2e_key alt+minus
+e2e_key m
+press Left $((left + 8)) $((right + 8))
+press Escape $((left + 16)) $((right + 16))
+e2e_wait_settled
+e2e_opens_menu e2e_key alt+minus
+e2e_key s
+e2e_wait_settled
+e2e_key Right
+e2e_wait_until "the pointer did not go to the document's right edge" pointer_at $((X + 240 + right + 16))
+press Right $((left + 16)) $((right + 24))
+press Return $((left + 16)) $((right + 24))
 # Alt+- on the normal document: its own window menu; X maximises it.
 e2e_wait_settled
 e2e_opens_menu e2e_key alt+minus

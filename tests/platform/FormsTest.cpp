@@ -618,6 +618,61 @@ TEST_F(Mdi, APanelThatLosesTheFocusLeavesTheActiveDocumentAlone) {
   }
 }
 
+// A panel of the frame whose field has the focus floats (its window goes into a form of its own, as a
+// dock drag floats it) and the person works in it; then they click back into the frame, or on its title
+// bar. The window manager activates the frame before the program sees any press, and the toolkit, whose
+// focus left the frame with the panel, puts its focus on the first widget of its chain there, in the
+// document opened first. The document that was active stays active.
+TEST_F(Mdi, ActivatingTheFrameFromAFloatingPanelLeavesTheActiveDocumentAlone) {
+  struct TCase {
+    const char* Name;
+    int Documents;
+    bool ClickIntoDocument;  // else on the title bar: no press reaches the program
+  };
+  const TCase cases[] = {
+      {"a click into the active document", 2, true},
+      {"a click on the title bar", 2, false},
+      {"three documents, a click into the active one", 3, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TForm*> documents;
+    for (int i = 0; i < c.Documents; ++i) documents.push_back(Child("Untitled" + std::to_string(i + 1)));
+    TForm* active = documents.back();
+    TPanel* panel = SidePanel();
+    TEdit* field = Field(panel);
+    Driver.ProcessMessages();
+    Driver.Click(field, 20, 10);
+    Driver.ProcessMessages();
+    ASSERT_TRUE(field->Focused());
+
+    TForm* floating = MakeForm("Panel", TRect{500, 100, 700, 300});
+    floating->Show();
+    panel->SetParent(floating);
+    Driver.Click(field, 20, 10);
+    Driver.ProcessMessages();
+    ASSERT_EQ(GetActiveWindow(), floating->Handle());
+    ASSERT_EQ(Frame->ActiveMDIChild(), active);
+
+    Driver.ActivateByWindowManager(Frame);
+    if (c.ClickIntoDocument) {
+      Driver.Click(active, 50, 50);
+    } else {
+      // Offscreen the layer does not follow the toolkit's activation by itself.
+      SetActiveWindow(Frame->Handle());
+    }
+    Driver.ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), Frame->Handle());
+    EXPECT_EQ(Frame->ActiveMDIChild(), active);
+    EXPECT_EQ(SendMessage(Frame->ClientHandle(), WM_MDIGETACTIVE), active->Handle());
+    EXPECT_TRUE(GetFocus() == active->Handle() || IsChild(active->Handle(), GetFocus()));
+
+    floating->Free();
+    for (TForm* document : documents) document->Free();
+    Driver.ProcessMessages();
+  }
+}
+
 TEST_F(Mdi, TheFocusComesBackWhereItWasWhenADialogClosesOrTheProgramIsActivatedAgain) {
   // A frame with a document that holds a field and a docked panel that holds another; a modal dialog
   // with two fields and a Cancel button. Insert in a field opens a second dialog, closed by Esc.
@@ -896,6 +951,107 @@ TEST_F(Mdi, AltMinusOpensTheActiveChildsWindowMenu) {
     Driver.ProcessMessages();
   }
   SetLayerTextTranslator(nullptr);
+}
+
+// Move and Size of a document's window menu (Alt+-) by keys: the arrows move the window, or in a sizing
+// the edge the first arrow picks (one across it then makes a corner), 8 pixels a press, never below the
+// least size; Return or a click keeps the result, Esc puts the window back. The pointer goes along, on the
+// caption's middle in a move, on the edge or corner that moves in a sizing, and the window follows it.
+TEST_F(Mdi, MoveAndSizeOfTheWindowMenuWorkByKeys) {
+  enum TPointer { Caption, LeftEdge, RightEdge, TopEdge, BottomRightCorner, Anywhere };
+  struct TCase {
+    const char* Name;
+    std::uint16_t Command;  // the letter of the window menu
+    std::vector<std::uint16_t> Keys;
+    TRect Change;  // of the window's left, top, right and bottom
+    TPointer Pointer;
+    TPoint ClickAt{0, 0};          // not 0: after the keys a click this far from the caption's middle
+    bool ToTheLeastWidth = false;  // the left edge goes as far right as the least width lets it
+  };
+  // The left edge picked, then moved right far beyond the least width.
+  std::vector<std::uint16_t> leftToTheLeast(200, VK_RIGHT);
+  leftToTheLeast.front() = VK_LEFT;
+  leftToTheLeast.back() = VK_RETURN;
+  const TCase cases[] = {
+      {"move right", 'M', {VK_RIGHT, VK_RIGHT, VK_RETURN}, {16, 0, 16, 0}, Caption},
+      {"move up and left", 'M', {VK_UP, VK_LEFT, VK_LEFT, VK_RETURN}, {-16, -8, -16, -8}, Caption},
+      {"move, Esc", 'M', {VK_DOWN, VK_RIGHT, VK_ESCAPE}, {0, 0, 0, 0}, Anywhere},
+      {"move, a click", 'M', {VK_RIGHT}, {38, 20, 38, 20}, Anywhere, {38, 20}},
+      {"size the right edge", 'S', {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RETURN}, {0, 0, 16, 0}, RightEdge},
+      {"size the left edge", 'S', {VK_LEFT, VK_LEFT, VK_RETURN}, {-8, 0, 0, 0}, LeftEdge},
+      {"size the top edge", 'S', {VK_UP, VK_DOWN, VK_RETURN}, {0, 8, 0, 0}, TopEdge},
+      {"size a corner",
+       'S',
+       {VK_DOWN, VK_RIGHT, VK_DOWN, VK_RIGHT, VK_RETURN},
+       {0, 0, 8, 8},
+       BottomRightCorner},
+      {"size, Esc", 'S', {VK_RIGHT, VK_RIGHT, VK_ESCAPE}, {0, 0, 0, 0}, Anywhere},
+      {"size to the least width", 'S', leftToTheLeast, {0, 0, 0, 0}, LeftEdge, {0, 0}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGuardedPtr<TForm> other = Child("Other");
+    TGuardedPtr<TForm> child = Child("Active");
+    Driver.ProcessMessages();
+    TRect before;
+    GetWindowRect(child->Handle(), before);
+    TPoint client{0, 0};
+    ClientToScreen(child->Handle(), client);
+    const int captionMiddle = (before.Top + client.Y) / 2;
+    ASSERT_LT(before.Top, captionMiddle);
+    // The menu and the loop run their own loops: the keys wait in the queue for them.
+    Driver.PostKey(VK_MENU, true, {ssAlt});
+    Driver.PostKey(VK_OEM_MINUS, true, {ssAlt});
+    Driver.PostKey(VK_OEM_MINUS, false, {ssAlt});
+    Driver.PostKey(VK_MENU, false);
+    std::vector<std::uint16_t> keys{c.Command};
+    keys.insert(keys.end(), c.Keys.begin(), c.Keys.end());
+    for (std::uint16_t key : keys) {
+      Driver.PostKey(key);
+      Driver.PostKey(key, false);
+    }
+    if (c.ClickAt != TPoint{0, 0}) {
+      const TPoint at = child->ScreenToClient(
+          TPoint{(before.Left + before.Right) / 2 + c.ClickAt.X, captionMiddle + c.ClickAt.Y});
+      Driver.PostClick(child.Get(), at.X, at.Y);
+    }
+    Driver.ProcessMessages();
+    ASSERT_TRUE(child);
+    TRect after;
+    GetWindowRect(child->Handle(), after);
+    TRect expected{before.Left + c.Change.Left, before.Top + c.Change.Top, before.Right + c.Change.Right,
+                   before.Bottom + c.Change.Bottom};
+    if (c.ToTheLeastWidth) expected.Left = before.Right - GetSystemMetrics(SM_CXMINTRACK);
+    EXPECT_EQ(after, expected);
+    TPoint pointer;
+    GetCursorPos(pointer);
+    const int middleX = (after.Left + after.Right) / 2;
+    const int middleY = (after.Top + after.Bottom) / 2;
+    switch (c.Pointer) {
+      case Caption:
+        EXPECT_EQ(pointer, (TPoint{middleX, captionMiddle + c.Change.Top}));
+        break;
+      case LeftEdge:
+        EXPECT_EQ(pointer, (TPoint{after.Left, middleY}));
+        break;
+      case RightEdge:
+        EXPECT_EQ(pointer, (TPoint{after.Right - 1, middleY}));
+        break;
+      case TopEdge:
+        EXPECT_EQ(pointer, (TPoint{middleX, after.Top}));
+        break;
+      case BottomRightCorner:
+        EXPECT_EQ(pointer, (TPoint{after.Right - 1, after.Bottom - 1}));
+        break;
+      case Anywhere:
+        break;
+    }
+    EXPECT_EQ(GetCapture(), HWND{0});
+    EXPECT_EQ(Frame->ActiveMDIChild(), child.Get());
+    child->Free();
+    other->Free();
+    Driver.ProcessMessages();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
