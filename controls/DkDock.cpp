@@ -882,7 +882,10 @@ TRect TDkDockZones::ZoneRectFrom(const TRect& bounds) const {
 }
 
 void TDkDockZones::Resize(int w, int h) {
-  const bool visible = w > 0 && h > 0;
+  // A floating host shows while it holds a shown panel, whatever size that asks for: a request of
+  // nothing (an empty stored layout) would hide the host with its panels shown, where nothing could
+  // show it again.
+  const bool visible = FManager->FloatingHost() ? SumOfSizes() > 0.0f : w > 0 && h > 0;
   FSize = visible ? 1.0f : 0.0f;
   TWinControl* site = FManager->Site();
   if (!site || FManager->Suspended()) return;
@@ -2187,8 +2190,17 @@ std::optional<TDkBytes> ReadValue(TRegistry& registry, const std::string& name, 
   return bytes;
 }
 
+// A stored rectangle without an area (a window dragged by its frame to nothing) says nothing of a
+// size: the window takes the size it has before the store is read, its default, at the stored place.
+// (A rectangle inside out is refused with the rest of its value when it is read.)
+TRect StoredBoundsOr(const TRect& stored, const TRect& current) {
+  if (stored.Width() > 0 && stored.Height() > 0) return stored;
+  return TRect{stored.Left, stored.Top, stored.Left + current.Width(), stored.Top + current.Height()};
+}
+
 // Stored bounds and sizes are brought inside the screen's work area before any window takes them.
-TDkFormPlacement FittedPlacement(TDkFormPlacement placement) {
+TDkFormPlacement FittedPlacement(TDkFormPlacement placement, const TRect& current) {
+  placement.Bounds = StoredBoundsOr(placement.Bounds, current);
   const TRect work = StoredRectWorkArea(placement.Bounds);
   placement.Bounds = FitRectInto(placement.Bounds, work);
   placement.UndockWidth = FitExtent(placement.UndockWidth, work.Width());
@@ -2289,7 +2301,7 @@ bool LoadDkWorkspace(const std::string& key) {
       const auto bytes = ReadValue(registry, form->Name(), DkFormPlacementSize, DkFormPlacementSize);
       if (!bytes) continue;
       if (const auto placement = DecodeDkFormPlacement(*bytes))
-        placements.emplace_back(form, FittedPlacement(*placement));
+        placements.emplace_back(form, FittedPlacement(*placement, form->BoundsRect()));
     }
   }
   // The sites' values, each read whole before anything is placed.
@@ -2340,7 +2352,9 @@ bool LoadDkWorkspace(const std::string& key) {
       if (made && host) host->Free();
       continue;
     }
-    host->SetBoundsRect(value.Header.Bounds);
+    host->SetBoundsRect(value.Header.Floating
+                            ? FitIntoWorkArea(StoredBoundsOr(value.Header.Bounds, host->BoundsRect()))
+                            : value.Header.Bounds);
     TWinControl* site = host.Get();
     // A docked site stored larger than its splitter could make it leaves the documents their room.
     if (!value.Header.Floating && IsEdgeAligned(site))
