@@ -113,7 +113,7 @@ int GrowLimit(TWinControl* site, bool horizontal) {
 constexpr int kSmallestBoundedSite = 2 * DkSplitterMargin;
 
 // The most an edge-aligned site may take: what its splitter could give it. It bounds every size the
-// site takes from what it shows and from a stored layout.
+// site takes (the manager's ConstrainSiteSize).
 int SiteExtentLimit(TWinControl* site) {
   return std::max(GrowLimit(site, GrowsHorizontally(site)), kSmallestBoundedSite);
 }
@@ -125,9 +125,9 @@ int SiteDropLimit(TWinControl* site) {
   return room == kUnbounded ? room : std::max(room / 2, kSmallestBoundedSite);
 }
 
-// Gives an edge-aligned site its extent along its axis, at most its limit, keeping its outer edge.
+// Gives an edge-aligned site its extent along its axis (it takes at most its limit), keeping its
+// outer edge.
 void SetEdgeSiteExtent(TWinControl* site, int extent) {
-  extent = std::min(extent, SiteExtentLimit(site));
   TRect bounds = site->BoundsRect();
   switch (site->Align()) {
     case alLeft:
@@ -1211,6 +1211,14 @@ void TDkDockManager::ResetBounds(bool force) {
   if (!site) return;
   FRoot->SetBounds(SiteClientRect(), force);
   site->Invalidate();
+}
+
+void TDkDockManager::ConstrainSiteSize(int& width, int& height, bool placing) {
+  TWinControl* site = Site();
+  if (!site || !site->Parent() || !IsEdgeAligned(site)) return;
+  int& extent = GrowsHorizontally(site) ? width : height;
+  if (!placing || FSiteWish < 0) FSiteWish = extent;
+  extent = std::min(FSiteWish, SiteExtentLimit(site));
 }
 
 void TDkDockManager::GetControlBounds(TControl* control, TRect& rect) {
@@ -2356,9 +2364,6 @@ bool LoadDkWorkspace(const std::string& key) {
                             ? FitIntoWorkArea(StoredBoundsOr(value.Header.Bounds, host->BoundsRect()))
                             : value.Header.Bounds);
     TWinControl* site = host.Get();
-    // A docked site stored larger than its splitter could make it leaves the documents their room.
-    if (!value.Header.Floating && IsEdgeAligned(site))
-      SetEdgeSiteExtent(site, GrowsHorizontally(site) ? site->Width() : site->Height());
     const int placed = manager->LoadFromImage(value.Tree, [&](const std::string& name) {
       TControl* found = FindDockable(site, name, placedControls);
       if (found) placedControls.insert(found);

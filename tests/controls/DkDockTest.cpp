@@ -620,6 +620,40 @@ TEST_F(DkDock, APanelDroppedIntoAnEmptyEdgePanelTakesAtMostHalfTheRoom) {
   }
 }
 
+// The main form made smaller (as the window manager does when a person drags its frame) leaves its
+// middle what a drop leaves it: a dock panel at an edge takes at most all of its room but 100 pixels;
+// made larger again, the form gives the panel back the size it had. The left panel as the form
+// narrows, a bottom one holding a panel as it gets lower.
+TEST_F(DkDock, AnEdgePanelShrinksWithTheMainFormAndGrowsBackToItsSize) {
+  auto* bottom = new curvella::test::TDockPanel(Main, alBottom, true);
+  bottom->SetName("BottomDockPanel");
+  bottom->SetHeight(0);
+  bottom->SetParent(Main);
+  A->SetUndockHeight(250);
+  A->Show();
+  A->ManualDock(bottom);
+  Driver.ProcessMessages();
+  struct Case {
+    TWinControl* site;
+    int width, height;  // the main form made smaller
+  };
+  const Case cases[] = {{Site, 250, 480}, {bottom, 640, 230}};
+  for (const Case& c : cases) {
+    const bool across = c.site->Align() == alLeft;
+    auto extent = [&] { return across ? c.site->Width() : c.site->Height(); };
+    const int given = extent();
+    ASSERT_GT(given, 150);
+    Main->SetBounds(50, 50, c.width, c.height);
+    Driver.ProcessMessages();
+    const int room = across ? Main->ClientWidth() : Main->ClientHeight();
+    EXPECT_EQ(extent(), room - 100) << c.site->Name();
+    EXPECT_EQ(across ? c.site->Left() : c.site->BoundsRect().Bottom, across ? 0 : room) << c.site->Name();
+    Main->SetBounds(50, 50, 640, 480);
+    Driver.ProcessMessages();
+    EXPECT_EQ(extent(), given) << c.site->Name() << " grown again";
+  }
+}
+
 TEST_F(DkDock, AFloatingHostDroppedOnADockedSiteHandsOverItsPanels) {
   TForm* c = curvella::test::MakePanelForm("GammaForm", "Gamma");
   for (TForm* form : {A, B, c}) form->Show();
