@@ -3,9 +3,9 @@
 # dropped onto the Graph List's caption makes a tab group; the Graph List's tab dragged to the top of
 # the dock takes it out of the group, above the Calculator. Tabs again: the Graph List's tab dragged
 # out near the top of the screen floats it with its title bar on the screen under the pointer; dragged
-# by that title bar to the right edge it docks in the empty right dock panel. The Calculator floated
-# tall and dropped at the bottom edge leaves the documents and the Graph List their room, also while
-# the window is made lower and higher again.
+# by that title bar to the right edge it docks in the empty right dock panel. The Calculator floated,
+# narrowed by its frame to its smallest, stretched tall and dropped at the bottom edge leaves the
+# documents and the Graph List their room, also while the window is made lower and higher again.
 # Arguments: the program, the shell probe.
 source "$(dirname "$0")/shell-lib.sh"
 CURVELLA_PROGRAM=$1
@@ -67,14 +67,21 @@ expect_workspace "site LeftDockPanel V[BoxCalcForm];site RightDockPanel V[GraphL
 
 # A panel floated tall, higher than the room between the bars and the status bar, and dropped at the
 # bottom edge of the window: the empty dock panel there takes at most half of that room. The plot
-# keeps its height, the Graph List left alone at the left shows its graphs, and the dock's splitter
-# along its top edge moves it.
+# keeps its height, the Graph List left alone at the left shows its graphs; the window made lower and
+# higher again leaves the dock its size, and the dock's splitter along its top edge moves it.
 rm -f "$CURVELLA_STORE"
 cp "$CURVELLA_DOCUMENTS/ThreeGraphs.cvg" "$E2E_TMP/graphs.cvg"
 start "$E2E_TMP/graphs.cvg"
 drag $calc_caption $((main_x + 640)) $((main_y + 60))
 panel=$(e2e_wait_window '^Calculator$')
 e2e_window_geometry "$panel"
+# Its right edge dragged past its left one, the floating panel stops at its caption with the close
+# box and a strip of its content.
+left=$X
+drag $((X + WIDTH - 1)) $((Y + 60)) $((X - 100)) $((Y + 60))
+e2e_window_geometry "$panel"
+((X == left && WIDTH >= 100)) ||
+  e2e_fail "the Calculator's right edge dragged past its left one leaves it at $X, $WIDTH pixels wide"
 drag $((X + WIDTH / 2)) $((Y + HEIGHT - 2)) $((X + WIDTH / 2)) $((Y + 637))
 e2e_window_geometry "$panel"
 ((HEIGHT >= 639)) || e2e_fail "the floating Calculator is $HEIGHT pixels high, not stretched to 639"
