@@ -665,6 +665,9 @@ void TBars::MoveBarTo(TBarControl* window, TPoint screenPoint) {
     const TPoint grab = window->GetGrabOffset(current);
     window->ChangeDocking(dsNone, nullptr);
     const TSize size = window->CalcSize(dsNone);
+    // Pulled out of its dock, the bar keeps the width it comes out with: items it shows later wrap
+    // within it.
+    bar->SetFloatClientWidth(size.cx - bar->NCWidth(dsNone));
     window->PlaceWindow(screenPoint.X - grab.X, screenPoint.Y - grab.Y, size.cx, size.cy);
   }
   window->SetVisible(true);

@@ -701,7 +701,9 @@ void TBarControl::SaveBarPosition() {
   } else {
     FBar->SetFloatLeft(Left());
     FBar->SetFloatTop(Top());
-    FBar->SetFloatClientWidth(ClientWidth());
+    // The width is the person's: only sizing the bar by its frame changes it. The items wrap within
+    // it, often narrower, and that narrower width is no wish to keep when they change.
+    if (FSizing) FBar->SetFloatClientWidth(ClientWidth());
     FBar->SetFloatClientHeight(ClientHeight());
   }
 }
@@ -753,7 +755,7 @@ void TBarControl::Rebuild() {
   if (FDockingStyle != dsNone) {
     if (FDockControl) FDockControl->UpdateLayout();
   } else {
-    const TSize size = CalcSizeForWidth(dsNone, ClientWidth());
+    const TSize size = CalcSizeForWidth(dsNone, FBar->FloatClientWidth());
     SetClientSize(size.cx, size.cy);
   }
   CalcItemRects();
@@ -1648,6 +1650,8 @@ void TBarControl::Dispatch(TMessage& message) {
           bar->SetVisible(false);
           bar->SetDockingStyle(dsNone);
           bar->SetVisible(true);
+          // As a bar pulled out of its dock, it keeps the width it came out with.
+          if (TBarControl* floating = bar->Control()) bar->SetFloatClientWidth(floating->ClientWidth());
         }
         return;
       }
@@ -1657,6 +1661,10 @@ void TBarControl::Dispatch(TMessage& message) {
         DoSizing(message);
         return;
       }
+      break;
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+      FSizing = message.Msg == WM_ENTERSIZEMOVE;
       break;
     case WM_GETMINMAXINFO: {
       TMinMaxInfo* info = MinMaxInfoOf(message.LParam);

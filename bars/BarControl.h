@@ -146,6 +146,8 @@ class TBarControl : public TCustomBarControl {
   int FPosLock = 0;
   bool FDropDownMode = false;
   bool FMoving = false;
+  // A person is sizing the floating bar by its frame: the width it takes is the one to keep.
+  bool FSizing = false;
   bool FFontChanging = false;
   bool FHiddenItems = false;
   bool FTruncated = false;

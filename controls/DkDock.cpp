@@ -113,7 +113,7 @@ int GrowLimit(TWinControl* site, bool horizontal) {
 constexpr int kSmallestBoundedSite = 2 * DkSplitterMargin;
 
 // The most an edge-aligned site may take: what its splitter could give it. It bounds every size the
-// site takes from what it shows and from a stored layout.
+// site takes (the manager's ConstrainSiteSize).
 int SiteExtentLimit(TWinControl* site) {
   return std::max(GrowLimit(site, GrowsHorizontally(site)), kSmallestBoundedSite);
 }
@@ -125,9 +125,9 @@ int SiteDropLimit(TWinControl* site) {
   return room == kUnbounded ? room : std::max(room / 2, kSmallestBoundedSite);
 }
 
-// Gives an edge-aligned site its extent along its axis, at most its limit, keeping its outer edge.
+// Gives an edge-aligned site its extent along its axis (it takes at most its limit), keeping its
+// outer edge.
 void SetEdgeSiteExtent(TWinControl* site, int extent) {
-  extent = std::min(extent, SiteExtentLimit(site));
   TRect bounds = site->BoundsRect();
   switch (site->Align()) {
     case alLeft:
@@ -882,7 +882,10 @@ TRect TDkDockZones::ZoneRectFrom(const TRect& bounds) const {
 }
 
 void TDkDockZones::Resize(int w, int h) {
-  const bool visible = w > 0 && h > 0;
+  // A floating host shows while it holds a shown panel, whatever size that asks for: a request of
+  // nothing (an empty stored layout) would hide the host with its panels shown, where nothing could
+  // show it again.
+  const bool visible = FManager->FloatingHost() ? SumOfSizes() > 0.0f : w > 0 && h > 0;
   FSize = visible ? 1.0f : 0.0f;
   TWinControl* site = FManager->Site();
   if (!site || FManager->Suspended()) return;
@@ -1208,6 +1211,14 @@ void TDkDockManager::ResetBounds(bool force) {
   if (!site) return;
   FRoot->SetBounds(SiteClientRect(), force);
   site->Invalidate();
+}
+
+void TDkDockManager::ConstrainSiteSize(int& width, int& height, bool placing) {
+  TWinControl* site = Site();
+  if (!site || !site->Parent() || !IsEdgeAligned(site)) return;
+  int& extent = GrowsHorizontally(site) ? width : height;
+  if (!placing || FSiteWish < 0) FSiteWish = extent;
+  extent = std::min(FSiteWish, SiteExtentLimit(site));
 }
 
 void TDkDockManager::GetControlBounds(TControl* control, TRect& rect) {
@@ -2187,8 +2198,17 @@ std::optional<TDkBytes> ReadValue(TRegistry& registry, const std::string& name, 
   return bytes;
 }
 
+// A stored rectangle without an area (a window dragged by its frame to nothing) says nothing of a
+// size: the window takes the size it has before the store is read, its default, at the stored place.
+// (A rectangle inside out is refused with the rest of its value when it is read.)
+TRect StoredBoundsOr(const TRect& stored, const TRect& current) {
+  if (stored.Width() > 0 && stored.Height() > 0) return stored;
+  return TRect{stored.Left, stored.Top, stored.Left + current.Width(), stored.Top + current.Height()};
+}
+
 // Stored bounds and sizes are brought inside the screen's work area before any window takes them.
-TDkFormPlacement FittedPlacement(TDkFormPlacement placement) {
+TDkFormPlacement FittedPlacement(TDkFormPlacement placement, const TRect& current) {
+  placement.Bounds = StoredBoundsOr(placement.Bounds, current);
   const TRect work = StoredRectWorkArea(placement.Bounds);
   placement.Bounds = FitRectInto(placement.Bounds, work);
   placement.UndockWidth = FitExtent(placement.UndockWidth, work.Width());
@@ -2289,7 +2309,7 @@ bool LoadDkWorkspace(const std::string& key) {
       const auto bytes = ReadValue(registry, form->Name(), DkFormPlacementSize, DkFormPlacementSize);
       if (!bytes) continue;
       if (const auto placement = DecodeDkFormPlacement(*bytes))
-        placements.emplace_back(form, FittedPlacement(*placement));
+        placements.emplace_back(form, FittedPlacement(*placement, form->BoundsRect()));
     }
   }
   // The sites' values, each read whole before anything is placed.
@@ -2340,11 +2360,10 @@ bool LoadDkWorkspace(const std::string& key) {
       if (made && host) host->Free();
       continue;
     }
-    host->SetBoundsRect(value.Header.Bounds);
+    host->SetBoundsRect(value.Header.Floating
+                            ? FitIntoWorkArea(StoredBoundsOr(value.Header.Bounds, host->BoundsRect()))
+                            : value.Header.Bounds);
     TWinControl* site = host.Get();
-    // A docked site stored larger than its splitter could make it leaves the documents their room.
-    if (!value.Header.Floating && IsEdgeAligned(site))
-      SetEdgeSiteExtent(site, GrowsHorizontally(site) ? site->Width() : site->Height());
     const int placed = manager->LoadFromImage(value.Tree, [&](const std::string& name) {
       TControl* found = FindDockable(site, name, placedControls);
       if (found) placedControls.insert(found);

@@ -304,6 +304,9 @@ class TDkDockManager : public TDockTree {
   void ResetBounds(bool force) override;
   void SaveToStream(TStream& stream) override;
   void SetReplacingControl(TControl* control) override;
+  // An edge-aligned site keeps the extent it was given as its wish, and takes of it what its
+  // splitter could give it: a parent grown again gives the room back.
+  void ConstrainSiteSize(int& width, int& height, bool placing) override;
 
   // The drop target chosen during the drag, the pressed close button (tests look at them).
   TDkZone* DropTarget() const { return FDropTarget.Get(); }
@@ -356,6 +359,8 @@ class TDkDockManager : public TDockTree {
   // A zone merged from another site asks for its room once the merge is over.
   TGuardedPtr<TDkZone> FMergedZone;
   TSize FMergedSize;
+  // The extent an edge-aligned site was given along its axis (-1: none yet).
+  int FSiteWish = -1;
 };
 
 // The manager of a site when it is a DkDock manager, else nullptr.

@@ -1136,7 +1136,10 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
       return a == control && b != control;
     });
     for (TControl* c : list) {
-      const int width = c->FWidth, height = c->FHeight;
+      // The size the control will take, so that one aligned to the bottom or the right keeps to
+      // that edge.
+      int width = c->FWidth, height = c->FHeight;
+      c->ConstrainedResize(width, height);
       switch (align) {
         case alTop:
           c->SetBounds(rect.Left, rect.Top, rect.Width(), height);
@@ -1347,6 +1350,12 @@ void TWinControl::SetParent(TWinControl* parent) {
   TControl::SetParent(parent);
   if (keepWindow && FHandle) ::SetParent(FHandle, parent->Handle());
   UpdateShowing();
+}
+
+void TWinControl::ConstrainedResize(int& width, int& height) {
+  TControl::ConstrainedResize(width, height);
+  if (FDockSite && FUseDockManager && FDockManager)
+    FDockManager->ConstrainSiteSize(width, height, FParent && FParent->FAligning);
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {

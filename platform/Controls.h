@@ -632,6 +632,8 @@ class TWinControl : public TControl {
   virtual void AlignControls(TControl* control, TRect& rect);
   // The part of the client area the children are aligned in.
   virtual void AdjustClientRect(TRect& rect);
+  // The constraints, then the site's dock manager bounds the size.
+  void ConstrainedResize(int& width, int& height) override;
   // Paints the windowless children that intersect the part being painted.
   void PaintControls(TCanvas& canvas, const TRect& updateRect);
   // WM_PAINT: BeginPaint, PaintWindow, the windowless children, EndPaint.

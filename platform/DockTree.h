@@ -132,6 +132,10 @@ class IDockManager {
   virtual void RemoveControl(TControl* control) = 0;
   // Places the docked controls again (force: even when the site's size did not change).
   virtual void ResetBounds(bool force) = 0;
+  // The site is about to take this size: the manager may bound it. placing: the site's parent is
+  // only placing it again, with the size it has, as it aligns its controls (the parent may have
+  // changed its size); otherwise the size was given to the site.
+  virtual void ConstrainSiteSize(int& /*width*/, int& /*height*/, bool /*placing*/) {}
   virtual void SaveToStream(TStream& stream) = 0;
   // The next insertion takes the place of this control (which is about to be removed).
   virtual void SetReplacingControl(TControl* control) = 0;

@@ -1485,7 +1485,13 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
         const TRect work = WorkAreaRect();
         info->ptMaxSize = TPoint{work.Width(), work.Height()};
         info->ptMaxPosition = TPoint{work.Left, work.Top};
-        info->ptMinTrackSize = TPoint{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+        // A window with a caption keeps it with its buttons, and a strip of its client area below.
+        int minHeight = GetSystemMetrics(SM_CYMINTRACK);
+        if ((r->Style & WS_CAPTION) == WS_CAPTION) {
+          const TRect frame = DefaultInsets(r->Style, r->ExStyle);
+          minHeight = std::max(minHeight, frame.Top + frame.Bottom + GetSystemMetrics(SM_CYSMCAPTION));
+        }
+        info->ptMinTrackSize = TPoint{GetSystemMetrics(SM_CXMINTRACK), minHeight};
         info->ptMaxTrackSize = TPoint{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
       }
       break;

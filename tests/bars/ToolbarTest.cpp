@@ -10,6 +10,8 @@
 #include "bars/BarItemControl.h"
 #include "bars/DockControl.h"
 #include "platform/ImgList.h"
+#include "platform/KeyCodes.h"
+#include "platform/TestDriver.h"
 #include "platform/WinApi.h"
 #include "tests/bars/BarsTestSupport.h"
 
@@ -355,6 +357,134 @@ TEST_F(ToolbarFixture, AFloatingBarIsPlacedInsideTheWorkArea) {
     EXPECT_GE(r.Top, work.Top) << c.left << "," << c.top;
     EXPECT_LE(r.Right, work.Right) << c.left << "," << c.top;
     EXPECT_LE(r.Bottom, work.Bottom) << c.left << "," << c.top;
+    bar->SetVisible(false);
+  }
+}
+
+// A floating bar keeps the width it was given while items leave it and come back (a document
+// activated after another shows other property combos): the items wrap within that width, the same
+// way each time. The width a person gives by dragging the bar's edge is kept so too; sizing given up
+// with Esc leaves the width as it was.
+TEST_F(ToolbarFixture, AFloatingBarKeepsItsWidthWhileItsItemsComeAndGo) {
+  TTestDriver driver;
+  struct Case {
+    const char* what;
+    int dx;  // how far the right edge is dragged
+    bool cancel;
+  };
+  const Case cases[] = {
+      {"as floated", 0, false}, {"narrowed by its edge", -35, false}, {"sizing given up", -35, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    TBar* bar = AddBar("Wrapping" + std::to_string(n++));
+    bar->SetFloatClientWidth(1000);
+    bar->SetFloatLeft(200);
+    bar->SetFloatTop(150);
+    bar->SetDockingStyle(dsNone);
+    std::vector<TBarButton*> buttons;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
+      buttons.push_back(GlyphButton(bar->Caption() + name));
+      bar->ItemLinks().AddItem(buttons.back());
+    }
+    bar->SetVisible(true);
+    driver.ProcessMessages();
+    ASSERT_NE(bar->Control(), nullptr);
+    TRect given;
+    GetWindowRect(bar->Control()->Handle(), given);
+    EXPECT_EQ(bar->Control()->ClientWidth(), 6 * 23) << c.what << ": one line";
+    if (c.dx != 0) {
+      // The sizing loop runs inside the press on the right edge; the move and the release (or Esc)
+      // come from a timer meanwhile.
+      const TPoint edge{given.Right - 1, (given.Top + given.Bottom) / 2};
+      const TPoint to{edge.X + c.dx, edge.Y};
+      driver.AdvanceTime(1000);
+      SetTimer(0, 0, 10, [&driver, &c, to](HWND, UINT, UINT_PTR id, std::uint32_t) {
+        KillTimer(0, id);
+        driver.MouseMoveAt(to);
+        if (c.cancel) driver.PressKey(VK_ESCAPE);
+        driver.MouseUpAt(to, mbLeft);
+      });
+      driver.MouseMoveAt(edge);
+      driver.MouseDownAt(edge, mbLeft);
+      driver.ProcessMessages();
+      const TRect before = given;
+      GetWindowRect(bar->Control()->Handle(), given);
+      if (c.cancel) {
+        EXPECT_EQ(given, before) << c.what;
+      } else {
+        EXPECT_EQ(bar->Control()->ClientWidth(), 4 * 23) << c.what << ": four buttons a line";
+      }
+    }
+    for (int round = 0; round < 3; ++round) {
+      for (std::size_t i = 2; i < buttons.size(); ++i) buttons[i]->SetVisible(ivInCustomizing);
+      driver.ProcessMessages();
+      for (std::size_t i = 2; i < buttons.size(); ++i) buttons[i]->SetVisible(ivAlways);
+      driver.ProcessMessages();
+      TRect now;
+      GetWindowRect(bar->Control()->Handle(), now);
+      EXPECT_EQ(now, given) << c.what << ", round " << round;
+    }
+    bar->SetVisible(false);
+  }
+}
+
+// A bar pulled off its dock by its grip, or floated by a double click on the grip, keeps the width it
+// came out with: an item it shows later (as customizing shows the hidden ones) wraps within that
+// width and the bar stays where it is; items that go and come back leave it as it came out.
+TEST_F(ToolbarFixture, ABarFloatedFromItsDockKeepsTheWidthItCameOutWith) {
+  TTestDriver driver;
+  int n = 0;
+  for (bool doubleClick : {false, true}) {
+    const char* what = doubleClick ? "double-clicked" : "pulled";
+    TBar* bar = Toolbar("Docked" + std::to_string(n++), {"A", "B", "C", "D"});
+    bar->SetFloatClientWidth(1000);
+    TBarButton* late = GlyphButton(bar->Caption() + "Late");
+    late->SetVisible(ivInCustomizing);
+    bar->ItemLinks().AddItem(late);
+    driver.ProcessMessages();
+    ASSERT_NE(bar->DockingStyle(), dsNone);
+    TRect docked;
+    GetWindowRect(bar->Control()->Handle(), docked);
+    const TPoint grip{docked.Left + 3, (docked.Top + docked.Bottom) / 2};
+    // The press on the grip starts the bar's drag loop: a timer moves the mouse (or not) and lets go.
+    driver.AdvanceTime(1000);
+    const TPoint to = doubleClick ? grip : Point(250, 200);
+    SetTimer(0, 0, 10, [&driver, to](HWND, UINT, UINT_PTR id, std::uint32_t) {
+      KillTimer(0, id);
+      driver.MouseMoveAt(to);
+      driver.MouseUpAt(to, mbLeft);
+    });
+    driver.MouseMoveAt(grip);
+    if (doubleClick) {
+      TBarControl* control = bar->Control();
+      const TPoint client = control->ScreenToClient(grip);
+      driver.DoubleClick(control, client.X, client.Y);
+    } else {
+      driver.MouseDownAt(grip, mbLeft);
+    }
+    driver.ProcessMessages();
+    ASSERT_EQ(bar->DockingStyle(), dsNone) << what;
+    TRect given;
+    GetWindowRect(bar->Control()->Handle(), given);
+    EXPECT_EQ(bar->Control()->ClientWidth(), 4 * 23) << what;
+    late->SetVisible(ivAlways);
+    driver.ProcessMessages();
+    TRect wrapped;
+    GetWindowRect(bar->Control()->Handle(), wrapped);
+    EXPECT_EQ(wrapped.Left, given.Left) << what;
+    EXPECT_EQ(wrapped.Top, given.Top) << what;
+    EXPECT_EQ(wrapped.Width(), given.Width()) << what;
+    EXPECT_GT(wrapped.Height(), given.Height()) << what << ": the late item on a line of its own";
+    late->SetVisible(ivInCustomizing);
+    for (int i = 1; i < bar->ItemLinks().Count(); ++i)
+      bar->ItemLinks().Items(i)->Item()->SetVisible(ivInCustomizing);
+    driver.ProcessMessages();
+    for (int i = 1; i < bar->ItemLinks().Count() - 1; ++i)
+      bar->ItemLinks().Items(i)->Item()->SetVisible(ivAlways);
+    driver.ProcessMessages();
+    TRect back;
+    GetWindowRect(bar->Control()->Handle(), back);
+    EXPECT_EQ(back, given) << what;
     bar->SetVisible(false);
   }
 }

@@ -536,6 +536,57 @@ void DragByTitle(TTestDriver& driver, TWinControl* form, TPoint to) {
   driver.ProcessMessages();
 }
 
+// Presses the left button at a screen point and drags to another; the frame's own sizing loop runs
+// inside the press, so the move and the release come from a timer meanwhile.
+void DragFrameEdge(TTestDriver& driver, TPoint from, TPoint to) {
+  driver.AdvanceTime(1000);
+  SetTimer(0, 0, 10, [&driver, to](HWND, UINT, UINT_PTR id, std::uint32_t) {
+    KillTimer(0, id);
+    driver.MouseMoveAt(to);
+    driver.MouseUpAt(to, mbLeft);
+  });
+  driver.MouseMoveAt(from);
+  driver.MouseDownAt(from, mbLeft);
+  driver.ProcessMessages();
+}
+
+// An edge of a floating panel dragged past the opposite one leaves the panel its caption with the
+// close box and a strip of its content: the dragged edges stop there and the others stay.
+TEST_F(DkDock, AFloatingPanelSizedByItsFrameKeepsItsCaptionAndSomeContent) {
+  struct Case {
+    const char* edge;
+    int x, y;    // the point pressed, from the window's top left (negative: from its bottom right)
+    int dx, dy;  // how far the mouse goes
+    bool keepsLeft, keepsTop;
+  };
+  const Case cases[] = {{"right", -1, 60, -400, 0, true, true},
+                        {"left", 0, 60, 400, 0, false, true},
+                        {"bottom", 60, -1, 0, -400, true, true},
+                        {"top left", 0, 0, 400, 400, false, false}};
+  for (const Case& c : cases) {
+    A->SetBounds(600, 200, 180, 140);
+    A->Show();
+    Driver.ProcessMessages();
+    ASSERT_TRUE(A->Floating());
+    TRect before;
+    GetWindowRect(A->Handle(), before);
+    const TPoint from{c.x < 0 ? before.Right + c.x : before.Left + c.x,
+                      c.y < 0 ? before.Bottom + c.y : before.Top + c.y};
+    DragFrameEdge(Driver, from, Point(from.X + c.dx, from.Y + c.dy));
+    TRect after;
+    GetWindowRect(A->Handle(), after);
+    EXPECT_EQ(c.keepsLeft ? after.Left : after.Right, c.keepsLeft ? before.Left : before.Right) << c.edge;
+    EXPECT_EQ(c.keepsTop ? after.Top : after.Bottom, c.keepsTop ? before.Top : before.Bottom) << c.edge;
+    EXPECT_LT(after.Width() * after.Height(), before.Width() * before.Height()) << c.edge << ": not sized";
+    // The close box in the caption, and content under the caption.
+    const TPoint client = A->ClientToScreen(Point(0, 0));
+    const TPoint closeBox{after.Right - 8, (after.Top + client.Y) / 2};
+    EXPECT_EQ(SendMessage(A->Handle(), WM_NCHITTEST, 0, PointToLParam(closeBox)), HTCLOSE) << c.edge;
+    EXPECT_GE(A->ClientWidth(), 100) << c.edge;
+    EXPECT_GE(A->ClientHeight(), DkCaptionHeight()) << c.edge;
+  }
+}
+
 // A floating panel dropped at the bottom edge of the main form, into an empty dock panel that takes
 // the size of what it shows: a short panel keeps its height; a tall one gets at most half of the room
 // between the form's top and bottom edges, the form keeps the rest, and the panel's splitter lies on
@@ -566,6 +617,40 @@ TEST_F(DkDock, APanelDroppedIntoAnEmptyEdgePanelTakesAtMostHalfTheRoom) {
     EXPECT_EQ(GetDkDockManager(bottom)->HitTest(Point(200, 1), zone), dhTop) << "the splitter";
     A->ManualDock(nullptr);
     EXPECT_EQ(bottom->Height(), 0);
+  }
+}
+
+// The main form made smaller (as the window manager does when a person drags its frame) leaves its
+// middle what a drop leaves it: a dock panel at an edge takes at most all of its room but 100 pixels;
+// made larger again, the form gives the panel back the size it had. The left panel as the form
+// narrows, a bottom one holding a panel as it gets lower.
+TEST_F(DkDock, AnEdgePanelShrinksWithTheMainFormAndGrowsBackToItsSize) {
+  auto* bottom = new curvella::test::TDockPanel(Main, alBottom, true);
+  bottom->SetName("BottomDockPanel");
+  bottom->SetHeight(0);
+  bottom->SetParent(Main);
+  A->SetUndockHeight(250);
+  A->Show();
+  A->ManualDock(bottom);
+  Driver.ProcessMessages();
+  struct Case {
+    TWinControl* site;
+    int width, height;  // the main form made smaller
+  };
+  const Case cases[] = {{Site, 250, 480}, {bottom, 640, 230}};
+  for (const Case& c : cases) {
+    const bool across = c.site->Align() == alLeft;
+    auto extent = [&] { return across ? c.site->Width() : c.site->Height(); };
+    const int given = extent();
+    ASSERT_GT(given, 150);
+    Main->SetBounds(50, 50, c.width, c.height);
+    Driver.ProcessMessages();
+    const int room = across ? Main->ClientWidth() : Main->ClientHeight();
+    EXPECT_EQ(extent(), room - 100) << c.site->Name();
+    EXPECT_EQ(across ? c.site->Left() : c.site->BoundsRect().Bottom, across ? 0 : room) << c.site->Name();
+    Main->SetBounds(50, 50, 640, 480);
+    Driver.ProcessMessages();
+    EXPECT_EQ(extent(), given) << c.site->Name() << " grown again";
   }
 }
 

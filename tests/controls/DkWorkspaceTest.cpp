@@ -276,6 +276,55 @@ TEST_F(DkWorkspace, StoredPlacementsAreBroughtInsideTheWorkArea) {
   EXPECT_LE(C->Height(), work.Height());
 }
 
+// A floating panel or floating host stored with an empty rectangle (a panel dragged by its frame to
+// nothing) comes back at the stored place in the size it has by default, and shown with what it
+// holds; a placement inside out is refused whole, so that its panel keeps its default place and size.
+TEST_F(DkWorkspace, AFloatingWindowStoredEmptyOrInsideOutComesBackAtItsDefaultSize) {
+  const TRect alphaDefault = A->BoundsRect();
+  const TRect betaDefault = B->BoundsRect();
+  WriteValue("AlphaForm", EncodeDkFormPlacement(TDkFormPlacement{Rect(470, 392, 470, 544), 0, 302, true, 0}));
+  WriteValue("BetaForm", EncodeDkFormPlacement(TDkFormPlacement{Rect(500, 300, 400, 200), 0, 0, true, 0}));
+  // A host of the third panel, stored as a dragged host would be: its bounds, and its group's, empty.
+  TDkZoneImage leaf;
+  leaf.Name = "GammaForm";
+  leaf.Size = 1;
+  TDkZoneImage group;
+  group.Kind = zkTopToBottom;
+  group.Size = 1;
+  group.Bounds = Rect(0, 0, 0, 280);
+  group.Children.push_back(leaf);
+  TDkZoneImage root = group;
+  root.Children = {group};
+  TDkBytes host;
+  EncodeDkSiteHeader(TDkSiteHeader{true, Rect(300, 150, 300, 450), ""}, host);
+  WriteDkTree(root, host);
+  WriteValue("Dock0", host);
+  auto* fresh = CreateForm<TDkDockForm>(Main);
+  const TRect hostDefault = fresh->BoundsRect();
+  fresh->Free();
+
+  EXPECT_TRUE(LoadDkWorkspace(kKey));
+  Driver.ProcessMessages();
+  struct Case {
+    TWinControl* window;
+    TRect expected;
+  };
+  const std::vector<TDkDockForm*> hosts = FloatingHosts();
+  ASSERT_EQ(hosts.size(), 1u);
+  const Case cases[] = {
+      {A, Rect(470, 392, 470 + alphaDefault.Width(), 392 + alphaDefault.Height())},
+      {B, betaDefault},
+      {hosts[0], Rect(300, 150, 300 + hostDefault.Width(), 150 + hostDefault.Height())},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.window->BoundsRect(), c.expected) << c.window->Name();
+    EXPECT_EQ(c.window->Visible(), c.window != B) << c.window->Name();
+  }
+  EXPECT_EQ(C->HostDockSite(), hosts[0]);
+  EXPECT_TRUE(C->Visible());
+  EXPECT_FALSE(C->ClientRect().IsEmpty());
+}
+
 // A docked site stored larger than its splitter could have made it (all of the form's room but 100
 // pixels) comes back that much smaller, keeping its outer edge; a site stored within it comes back
 // as it was.

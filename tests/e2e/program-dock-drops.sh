@@ -3,8 +3,9 @@
 # dropped onto the Graph List's caption makes a tab group; the Graph List's tab dragged to the top of
 # the dock takes it out of the group, above the Calculator. Tabs again: the Graph List's tab dragged
 # out near the top of the screen floats it with its title bar on the screen under the pointer; dragged
-# by that title bar to the right edge it docks in the empty right dock panel. The Calculator floated
-# tall and dropped at the bottom edge leaves the documents and the Graph List their room.
+# by that title bar to the right edge it docks in the empty right dock panel. The Calculator floated,
+# narrowed by its frame to its smallest, stretched tall and dropped at the bottom edge leaves the
+# documents and the Graph List their room, also while the window is made lower and higher again.
 # Arguments: the program, the shell probe.
 source "$(dirname "$0")/shell-lib.sh"
 CURVELLA_PROGRAM=$1
@@ -66,14 +67,21 @@ expect_workspace "site LeftDockPanel V[BoxCalcForm];site RightDockPanel V[GraphL
 
 # A panel floated tall, higher than the room between the bars and the status bar, and dropped at the
 # bottom edge of the window: the empty dock panel there takes at most half of that room. The plot
-# keeps its height, the Graph List left alone at the left shows its graphs, and the dock's splitter
-# along its top edge moves it.
+# keeps its height, the Graph List left alone at the left shows its graphs; the window made lower and
+# higher again leaves the dock its size, and the dock's splitter along its top edge moves it.
 rm -f "$CURVELLA_STORE"
 cp "$CURVELLA_DOCUMENTS/ThreeGraphs.cvg" "$E2E_TMP/graphs.cvg"
 start "$E2E_TMP/graphs.cvg"
 drag $calc_caption $((main_x + 640)) $((main_y + 60))
 panel=$(e2e_wait_window '^Calculator$')
 e2e_window_geometry "$panel"
+# Its right edge dragged past its left one, the floating panel stops at its caption with the close
+# box and a strip of its content.
+left=$X
+drag $((X + WIDTH - 1)) $((Y + 60)) $((X - 100)) $((Y + 60))
+e2e_window_geometry "$panel"
+((X == left && WIDTH >= 100)) ||
+  e2e_fail "the Calculator's right edge dragged past its left one leaves it at $X, $WIDTH pixels wide"
 drag $((X + WIDTH / 2)) $((Y + HEIGHT - 2)) $((X + WIDTH / 2)) $((Y + 637))
 e2e_window_geometry "$panel"
 ((HEIGHT >= 639)) || e2e_fail "the floating Calculator is $HEIGHT pixels high, not stretched to 639"
@@ -105,6 +113,37 @@ height=$(blue_height "$shot" "$plot")
 ((height >= 150)) || e2e_fail "the plot above the dock is $height pixels high (the splitter at row $split)"
 count=$(blue_count "$shot" "230x$((split - below_bars))+$main_x+$below_bars")
 ((count >= 20)) || e2e_fail "the Graph List shows no graph ($count blue pixels; the splitter at row $split)"
+
+# The window made 320 pixels lower by the bottom edge of its frame, as a person does: the dock keeps
+# the documents the 100 pixels a drop leaves them (they start a few pixels above below_bars); made as
+# high again, the window gives the dock its height back.
+dock_height=$((main_y + main_h - split))
+frame_bottom=$((main_y + main_h + 2))
+full_h=$main_h
+drag $((main_x + 640)) $frame_bottom $((main_x + 640)) $((frame_bottom - 320))
+window_height_at_most() {
+  e2e_window_geometry "$MAIN"
+  ((HEIGHT <= $1))
+}
+e2e_wait_until "the window was not made lower (it is $HEIGHT pixels high)" window_height_at_most $((full_h - 300))
+e2e_wait_settled
+main_h=$HEIGHT
+low_split=$(splitter_row "$(e2e_screenshot lower-window.png)")
+e2e_log "the window $main_h pixels high: the dock's splitter at row ${low_split:-none}"
+((${low_split:-0} - below_bars >= 90)) ||
+  e2e_fail "the documents above the dock are $((${low_split:-0} - below_bars)) pixels high in the lower window"
+drag $((main_x + 640)) $((main_y + main_h + 2)) $((main_x + 640)) $frame_bottom
+window_height_at_least() {
+  e2e_window_geometry "$MAIN"
+  ((HEIGHT >= $1))
+}
+e2e_wait_until "the window was not made higher (it is $HEIGHT pixels high)" window_height_at_least $((full_h - 2))
+e2e_wait_settled
+main_h=$HEIGHT
+split=$(splitter_row "$(e2e_screenshot higher-window.png)")
+((main_y + main_h - ${split:-0} == dock_height)) ||
+  e2e_fail "the dock is $((main_y + main_h - ${split:-0})) pixels high in the window made higher again, not $dock_height"
+
 drag $((main_x + 640)) $((split + 1)) $((main_x + 640)) $((split + 101))
 moved=$(splitter_row "$(e2e_screenshot splitter-moved.png)")
 ((moved >= split + 95 && moved <= split + 105)) ||

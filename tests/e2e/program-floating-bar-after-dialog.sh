@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A floating toolbar keeps working whatever dialogs were shown: the Graph toolbar dragged off its row
-# floats over the plot; its Add Graph button opens Add Graph, closed with Esc, and again after that
-# and after Print and Customize; then its caption still drags it and its close box still closes it.
+# floats over the plot; it keeps its shape while a new document and the first one take turns as the
+# active one; its Add Graph button opens Add Graph, closed with Esc, and again after that and after
+# Print and Customize, after which the bar still has its shape; then its caption still drags it and
+# its close box still closes it.
 # Argument: the program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
@@ -29,8 +31,22 @@ add_graph_button() {
   fi
 }
 add_graph_button
-bar_x=$X bar_y=$Y
-e2e_log "the floating Graph toolbar at $bar_x,$bar_y, $WIDTH wide"
+bar_x=$X bar_y=$Y bar_shape="${WIDTH}x$HEIGHT"
+e2e_log "the floating Graph toolbar at $bar_x,$bar_y, $bar_shape"
+
+# The shape the bar was given stays, whatever items the active document shows on it.
+expect_bar_shape() {
+  e2e_window_geometry "$bar"
+  [ "${WIDTH}x$HEIGHT" = "$bar_shape" ] || e2e_fail "$1: the floating bar is ${WIDTH}x$HEIGHT, not $bar_shape"
+}
+e2e_key ctrl+n
+curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
+e2e_wait_settled
+expect_bar_shape "a new document active"
+e2e_key ctrl+Tab
+curvella_wait_caption '^Curvella - \[Three\.cvg\]$'
+e2e_wait_settled
+expect_bar_shape "the first document active again"
 
 # The button opens Add Graph each time, the first time and after the dialog was closed.
 for time in first second; do
@@ -57,6 +73,7 @@ e2e_wait_settled
 e2e_key Escape
 e2e_wait_window_gone '^Customize$'
 e2e_wait_settled
+expect_bar_shape "after Customize"
 add_graph_button
 e2e_click "$add_x" "$add_y"
 e2e_wait_window '^Add Graph$' >/dev/null
