@@ -903,7 +903,7 @@ void TCustomForm::WMActivate(TMessage& message) {
     if (const HWND before = winlayer::TakeFocusAtDeactivation(Handle())) {
       TCustomForm* child = MDIChildOf(before);
       if (!child || child == ActiveMDIChild()) {
-        if (GetFocus() != before) ::SetFocus(before);
+        if (GetFocus() != before) winlayer::SetFocusBy(before, winlayer::TFocusArrival::Return);
         return;
       }
     }

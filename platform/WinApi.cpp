@@ -126,6 +126,8 @@ void RetargetToCapture(TQueuedMessage& q) {
 
 bool PassesRetrieval(TQueuedMessage& q) {
   if (!q.Input) return true;
+  // Once input comes, a focus that came back with the activation is the person's like any other.
+  if (State().FocusArrival == TFocusArrival::Return) State().FocusArrival = TFocusArrival::Chosen;
   // The hooks and the handlers of this input see the keys as they were when it came.
   if (q.Keys) State().MessageKeys = *q.Keys;
   if (IsMouseMessage(q.Msg.message)) RetargetToCapture(q);
@@ -490,13 +492,14 @@ void SetInputCursorPos(TPoint point) {
   State().CursorPos = point;
 }
 
-void ChangeFocus(HWND handle, bool toToolkit) {
+void ChangeFocus(HWND handle, bool toToolkit, TFocusArrival arrival) {
   TLayerState& s = State();
   if (s.Focus == handle) return;
   const HWND old = s.Focus;
   s.Focus = handle;
   if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, static_cast<WPARAM>(handle));
   if (s.Focus != handle) return;
+  s.FocusArrival = arrival;
   if (handle) SendMessage(handle, WM_SETFOCUS, static_cast<WPARAM>(old));
   if (!toToolkit || s.Focus != handle) return;
   s.SyncingFocus = true;
@@ -1230,6 +1233,8 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
     if (s.Focus == handle || IsChild(handle, s.Focus)) ChangeFocus(0, true);
     if (!(r = Record(handle))) return;
     TakeToolkitFocusOut(r->Frame ? r->Frame.data() : r->Host.data());
+    // Shown again, a form is a new showing: its focus is chosen anew.
+    r->FocusAtDeactivation = 0;
   }
   // A window shown by a key shows the keyboard focus at once; one shown by a click once keys are used.
   if (show && !r->Visible && r->Kind == TWindowKind::Form) r->KeyboardCues = s.LastInputKeys;
@@ -1778,6 +1783,10 @@ HWND GetFocus() {
 }
 
 HWND SetFocus(HWND hwnd) {
+  return SetFocusBy(hwnd, TFocusArrival::Chosen);
+}
+
+HWND winlayer::SetFocusBy(HWND hwnd, TFocusArrival arrival) {
   TLayerState& s = State();
   const HWND old = s.Focus;
   if (hwnd) {
@@ -1787,8 +1796,20 @@ HWND SetFocus(HWND hwnd) {
     TWindowRecord* top = Record(root);
     if (top && top->Kind == TWindowKind::Form && root != s.Active && top->Visible) SetActiveWindow(root);
   }
-  ChangeFocus(hwnd, true);
+  if (hwnd && hwnd == s.Focus) {
+    // The focus that came back with the activation is chosen now: the window is told it arrives.
+    if (arrival == TFocusArrival::Chosen && s.FocusArrival == TFocusArrival::Return) {
+      s.FocusArrival = arrival;
+      SendMessage(hwnd, WM_SETFOCUS, static_cast<WPARAM>(hwnd));
+    }
+    return old;
+  }
+  ChangeFocus(hwnd, true, arrival);
   return old;
+}
+
+TFocusArrival winlayer::FocusArrival() {
+  return State().FocusArrival;
 }
 
 HWND GetActiveWindow() {

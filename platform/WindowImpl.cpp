@@ -1184,7 +1184,7 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
   if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && r->Native &&
       (r->Native->focusPolicy() & Qt::ClickFocus) && GetFocus() != handle && IsWindowEnabled(handle) &&
       !InNoActivatePopup(handle)) {
-    SetFocus(handle);
+    SetFocusBy(handle, TFocusArrival::Click);
     if (!(r = Record(handle))) return;
   }
   ReplayNative(r, m);
@@ -1857,7 +1857,11 @@ void TLayerFilter::Focus(QObject* object, QFocusEvent* event) {
       return;
     }
     TDeliveryScope scope;
-    ChangeFocus(r->Handle, false);
+    const Qt::FocusReason reason = event->reason();
+    ChangeFocus(r->Handle, false,
+                reason == Qt::MouseFocusReason          ? TFocusArrival::Click
+                : reason == Qt::ActiveWindowFocusReason ? TFocusArrival::Return
+                                                        : TFocusArrival::Chosen);
   }
 }
 

@@ -54,6 +54,11 @@ enum class TWindowKind {
   Internal,  // a window of the layer itself (application window, MDI client)
 };
 
+// How the focus came to the window that has it, for its WM_SETFOCUS: chosen by the keys or the program
+// (Tab, an accelerator, a form shown, SetFocus), given by a click on the window, or come back with the
+// activation (a dialog closed, another program gave the activation back).
+enum class TFocusArrival { Chosen, Click, Return };
+
 struct TWindowRecord {
   HWND Handle = 0;
   std::string ClassName;
@@ -333,6 +338,9 @@ struct TLayerState {
   int ToolkitDelivery = 0;
   const QEvent* Replaying = nullptr;  // set while the layer replays an input event to the toolkit
   bool SyncingFocus = false;
+  // How the focus came to the window that has it. A focus that came back with the activation counts as
+  // chosen once the program chooses that window (SetFocus) before any input came.
+  TFocusArrival FocusArrival = TFocusArrival::Chosen;
   // The last input was a key, not a mouse button: a window shown now shows its keyboard cues.
   bool LastInputKeys = false;
   bool WakePending = false;
@@ -420,6 +428,10 @@ HWND ActivateWindowCore(HWND hwnd, bool request);
 // can take the focus again (it lives inside that window, is shown and is enabled with its parents);
 // else 0. Forgets it either way: it is asked once per activation.
 HWND TakeFocusAtDeactivation(HWND top);
+// SetFocus, telling the window how the focus comes (WM_SETFOCUS reads it through FocusArrival).
+HWND SetFocusBy(HWND hwnd, TFocusArrival arrival);
+// How the focus came to the window that has it.
+TFocusArrival FocusArrival();
 // Puts a top-level window first among the windows of its level in the layer's own order.
 void OrderTopLevel(HWND handle);
 // A modal form stands above every other window of the program: while a window that stays on top is
@@ -448,7 +460,7 @@ void ReplayNative(TWindowRecord* record, TMessage& message);
 // Cursor position and key state updates from the toolkit.
 void UpdateModifierKeys(bool shift, bool control, bool alt);
 // Moves the focus (WM_KILLFOCUS, WM_SETFOCUS); with toToolkit the toolkit's focus follows.
-void ChangeFocus(HWND handle, bool toToolkit);
+void ChangeFocus(HWND handle, bool toToolkit, TFocusArrival arrival = TFocusArrival::Chosen);
 // The top-level window (and the windows inside it) shows the keyboard focus from now on.
 void ShowKeyboardCues(HWND root);
 // The toolkit draws the focus frame of its control with the focus when the control's top-level window
