@@ -331,7 +331,12 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
                   (!(ComponentState() & csLoading) && !control->CanFocus())))
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   FActiveControl = control;
-  if (control && FActive && HandleAllocated()) control->SetFocus();
+  if (control && FActive && HandleAllocated()) {
+    control->SetFocus();
+  } else if (control && control->HandleAllocated()) {
+    // The focus goes there when the form is activated, in place of the one it had.
+    winlayer::ChooseFocusAtActivation(control->Handle());
+  }
 }
 
 void TCustomForm::SetVisible(bool value) {
@@ -821,8 +826,11 @@ void TCustomForm::FocusControl(TWinControl* control) {
   FActiveControl = control;
   if (!control) return;
   if (!wasActive && GetActiveWindow() != (HandleAllocated() ? GetRootWindow(Handle()) : 0)) {
-    // The focus goes there when the form is activated.
-    if (FFormStyle != fsMDIChild) return;
+    // The focus goes there when the form is activated, in place of the one it had.
+    if (FFormStyle != fsMDIChild) {
+      if (control->HandleAllocated()) winlayer::ChooseFocusAtActivation(control->Handle());
+      return;
+    }
   }
   if (guard && control->HandleAllocated() && IsWindowVisible(control->Handle())) {
     ::SetFocus(control->Handle());
@@ -900,10 +908,11 @@ void TCustomForm::WMActivate(TMessage& message) {
     // that is no longer the active one.
     TCustomForm* form = this;
     if (FFormStyle == fsMDIForm && ActiveMDIChild()) form = ActiveMDIChild();
-    if (const HWND before = winlayer::TakeFocusAtDeactivation(Handle())) {
+    winlayer::TFocusArrival arrival = winlayer::TFocusArrival::Return;
+    if (const HWND before = winlayer::TakeFocusAtDeactivation(Handle(), arrival)) {
       TCustomForm* child = MDIChildOf(before);
       if (!child || child == ActiveMDIChild()) {
-        if (GetFocus() != before) winlayer::SetFocusBy(before, winlayer::TFocusArrival::Return);
+        if (GetFocus() != before) winlayer::SetFocusBy(before, arrival);
         return;
       }
     }

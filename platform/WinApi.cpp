@@ -548,6 +548,7 @@ void RememberFocus(HWND top) {
   if (!r) return;
   const HWND focus = State().Focus;
   r->FocusAtDeactivation = focus && (focus == top || IsChild(top, focus)) ? focus : 0;
+  r->FocusChosen = false;
 }
 
 void ApplicationActivated(bool active) {
@@ -1794,7 +1795,14 @@ HWND winlayer::SetFocusBy(HWND hwnd, TFocusArrival arrival) {
     if (!r || r->Destroying || !IsWindowEnabled(hwnd)) return 0;
     const HWND root = GetRootWindow(hwnd);
     TWindowRecord* top = Record(root);
-    if (top && top->Kind == TWindowKind::Form && root != s.Active && top->Visible) SetActiveWindow(root);
+    if (top && top->Kind == TWindowKind::Form && root != s.Active && top->Visible) {
+      // A window under a modal form takes no activation: the focus waits for its activation.
+      if (top->Style & WS_DISABLED) {
+        ChooseFocusAtActivation(hwnd);
+        return 0;
+      }
+      SetActiveWindow(root);
+    }
   }
   if (hwnd && hwnd == s.Focus) {
     // The focus that came back with the activation is chosen now: the window is told it arrives.
@@ -1810,6 +1818,14 @@ HWND winlayer::SetFocusBy(HWND hwnd, TFocusArrival arrival) {
 
 TFocusArrival winlayer::FocusArrival() {
   return State().FocusArrival;
+}
+
+void winlayer::ChooseFocusAtActivation(HWND focus) {
+  const HWND root = GetRootWindow(focus);
+  TWindowRecord* r = Record(root);
+  if (!r || root == State().Active) return;
+  r->FocusAtDeactivation = focus;
+  r->FocusChosen = true;
 }
 
 HWND GetActiveWindow() {
@@ -1855,11 +1871,13 @@ HWND winlayer::ActivateWindowCore(HWND hwnd, bool request) {
   return old;
 }
 
-HWND winlayer::TakeFocusAtDeactivation(HWND top) {
+HWND winlayer::TakeFocusAtDeactivation(HWND top, TFocusArrival& arrival) {
   TWindowRecord* r = Record(top);
   if (!r) return 0;
   const HWND focus = r->FocusAtDeactivation;
+  arrival = r->FocusChosen ? TFocusArrival::Chosen : TFocusArrival::Return;
   r->FocusAtDeactivation = 0;
+  r->FocusChosen = false;
   if (!focus || (focus != top && !IsChild(top, focus))) return 0;
   for (HWND w = focus; w; w = w == top ? 0 : GetParent(w)) {
     TWindowRecord* wr = Record(w);

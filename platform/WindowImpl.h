@@ -115,9 +115,11 @@ struct TWindowRecord {
   std::vector<std::unique_ptr<TCanvas>> DCList;
   // The window's children and owned windows, in creation order.
   std::vector<HWND> Children;
-  // A top-level window: the window inside it that had the focus when it was last deactivated, given
-  // the focus again when it is activated (after a modal form or message box closed, for instance).
+  // A top-level window: the window inside it that takes the focus when it is activated again: the one
+  // that had the focus when it was last deactivated (it comes back, after a modal form or message box
+  // closed for instance), or the one the program chose since (FocusChosen).
   HWND FocusAtDeactivation = 0;
+  bool FocusChosen = false;
 };
 
 // ---- Records ----
@@ -424,10 +426,14 @@ void FlushWindowRequests();
 // Makes the window (its top-level form) the active one: the messages of the change, and with request
 // a request to the window manager that the next loop sends. Returns the window active before.
 HWND ActivateWindowCore(HWND hwnd, bool request);
-// The window inside the top-level window that had the focus when it was last deactivated, when it
-// can take the focus again (it lives inside that window, is shown and is enabled with its parents);
-// else 0. Forgets it either way: it is asked once per activation.
-HWND TakeFocusAtDeactivation(HWND top);
+// The window inside the top-level window that takes the focus when it is activated again (the one that
+// had it when it was deactivated, or the one the program chose since), when it can take the focus
+// (it lives inside that window, is shown and is enabled with its parents); else 0. Arrival tells how
+// the focus comes to it. Forgets it either way: it is asked once per activation.
+HWND TakeFocusAtDeactivation(HWND top, TFocusArrival& arrival);
+// The program chose the window for the focus while its top-level window is not active: it takes the
+// focus when that window is activated, in place of the one that had it.
+void ChooseFocusAtActivation(HWND focus);
 // SetFocus, telling the window how the focus comes (WM_SETFOCUS reads it through FocusArrival).
 HWND SetFocusBy(HWND hwnd, TFocusArrival arrival);
 // How the focus came to the window that has it.

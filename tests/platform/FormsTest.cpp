@@ -685,6 +685,49 @@ TEST_F(Mdi, TheFocusComesBackWhereItWasWhenADialogClosesOrTheProgramIsActivatedA
   second->Free();
 }
 
+// While a modal dialog is up the program chooses the frame's focus (a field of a panel or of the
+// document): the dialog keeps the activation, and when it closes the field chosen has the focus, its text
+// selected, in place of the one that had it before.
+TEST_F(Mdi, AFocusChosenWhileADialogIsUpTakesItWhenTheDialogCloses) {
+  TForm* document = Child("Untitled1.cvg");
+  TEdit* documentField = Field(document);
+  TPanel* panel = SidePanel();
+  TEdit* before = Field(panel);
+  TEdit* chosen = Field(panel);
+  chosen->SetTop(40);
+  TForm* dialog = MakeForm("Dialog");
+  Driver.ProcessMessages();
+  struct TCase {
+    const char* Name;
+    TEdit* Field;
+    std::function<void()> Choose;
+  };
+  const TCase cases[] = {
+      {"SetFocus, a field of a panel", chosen, [&] { chosen->SetFocus(); }},
+      {"ActiveControl, a field of a panel", chosen, [&] { Frame->SetActiveControl(chosen); }},
+      {"SetFocus, a field of the document", documentField, [&] { documentField->SetFocus(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Field->SetText("12");
+    Driver.Click(before, 20, 10);
+    Driver.ProcessMessages();
+    ASSERT_TRUE(before->Focused());
+    Driver.AnswerNextModal([&](TCustomForm* form) {
+      c.Choose();
+      EXPECT_EQ(GetActiveWindow(), form->Handle());
+      form->SetModalResult(mrCancel);
+    });
+    dialog->ShowModal();
+    Driver.ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), Frame->Handle());
+    EXPECT_TRUE(c.Field->Focused());
+    Driver.TypeText("5");
+    EXPECT_EQ(c.Field->Text(), "5");
+  }
+  dialog->Free();
+}
+
 TEST_F(Mdi, AWindowTheFrameOwnsStaysAboveItWhenTheFrameIsActivatedAgain) {
   // A floating bar: a frameless window owned by the frame, standing over the document area.
   auto* bar = new TFloatingWindow(Frame);
