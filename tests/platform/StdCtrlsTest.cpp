@@ -508,8 +508,14 @@ TEST_F(StdCtrls, AControlReachedByTheKeysShowsItsFocusFrame) {
   auto* radio = Add<TRadioButton>(form, 10, 120, 120, 20);
   radio->SetCaption("Radio");
   radio->SetChecked(true);
+  auto* pages = Add<TPageControl>(form, 10, 150, 180, 80);
+  for (const char* caption : {"First", "Second"}) {
+    auto* sheet = new TTabSheet(form);
+    sheet->SetPageControl(pages);
+    sheet->SetCaption(caption);
+  }
   auto* other = Add<TButton>(form, 200, 10, 90, 25);
-  TWinControl* controls[] = {button, box, combo, radio};
+  TWinControl* controls[] = {button, box, combo, radio, pages};
   Driver.ProcessMessages();
   // The controls without the focus.
   std::vector<std::vector<TColor>> plain;
