@@ -85,7 +85,13 @@ void MDIActivateIn(HWND clientHandle, HWND child) {
   TMDIClient* mdi = MDIClientOf(clientHandle);
   if (!mdi || mdi->Activating) return;
   const HWND old = mdi->Active;
-  if (old == child) return;
+  if (old == child) {
+    // The active child activated again takes the focus when it lies elsewhere in the active frame.
+    const HWND focus = GetFocus();
+    if (child && GetActiveWindow() == GetRootWindow(child) && focus != child && !IsChild(child, focus))
+      ::SetFocus(child);
+    return;
+  }
   mdi->Activating = true;
   const bool oldMaximized = old && IsZoomed(old);
   mdi->Active = child;
@@ -1072,6 +1078,12 @@ void TCustomForm::Dispatch(TMessage& message) {
         ::SetFocus(FActiveControl->Handle());
         return;
       }
+      // A frame passes the focus on to its active document.
+      if (TCustomForm* child = self ? ActiveMDIChild() : nullptr;
+          child && child->HandleAllocated() && IsWindowVisible(child->Handle()) && GetFocus() == Handle()) {
+        ::SetFocus(child->Handle());
+        return;
+      }
       if (self) SetFocusedControl(this);
       return;
     }
@@ -1234,28 +1246,33 @@ void TCustomForm::ArrangeIcons() {
 
 void TCustomForm::Next() {
   TMDIClient* mdi = MDIClientOf(FClientHandle);
-  if (!mdi || mdi->Order.size() < 2) return;
-  // The active child goes to the back; the next one in the order becomes active.
+  if (!mdi || !mdi->Active) return;
+  // The active child goes to the back; the next one in the order becomes active (the only one stays
+  // active and takes the focus).
   const HWND current = mdi->Active;
   std::erase(mdi->Order, current);
   mdi->Order.push_back(current);
+  HWND next = current;
   for (HWND h : mdi->Order) {
     if (h != current && IsWindowVisible(h)) {
-      MDIActivateIn(FClientHandle, h);
-      return;
+      next = h;
+      break;
     }
   }
+  MDIActivateIn(FClientHandle, next);
 }
 
 void TCustomForm::Previous() {
   TMDIClient* mdi = MDIClientOf(FClientHandle);
-  if (!mdi || mdi->Order.size() < 2) return;
+  if (!mdi || !mdi->Active) return;
+  HWND previous = mdi->Active;
   for (auto it = mdi->Order.rbegin(); it != mdi->Order.rend(); ++it) {
     if (*it != mdi->Active && IsWindowVisible(*it)) {
-      MDIActivateIn(FClientHandle, *it);
-      return;
+      previous = *it;
+      break;
     }
   }
+  MDIActivateIn(FClientHandle, previous);
 }
 
 // ---------------------------------------------------------------------------------------------

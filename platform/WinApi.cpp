@@ -1229,9 +1229,10 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
   SendMessage(handle, WM_SHOWWINDOW, show ? 1 : 0);
   if (!(r = Record(handle))) return;
   TLayerState& s = State();
+  const bool hadFocus = !show && (s.Focus == handle || IsChild(handle, s.Focus));
   if (!show) {
     // A hidden window keeps no focus; it is taken out before the toolkit would pass it on itself.
-    if (s.Focus == handle || IsChild(handle, s.Focus)) ChangeFocus(0, true);
+    if (hadFocus) ChangeFocus(0, true);
     if (!(r = Record(handle))) return;
     TakeToolkitFocusOut(r->Frame ? r->Frame.data() : r->Host.data());
     // Shown again, a form is a new showing: its focus is chosen anew.
@@ -1257,6 +1258,13 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
   if (show) {
     if (raise && r->Kind != TWindowKind::Child && r->Kind != TWindowKind::MDIChild) RaiseTopLevel(handle);
     if (raise && r->Kind == TWindowKind::Child && r->Host) r->Host->raise();
+    return;
+  }
+  if (hadFocus && r->Kind == TWindowKind::Child && !s.Focus) {
+    // The focus goes to the active window the hidden one stood in, which passes it on (a form to its
+    // active control, a frame to its active document).
+    const HWND root = GetRootWindow(handle);
+    if (root != handle && root == s.Active && IsWindowVisible(root)) SetFocus(root);
     return;
   }
   if (s.Active == handle) {

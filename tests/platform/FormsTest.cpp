@@ -543,12 +543,14 @@ TEST_F(Mdi, APanelThatLosesTheFocusLeavesTheActiveDocumentAlone) {
   struct TCase {
     const char* Name;
     std::function<void(TPanel& panel, TEdit& field, TPanel& other)> Change;
+    bool FocusToActive;  // the focus goes to the active document
   };
   const TCase cases[] = {
-      {"hidden", [](TPanel& panel, TEdit&, TPanel&) { panel.Hide(); }},
-      {"its field disabled", [](TPanel&, TEdit& field, TPanel&) { field.SetEnabled(false); }},
-      {"moved", [](TPanel& panel, TEdit&, TPanel& other) { panel.SetParent(&other); }},
-      {"made again", [](TPanel& panel, TEdit&, TPanel&) { panel.RecreateWnd(); }},
+      {"hidden", [](TPanel& panel, TEdit&, TPanel&) { panel.Hide(); }, true},
+      {"its field hidden", [](TPanel&, TEdit& field, TPanel&) { field.Hide(); }, true},
+      {"its field disabled", [](TPanel&, TEdit& field, TPanel&) { field.SetEnabled(false); }, false},
+      {"moved", [](TPanel& panel, TEdit&, TPanel& other) { panel.SetParent(&other); }, false},
+      {"made again", [](TPanel& panel, TEdit&, TPanel&) { panel.RecreateWnd(); }, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -589,6 +591,9 @@ TEST_F(Mdi, APanelThatLosesTheFocusLeavesTheActiveDocumentAlone) {
     EXPECT_EQ(SendMessage(Frame->ClientHandle(), WM_MDIGETACTIVE), active->Handle());
     EXPECT_NE(GetFocus(), older->Handle());
     EXPECT_FALSE(IsChild(older->Handle(), GetFocus()));
+    if (c.FocusToActive)
+      EXPECT_TRUE(GetFocus() == active->Handle() || IsChild(active->Handle(), GetFocus()))
+          << GetClassName(GetFocus());
 
     dock->Free();
     other->Free();
