@@ -68,15 +68,25 @@ TCustomForm* MDIChildOf(HWND handle) {
 
 void MDIActivate(HWND client, HWND child);
 
+// The child activated before the leaving one becomes active. A leaving child that holds the focus its
+// activation took, unused since, gives it back to the window it took it from.
 void ActivateNextChild(TMDIClient& mdi, HWND leaving) {
+  HWND back = 0;
+  if (const winlayer::TWindowRecord* r = winlayer::Record(leaving)) {
+    const HWND focus = GetFocus();
+    if (r->FocusTakenFrom && (focus == leaving || IsChild(leaving, focus))) back = r->FocusTakenFrom;
+  }
+  HWND next = 0;
   for (HWND h : mdi.Order) {
-    if (h == leaving) continue;
-    if (IsWindowVisible(h)) {
-      MDIActivate(0, h);
-      return;
+    if (h != leaving && IsWindowVisible(h)) {
+      next = h;
+      break;
     }
   }
-  MDIActivate(0, 0);
+  MDIActivate(0, next);
+  if (back && IsWindowVisible(back) && IsWindowEnabled(back) && GetRootWindow(back) == GetActiveWindow() &&
+      GetRootWindow(back) == GetRootWindow(leaving))
+    ::SetFocus(back);
 }
 
 // Makes child the active MDI child of its client (0: none): WM_NCACTIVATE and WM_MDIACTIVATE to the
@@ -956,6 +966,7 @@ void TCustomForm::WMMDIActivate(TMessage& message) {
       TWinControl* target = FActiveControl ? FActiveControl : FindNextControl(nullptr, true, true, false);
       const HWND focus = GetFocus();
       if (!focus || (!IsChild(Handle(), focus) && focus != Handle())) {
+        if (winlayer::TWindowRecord* r = winlayer::Record(Handle())) r->FocusTakenFrom = focus;
         if (target && target->CanFocus()) {
           ::SetFocus(target->Handle());
         } else {

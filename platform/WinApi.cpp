@@ -124,6 +124,17 @@ void RetargetToCapture(TQueuedMessage& q) {
   q.HitTest = HTCLIENT;
 }
 
+// A key or a press reaches the window: the MDI child it stands in has been used.
+void InputReached(HWND hwnd) {
+  for (TWindowRecord* r = Record(hwnd);
+       r && (r->Kind == TWindowKind::Child || r->Kind == TWindowKind::MDIChild); r = Record(r->Parent)) {
+    if (r->Kind == TWindowKind::MDIChild) {
+      r->FocusTakenFrom = 0;
+      return;
+    }
+  }
+}
+
 bool PassesRetrieval(TQueuedMessage& q) {
   if (!q.Input) return true;
   // Once input comes, a focus that came back with the activation is the person's like any other.
@@ -161,6 +172,7 @@ bool PassesRetrieval(TQueuedMessage& q) {
         SendMessage(q.Msg.hwnd, WM_SETCURSOR, static_cast<WPARAM>(q.Msg.hwnd),
                     MakeLParam(q.HitTest, static_cast<int>(msg)));
     }
+    if (IsButtonDown(msg)) InputReached(q.Msg.hwnd);
     return IsWindow(q.Msg.hwnd);
   }
   if (IsKeyMessage(msg)) {
@@ -169,6 +181,7 @@ bool PassesRetrieval(TQueuedMessage& q) {
       return false;
     }
     TraceKey("taken", msg, q.Msg.wParam, q.Msg.hwnd);
+    InputReached(q.Msg.hwnd);
   }
   return true;
 }

@@ -120,6 +120,10 @@ struct TWindowRecord {
   // closed for instance), or the one the program chose since (FocusChosen).
   HWND FocusAtDeactivation = 0;
   bool FocusChosen = false;
+  // An MDI child: the window it took the focus from when its activation gave it the focus, until a key
+  // or a press reaches the child. A child that goes before it was used (a document that could not be
+  // read) gives the focus back there.
+  HWND FocusTakenFrom = 0;
 };
 
 // ---- Records ----

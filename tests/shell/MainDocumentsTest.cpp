@@ -168,6 +168,43 @@ TEST_F(Documents, TheOnlyDocumentTakesTheFocusFromAPanelByItsKeysAndWhenThePanel
   EXPECT_EQ(BoxCalcForm->CalcMemo->Text(), "");
 }
 
+// File > Open of a file that cannot be read gives the focus back where it was, as every other dialog.
+TEST_F(Documents, AFileThatCannotBeOpenedLeavesTheFocusWhereItWas) {
+  const std::string good = WriteDocument("Good.cvg", {FunctionRecord("x^2")});
+  ASSERT_FALSE(good.empty());
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(good, bytes));
+  const std::string truncated = platform::JoinPath(ConfigDir(), "Truncated.cvg");
+  ASSERT_TRUE(platform::WriteFileAtomically(truncated, bytes.substr(0, bytes.size() / 2)));
+  const std::string text = platform::JoinPath(ConfigDir(), "Text.cvg");
+  ASSERT_TRUE(platform::WriteFileAtomically(text, "This text is not a document of any kind."));
+  struct TRow {
+    TWinControl* Focus;
+    std::string File;
+    const char* Message;
+  };
+  const TRow rows[] = {
+      {GraphListForm->GraphListView, text, "Incorrect format of the file"},
+      {BoxCalcForm->CalcMemo, truncated, "Cannot load file"},
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.Message);
+    Driver.Click(r.Focus, 10, 10);
+    Driver.ProcessMessages();
+    ASSERT_EQ(GetFocus(), r.Focus->Handle());
+    Driver.AnswerNextCommonDialog([&r](TCommonDialogData& data) {
+      data.FileName = r.File;
+      return true;
+    });
+    Driver.PressKey('O', {ssCtrl});
+    Driver.ProcessMessages();
+    ASSERT_FALSE(Driver.MessageBoxes().empty());
+    EXPECT_EQ(Driver.MessageBoxes().back(), r.Message);
+    EXPECT_EQ(Form->ChildCount(), 1);
+    EXPECT_EQ(GetFocus(), r.Focus->Handle());
+  }
+}
+
 // A maximised document puts its window menu at the start of the menu bar: Alt+- opens it and its
 // entries act on the document (Move, Size and Maximize are greyed). A normal document's Alt+- opens its
 // own window menu.
