@@ -2,6 +2,7 @@
 #include "platform/ComCtrls.h"
 
 #include <QProgressBar>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <algorithm>
 
@@ -10,6 +11,21 @@
 #include "platform/WindowImpl.h"
 
 namespace {
+
+// The row of tabs: the page control has the focus, not the row, whose current tab shows it.
+class TPageTabBar : public QTabBar {
+ public:
+  TPageTabBar(TPageControl* control, QWidget* parent) : QTabBar(parent), FControl(control) {}
+
+ protected:
+  void initStyleOption(QStyleOptionTab* option, int tabIndex) const override {
+    QTabBar::initStyleOption(option, tabIndex);
+    if (tabIndex == currentIndex() && FControl->Focused()) option->state |= QStyle::State_HasFocus;
+  }
+
+ private:
+  TPageControl* FControl;
+};
 
 QTabBar* TabBarOf(const TPageControl* control) {
   if (!control->HandleAllocated()) return nullptr;
@@ -214,7 +230,7 @@ int TPageControl::TabBarHeight() const {
 
 void TPageControl::WindowCreated() {
   winlayer::TWindowRecord* r = winlayer::Record(Handle());
-  auto* bar = new QTabBar(r->Host);
+  auto* bar = new TPageTabBar(this, r->Host);
   bar->setDrawBase(false);
   bar->setFocusPolicy(Qt::NoFocus);
   bar->setExpanding(false);
@@ -277,6 +293,10 @@ void TPageControl::Dispatch(TMessage& message) {
     case WM_GETDLGCODE:
       message.Result = DLGC_WANTARROWS;
       return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (QTabBar* bar = TabBarOf(this)) bar->update();
+      break;
     case WM_KEYDOWN:
       if ((message.WParam == VK_LEFT || message.WParam == VK_RIGHT) && Focused()) {
         SelectNextPage(message.WParam == VK_RIGHT);

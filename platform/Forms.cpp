@@ -69,15 +69,25 @@ TCustomForm* MDIChildOf(HWND handle) {
 
 void MDIActivate(HWND client, HWND child);
 
+// The child activated before the leaving one becomes active. A leaving child that holds the focus its
+// activation took, unused since, gives it back to the window it took it from.
 void ActivateNextChild(TMDIClient& mdi, HWND leaving) {
+  HWND back = 0;
+  if (const winlayer::TWindowRecord* r = winlayer::Record(leaving)) {
+    const HWND focus = GetFocus();
+    if (r->FocusTakenFrom && (focus == leaving || IsChild(leaving, focus))) back = r->FocusTakenFrom;
+  }
+  HWND next = 0;
   for (HWND h : mdi.Order) {
-    if (h == leaving) continue;
-    if (IsWindowVisible(h)) {
-      MDIActivate(0, h);
-      return;
+    if (h != leaving && IsWindowVisible(h)) {
+      next = h;
+      break;
     }
   }
-  MDIActivate(0, 0);
+  MDIActivate(0, next);
+  if (back && IsWindowVisible(back) && IsWindowEnabled(back) && GetRootWindow(back) == GetActiveWindow() &&
+      GetRootWindow(back) == GetRootWindow(leaving))
+    ::SetFocus(back);
 }
 
 // The toolkit's MDI area shows the active child as its active sub-window, above the others.
@@ -97,7 +107,13 @@ void MDIActivateIn(HWND clientHandle, HWND child) {
   TMDIClient* mdi = MDIClientOf(clientHandle);
   if (!mdi || mdi->Activating) return;
   const HWND old = mdi->Active;
-  if (old == child) return;
+  if (old == child) {
+    // The active child activated again takes the focus when it lies elsewhere in the active frame.
+    const HWND focus = GetFocus();
+    if (child && GetActiveWindow() == GetRootWindow(child) && focus != child && !IsChild(child, focus))
+      ::SetFocus(child);
+    return;
+  }
   mdi->Activating = true;
   const bool oldMaximized = old && IsZoomed(old);
   mdi->Active = child;
@@ -336,7 +352,12 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
                   (!(ComponentState() & csLoading) && !control->CanFocus())))
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   FActiveControl = control;
-  if (control && FActive && HandleAllocated()) control->SetFocus();
+  if (control && FActive && HandleAllocated()) {
+    control->SetFocus();
+  } else if (control && control->HandleAllocated()) {
+    // The focus goes there when the form is activated, in place of the one it had.
+    winlayer::ChooseFocusAtActivation(control->Handle());
+  }
 }
 
 void TCustomForm::SetVisible(bool value) {
@@ -839,8 +860,11 @@ void TCustomForm::FocusControl(TWinControl* control) {
   FActiveControl = control;
   if (!control) return;
   if (!wasActive && GetActiveWindow() != (HandleAllocated() ? GetRootWindow(Handle()) : 0)) {
-    // The focus goes there when the form is activated.
-    if (FFormStyle != fsMDIChild) return;
+    // The focus goes there when the form is activated, in place of the one it had.
+    if (FFormStyle != fsMDIChild) {
+      if (control->HandleAllocated()) winlayer::ChooseFocusAtActivation(control->Handle());
+      return;
+    }
   }
   if (guard && control->HandleAllocated() && IsWindowVisible(control->Handle())) {
     ::SetFocus(control->Handle());
@@ -918,10 +942,11 @@ void TCustomForm::WMActivate(TMessage& message) {
     // that is no longer the active one.
     TCustomForm* form = this;
     if (FFormStyle == fsMDIForm && ActiveMDIChild()) form = ActiveMDIChild();
-    if (const HWND before = winlayer::TakeFocusAtDeactivation(Handle())) {
+    winlayer::TFocusArrival arrival = winlayer::TFocusArrival::Return;
+    if (const HWND before = winlayer::TakeFocusAtDeactivation(Handle(), arrival)) {
       TCustomForm* child = MDIChildOf(before);
       if (!child || child == ActiveMDIChild()) {
-        if (GetFocus() != before) ::SetFocus(before);
+        if (GetFocus() != before) winlayer::SetFocusBy(before, arrival);
         return;
       }
     }
@@ -959,6 +984,7 @@ void TCustomForm::WMMDIActivate(TMessage& message) {
       TWinControl* target = FActiveControl ? FActiveControl : FindNextControl(nullptr, true, true, false);
       const HWND focus = GetFocus();
       if (!focus || (!IsChild(Handle(), focus) && focus != Handle())) {
+        if (winlayer::TWindowRecord* r = winlayer::Record(Handle())) r->FocusTakenFrom = focus;
         if (target && target->CanFocus()) {
           ::SetFocus(target->Handle());
         } else {
@@ -1079,6 +1105,12 @@ void TCustomForm::Dispatch(TMessage& message) {
       if (self && FActiveControl && FActiveControl != this && FActiveControl->CanFocus() &&
           GetFocus() == Handle()) {
         ::SetFocus(FActiveControl->Handle());
+        return;
+      }
+      // A frame passes the focus on to its active document.
+      if (TCustomForm* child = self ? ActiveMDIChild() : nullptr;
+          child && child->HandleAllocated() && IsWindowVisible(child->Handle()) && GetFocus() == Handle()) {
+        ::SetFocus(child->Handle());
         return;
       }
       if (self) SetFocusedControl(this);
@@ -1243,28 +1275,33 @@ void TCustomForm::ArrangeIcons() {
 
 void TCustomForm::Next() {
   TMDIClient* mdi = MDIClientOf(FClientHandle);
-  if (!mdi || mdi->Order.size() < 2) return;
-  // The active child goes to the back; the next one in the order becomes active.
+  if (!mdi || !mdi->Active) return;
+  // The active child goes to the back; the next one in the order becomes active (the only one stays
+  // active and takes the focus).
   const HWND current = mdi->Active;
   std::erase(mdi->Order, current);
   mdi->Order.push_back(current);
+  HWND next = current;
   for (HWND h : mdi->Order) {
     if (h != current && IsWindowVisible(h)) {
-      MDIActivateIn(FClientHandle, h);
-      return;
+      next = h;
+      break;
     }
   }
+  MDIActivateIn(FClientHandle, next);
 }
 
 void TCustomForm::Previous() {
   TMDIClient* mdi = MDIClientOf(FClientHandle);
-  if (!mdi || mdi->Order.size() < 2) return;
+  if (!mdi || !mdi->Active) return;
+  HWND previous = mdi->Active;
   for (auto it = mdi->Order.rbegin(); it != mdi->Order.rend(); ++it) {
     if (*it != mdi->Active && IsWindowVisible(*it)) {
-      MDIActivateIn(FClientHandle, *it);
-      return;
+      previous = *it;
+      break;
     }
   }
+  MDIActivateIn(FClientHandle, previous);
 }
 
 // ---------------------------------------------------------------------------------------------

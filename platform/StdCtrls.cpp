@@ -596,12 +596,15 @@ void TCustomEdit::Dispatch(TMessage& message) {
         message.WParam = c;
       }
       break;
-    case CM_ENTER:
-      // Entered from another control of its form by keys: the text is selected. The focus that comes
-      // back with the activation (a dialog closed) leaves the caret and selection as they were.
-      TWinControl::Dispatch(message);
-      if (FAutoSelect && !(ControlState() & csLButtonDown) && GetKeyState(VK_LBUTTON) >= 0) SelectAll();
-      return;
+    case WM_SETFOCUS:
+      // The focus chosen by keys or by the program (Tab, an accelerator, a form shown, a field put
+      // right after an error) selects the whole text, so that typing replaces it; a click places the
+      // caret, and the focus that comes back with the activation (a dialog closed) leaves the caret
+      // and selection as they were. Selected before the form's enter events run.
+      if (FAutoSelect && winlayer::FocusArrival() == winlayer::TFocusArrival::Chosen &&
+          qobject_cast<QLineEdit*>(native))
+        SelectAll();
+      break;
     case EM_SETSEL: {
       const auto start = static_cast<int>(static_cast<std::intptr_t>(message.WParam));
       const auto end = static_cast<int>(message.LParam);
@@ -1620,6 +1623,12 @@ void TCustomComboBox::Dispatch(TMessage& message) {
     case WM_GETTEXTLENGTH:
       message.Result = static_cast<LRESULT>(GetTextValue().size());
       return;
+    case WM_SETFOCUS:
+      // The field of a combo box that can be typed in follows the rule of the single-line edit.
+      if (winlayer::FocusArrival() == winlayer::TFocusArrival::Chosen)
+        if (auto* combo = qobject_cast<QComboBox*>(NativeOf(this)); combo && combo->lineEdit())
+          combo->lineEdit()->selectAll();
+      break;
     case CM_COLORCHANGED:
     case CM_FONTCHANGED:
       TWinControl::Dispatch(message);

@@ -124,8 +124,21 @@ void RetargetToCapture(TQueuedMessage& q) {
   q.HitTest = HTCLIENT;
 }
 
+// A key or a press reaches the window: the MDI child it stands in has been used.
+void InputReached(HWND hwnd) {
+  for (TWindowRecord* r = Record(hwnd);
+       r && (r->Kind == TWindowKind::Child || r->Kind == TWindowKind::MDIChild); r = Record(r->Parent)) {
+    if (r->Kind == TWindowKind::MDIChild) {
+      r->FocusTakenFrom = 0;
+      return;
+    }
+  }
+}
+
 bool PassesRetrieval(TQueuedMessage& q) {
   if (!q.Input) return true;
+  // Once input comes, a focus that came back with the activation is the person's like any other.
+  if (State().FocusArrival == TFocusArrival::Return) State().FocusArrival = TFocusArrival::Chosen;
   // The hooks and the handlers of this input see the keys as they were when it came.
   if (q.Keys) State().MessageKeys = *q.Keys;
   if (IsMouseMessage(q.Msg.message)) RetargetToCapture(q);
@@ -159,6 +172,7 @@ bool PassesRetrieval(TQueuedMessage& q) {
         SendMessage(q.Msg.hwnd, WM_SETCURSOR, static_cast<WPARAM>(q.Msg.hwnd),
                     MakeLParam(q.HitTest, static_cast<int>(msg)));
     }
+    if (IsButtonDown(msg)) InputReached(q.Msg.hwnd);
     return IsWindow(q.Msg.hwnd);
   }
   if (IsKeyMessage(msg)) {
@@ -167,6 +181,7 @@ bool PassesRetrieval(TQueuedMessage& q) {
       return false;
     }
     TraceKey("taken", msg, q.Msg.wParam, q.Msg.hwnd);
+    InputReached(q.Msg.hwnd);
   }
   return true;
 }
@@ -490,13 +505,14 @@ void SetInputCursorPos(TPoint point) {
   State().CursorPos = point;
 }
 
-void ChangeFocus(HWND handle, bool toToolkit) {
+void ChangeFocus(HWND handle, bool toToolkit, TFocusArrival arrival) {
   TLayerState& s = State();
   if (s.Focus == handle) return;
   const HWND old = s.Focus;
   s.Focus = handle;
   if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, static_cast<WPARAM>(handle));
   if (s.Focus != handle) return;
+  s.FocusArrival = arrival;
   if (handle) SendMessage(handle, WM_SETFOCUS, static_cast<WPARAM>(old));
   if (!toToolkit || s.Focus != handle) return;
   s.SyncingFocus = true;
@@ -545,6 +561,7 @@ void RememberFocus(HWND top) {
   if (!r) return;
   const HWND focus = State().Focus;
   r->FocusAtDeactivation = focus && (focus == top || IsChild(top, focus)) ? focus : 0;
+  r->FocusChosen = false;
 }
 
 void ApplicationActivated(bool active) {
@@ -1225,11 +1242,14 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
   SendMessage(handle, WM_SHOWWINDOW, show ? 1 : 0);
   if (!(r = Record(handle))) return;
   TLayerState& s = State();
+  const bool hadFocus = !show && (s.Focus == handle || IsChild(handle, s.Focus));
   if (!show) {
     // A hidden window keeps no focus; it is taken out before the toolkit would pass it on itself.
-    if (s.Focus == handle || IsChild(handle, s.Focus)) ChangeFocus(0, true);
+    if (hadFocus) ChangeFocus(0, true);
     if (!(r = Record(handle))) return;
     TakeToolkitFocusOut(r->Frame ? r->Frame.data() : r->Host.data());
+    // Shown again, a form is a new showing: its focus is chosen anew.
+    r->FocusAtDeactivation = 0;
   }
   // A window shown by a key shows the keyboard focus at once; one shown by a click once keys are used.
   if (show && !r->Visible && r->Kind == TWindowKind::Form) r->KeyboardCues = s.LastInputKeys;
@@ -1251,6 +1271,13 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
   if (show) {
     if (raise && r->Kind != TWindowKind::Child && r->Kind != TWindowKind::MDIChild) RaiseTopLevel(handle);
     if (raise && r->Kind == TWindowKind::Child && r->Host) r->Host->raise();
+    return;
+  }
+  if (hadFocus && r->Kind == TWindowKind::Child && !s.Focus) {
+    // The focus goes to the active window the hidden one stood in, which passes it on (a form to its
+    // active control, a frame to its active document).
+    const HWND root = GetRootWindow(handle);
+    if (root != handle && root == s.Active && IsWindowVisible(root)) SetFocus(root);
     return;
   }
   if (s.Active == handle) {
@@ -1778,6 +1805,10 @@ HWND GetFocus() {
 }
 
 HWND SetFocus(HWND hwnd) {
+  return SetFocusBy(hwnd, TFocusArrival::Chosen);
+}
+
+HWND winlayer::SetFocusBy(HWND hwnd, TFocusArrival arrival) {
   TLayerState& s = State();
   const HWND old = s.Focus;
   if (hwnd) {
@@ -1785,10 +1816,37 @@ HWND SetFocus(HWND hwnd) {
     if (!r || r->Destroying || !IsWindowEnabled(hwnd)) return 0;
     const HWND root = GetRootWindow(hwnd);
     TWindowRecord* top = Record(root);
-    if (top && top->Kind == TWindowKind::Form && root != s.Active && top->Visible) SetActiveWindow(root);
+    if (top && top->Kind == TWindowKind::Form && root != s.Active && top->Visible) {
+      // A window under a modal form takes no activation: the focus waits for its activation.
+      if (top->Style & WS_DISABLED) {
+        ChooseFocusAtActivation(hwnd);
+        return 0;
+      }
+      SetActiveWindow(root);
+    }
   }
-  ChangeFocus(hwnd, true);
+  if (hwnd && hwnd == s.Focus) {
+    // The focus that came back with the activation is chosen now: the window is told it arrives.
+    if (arrival == TFocusArrival::Chosen && s.FocusArrival == TFocusArrival::Return) {
+      s.FocusArrival = arrival;
+      SendMessage(hwnd, WM_SETFOCUS, static_cast<WPARAM>(hwnd));
+    }
+    return old;
+  }
+  ChangeFocus(hwnd, true, arrival);
   return old;
+}
+
+TFocusArrival winlayer::FocusArrival() {
+  return State().FocusArrival;
+}
+
+void winlayer::ChooseFocusAtActivation(HWND focus) {
+  const HWND root = GetRootWindow(focus);
+  TWindowRecord* r = Record(root);
+  if (!r || root == State().Active) return;
+  r->FocusAtDeactivation = focus;
+  r->FocusChosen = true;
 }
 
 HWND GetActiveWindow() {
@@ -1834,11 +1892,13 @@ HWND winlayer::ActivateWindowCore(HWND hwnd, bool request) {
   return old;
 }
 
-HWND winlayer::TakeFocusAtDeactivation(HWND top) {
+HWND winlayer::TakeFocusAtDeactivation(HWND top, TFocusArrival& arrival) {
   TWindowRecord* r = Record(top);
   if (!r) return 0;
   const HWND focus = r->FocusAtDeactivation;
+  arrival = r->FocusChosen ? TFocusArrival::Chosen : TFocusArrival::Return;
   r->FocusAtDeactivation = 0;
+  r->FocusChosen = false;
   if (!focus || (focus != top && !IsChild(top, focus))) return 0;
   for (HWND w = focus; w; w = w == top ? 0 : GetParent(w)) {
     TWindowRecord* wr = Record(w);

@@ -1269,7 +1269,7 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
   if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && r->Native &&
       (r->Native->focusPolicy() & Qt::ClickFocus) && GetFocus() != handle && IsWindowEnabled(handle) &&
       !InNoActivatePopup(handle)) {
-    SetFocus(handle);
+    SetFocusBy(handle, TFocusArrival::Click);
     if (!(r = Record(handle))) return;
   }
   ReplayNative(r, m);
@@ -1953,7 +1953,11 @@ void TLayerFilter::Focus(QObject* object, QFocusEvent* event) {
       return;
     }
     TDeliveryScope scope;
-    ChangeFocus(r->Handle, false);
+    const Qt::FocusReason reason = event->reason();
+    ChangeFocus(r->Handle, false,
+                reason == Qt::MouseFocusReason          ? TFocusArrival::Click
+                : reason == Qt::ActiveWindowFocusReason ? TFocusArrival::Return
+                                                        : TFocusArrival::Chosen);
   }
 }
 
@@ -2157,11 +2161,13 @@ void ApplyMDIState(TWindowRecord* r) {
   // A maximised child has no frame of its own: its caption joins the frame's.
   r->Applying = true;
   {
-    // The toolkit activates a sub-window whose state it changes (a minimised one among them). Which
-    // child is active stays the layer's decision: that activation is not heard, and the toolkit's
-    // active sub-window is the layer's active child again afterwards.
+    // The toolkit activates a sub-window whose state it changes (a minimised one among them), and
+    // gives it its focus. Which child is active and where the focus is stay the layer's decisions:
+    // neither is heard, and afterwards the toolkit's active sub-window is the layer's active child
+    // again and its focus the layer's focus.
     QMdiArea* area = sub->mdiArea();
     const QSignalBlocker quiet(area);
+    const TRestore syncing(State().SyncingFocus, true);
     if (maximize) {
       sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
       sub->showMaximized();
@@ -2178,6 +2184,10 @@ void ApplyMDIState(TWindowRecord* r) {
     auto* activeSub = activeRecord ? qobject_cast<QMdiSubWindow*>(activeRecord->Frame.data()) : nullptr;
     if (area && activeSub && activeRecord->Visible && area->activeSubWindow() != activeSub)
       area->setActiveSubWindow(activeSub);
+    if (TWindowRecord* focus = Record(State().Focus)) {
+      QWidget* widget = focus->Native ? focus->Native.data() : focus->Host.data();
+      if (widget && QApplication::focusWidget() != widget) widget->setFocus(Qt::OtherFocusReason);
+    }
   }
   if (!(r = Record(handle))) return;
   r->Applying = false;

@@ -54,6 +54,11 @@ enum class TWindowKind {
   Internal,  // a window of the layer itself (application window, MDI client)
 };
 
+// How the focus came to the window that has it, for its WM_SETFOCUS: chosen by the keys or the program
+// (Tab, an accelerator, a form shown, SetFocus), given by a click on the window, or come back with the
+// activation (a dialog closed, another program gave the activation back).
+enum class TFocusArrival { Chosen, Click, Return };
+
 struct TWindowRecord {
   HWND Handle = 0;
   std::string ClassName;
@@ -110,9 +115,15 @@ struct TWindowRecord {
   std::vector<std::unique_ptr<TCanvas>> DCList;
   // The window's children and owned windows, in creation order.
   std::vector<HWND> Children;
-  // A top-level window: the window inside it that had the focus when it was last deactivated, given
-  // the focus again when it is activated (after a modal form or message box closed, for instance).
+  // A top-level window: the window inside it that takes the focus when it is activated again: the one
+  // that had the focus when it was last deactivated (it comes back, after a modal form or message box
+  // closed for instance), or the one the program chose since (FocusChosen).
   HWND FocusAtDeactivation = 0;
+  bool FocusChosen = false;
+  // An MDI child: the window it took the focus from when its activation gave it the focus, until a key
+  // or a press reaches the child. A child that goes before it was used (a document that could not be
+  // read) gives the focus back there.
+  HWND FocusTakenFrom = 0;
 };
 
 // ---- Records ----
@@ -337,6 +348,9 @@ struct TLayerState {
   // there before, or the first of its chain when that one left): the layer's activation of the window
   // decides where the focus goes, not this.
   QPointer<QWidget> ToolkitActivationFocus;
+  // How the focus came to the window that has it. A focus that came back with the activation counts as
+  // chosen once the program chooses that window (SetFocus) before any input came.
+  TFocusArrival FocusArrival = TFocusArrival::Chosen;
   // The last input was a key, not a mouse button: a window shown now shows its keyboard cues.
   bool LastInputKeys = false;
   bool WakePending = false;
@@ -420,10 +434,18 @@ void FlushWindowRequests();
 // Makes the window (its top-level form) the active one: the messages of the change, and with request
 // a request to the window manager that the next loop sends. Returns the window active before.
 HWND ActivateWindowCore(HWND hwnd, bool request);
-// The window inside the top-level window that had the focus when it was last deactivated, when it
-// can take the focus again (it lives inside that window, is shown and is enabled with its parents);
-// else 0. Forgets it either way: it is asked once per activation.
-HWND TakeFocusAtDeactivation(HWND top);
+// The window inside the top-level window that takes the focus when it is activated again (the one that
+// had it when it was deactivated, or the one the program chose since), when it can take the focus
+// (it lives inside that window, is shown and is enabled with its parents); else 0. Arrival tells how
+// the focus comes to it. Forgets it either way: it is asked once per activation.
+HWND TakeFocusAtDeactivation(HWND top, TFocusArrival& arrival);
+// The program chose the window for the focus while its top-level window is not active: it takes the
+// focus when that window is activated, in place of the one that had it.
+void ChooseFocusAtActivation(HWND focus);
+// SetFocus, telling the window how the focus comes (WM_SETFOCUS reads it through FocusArrival).
+HWND SetFocusBy(HWND hwnd, TFocusArrival arrival);
+// How the focus came to the window that has it.
+TFocusArrival FocusArrival();
 // Puts a top-level window first among the windows of its level in the layer's own order.
 void OrderTopLevel(HWND handle);
 // A modal form stands above every other window of the program: while a window that stays on top is
@@ -452,7 +474,7 @@ void ReplayNative(TWindowRecord* record, TMessage& message);
 // Cursor position and key state updates from the toolkit.
 void UpdateModifierKeys(bool shift, bool control, bool alt);
 // Moves the focus (WM_KILLFOCUS, WM_SETFOCUS); with toToolkit the toolkit's focus follows.
-void ChangeFocus(HWND handle, bool toToolkit);
+void ChangeFocus(HWND handle, bool toToolkit, TFocusArrival arrival = TFocusArrival::Chosen);
 // The top-level window (and the windows inside it) shows the keyboard focus from now on.
 void ShowKeyboardCues(HWND root);
 // The toolkit draws the focus frame of its control with the focus when the control's top-level window

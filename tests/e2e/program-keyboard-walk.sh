@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The program by keys alone, in two parts (E2E_WALK_PART; unset, both run one after the other):
+# The program by keys alone, in three parts (E2E_WALK_PART; unset, all run one after the other):
 # - dialogs: every dialog and message box opened by its key from the Graph List and closed by its key
 #   gives the focus back to the list (Return then opens the selected graph's properties); after the
 #   file dialog Alt alone still selects the menu bar; the Calculator's entry keeps the focus across a
 #   dialog the same way.
 # - menus: the underlined letter of every entry of every menu, and every shortcut the menus show,
 #   does what the entry says; the last, File > Exit, ends the program.
+# - focus: a field reached by keys has its text replaced by what is typed (a value put right after the
+#   message on it, a dialog's formula shown again); the document takes the focus from a panel by the
+#   keys that go to it and when the panel hides; a file that cannot be opened leaves the focus where
+#   it was.
 # A stand-in for the desktop's opener (xdg-open) first on PATH records the help page Help > Contents
 # opens. Argument: the program.
 source "$(dirname "$0")/lib.sh"
@@ -386,8 +390,122 @@ part_menus() {
   e2e_wait_exit
 }
 
+# ---- The focus ----
+
+# Checks where the focus is by Shift+F10, which opens the context menu of the window that has it at
+# that window's corner: "document" (right of the panels) or "list" (the Graph List, left).
+expect_focus() {
+  local where=$1 after=$2 before menu
+  before=$(e2e_menu_windows)
+  e2e_menu_key shift+F10
+  menu=$(comm -13 <(echo "$before") <(e2e_menu_windows) | head -n 1)
+  e2e_window_geometry "$menu"
+  if [ "$where" = document ]; then
+    ((X >= main_x + 200)) || e2e_fail "after $after Shift+F10 opened a menu at $X,$Y, not the document's"
+  else
+    ((X < main_x + 200)) || e2e_fail "after $after Shift+F10 opened a menu at $X,$Y, not the Graph List's"
+  fi
+  e2e_key Escape
+  e2e_wait_menus_closed
+  e2e_wait_settled
+}
+
+# Analyze Function by its keys, the formula typed into it: its results show; Esc closes them and the
+# dialog, which is kept for its next showing.
+analyze() {
+  press menu:alt+c a
+  e2e_wait_window "^Analyze Function$" >/dev/null
+  e2e_wait_settled
+  e2e_type "$1"
+  e2e_key Return
+  e2e_wait_window "^Analysis Results$" >/dev/null
+  e2e_wait_settled
+  e2e_key Escape
+  e2e_wait_window_gone "^Analysis Results$"
+  e2e_wait_window "^Analyze Function$" >/dev/null
+  e2e_wait_settled
+  e2e_key Escape
+  e2e_wait_window_gone "^Analyze Function$"
+  e2e_wait_settled
+}
+
+part_focus() {
+  local damaged="$E2E_TMP/Damaged.cvg" row keys panel hides
+  printf 'Not a document of any kind\n' >"$damaged"
+
+  # Document Properties: the maximum of X typed wrong; after the message the corrected value replaces it
+  # and the dialog closes.
+  e2e_log "Document Properties: a wrong maximum of X, then the right one"
+  press menu:alt+g d
+  e2e_wait_window "^Document Properties$" >/dev/null
+  e2e_wait_settled
+  e2e_key Tab Tab ctrl+a
+  e2e_key minus 2 0
+  e2e_key Return
+  e2e_wait_window "^Error$" >/dev/null
+  e2e_wait_settled
+  e2e_key Return
+  e2e_wait_window_gone "^Error$"
+  e2e_wait_settled
+  e2e_type 5
+  e2e_key Return
+  e2e_wait_window_gone "^Document Properties$"
+  e2e_wait_settled
+
+  # Analyze Function shown again: the new formula replaces the old one (added to it, "x-2.50.5*x" is
+  # no formula and a message follows instead of the results).
+  e2e_log "Analyze Function, twice"
+  analyze "x-2.5"
+  analyze "0.5*x"
+
+  # File > Open of a damaged file from the Graph List: after the message the list has the focus again.
+  e2e_log "a damaged file opened from the Graph List"
+  e2e_click $((main_x + 120)) $((main_y + 98))
+  e2e_wait_settled
+  e2e_key ctrl+o
+  e2e_wait_window "^Open$" >/dev/null
+  e2e_wait_settled
+  e2e_type "$damaged"
+  e2e_key Return
+  e2e_wait_window "^Error$" >/dev/null
+  e2e_wait_settled
+  e2e_key Return
+  e2e_wait_window_gone "^Error$"
+  e2e_wait_settled
+  expect_focus list "the failed Open"
+
+  # The only document takes the focus from a panel by the keys that go to a document, and when
+  # the panel that has the focus hides (the same keys show it again).
+  for row in "ctrl+F6|list|" "ctrl+Tab|calc|" "menu:alt+w Up Return|list|" "F4|list|hides" \
+    "menu:alt+c u|calc|hides"; do
+    IFS='|' read -r keys panel hides <<<"$row"
+    e2e_log "$keys, from the $panel"
+    if [ "$panel" = calc ]; then
+      e2e_click $((main_x + 100)) $((main_y + 600))
+    else
+      e2e_click $((main_x + 120)) $((main_y + 98))
+    fi
+    e2e_wait_settled
+    # shellcheck disable=SC2086
+    press $keys
+    e2e_wait_menus_closed
+    e2e_wait_settled
+    expect_focus document "$keys"
+    if [ -n "$hides" ]; then
+      # shellcheck disable=SC2086
+      press $keys
+      e2e_wait_settled
+    fi
+  done
+  # The document was changed: Alt+F4, and No to saving it.
+  e2e_key alt+F4
+  e2e_wait_window "^Confirm$" >/dev/null
+  e2e_key n
+  e2e_wait_exit
+}
+
 case ${E2E_WALK_PART:-} in
-  dialogs | menus)
+  dialogs | menus | focus)
     start
     "part_${E2E_WALK_PART}"
     ;;
@@ -396,6 +514,8 @@ case ${E2E_WALK_PART:-} in
     part_dialogs
     start
     part_menus
+    start
+    part_focus
     ;;
   *) e2e_fail "no part \"$E2E_WALK_PART\"" ;;
 esac

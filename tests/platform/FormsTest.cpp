@@ -563,12 +563,14 @@ TEST_F(Mdi, APanelThatLosesTheFocusLeavesTheActiveDocumentAlone) {
   struct TCase {
     const char* Name;
     std::function<void(TPanel& panel, TEdit& field, TPanel& other)> Change;
+    bool FocusToActive;  // the focus goes to the active document
   };
   const TCase cases[] = {
-      {"hidden", [](TPanel& panel, TEdit&, TPanel&) { panel.Hide(); }},
-      {"its field disabled", [](TPanel&, TEdit& field, TPanel&) { field.SetEnabled(false); }},
-      {"moved", [](TPanel& panel, TEdit&, TPanel& other) { panel.SetParent(&other); }},
-      {"made again", [](TPanel& panel, TEdit&, TPanel&) { panel.RecreateWnd(); }},
+      {"hidden", [](TPanel& panel, TEdit&, TPanel&) { panel.Hide(); }, true},
+      {"its field hidden", [](TPanel&, TEdit& field, TPanel&) { field.Hide(); }, true},
+      {"its field disabled", [](TPanel&, TEdit& field, TPanel&) { field.SetEnabled(false); }, false},
+      {"moved", [](TPanel& panel, TEdit&, TPanel& other) { panel.SetParent(&other); }, false},
+      {"made again", [](TPanel& panel, TEdit&, TPanel&) { panel.RecreateWnd(); }, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -609,6 +611,9 @@ TEST_F(Mdi, APanelThatLosesTheFocusLeavesTheActiveDocumentAlone) {
     EXPECT_EQ(SendMessage(Frame->ClientHandle(), WM_MDIGETACTIVE), active->Handle());
     EXPECT_NE(GetFocus(), older->Handle());
     EXPECT_FALSE(IsChild(older->Handle(), GetFocus()));
+    if (c.FocusToActive)
+      EXPECT_TRUE(GetFocus() == active->Handle() || IsChild(active->Handle(), GetFocus()))
+          << GetClassName(GetFocus());
 
     dock->Free();
     other->Free();
@@ -758,6 +763,49 @@ TEST_F(Mdi, TheFocusComesBackWhereItWasWhenADialogClosesOrTheProgramIsActivatedA
   EXPECT_EQ(underneath->ShowModal(), mrCancel);
   underneath->Free();
   second->Free();
+}
+
+// While a modal dialog is up the program chooses the frame's focus (a field of a panel or of the
+// document): the dialog keeps the activation, and when it closes the field chosen has the focus, its text
+// selected, in place of the one that had it before.
+TEST_F(Mdi, AFocusChosenWhileADialogIsUpTakesItWhenTheDialogCloses) {
+  TForm* document = Child("Untitled1.cvg");
+  TEdit* documentField = Field(document);
+  TPanel* panel = SidePanel();
+  TEdit* before = Field(panel);
+  TEdit* chosen = Field(panel);
+  chosen->SetTop(40);
+  TForm* dialog = MakeForm("Dialog");
+  Driver.ProcessMessages();
+  struct TCase {
+    const char* Name;
+    TEdit* Field;
+    std::function<void()> Choose;
+  };
+  const TCase cases[] = {
+      {"SetFocus, a field of a panel", chosen, [&] { chosen->SetFocus(); }},
+      {"ActiveControl, a field of a panel", chosen, [&] { Frame->SetActiveControl(chosen); }},
+      {"SetFocus, a field of the document", documentField, [&] { documentField->SetFocus(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Field->SetText("12");
+    Driver.Click(before, 20, 10);
+    Driver.ProcessMessages();
+    ASSERT_TRUE(before->Focused());
+    Driver.AnswerNextModal([&](TCustomForm* form) {
+      c.Choose();
+      EXPECT_EQ(GetActiveWindow(), form->Handle());
+      form->SetModalResult(mrCancel);
+    });
+    dialog->ShowModal();
+    Driver.ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), Frame->Handle());
+    EXPECT_TRUE(c.Field->Focused());
+    Driver.TypeText("5");
+    EXPECT_EQ(c.Field->Text(), "5");
+  }
+  dialog->Free();
 }
 
 TEST_F(Mdi, AWindowTheFrameOwnsStaysAboveItWhenTheFrameIsActivatedAgain) {

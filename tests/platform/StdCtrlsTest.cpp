@@ -508,8 +508,14 @@ TEST_F(StdCtrls, AControlReachedByTheKeysShowsItsFocusFrame) {
   auto* radio = Add<TRadioButton>(form, 10, 120, 120, 20);
   radio->SetCaption("Radio");
   radio->SetChecked(true);
+  auto* pages = Add<TPageControl>(form, 10, 150, 180, 80);
+  for (const char* caption : {"First", "Second"}) {
+    auto* sheet = new TTabSheet(form);
+    sheet->SetPageControl(pages);
+    sheet->SetCaption(caption);
+  }
   auto* other = Add<TButton>(form, 200, 10, 90, 25);
-  TWinControl* controls[] = {button, box, combo, radio};
+  TWinControl* controls[] = {button, box, combo, radio, pages};
   Driver.ProcessMessages();
   // The controls without the focus.
   std::vector<std::vector<TColor>> plain;
@@ -536,6 +542,90 @@ TEST_F(StdCtrls, AControlReachedByTheKeysShowsItsFocusFrame) {
     ASSERT_TRUE(controls[i]->Focused()) << i;
     EXPECT_NE(picture(controls[i]), plain[i]) << controls[i]->ClassName();
   }
+}
+
+// A single-line field (an edit, the field of a combo box) that gets the focus by any way but a click has
+// its whole text selected, so that what is typed replaces it: Tab, an accelerator, its dialog shown
+// again, the program putting the focus back on it after a message. A click places the caret; the focus
+// that comes back when a dialog over the form closes leaves the text as it was.
+TEST_F(StdCtrls, AFieldEnteredByAnyWayButAClickHasItsWholeTextSelected) {
+  TForm* dialog = MakeForm();
+  auto* label = Add<TLabel>(dialog, 10, 12, 60, 17);
+  label->SetCaption("&Name");
+  auto* field = Add<TEdit>(dialog, 80, 10, 120, 21);
+  label->SetFocusControl(field);
+  auto* combo = Add<TComboBox>(dialog, 80, 40, 120, 24);
+  combo->SetStyle(csDropDown);
+  combo->Items().SetText("1\r\n2");
+  auto* button = Add<TButton>(dialog, 80, 80, 75, 25);
+  // A box with an OK button, and a second dialog closed by Esc.
+  auto boxWith = [](int result) {
+    TForm* box = CreateForm<TForm>(nullptr);
+    box->SetBounds(150, 150, 200, 100);
+    auto* close = new TButton(box);
+    close->SetParent(box);
+    close->SetBounds(10, 10, 75, 25);
+    close->SetDefault(true);
+    close->SetCancel(true);
+    close->SetModalResult(result);
+    return box;
+  };
+  TForm* box = boxWith(mrOk);
+  TForm* second = boxWith(mrCancel);
+  // In either field, Return shows the box and then puts the focus back on the field, as the program does
+  // after a validation error; Insert opens the second dialog.
+  for (TWinControl* control : {static_cast<TWinControl*>(field), static_cast<TWinControl*>(combo)}) {
+    control->OnKeyDown = [&, control](TObject*, std::uint16_t& key, TShiftState) {
+      if (key != VK_RETURN && key != VK_INSERT) return;
+      const bool fault = key == VK_RETURN;
+      key = 0;
+      Driver.AnswerNextModal([&](TCustomForm*) { Driver.PressKey(fault ? VK_RETURN : VK_ESCAPE); });
+      (fault ? box : second)->ShowModal();
+      if (fault) dialog->FocusControl(control);
+    };
+  }
+  // A click at the end of the control's text, then the key (if any); a click, then the dialog hidden
+  // and shown again.
+  auto clickThen = [&](TWinControl* control, std::uint16_t key, TShiftState shift = {}) {
+    Driver.Click(control, control->ClientWidth() - 30, 8);
+    if (key) Driver.PressKey(key, shift);
+  };
+  auto showAgain = [&](TWinControl* control) {
+    clickThen(control, 0);
+    dialog->Hide();
+    dialog->Show();
+  };
+
+  struct TCase {
+    const char* Name;
+    TWinControl* Field;
+    std::function<void()> Arrive;
+    const char* Text;  // after "5" is typed
+  };
+  const TCase cases[] = {
+      {"Tab", field, [&] { clickThen(button, VK_TAB); }, "5"},
+      {"Tab", combo, [&] { clickThen(field, VK_TAB); }, "5"},
+      {"accelerator", field, [&] { clickThen(button, 'N', {ssAlt}); }, "5"},
+      {"after a message", field, [&] { clickThen(field, VK_RETURN); }, "5"},
+      {"after a message", combo, [&] { clickThen(combo, VK_RETURN); }, "5"},
+      {"shown again", field, [&] { showAgain(field); }, "5"},
+      {"shown again", combo, [&] { showAgain(combo); }, "5"},
+      {"a click", field, [&] { clickThen(field, 0); }, "125"},
+      {"a click", combo, [&] { clickThen(combo, 0); }, "125"},
+      {"back from a dialog", field, [&] { clickThen(field, VK_INSERT); }, "125"},
+      {"back from a dialog", combo, [&] { clickThen(combo, VK_INSERT); }, "125"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + ", " + c.Field->ClassName());
+    c.Field->SetText("12");
+    c.Arrive();
+    Driver.ProcessMessages();
+    ASSERT_TRUE(c.Field->Focused());
+    Driver.TypeText("5");
+    EXPECT_EQ(c.Field->Text(), c.Text);
+  }
+  box->Free();
+  second->Free();
 }
 
 TEST_F(StdCtrls, APageControlAsksBeforeTurningAPage) {

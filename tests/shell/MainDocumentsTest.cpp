@@ -101,6 +101,100 @@ TEST_F(Documents, CtrlTabCtrlF6AndCtrlF4WorkWhereverTheFocusIsInTheWindow) {
   EXPECT_EQ(BoxCalcForm->CalcMemo->Text(), "");
 }
 
+// With one document, the keys that go to a document (Ctrl+F6, Ctrl+Tab, the Window menu's entry) give it
+// the focus from a panel, and a panel hidden while it has the focus (F4, Calculus > Calculator) leaves
+// the focus to it; each pair of keys that hides a panel shows it again.
+TEST_F(Documents, TheOnlyDocumentTakesTheFocusFromAPanelByItsKeysAndWhenThePanelHides) {
+  enum TPlace { GraphList, Calculator };
+  const auto menu = [this](char letter, std::vector<std::uint16_t> keys) {
+    return [this, letter, keys] {
+      Driver.PressKey(static_cast<std::uint16_t>(letter), {ssAlt});
+      Driver.ProcessMessages();
+      for (std::uint16_t key : keys) {
+        Driver.PressKey(key);
+        Driver.ProcessMessages();
+      }
+    };
+  };
+  const auto key = [this](std::uint16_t code, TShiftState shift) {
+    return [this, code, shift] { Driver.PressKey(code, shift); };
+  };
+  struct TRow {
+    const char* Name;
+    TPlace Focus;
+    std::function<void()> Press;
+    bool Hides;  // the keys hide the panel: pressed again, they show it
+  };
+  const TRow rows[] = {
+      {"Ctrl+F6", GraphList, key(VK_F6, {ssCtrl}), false},
+      {"Ctrl+Shift+F6", Calculator, key(VK_F6, {ssCtrl, ssShift}), false},
+      {"Ctrl+Tab", Calculator, key(VK_TAB, {ssCtrl}), false},
+      {"the Window menu's entry", GraphList, menu('W', {VK_UP, VK_RETURN}), false},
+      {"the Window menu's entry", Calculator, menu('W', {VK_UP, VK_RETURN}), false},
+      {"F4", GraphList, key(VK_F4, {}), true},
+      {"Calculus > Calculator", Calculator, menu('C', {'U'}), true},
+  };
+  TMDIChild* document = Form->ActiveChild();
+  ASSERT_NE(document, nullptr);
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(std::string(r.Name) + (r.Focus == GraphList ? ", Graph List" : ", Calculator"));
+    TWinControl* panel = r.Focus == GraphList ? static_cast<TWinControl*>(GraphListForm->GraphListView)
+                                              : static_cast<TWinControl*>(BoxCalcForm->CalcMemo);
+    Driver.Click(panel, 10, 10);
+    Driver.ProcessMessages();
+    ASSERT_EQ(GetFocus(), panel->Handle());
+    r.Press();
+    Driver.ProcessMessages();
+    EXPECT_EQ(Form->ActiveChild(), document);
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == document->Handle() || IsChild(document->Handle(), focus)) << GetClassName(focus);
+    if (r.Hides) {
+      r.Press();
+      Driver.ProcessMessages();
+      ASSERT_TRUE(panel->Showing());
+    }
+  }
+  EXPECT_EQ(Form->ChildCount(), 1);
+  EXPECT_EQ(BoxCalcForm->CalcMemo->Text(), "");
+}
+
+// File > Open of a file that cannot be read gives the focus back where it was, as every other dialog.
+TEST_F(Documents, AFileThatCannotBeOpenedLeavesTheFocusWhereItWas) {
+  const std::string good = WriteDocument("Good.cvg", {FunctionRecord("x^2")});
+  ASSERT_FALSE(good.empty());
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(good, bytes));
+  const std::string truncated = platform::JoinPath(ConfigDir(), "Truncated.cvg");
+  ASSERT_TRUE(platform::WriteFileAtomically(truncated, bytes.substr(0, bytes.size() / 2)));
+  const std::string text = platform::JoinPath(ConfigDir(), "Text.cvg");
+  ASSERT_TRUE(platform::WriteFileAtomically(text, "This text is not a document of any kind."));
+  struct TRow {
+    TWinControl* Focus;
+    std::string File;
+    const char* Message;
+  };
+  const TRow rows[] = {
+      {GraphListForm->GraphListView, text, "Incorrect format of the file"},
+      {BoxCalcForm->CalcMemo, truncated, "Cannot load file"},
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.Message);
+    Driver.Click(r.Focus, 10, 10);
+    Driver.ProcessMessages();
+    ASSERT_EQ(GetFocus(), r.Focus->Handle());
+    Driver.AnswerNextCommonDialog([&r](TCommonDialogData& data) {
+      data.FileName = r.File;
+      return true;
+    });
+    Driver.PressKey('O', {ssCtrl});
+    Driver.ProcessMessages();
+    ASSERT_FALSE(Driver.MessageBoxes().empty());
+    EXPECT_EQ(Driver.MessageBoxes().back(), r.Message);
+    EXPECT_EQ(Form->ChildCount(), 1);
+    EXPECT_EQ(GetFocus(), r.Focus->Handle());
+  }
+}
+
 // A maximised document puts its window menu at the start of the menu bar: Alt+- opens it and its
 // entries act on the document (Move, Size and Maximize are greyed). A normal document's Alt+- opens its
 // own window menu.
