@@ -21,11 +21,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/GuiApplication.h"
 #include "platform/KeyMap.h"
-#include "platform/Menus.h"
 #include "platform/Overlay.h"
 #include "platform/Restore.h"
 #include "platform/Theme.h"
@@ -2190,31 +2188,25 @@ UINT GetMenuDefaultItem(HMENU menu) {
   return static_cast<UINT>(-1);
 }
 
+namespace {
+
+TPopupMenuTracker& PopupMenuTracker() {
+  static TPopupMenuTracker tracker;
+  return tracker;
+}
+
+}  // namespace
+
+void SetPopupMenuTracker(TPopupMenuTracker tracker) {
+  PopupMenuTracker() = std::move(tracker);
+}
+
 UINT TrackPopupMenu(HMENU menu, int x, int y) {
   const int count = GetMenuItemCount(menu);
-  if (count <= 0) return 0;
-  TItemPopupMenu popup(nullptr);
-  std::vector<std::unique_ptr<TMenuItem>> items;
-  UINT chosen = 0;
-  for (int i = 0; i < count; ++i) {
-    TMenuItemInfo info;
-    if (!GetMenuItemInfo(menu, i, info)) continue;
-    auto& item = items.emplace_back(std::make_unique<TMenuItem>(nullptr));
-    if (info.fType & MFT_SEPARATOR) {
-      item->SetCaption("-");
-    } else {
-      // The text before the tab is translated; the shortcut after it stays.
-      const std::size_t tab = info.Text.find('\t');
-      std::string text = info.Text.substr(0, tab);
-      text = LayerText(text);
-      if (tab != std::string::npos) text += info.Text.substr(tab);
-      item->SetCaption(text);
-      item->SetEnabled((info.fState & MFS_GRAYED) == 0);
-      const UINT command = info.wID;
-      item->OnClick = [&chosen, command](TObject*) { chosen = command; };
-    }
-    popup.Add(item.get());
-  }
-  popup.Popup(x, y);
-  return chosen;
+  // A copy: the menu runs a loop in which the tracker may be set anew.
+  const TPopupMenuTracker tracker = PopupMenuTracker();
+  if (count <= 0 || !tracker) return 0;
+  std::vector<TMenuItemInfo> entries(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) GetMenuItemInfo(menu, i, entries[static_cast<std::size_t>(i)]);
+  return tracker(entries, x, y);
 }
