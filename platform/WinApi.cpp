@@ -101,34 +101,67 @@ void PumpToolkit(bool wait) {
   FlushZombies();
 }
 
-// What the system does when input is taken from the queue: hooks, then the activation by a click
-// and the cursor of the window under the mouse. False when the message is to be dropped.
-// Mouse input taken from the queue while a window holds the capture goes to that window as input of
-// its client area, whatever window was under the pointer when it came: the release of a quick click,
-// queued with the press, reaches the loop that the press started.
-void RetargetToCapture(TQueuedMessage& q) {
-  const HWND capture = GetCapture();
+// Mouse input as the window that takes it from the queue gets it. While a window holds the capture,
+// every mouse message goes to it as input of its client area, whatever window was under the pointer
+// when it came: the release of a quick click, queued with the press, reaches the loop that the press
+// started. A press is a double click when the last press taken was of the same button on the same
+// window, within the double-click time and distance, and no double click itself; in a client area
+// only for a window whose class asks for double clicks. Taking it records the press for the next;
+// a look at the queue does not.
+void RouteMouseInput(TQueuedMessage& q, bool taking) {
+  TLayerState& s = State();
   UINT msg = q.Msg.message;
-  const bool nonClient = msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK;
-  if (!capture || msg == WM_MOUSEWHEEL || (q.Msg.hwnd == capture && !nonClient)) return;
-  if (nonClient) msg += WM_MOUSEMOVE - WM_NCMOUSEMOVE;
-  const WPARAM keys = q.Keys ? MouseKeysOf(q.Keys->data()) : 0;
-  TPoint point = q.Msg.pt;
-  ScreenToClient(capture, point);
-  q.Msg.hwnd = capture;
-  q.Msg.message = msg;
-  q.Msg.wParam = keys;
-  q.Msg.lParam = PointToLParam(point);
-  q.HitTest = HTCLIENT;
+  const HWND capture = GetCapture();
+  if (capture && msg != WM_MOUSEWHEEL) {
+    if (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK) msg += WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+    TPoint point = q.Msg.pt;
+    ScreenToClient(capture, point);
+    q.Msg.hwnd = capture;
+    q.Msg.message = msg;
+    q.Msg.wParam = q.Keys ? MouseKeysOf(q.Keys->data()) : 0;
+    q.Msg.lParam = PointToLParam(point);
+    q.HitTest = HTCLIENT;
+  }
+  const bool client = msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST;
+  const UINT first = client ? WM_LBUTTONDOWN : WM_NCLBUTTONDOWN;
+  if (msg < first || msg > first + 8 || (msg - first) % 3 != 0) return;
+  // Two presses make a double click by the times the person pressed (the input's own time stamps),
+  // not by when the program got to them: a program busy with the first click still sees the second.
+  const int dx = std::abs(q.Msg.pt.X - s.LastClickPos.X);
+  const int dy = std::abs(q.Msg.pt.Y - s.LastClickPos.Y);
+  const bool again = s.LastClickWindow == q.Msg.hwnd && s.LastClickMessage == msg && !s.LastClickWasDouble &&
+                     q.InputTime - s.LastClickTime <= GetDoubleClickTime() &&
+                     dx <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 && dy <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  const TWindowRecord* r = Record(q.Msg.hwnd);
+  const bool doubled = again && (!client || (r && (r->ClassStyle & CS_DBLCLKS)));
+  if (doubled) q.Msg.message = msg + 2;
+  if (!taking) return;
+  s.LastClickWindow = q.Msg.hwnd;
+  s.LastClickMessage = msg;
+  s.LastClickTime = q.InputTime;
+  s.LastClickPos = q.Msg.pt;
+  s.LastClickWasDouble = doubled;
 }
 
+// The message as taking it from the queue now would give it.
+TMsg AsTaken(const TQueuedMessage& q) {
+  if (!q.Input || !IsMouseMessage(q.Msg.message)) return q.Msg;
+  TQueuedMessage routed = q;
+  RouteMouseInput(routed, false);
+  return routed.Msg;
+}
+
+// What the system does when input is taken from the queue: the mouse's routing, hooks, then the
+// activation by a click and the cursor of the window under the mouse. False when the message is to
+// be dropped.
 bool PassesRetrieval(TQueuedMessage& q) {
   if (!q.Input) return true;
   // The hooks and the handlers of this input see the keys as they were when it came.
   if (q.Keys) State().MessageKeys = *q.Keys;
-  if (IsMouseMessage(q.Msg.message)) RetargetToCapture(q);
+  if (IsMouseMessage(q.Msg.message)) RouteMouseInput(q, true);
   const UINT msg = q.Msg.message;
   if (IsMouseMessage(msg)) {
+    if (!q.Msg.hwnd) return false;  // off the program's windows, and no capture takes it
     TMouseHookStruct hook{q.Msg.pt, q.Msg.hwnd, q.HitTest, 0};
     if (CallHooks(WH_MOUSE, HC_ACTION, msg, reinterpret_cast<LPARAM>(&hook))) return false;
     if (hook.hwnd != q.Msg.hwnd) q.Msg.hwnd = hook.hwnd;
@@ -218,10 +251,10 @@ bool Take(TMsg& out, HWND hwnd, UINT first, UINT last, bool remove) {
   TLayerState& s = State();
   for (;;) {
     auto it = std::find_if(s.Queue.begin(), s.Queue.end(),
-                           [&](const TQueuedMessage& q) { return Matches(q.Msg, hwnd, first, last); });
+                           [&](const TQueuedMessage& q) { return Matches(AsTaken(q), hwnd, first, last); });
     if (it == s.Queue.end()) break;
     if (!remove) {
-      out = it->Msg;
+      out = AsTaken(*it);
       return true;
     }
     TQueuedMessage q = std::move(*it);
