@@ -149,6 +149,17 @@ region_sum() {
   import -window root -crop "$geometry" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
 
+# Presses the keys (as press does) and waits until the region has changed and the program settled.
+press_changing() {
+  local region=$1 before
+  shift
+  before=$(region_sum "$region")
+  press "$@"
+  changed() { [ "$(region_sum "$region")" != "$before" ]; }
+  e2e_wait_until "$* did not change the $region" changed
+  e2e_wait_settled
+}
+
 # The colours of the Graph List's rows (18 pixels apart below its caption), at the graph's sample.
 list_rows() {
   local shot i
@@ -205,10 +216,7 @@ menu_row() {
     toggle)
       before=$(region_sum "$arg1")
       # shellcheck disable=SC2086
-      press $keys
-      changed() { [ "$(region_sum "$arg1")" != "$before" ]; }
-      e2e_wait_until "$keys did not change the $arg1" changed
-      e2e_wait_settled
+      press_changing "$arg1" $keys
       # shellcheck disable=SC2086
       press $keys
       back() { [ "$(region_sum "$arg1")" = "$before" ]; }
@@ -250,12 +258,8 @@ menu_row() {
         fi
         e2e_wait_settled
       done
-      before=$(region_sum "$arg1")
       # shellcheck disable=SC2086
-      press $keys
-      changed() { [ "$(region_sum "$arg1")" != "$before" ]; }
-      e2e_wait_until "$keys did not change the $arg1" changed
-      e2e_wait_settled
+      press_changing "$arg1" $keys
       # shellcheck disable=SC2086
       press $arg3
       curvella_wait_caption '^Curvella - \[Three\.cvg\]$'
@@ -322,7 +326,7 @@ menu_row() {
 }
 
 part_menus() {
-  local blue="#0000FF" red="#FF0000" green="#008000" face
+  local blue="#0000FF" red="#FF0000" green="#008000"
   # Four circles whose hundred negligible sine terms make each take seconds: Esc stops them.
   local long="$E2E_TMP/long.cvg" formula="x^2+y^2-({n}/2)^2" k
   for k in $(seq 1 100); do formula+="+sin(x*y+$k)/1000000000"; done
@@ -404,12 +408,8 @@ part_menus() {
         # standard properties).
         e2e_log "$keys, then $arg2: the $arg1 changes each time"
         for keys in "$keys" "$arg2"; do
-          face=$(region_sum "$arg1")
           # shellcheck disable=SC2086
-          press $keys
-          plot_changed() { [ "$(region_sum "$arg1")" != "$face" ]; }
-          e2e_wait_until "$keys did not change the $arg1" plot_changed
-          e2e_wait_settled
+          press_changing "$arg1" $keys
         done
         ;;
       *) menu_row "$keys" "$check" "$arg1" "$arg2" "$arg3" ;;
