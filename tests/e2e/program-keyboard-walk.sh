@@ -256,14 +256,16 @@ menu_row() {
         else
           press "$step"
         fi
-        e2e_wait_settled
       done
+      e2e_wait_settled
       # shellcheck disable=SC2086
       press_changing "$arg1" $keys
-      # shellcheck disable=SC2086
-      press $arg3
-      curvella_wait_caption '^Curvella - \[Three\.cvg\]$'
-      e2e_wait_settled
+      if [ -n "$arg3" ]; then
+        # shellcheck disable=SC2086
+        press $arg3
+        curvella_wait_caption '^Curvella - \[Three\.cvg\]$'
+        e2e_wait_settled
+      fi
       ;;
     finishes)
       local ready
@@ -278,14 +280,12 @@ menu_row() {
       e2e_wait_until "the long document shows no progress" computing
       e2e_key Escape
       e2e_wait_until "Esc did not stop the long document's computation" idle
-      e2e_wait_settled
       # shellcheck disable=SC2086
       press $keys
       e2e_wait_menus_closed
       e2e_wait_until "$keys computed nothing" computing
       e2e_key Escape
       e2e_wait_until "Esc did not stop the computation $keys began" idle
-      e2e_wait_settled
       e2e_key ctrl+F4
       curvella_wait_caption '^Curvella - \[Three\.cvg\]$'
       e2e_wait_settled
