@@ -233,10 +233,12 @@ bool TBarPopupMenuLink::DoPopup(HWND window, TPoint screenPoint) {
   TPoint controlPoint = point;
   if (window && control->HandleAllocated() && window != control->Handle())
     MapWindowPoints(window, control->Handle(), &controlPoint, 1);
-  // From the keys: where the control puts its context menu (its focused item, else its corner).
+  // From the keys the handler hears (-1, -1), as from the control's own request; the menu shows where
+  // the control puts its context menu (its focused item, else its corner).
   if (!byMouse) controlPoint = control->ContextPopupPoint();
   bool handled = false;
-  if (control->OnContextPopup) control->OnContextPopup(control, controlPoint, handled);
+  if (control->OnContextPopup)
+    control->OnContextPopup(control, byMouse ? controlPoint : TPoint{-1, -1}, handled);
   if (handled) return true;
   bool allow = FPopupMenu != nullptr;
   if (OnAction) OnAction(this, controlPoint, byMouse, allow);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/Forms.h"
+#include "platform/KeyCodes.h"
 #include "platform/Theme.h"
 #include "platform/WinApi.h"
 
@@ -17,24 +18,6 @@ void Line(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color) {
   canvas.MoveTo(x1, y1);
   canvas.LineTo(x2, y2);
   canvas.Pen().SetData(saved);
-}
-
-// The accelerator character of a caption (the one after a single "&"), or 0.
-char32_t AcceleratorOf(const std::string& caption) {
-  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&') continue;
-    if (caption[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    const unsigned char c = static_cast<unsigned char>(caption[i + 1]);
-    return c < 0x80 ? static_cast<char32_t>(c) : 0;
-  }
-  return 0;
-}
-
-char32_t FoldAscii(char32_t c) {
-  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
 }
 
 // The form a form-level decision is made for: an MDI child counts as its frame.
@@ -512,9 +495,8 @@ void TStripButton::Dispatch(TMessage& message) {
       Invalidate();
       return;
     case CM_DIALOGCHAR: {
-      const char32_t accelerator = AcceleratorOf(Caption());
-      if (accelerator && FoldAscii(static_cast<char32_t>(message.WParam)) == FoldAscii(accelerator) &&
-          Enabled() && Visible() && Parent() && Parent()->Showing()) {
+      if (IsAcceleratorChar(static_cast<char32_t>(message.WParam), Caption()) && Enabled() && Visible() &&
+          Parent() && Parent()->Showing()) {
         Click();
         message.Result = 1;
         return;

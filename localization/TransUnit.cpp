@@ -207,9 +207,9 @@ void ForgetGoneComponents() {
   std::erase_if(ReplacedTexts(), [](const auto& entry) { return !entry.second.Component; });
 }
 
-// A check box fits its width to a translated caption: the caption's width in its font and 20 pixels
-// for the box and the gap. Its English caption brings back the width it had before (widthBefore when
-// the caption was English until now).
+// A check box fits its width to a translated caption: the width the text fit gives it (the caption
+// as shown, in its font, beside the box). Its English caption brings back the width it had before
+// (widthBefore when the caption was English until now).
 void FitCheckBoxWidth(TCheckBox& box, int widthBefore) {
   TReplacedTexts& replaced = Replaced(&box);
   const bool english = std::none_of(replaced.Texts.begin(), replaced.Texts.end(),
@@ -220,9 +220,8 @@ void FitCheckBoxWidth(TCheckBox& box, int widthBefore) {
     return;
   }
   if (replaced.DesignedWidth < 0) replaced.DesignedWidth = widthBefore;
-  TBitmap scratch(1, 1);
-  scratch.Canvas().Font().Assign(&box.Font());
-  box.SetWidth(scratch.Canvas().TextWidth(box.Caption()) + 20);
+  TSize need;
+  if (TextFitSize(box, need)) box.SetWidth(need.cx);
 }
 
 // The built-in rows, in order; then the registered ones.

@@ -2,10 +2,13 @@
 #include "platform/Menus.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/TextDraw.h"
@@ -242,3 +245,37 @@ void TItemPopupMenu::Popup(int x, int y) {
   FChosen = chosen;
   Items(chosen)->Click();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The layer's menus known by handle (a document's window menu) show as menus of plain items.
+
+namespace {
+
+UINT TrackMenuEntries(const std::vector<TMenuItemInfo>& entries, int x, int y) {
+  TItemPopupMenu popup(nullptr);
+  std::vector<std::unique_ptr<TMenuItem>> items;
+  UINT chosen = 0;
+  for (const TMenuItemInfo& info : entries) {
+    auto& item = items.emplace_back(std::make_unique<TMenuItem>(nullptr));
+    if (info.fType & MFT_SEPARATOR) {
+      item->SetCaption("-");
+    } else {
+      // The text before the tab is translated; the shortcut after it stays.
+      const std::size_t tab = info.Text.find('\t');
+      std::string text = LayerText(info.Text.substr(0, tab));
+      if (tab != std::string::npos) text += info.Text.substr(tab);
+      item->SetCaption(text);
+      item->SetEnabled((info.fState & MFS_GRAYED) == 0);
+      const UINT command = info.wID;
+      item->OnClick = [&chosen, command](TObject*) { chosen = command; };
+    }
+    popup.Add(item.get());
+  }
+  popup.Popup(x, y);
+  return chosen;
+}
+
+// Whatever links the popup menus in shows the layer's menus through them.
+[[maybe_unused]] const bool gMenusTrackTheLayersMenus = (SetPopupMenuTracker(TrackMenuEntries), true);
+
+}  // namespace

@@ -21,11 +21,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/GuiApplication.h"
 #include "platform/KeyMap.h"
-#include "platform/Menus.h"
 #include "platform/Overlay.h"
 #include "platform/Restore.h"
 #include "platform/Theme.h"
@@ -103,25 +101,46 @@ void PumpToolkit(bool wait) {
   FlushZombies();
 }
 
-// What the system does when input is taken from the queue: hooks, then the activation by a click
-// and the cursor of the window under the mouse. False when the message is to be dropped.
-// Mouse input taken from the queue while a window holds the capture goes to that window as input of
-// its client area, whatever window was under the pointer when it came: the release of a quick click,
-// queued with the press, reaches the loop that the press started.
-void RetargetToCapture(TQueuedMessage& q) {
-  const HWND capture = GetCapture();
+// Mouse input as the window that takes it from the queue gets it. While a window holds the capture,
+// every mouse message goes to it as input of its client area, whatever window was under the pointer
+// when it came: the release of a quick click, queued with the press, reaches the loop that the press
+// started. A press is a double click when the last press taken was of the same button on the same
+// window, within the double-click time and distance, and no double click itself; in a client area
+// only for a window whose class asks for double clicks. Taking it records the press for the next;
+// a look at the queue does not.
+void RouteMouseInput(TQueuedMessage& q, bool taking) {
+  TLayerState& s = State();
   UINT msg = q.Msg.message;
-  const bool nonClient = msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK;
-  if (!capture || msg == WM_MOUSEWHEEL || (q.Msg.hwnd == capture && !nonClient)) return;
-  if (nonClient) msg += WM_MOUSEMOVE - WM_NCMOUSEMOVE;
-  const WPARAM keys = q.Keys ? MouseKeysOf(q.Keys->data()) : 0;
-  TPoint point = q.Msg.pt;
-  ScreenToClient(capture, point);
-  q.Msg.hwnd = capture;
-  q.Msg.message = msg;
-  q.Msg.wParam = keys;
-  q.Msg.lParam = PointToLParam(point);
-  q.HitTest = HTCLIENT;
+  const HWND capture = GetCapture();
+  if (capture && msg != WM_MOUSEWHEEL) {
+    if (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK) msg += WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+    TPoint point = q.Msg.pt;
+    ScreenToClient(capture, point);
+    q.Msg.hwnd = capture;
+    q.Msg.message = msg;
+    q.Msg.wParam = q.Keys ? MouseKeysOf(q.Keys->data()) : 0;
+    q.Msg.lParam = PointToLParam(point);
+    q.HitTest = HTCLIENT;
+  }
+  const bool client = msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST;
+  const UINT first = client ? WM_LBUTTONDOWN : WM_NCLBUTTONDOWN;
+  if (msg < first || msg > first + 8 || (msg - first) % 3 != 0) return;
+  // Two presses make a double click by the times the person pressed (the input's own time stamps),
+  // not by when the program got to them: a program busy with the first click still sees the second.
+  const int dx = std::abs(q.Msg.pt.X - s.LastClickPos.X);
+  const int dy = std::abs(q.Msg.pt.Y - s.LastClickPos.Y);
+  const bool again = s.LastClickWindow == q.Msg.hwnd && s.LastClickMessage == msg && !s.LastClickWasDouble &&
+                     q.InputTime - s.LastClickTime <= GetDoubleClickTime() &&
+                     dx <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 && dy <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  const TWindowRecord* r = Record(q.Msg.hwnd);
+  const bool doubled = again && (!client || (r && (r->ClassStyle & CS_DBLCLKS)));
+  if (doubled) q.Msg.message = msg + 2;
+  if (!taking) return;
+  s.LastClickWindow = q.Msg.hwnd;
+  s.LastClickMessage = msg;
+  s.LastClickTime = q.InputTime;
+  s.LastClickPos = q.Msg.pt;
+  s.LastClickWasDouble = doubled;
 }
 
 // A key or a press reaches the window: the MDI child it stands in has been used.
@@ -135,15 +154,27 @@ void InputReached(HWND hwnd) {
   }
 }
 
+// The message as taking it from the queue now would give it.
+TMsg AsTaken(const TQueuedMessage& q) {
+  if (!q.Input || !IsMouseMessage(q.Msg.message)) return q.Msg;
+  TQueuedMessage routed = q;
+  RouteMouseInput(routed, false);
+  return routed.Msg;
+}
+
+// What the system does when input is taken from the queue: the mouse's routing, hooks, then the
+// activation by a click and the cursor of the window under the mouse. False when the message is to
+// be dropped.
 bool PassesRetrieval(TQueuedMessage& q) {
   if (!q.Input) return true;
   // Once input comes, a focus that came back with the activation is the person's like any other.
   if (State().FocusArrival == TFocusArrival::Return) State().FocusArrival = TFocusArrival::Chosen;
   // The hooks and the handlers of this input see the keys as they were when it came.
   if (q.Keys) State().MessageKeys = *q.Keys;
-  if (IsMouseMessage(q.Msg.message)) RetargetToCapture(q);
+  if (IsMouseMessage(q.Msg.message)) RouteMouseInput(q, true);
   const UINT msg = q.Msg.message;
   if (IsMouseMessage(msg)) {
+    if (!q.Msg.hwnd) return false;  // off the program's windows, and no capture takes it
     TMouseHookStruct hook{q.Msg.pt, q.Msg.hwnd, q.HitTest, 0};
     if (CallHooks(WH_MOUSE, HC_ACTION, msg, reinterpret_cast<LPARAM>(&hook))) return false;
     if (hook.hwnd != q.Msg.hwnd) q.Msg.hwnd = hook.hwnd;
@@ -235,10 +266,10 @@ bool Take(TMsg& out, HWND hwnd, UINT first, UINT last, bool remove) {
   TLayerState& s = State();
   for (;;) {
     auto it = std::find_if(s.Queue.begin(), s.Queue.end(),
-                           [&](const TQueuedMessage& q) { return Matches(q.Msg, hwnd, first, last); });
+                           [&](const TQueuedMessage& q) { return Matches(AsTaken(q), hwnd, first, last); });
     if (it == s.Queue.end()) break;
     if (!remove) {
-      out = it->Msg;
+      out = AsTaken(*it);
       return true;
     }
     TQueuedMessage q = std::move(*it);
@@ -2250,31 +2281,25 @@ UINT GetMenuDefaultItem(HMENU menu) {
   return static_cast<UINT>(-1);
 }
 
+namespace {
+
+TPopupMenuTracker& PopupMenuTracker() {
+  static TPopupMenuTracker tracker;
+  return tracker;
+}
+
+}  // namespace
+
+void SetPopupMenuTracker(TPopupMenuTracker tracker) {
+  PopupMenuTracker() = std::move(tracker);
+}
+
 UINT TrackPopupMenu(HMENU menu, int x, int y) {
   const int count = GetMenuItemCount(menu);
-  if (count <= 0) return 0;
-  TItemPopupMenu popup(nullptr);
-  std::vector<std::unique_ptr<TMenuItem>> items;
-  UINT chosen = 0;
-  for (int i = 0; i < count; ++i) {
-    TMenuItemInfo info;
-    if (!GetMenuItemInfo(menu, i, info)) continue;
-    auto& item = items.emplace_back(std::make_unique<TMenuItem>(nullptr));
-    if (info.fType & MFT_SEPARATOR) {
-      item->SetCaption("-");
-    } else {
-      // The text before the tab is translated; the shortcut after it stays.
-      const std::size_t tab = info.Text.find('\t');
-      std::string text = info.Text.substr(0, tab);
-      text = LayerText(text);
-      if (tab != std::string::npos) text += info.Text.substr(tab);
-      item->SetCaption(text);
-      item->SetEnabled((info.fState & MFS_GRAYED) == 0);
-      const UINT command = info.wID;
-      item->OnClick = [&chosen, command](TObject*) { chosen = command; };
-    }
-    popup.Add(item.get());
-  }
-  popup.Popup(x, y);
-  return chosen;
+  // A copy: the menu runs a loop in which the tracker may be set anew.
+  const TPopupMenuTracker tracker = PopupMenuTracker();
+  if (count <= 0 || !tracker) return 0;
+  std::vector<TMenuItemInfo> entries(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) GetMenuItemInfo(menu, i, entries[static_cast<std::size_t>(i)]);
+  return tracker(entries, x, y);
 }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Graphics.h"
 #include "platform/Messages.h"
@@ -311,6 +312,9 @@ bool GetMenuItemInfo(HMENU menu, int position, TMenuItemInfo& info);
 // The command of the menu's default entry; (UINT)-1 when it has none.
 UINT GetMenuDefaultItem(HMENU menu);
 // Shows the menu at the screen point (its top-left corner) and runs until it closes: the command of
-// the chosen entry, 0 when it was dismissed. The entries' texts go through the layer's text translator
-// (SetLayerTextTranslator).
+// the chosen entry, 0 when it was dismissed (or no popup menus are linked in).
 UINT TrackPopupMenu(HMENU menu, int x, int y);
+// What shows a menu's entries for TrackPopupMenu and runs it: the popup menus (platform/Menus) set
+// it, as they are drawn above this layer.
+using TPopupMenuTracker = std::function<UINT(const std::vector<TMenuItemInfo>& entries, int x, int y)>;
+void SetPopupMenuTracker(TPopupMenuTracker tracker);

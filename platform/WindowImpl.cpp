@@ -1677,15 +1677,11 @@ WPARAM MouseKeys() {
   return MouseKeysOf(State().Keys);
 }
 
-// The window a mouse event goes to and its hit-test code; 0 when none of the program's windows is
-// under the point.
+// The window under a mouse event and its hit-test code; 0 when none of the program's windows is
+// under the point. (The capture takes the input when it is taken from the queue.)
 HWND MouseTarget(TPoint screen, int& hit) {
-  TLayerState& s = State();
-  if (s.Capture) {
-    hit = HTCLIENT;
-    return s.Capture;
-  }
   const HWND target = WindowFromPoint(screen);
+  hit = HTNOWHERE;
   if (!target) return 0;
   if (!IsWindowEnabled(GetRootWindow(target)) || !IsWindowEnabled(target)) {
     hit = HTERROR;
@@ -1762,10 +1758,9 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
 
   int hit = HTCLIENT;
   const HWND target = MouseTarget(screen, hit);
-  if (!target) return true;
-  TWindowRecord* t = Record(target);
-  if (!t) return true;
-  const bool client = hit == HTCLIENT || s.Capture == target;
+  if (!target && !s.Capture) return true;
+  if (target && !Record(target)) return true;
+  const bool client = hit == HTCLIENT;
   UINT msg = 0;
   int buttonIndex = 0;
   switch (event->button()) {
@@ -1783,29 +1778,13 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
   if (event->type() == QEvent::MouseMove) {
     msg = client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
   } else if (press) {
+    // A double click is told when the press is taken from the queue, on the window that takes it.
     msg = firstDown + 3 * buttonIndex;
-    // Two presses make a double click by the times the person pressed (the input's own time stamps),
-    // not by when the program got to them: a program busy with the first click still sees the second.
-    const auto now = static_cast<std::uint32_t>(event->timestamp());
-    const int dx = std::abs(screen.X - s.LastClickPos.X);
-    const int dy = std::abs(screen.Y - s.LastClickPos.Y);
-    const bool again = s.LastClickWindow == target && s.LastClickMessage == msg && !s.LastClickWasDouble &&
-                       now - s.LastClickTime <= GetDoubleClickTime() &&
-                       dx <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-                       dy <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    s.LastClickWindow = target;
-    s.LastClickMessage = msg;
-    s.LastClickTime = now;
-    s.LastClickPos = screen;
-    s.LastClickWasDouble = false;
-    if (again && (!client || (t->ClassStyle & CS_DBLCLKS))) {
-      msg += 2;
-      s.LastClickWasDouble = true;
-    }
   } else {
     msg = firstDown + 3 * buttonIndex + 1;
   }
-  NoteMouseWindow(target, client);
+  // While a window holds the capture, the mouse stays in it.
+  NoteMouseWindow(s.Capture ? s.Capture : target, client || s.Capture != 0);
 
   TQueuedMessage queued;
   queued.Input = true;
@@ -1814,6 +1793,7 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
   queued.Msg.message = msg;
   queued.Msg.time = GetTickCount();
   queued.Msg.pt = screen;
+  queued.InputTime = static_cast<std::uint32_t>(event->timestamp());
   if (client) {
     TPoint point = screen;
     ScreenToClient(target, point);
@@ -1834,7 +1814,9 @@ bool TLayerFilter::Wheel(QObject* object, QWheelEvent* event) {
   if (!r) return false;
   const QPoint global = event->globalPosition().toPoint();
   const TPoint screen{global.x(), global.y()};
+  // The wheel turns the focus, else the capture, else what is under the pointer.
   HWND target = GetFocus();
+  if (!Record(target)) target = GetCapture();
   if (!Record(target)) {
     int hit = HTCLIENT;
     target = MouseTarget(screen, hit);

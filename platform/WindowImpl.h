@@ -300,6 +300,9 @@ struct TQueuedMessage {
   QPointer<QObject> NativeTarget;
   // The keyboard and mouse buttons as they were when this input came (GetKeyState while it is handled).
   std::shared_ptr<const std::array<std::uint8_t, 256>> Keys;
+  // The toolkit's time stamp of mouse input: two presses make a double click by the times the person
+  // pressed, not by when the program got to them.
+  std::uint32_t InputTime = 0;
 };
 
 struct TWindowTimer {

@@ -753,6 +753,62 @@ TEST_F(MenuFixture, ARightClickOnABoundControlOpensItsMenuAtThePointer) {
   other->Free();
 }
 
+// A control's context-popup handler hears (-1, -1) when the keys ask for the menu, whether a bound
+// bar popup menu or the control itself serves the request, and the pointer's client point from the
+// right button; a bound menu opens at the control's corner or at the pointer.
+TEST_F(MenuFixture, TheContextPopupHandlerHearsMinusOneFromTheKeysWhoeverServesTheRequest) {
+  auto* popup = new TBarPopupMenu(Form);
+  popup->ItemLinks().AddItem(Command("Paste", "&Paste"));
+  popup->SetNonModal(true);
+  struct TCase {
+    const char* Name;
+    bool Bound;
+    std::function<void(TTestDriver&, TControl*)> Ask;
+    TPoint Heard;
+  };
+  const auto shiftF10 = [](TTestDriver& driver, TControl*) { driver.PressKey(VK_F10, TShiftState{ssShift}); };
+  const auto contextKey = [](TTestDriver& driver, TControl*) { driver.PressKey(VK_APPS); };
+  const auto rightClick = [](TTestDriver& driver, TControl* control) {
+    driver.Click(control, 50, 40, mbRight);
+  };
+  const TCase cases[] = {
+      {"Shift+F10, bound menu", true, shiftF10, Point(-1, -1)},
+      {"context key, bound menu", true, contextKey, Point(-1, -1)},
+      {"Shift+F10, no menu", false, shiftF10, Point(-1, -1)},
+      {"context key, no menu", false, contextKey, Point(-1, -1)},
+      {"right button, bound menu", true, rightClick, Point(50, 40)},
+      {"right button, no menu", false, rightClick, Point(50, 40)},
+  };
+  Manager->SetUseF10ForMenu(true);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* panel = new TPanel(Form);
+    panel->SetParent(Form);
+    panel->SetBounds(10, 60, 300, 200);
+    std::vector<TPoint> heard;
+    panel->OnContextPopup = [&heard](TObject*, TPoint point, bool&) { heard.push_back(point); };
+    if (c.Bound) {
+      TBarPopupMenuLink* link = Manager->PopupMenuLinks().Add();
+      link->SetControl(panel);
+      link->SetPopupMenu(popup);
+    }
+    Driver->ProcessMessages();
+    ::SetFocus(panel->Handle());
+    c.Ask(*Driver, panel);
+    Driver->ProcessMessages();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), c.Heard);
+    if (c.Bound) {
+      ASSERT_NE(popup->MenuWindow(), nullptr);
+      const TPoint at = panel->ClientToScreen(c.Heard.X == -1 ? Point(0, 0) : c.Heard);
+      EXPECT_EQ(Point(popup->MenuWindow()->Left(), popup->MenuWindow()->Top()), at);
+      popup->CloseMenu();
+    }
+    panel->Free();
+    Driver->ProcessMessages();
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hints and the toolbars popup
 

@@ -4,39 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "tests/common/UnitIncludes.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-using TUnitIncludes = std::map<std::string, std::set<std::string>>;
-
-// Each unit of the folder with the other units of the same folder whose headers it includes.
-TUnitIncludes FolderUnitIncludes(const std::string& folder) {
-  const std::string prefix = "#include \"" + folder + "/";
-  TUnitIncludes units;
-  for (const auto& entry : fs::directory_iterator(fs::path(CURVELLA_SOURCE_DIR) / folder)) {
-    const auto extension = entry.path().extension();
-    if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
-    const std::string unit = entry.path().stem().string();
-    std::set<std::string>& included = units[unit];
-    std::ifstream file(entry.path());
-    for (std::string line; std::getline(file, line);) {
-      if (line.rfind(prefix, 0) != 0) continue;
-      const std::size_t end = line.find(".h\"", prefix.size());
-      if (end == std::string::npos) continue;
-      const std::string other = line.substr(prefix.size(), end - prefix.size());
-      if (other != unit) included.insert(other);
-    }
-  }
-  return units;
-}
+using curvella::test::FolderUnitIncludes;
+using curvella::test::TUnitIncludes;
 
 // The cycles found by a depth-first walk, each as "A -> B -> A"; every unit on a cycle is reported
 // in at least one of them.
@@ -75,7 +52,7 @@ TEST(IncludeTiesTest, WalkFindsATieItIsShown) {
 }
 
 TEST(IncludeTiesTest, DocumentUnitsDependOneWay) {
-  const TUnitIncludes units = FolderUnitIncludes("document");
+  const TUnitIncludes units = FolderUnitIncludes(CURVELLA_SOURCE_DIR, "document");
   ASSERT_TRUE(units.count("GraphManager") && units.count("UndoMan") && units.count("Records"));
   EXPECT_TRUE(units.at("GraphManager").count("UndoMan"));  // the walk sees the includes
   const std::vector<std::string> cycles = IncludeCycles(units);

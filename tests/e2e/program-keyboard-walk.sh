@@ -11,9 +11,10 @@
 #   keys that go to it and when the panel hides; a file that cannot be opened leaves the focus where
 #   it was.
 # A stand-in for the desktop's opener (xdg-open) first on PATH records the help page Help > Contents
-# opens. Argument: the program.
+# opens. Arguments: the program, the probe (it writes the long document of the menus part).
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
+probe=$2
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
@@ -147,8 +148,20 @@ region_sum() {
     calc) geometry="220x280+$((main_x + 4))+$((main_y + 470))" ;;
     bars) geometry="780x50+$((main_x + 4))+$((main_y + 35))" ;;
     plot) geometry="900x600+$((main_x + 300))+$((main_y + 110))" ;;
+    icons) geometry="400x22+$((main_x + 236))+$((main_y + 728))" ;;  # the minimised documents
   esac
   import -window root -crop "$geometry" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+
+# Presses the keys (as press does) and waits until the region has changed and the program settled.
+press_changing() {
+  local region=$1 before
+  shift
+  before=$(region_sum "$region")
+  press "$@"
+  changed() { [ "$(region_sum "$region")" != "$before" ]; }
+  e2e_wait_until "$* did not change the $region" changed
+  e2e_wait_settled
 }
 
 # The colours of the Graph List's rows (18 pixels apart below its caption), at the graph's sample.
@@ -175,12 +188,17 @@ wait_output() {
 #   caption:<pattern>     the main window's caption; Alt+- X maximizes the document again
 #   saved                 the document file is written
 #   rows:<colours>        the Graph List shows rows of these colours
-#   nothing               the menus close and no window opens (the entry has nothing to show)
+#   changes:<region>:<stage>:<after>  the stage is set first (keys, or click:<x>,<y> in the main
+#                         window), then the keys change the region; the keys after bring the document
+#                         back
+#   finishes              a long document's computation stopped by Esc leaves its graphs without
+#                         points: the keys compute them again (the status bar shows the progress until
+#                         Esc); Ctrl+F4 closes the document
 #   fullscreen            the plot alone covers the screen; Esc ends it
 #   help                  the opener is given the help's front page
 #   floating:<title>      that window of the program shows; the same keys close it
 menu_row() {
-  local keys=$1 check=$2 arg1=${3:-} arg2=${4:-} before
+  local keys=$1 check=$2 arg1=${3:-} arg2=${4:-} arg3=${5:-} before
   e2e_log "$keys: $check $arg1"
   case $check in
     window)
@@ -202,10 +220,7 @@ menu_row() {
     toggle)
       before=$(region_sum "$arg1")
       # shellcheck disable=SC2086
-      press $keys
-      changed() { [ "$(region_sum "$arg1")" != "$before" ]; }
-      e2e_wait_until "$keys did not change the $arg1" changed
-      e2e_wait_settled
+      press_changing "$arg1" $keys
       # shellcheck disable=SC2086
       press $keys
       back() { [ "$(region_sum "$arg1")" = "$before" ]; }
@@ -236,15 +251,48 @@ menu_row() {
       e2e_wait_settled
       wait_output "the Graph List's rows after $keys" "$arg1" list_rows
       ;;
-    nothing)
-      local windows
-      windows=$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l)
+    changes)
+      local step
+      for step in $arg2; do
+        if [[ "$step" == click:* ]]; then
+          step=${step#click:}
+          e2e_click $((main_x + ${step%,*})) $((main_y + ${step#*,}))
+        else
+          press "$step"
+        fi
+      done
+      e2e_wait_settled
+      # shellcheck disable=SC2086
+      press_changing "$arg1" $keys
+      if [ -n "$arg3" ]; then
+        # shellcheck disable=SC2086
+        press $arg3
+        curvella_wait_caption '^Curvella - \[Three\.cvg\]$'
+        e2e_wait_settled
+      fi
+      ;;
+    finishes)
+      local ready
+      ready=$(curvella_screen_status_sum)
+      computing() { [ "$(curvella_screen_status_sum)" != "$ready" ]; }
+      idle() { [ "$(curvella_screen_status_sum)" = "$ready" ]; }
+      e2e_key ctrl+o
+      e2e_wait_window "^Open$" >/dev/null
+      e2e_type "$long"
+      e2e_key Return
+      e2e_wait_window_gone "^Open$"
+      e2e_wait_until "the long document shows no progress" computing
+      e2e_key Escape
+      e2e_wait_until "Esc did not stop the long document's computation" idle
       # shellcheck disable=SC2086
       press $keys
       e2e_wait_menus_closed
+      e2e_wait_until "$keys computed nothing" computing
+      e2e_key Escape
+      e2e_wait_until "Esc did not stop the computation $keys began" idle
+      e2e_key ctrl+F4
+      curvella_wait_caption '^Curvella - \[Three\.cvg\]$'
       e2e_wait_settled
-      (($(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) == windows)) ||
-        e2e_fail "$keys opened a window"
       ;;
     fullscreen)
       # shellcheck disable=SC2086
@@ -282,10 +330,15 @@ menu_row() {
 }
 
 part_menus() {
-  local blue="#0000FF" red="#FF0000" green="#008000" face
+  local blue="#0000FF" red="#FF0000" green="#008000"
+  # Four circles whose hundred negligible sine terms make each take seconds: Esc stops them.
+  local long="$E2E_TMP/long.cvg" formula="x^2+y^2-({n}/2)^2" k
+  for k in $(seq 1 100); do formula+="+sin(x*y+$k)/1000000000"; done
+  "$probe" equations "$long" 4 200 "=0" "$formula" || e2e_fail "cannot write the long document"
   # The rows: keys, what follows, and its arguments. New documents are closed by Ctrl+F4 and by the
   # document's window menu (Alt+-, C); the Window menu's arrangements are undone by that menu's
-  # Maximize (Alt+-, X).
+  # Maximize (Alt+-, X). Standard Intervals follows a click on Zoom In; Arrange Icons puts the icon of
+  # the minimised document (Alt+-, N) in the layer's row, in the layer's size.
   local rows=(
     "menu:alt+f n|caption|^Curvella - \[Untitled[0-9]+\.cvg\]$"
     "ctrl+n|caption|^Curvella - \[Untitled[0-9]+\.cvg\]$"
@@ -313,11 +366,11 @@ part_menus() {
     "menu:alt+v l|submenu"
     "menu:alt+g a|window|^Add Graph$|Escape"
     "menu:alt+g t|window|^Add Graph$|Escape"
-    "menu:alt+g f|nothing"
+    "menu:alt+g f|finishes"
     "menu:alt+g d|window|^Document Properties$|Escape"
     "menu:alt+g s|submenu"
     "menu:alt+g s t|change-twice|plot|menu:alt+g s p"
-    "menu:alt+g s s|nothing"
+    "menu:alt+g s s|changes|plot|click:305,35"
     "menu:alt+g g|window|^Default Graph Properties$|Escape"
     "menu:alt+c u|toggle|calc"
     "menu:alt+c f|floating|^Function Calculator$"
@@ -332,13 +385,13 @@ part_menus() {
     "menu:alt+w h|caption|^Curvella$"
     "menu:alt+w v|caption|^Curvella$"
     "menu:alt+w m|caption|^Curvella$"
-    "menu:alt+w a|nothing"
+    "menu:alt+w a|changes|icons|menu:alt+minus n|menu:alt+minus x"
     "menu:alt+h c|help"
     "menu:alt+h a|window|^About$|Escape"
   )
-  local row keys check arg1 arg2
+  local row keys check arg1 arg2 arg3
   for row in "${rows[@]}"; do
-    IFS='|' read -r keys check arg1 arg2 <<<"$row"
+    IFS='|' read -r keys check arg1 arg2 arg3 <<<"$row"
     case $check in
       caption)
         if [[ "$arg1" == *Untitled* ]]; then
@@ -359,15 +412,11 @@ part_menus() {
         # standard properties).
         e2e_log "$keys, then $arg2: the $arg1 changes each time"
         for keys in "$keys" "$arg2"; do
-          face=$(region_sum "$arg1")
           # shellcheck disable=SC2086
-          press $keys
-          plot_changed() { [ "$(region_sum "$arg1")" != "$face" ]; }
-          e2e_wait_until "$keys did not change the $arg1" plot_changed
-          e2e_wait_settled
+          press_changing "$arg1" $keys
         done
         ;;
-      *) menu_row "$keys" "$check" "$arg1" "$arg2" ;;
+      *) menu_row "$keys" "$check" "$arg1" "$arg2" "$arg3" ;;
     esac
   done
 

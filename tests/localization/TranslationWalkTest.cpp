@@ -86,21 +86,37 @@ TEST_F(Walk, EachClassHasItsTextsTranslated) {
   EXPECT_EQ(edit->Hint(), "Pick one");
 }
 
+// The width is the caption's as the box shows it (without the accelerator's "&"), and 20 pixels for
+// the box and the gap.
 TEST_F(Walk, ACheckBoxFitsItsWidthToATranslatedCaptionOnly) {
-  auto* translated = Make<TCheckBox>("Smooth curve");
-  translated->SetWidth(60);
-  auto* kept = Make<TCheckBox>("Unknown");
-  kept->SetWidth(60);
-  Translator.TranslateComponent(Form);
+  struct TCase {
+    const char* English;
+    const char* Translated;
+    const char* Shown;
+  };
+  const TCase cases[] = {
+      {"Smooth curve", "Geglättete Kurve mit Stützpunkten", "Geglättete Kurve mit Stützpunkten"},
+      {"Show &points", "&Stützpunkte zeigen", "Stützpunkte zeigen"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.English);
+    auto* translated = Make<TCheckBox>(c.English);
+    translated->SetWidth(60);
+    auto* kept = Make<TCheckBox>("Unknown");
+    kept->SetWidth(60);
+    Translator.TranslateComponent(Form);
 
-  EXPECT_EQ(translated->Caption(), "Geglättete Kurve mit Stützpunkten");
-  TBitmap measure(1, 1);
-  measure.Canvas().Font().Assign(&translated->Font());
-  const int expected = measure.Canvas().TextWidth("Geglättete Kurve mit Stützpunkten") + 20;
-  EXPECT_GT(expected, 100);
-  EXPECT_EQ(translated->Width(), expected);
-  EXPECT_EQ(kept->Caption(), "Unknown");
-  EXPECT_EQ(kept->Width(), 60);
+    EXPECT_EQ(translated->Caption(), c.Translated);
+    TBitmap measure(1, 1);
+    measure.Canvas().Font().Assign(&translated->Font());
+    const int expected = measure.Canvas().TextWidth(c.Shown) + 20;
+    EXPECT_GT(expected, 100);
+    EXPECT_EQ(translated->Width(), expected);
+    EXPECT_EQ(kept->Caption(), "Unknown");
+    EXPECT_EQ(kept->Width(), 60);
+    translated->Free();
+    kept->Free();
+  }
 }
 
 TEST_F(Walk, ATranslationCutToNothingNeverBlanksACaption) {

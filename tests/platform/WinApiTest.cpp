@@ -511,6 +511,56 @@ TEST_F(Capture, AReleaseQueuedWithItsPressGoesToTheWindowThePressGaveTheCapture)
   }
 }
 
+// Two presses make a double click only on the window that takes both from the queue: a press is the
+// capture's when it is taken, whatever window was under the pointer or held the capture when it came.
+TEST_F(Capture, ADoubleClickIsToldOnTheWindowThatTakesBothPresses) {
+  auto* other = new TRecorder(Window.Form);
+  other->SetParent(Window.Form);
+  other->SetBounds(200, 30, 100, 80);
+  TRecorder* recorder = Window.Recorder;
+  struct TCase {
+    const char* Name;
+    bool CapturedBefore;       // the recorder holds the capture when the presses come
+    TRecorder* FirstCaptures;  // the window the first press gives the capture (nullptr: none)
+    bool FirstReleases;        // the first press lets the capture go
+    std::vector<std::string> Presses;
+  };
+  const TCase cases[] = {
+      {"no capture", false, nullptr, false, {"other down", "other double"}},
+      {"the first press gives the capture away", false, recorder, false, {"other down", "recorder down"}},
+      {"the first press lets the capture go", true, nullptr, true, {"recorder down", "other down"}},
+  };
+  int x = 10;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> presses;
+    auto proc = [&](TRecorder* window, const char* name) {
+      window->SetWindowProc([&, window, name](TMessage& m) {
+        if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) {
+          presses.push_back(std::string(name) + (m.Msg == WM_LBUTTONDOWN ? " down" : " double"));
+          if (presses.size() == 1 && c.FirstCaptures) SetCapture(c.FirstCaptures->Handle());
+          if (presses.size() == 1 && c.FirstReleases) ReleaseCapture();
+          return;
+        }
+        if (m.Msg == WM_LBUTTONUP) return;
+        window->WndProc(m);
+      });
+    };
+    proc(other, "other");
+    proc(recorder, "recorder");
+    if (c.CapturedBefore) SetCapture(recorder->Handle());
+    // A quick double click: both clicks wait in the queue before the first press is taken.
+    Driver.PostClick(other, x, 20);
+    Driver.PostClick(other, x, 20);
+    Driver.ProcessMessages();
+    EXPECT_EQ(presses, c.Presses);
+    ReleaseCapture();
+    other->SetWindowProc(nullptr);
+    recorder->SetWindowProc(nullptr);
+    x += 20;  // the next case's clicks make no double click with these
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class Timers : public ::testing::Test {
