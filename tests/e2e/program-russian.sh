@@ -31,10 +31,12 @@ e2e_key alt+Cyrillic_o
 curvella_wait_caption "OneGraph\.cvg"
 
 # File > Print, then its page setup button: from the check box that has the focus, Tab to the print
-# button, Tab to the page setup button, Enter.
+# button, Tab to the page setup button, Enter. Ctrl+P is typed as on the Russian layout, Ctrl and the
+# key of P, which types З there: a key the layout lacks is typed by xdotool through a key code it maps
+# for the moment, and a press read before the toolkit has the new map is lost.
 e2e_wait_settled
 e2e_activate "$MAIN"
-e2e_key ctrl+p
+e2e_key ctrl+Cyrillic_ze
 print=$(e2e_wait_window "^Печать графиков$")
 e2e_activate "$print"
 e2e_wait_settled
