@@ -143,7 +143,7 @@ void RouteMouseInput(TQueuedMessage& q, bool taking) {
   s.LastClickWasDouble = doubled;
 }
 
-// A key or a press reaches the window: the MDI child it stands in has been used.
+// A key or a button pressed reaches the window: the MDI child it stands in has been used.
 void InputReached(HWND hwnd) {
   for (TWindowRecord* r = Record(hwnd);
        r && (r->Kind == TWindowKind::Child || r->Kind == TWindowKind::MDIChild); r = Record(r->Parent)) {
@@ -212,7 +212,8 @@ bool PassesRetrieval(TQueuedMessage& q) {
       return false;
     }
     TraceKey("taken", msg, q.Msg.wParam, q.Msg.hwnd);
-    InputReached(q.Msg.hwnd);
+    // A release is no use of the window: the key may have been pressed in a window that has gone.
+    if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) InputReached(q.Msg.hwnd);
   }
   return true;
 }

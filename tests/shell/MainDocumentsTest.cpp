@@ -186,6 +186,14 @@ TEST_F(Documents, AFileThatCannotBeOpenedLeavesTheFocusWhereItWas) {
       data.FileName = r.File;
       return true;
     });
+    // The file dialog was answered by Return, whose release comes on a busy machine while the new
+    // document window has the focus, and is taken by the message's loop: a key released is no use of
+    // that window.
+    Driver.AnswerMessageBox([&](const std::string&, TMsgDlgType, TMsgDlgButtons) {
+      Driver.PostKey(VK_RETURN, false);
+      Driver.ProcessMessages();
+      return static_cast<int>(mrOk);
+    });
     Driver.PressKey('O', {ssCtrl});
     Driver.ProcessMessages();
     ASSERT_FALSE(Driver.MessageBoxes().empty());
