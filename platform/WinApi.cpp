@@ -1665,6 +1665,16 @@ bool InvalidateRect(HWND hwnd, const TRect* rect, bool erase) {
   r->Invalid += region;
   if (erase) r->EraseNeeded = true;
   if (!r->Painting) r->Host->update(region);
+  // A toolkit control draws itself in widgets of its own (a list's viewport) that cover the host: the
+  // toolkit leaves what opaque children cover out of the host's update, so they are updated too.
+  if (r->Native) {
+    std::vector<QWidget*> widgets{r->Native.data()};
+    for (QWidget* child : r->Native->findChildren<QWidget*>()) widgets.push_back(child);
+    for (QWidget* widget : widgets) {
+      const QRegion local = region.translated(-widget->mapTo(r->Host.data(), QPoint(0, 0))) & widget->rect();
+      if (!local.isEmpty()) widget->update(local);
+    }
+  }
   return true;
 }
 
