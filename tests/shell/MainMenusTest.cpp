@@ -1,5 +1,6 @@
 // The menus of the main window in English and in Russian, with the program's language file: each entry
-// of a menu has an underlined letter of its own.
+// of a menu has an underlined letter of its own, and the recent files' list shows "(Empty)" only while
+// it has no file, also at a start without a document and after a change of language.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -87,6 +88,29 @@ class MainMenus : public MainWindowTest {
     return letters;
   }
 
+  // The entries File > Open's recent files show: the File menu opened with a click on the menu bar,
+  // Down to New and to Open, Right to its list.
+  std::vector<std::string> RecentFilesShown() {
+    TBarItemLinks& menuBar = Form->BarManager->MainMenuBar()->ItemLinks();
+    TBarItemLink* file = nullptr;
+    for (int i = 0; i < menuBar.Count(); ++i)
+      if (menuBar.Items(i)->Item()->Name() == "FileMenu") file = menuBar.Items(i);
+    EXPECT_NE(file, nullptr);
+    if (!file || !file->GetBarControl()) return {};
+    const TRect r = file->ItemRect();
+    Driver.Click(file->GetBarControl(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    for (std::uint16_t key : {VK_DOWN, VK_DOWN, VK_RIGHT}) Driver.PressKey(key);
+    Driver.ProcessMessages();
+    std::vector<std::string> shown;
+    TCustomBarControl* list = GetActiveBarControl();
+    if (list && list->ItemLinks())
+      for (int i = 0; i < list->ItemLinks()->VisibleItemCount(); ++i)
+        shown.push_back(list->ItemLinks()->VisibleItems(i)->GetCaption());
+    if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+    Driver.ProcessMessages();
+    return shown;
+  }
+
   std::string Russian;
 };
 
@@ -114,6 +138,22 @@ TEST_F(MainMenus, EachEntryOfAMenuHasALetterOfItsOwn) {
       }
   }
   EXPECT_GE(menus, 10);
+}
+
+// The recent files' list shows "(Empty)" only while it holds no file: at a start without a document,
+// after each change of language, and once the list has been emptied.
+TEST_F(MainMenus, TheRecentFilesShowEmptyOnlyWithoutFiles) {
+  const std::vector<std::string> files = {"&1 /a/One.cvg", "&2 /a/Two.cvg"};
+  EXPECT_EQ(RecentFilesShown(), files) << "at the start";
+  ChooseLanguage("English");
+  EXPECT_EQ(RecentFilesShown(), files) << "in English";
+  ChooseLanguage("Russian");
+  EXPECT_EQ(RecentFilesShown(), files) << "in Russian again";
+  Form->MRUFilesListItem->Items().Clear();
+  Form->UpdateRecentFilesItem();
+  EXPECT_EQ(RecentFilesShown(), std::vector<std::string>{"(Пусто)"});
+  ChooseLanguage("English");
+  EXPECT_EQ(RecentFilesShown(), std::vector<std::string>{"(Empty)"});
 }
 
 }  // namespace
