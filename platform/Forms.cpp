@@ -1876,10 +1876,12 @@ TStrings& TScreen::Fonts() {
 int CaptionNeededClientWidth(TCustomForm& form) {
   TBitmap scratch(1, 1);
   TFont font;
-  font.SetData(ThemeFont(TThemeFont::Caption));
+  font.SetData(ThemeFont(TThemeFont::FrameTitle));
   scratch.Canvas().Font().Assign(&font);
-  const int window = scratch.Canvas().TextWidth(form.Caption()) + 5 * GetSystemMetrics(SM_CXSIZE) +
-                     2 * GetSystemMetrics(SM_CXFRAME);
+  // The title stands in the middle of the bar: the side with the three buttons needs its room on the
+  // side of the icon too.
+  const int side = 3 * GetSystemMetrics(SM_CXSIZE) + GetSystemMetrics(SM_CXFRAME);
+  const int window = scratch.Canvas().TextWidth(form.Caption()) + 2 * side;
   return window - (form.Width() - form.ClientWidth());
 }
 

@@ -542,8 +542,8 @@ extern TScreen* Screen;
 // Frees every form the application owns and resets the application's state (tests, program end).
 void DoneApplication();
 
-// The client width a form needs for its title bar to show its whole caption: the caption in the
-// caption font, the window's icon and the three buttons a window manager may put on the bar (minimise,
-// maximise, close), a caption button wide each, with a button's width to spare, and the frame's edges,
-// less the form's frame.
+// The client width a form needs for the title bar a window manager draws to show its whole caption:
+// the caption in the title font, centred between the window's icon and the three buttons a window
+// manager may put on the bar (minimise, maximise, close), a caption button wide each, with the frame's
+// edge on either side, less the form's frame.
 int CaptionNeededClientWidth(TCustomForm& form);

@@ -8,6 +8,7 @@
 
 #include "platform/ComCtrls.h"
 #include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/TextDraw.h"
 
@@ -167,6 +168,7 @@ class TFitter {
     SyncPages(FForm);
     Snap(FForm);
     FitContainer(FForm);
+    FitCaption();
     KeepToEdges(FForm);
   }
 
@@ -289,6 +291,14 @@ class TFitter {
     MakeRoom(parent, kAcross);
     MakeRoom(parent, kDown);
     GrowToHold(parent);
+  }
+
+  // A form with a title bar is at least as wide as its title needs.
+  void FitCaption() {
+    auto* form = dynamic_cast<TCustomForm*>(FForm);
+    if (!form || form->BorderStyle() == bsNone || form->Caption().empty()) return;
+    const int more = CaptionNeededClientWidth(*form) - form->ClientWidth();
+    if (more > 0) Grow(FForm, more, 0);
   }
 
   void GrowTexts(TWinControl* parent) {

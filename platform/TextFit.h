@@ -16,7 +16,8 @@ bool TextFitSize(TControl& control, TSize& size);
 // aside, and with them everything beyond them (the columns stay aligned): those on its right move
 // right, those below it move down; frames and lists that span the place grow with it, and a line
 // after a heading becomes shorter instead. Group boxes, panels and pages grow to hold what they hold,
-// and the form at last; what kept to the right or bottom edge of a container that grew keeps to it.
+// and the form at last, at least as wide as its title needs; what kept to the right or bottom edge of a
+// container that grew keeps to it.
 // A form whose texts fit stays as it is, and so does what its design lays on one another (controls
 // shown in turn at one place): only what runs further into another than in the design is mended. What
 // the fit changes is remembered: the next fit (or UnfitControls) takes it back first, so that the form

@@ -83,6 +83,14 @@ TFontData ThemeFont(TThemeFont font) {
     case TThemeFont::Hint:
       data.Color = clInfoText;
       break;
+    case TThemeFont::FrameTitle:
+      // The desktop's sans serif in bold at the size window managers draw titles in: wider than the
+      // caption font, so that what is measured in it fits their titles.
+      data.Name = "DejaVu Sans";
+      data.Height = -12;
+      data.Style = fsBold;
+      data.Color = clCaptionText;
+      break;
     case TThemeFont::Status:
     case TThemeFont::Message:
     case TThemeFont::Icon:

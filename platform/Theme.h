@@ -70,8 +70,9 @@ int GetSystemMetrics(int index);
 // The system colour of an index (COLOR_... = the low byte of the clXxx system colours), as 0x00BBGGRR.
 TColor GetSysColor(int index);
 
-// The fonts of the interface.
-enum class TThemeFont { Caption, SmallCaption, Menu, Status, Message, Icon, Hint };
+// The fonts of the interface. FrameTitle is the one a window manager draws the titles of top-level
+// windows in (the layer's Caption is the one it draws its own captions in).
+enum class TThemeFont { Caption, SmallCaption, Menu, Status, Message, Icon, Hint, FrameTitle };
 TFontData ThemeFont(TThemeFont font);
 
 // The screen and its work area (the screen less the desktop's panels), in screen coordinates. Tests

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QExposeEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -537,11 +538,52 @@ void SetInputCursorPos(TPoint point) {
   State().CursorPos = point;
 }
 
+namespace {
+
+// A toolkit control in a window that takes no activation (an edit in a menu) has the layer's focus but
+// never the toolkit's, which stays in the window the window manager activated: the control is told by
+// the toolkit's own focus events, so that it shows the focus as it does with the toolkit's (an edit its
+// caret). An edit works out again whether it shows its caret when its selection changes, from the
+// toolkit's focus: it is told again then.
+struct TToldFocus {
+  QPointer<QWidget> Widget;
+  QMetaObject::Connection Selection;
+};
+TToldFocus gToldFocus;
+
+// The event is the layer's own: the layer does not take it for a change of the toolkit's focus.
+void TellFocus(QWidget* widget, bool in) {
+  TLayerState& s = State();
+  QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::OtherFocusReason);
+  const TRestore syncing(s.SyncingFocus, true);
+  const TRestore replaying(s.Replaying, &event);
+  QCoreApplication::sendEvent(widget, &event);
+}
+
+void TellFocusIn(QWidget* widget) {
+  TellFocus(widget, true);
+  gToldFocus.Widget = widget;
+  if (auto* line = qobject_cast<QLineEdit*>(widget))
+    gToldFocus.Selection = QObject::connect(line, &QLineEdit::selectionChanged, line, [line] {
+      if (!line->hasFocus()) TellFocus(line, true);
+    });
+}
+
+void TellFocusOut() {
+  QObject::disconnect(gToldFocus.Selection);
+  QWidget* widget = gToldFocus.Widget;
+  gToldFocus.Widget = nullptr;
+  if (widget && !widget->hasFocus()) TellFocus(widget, false);
+}
+
+}  // namespace
+
 void ChangeFocus(HWND handle, bool toToolkit, TFocusArrival arrival) {
   TLayerState& s = State();
   if (s.Focus == handle) return;
   const HWND old = s.Focus;
   s.Focus = handle;
+  TellFocusOut();
   if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, static_cast<WPARAM>(handle));
   if (s.Focus != handle) return;
   s.FocusArrival = arrival;
@@ -551,6 +593,9 @@ void ChangeFocus(HWND handle, bool toToolkit, TFocusArrival arrival) {
   if (TWindowRecord* r = Record(handle)) {
     QWidget* widget = r->Native ? r->Native.data() : r->Host.data();
     if (widget) widget->setFocus(Qt::OtherFocusReason);
+    if (r->Native && widget && !widget->hasFocus() &&
+        widget->window()->testAttribute(Qt::WA_ShowWithoutActivating))
+      TellFocusIn(widget);
   } else if (TWindowRecord* previous = Record(old)) {
     QWidget* widget = previous->Native ? previous->Native.data() : previous->Host.data();
     if (widget) widget->clearFocus();
@@ -1298,7 +1343,13 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
       }
     }
   } else if (r->Host) {
+    QWidget* active = QApplication::activeWindow();
     r->Host->setVisible(show);
+    // The offscreen platform activates every window it shows; a window manager leaves a window that
+    // takes no activation (a menu) inactive, and so does the layer there.
+    if (show && active && active != r->Host && OffscreenPlatform() &&
+        r->Host->testAttribute(Qt::WA_ShowWithoutActivating))
+      active->activateWindow();
   }
   if (show) {
     if (raise && r->Kind != TWindowKind::Child && r->Kind != TWindowKind::MDIChild) RaiseTopLevel(handle);
@@ -1665,6 +1716,16 @@ bool InvalidateRect(HWND hwnd, const TRect* rect, bool erase) {
   r->Invalid += region;
   if (erase) r->EraseNeeded = true;
   if (!r->Painting) r->Host->update(region);
+  // A toolkit control draws itself in widgets of its own (a list's viewport) that cover the host: the
+  // toolkit leaves what opaque children cover out of the host's update, so they are updated too.
+  if (r->Native) {
+    std::vector<QWidget*> widgets{r->Native.data()};
+    for (QWidget* child : r->Native->findChildren<QWidget*>()) widgets.push_back(child);
+    for (QWidget* widget : widgets) {
+      const QRegion local = region.translated(-widget->mapTo(r->Host.data(), QPoint(0, 0))) & widget->rect();
+      if (!local.isEmpty()) widget->update(local);
+    }
+  }
   return true;
 }
 

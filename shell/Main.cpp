@@ -508,7 +508,9 @@ void TMainForm::AddRecentFile(const std::string& fileName) {
 }
 
 void TMainForm::UpdateRecentFilesItem() {
-  EmptyRecentFilesItem->SetVisible(MRUFilesListItem->Items().Count() == 0 ? ivAlways : ivNever);
+  // Through the entry's action: every change of the action (its caption translated) gives the entry
+  // the action's visibility again.
+  EmptyAction->SetVisible(MRUFilesListItem->Items().Count() == 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -262,4 +262,7 @@ void TMainWindowServices::LanguageApplied() {
   FForm.UpdateAllActions();
   // Documents paint translated texts (a table's legend).
   for (int i = 0; i < FForm.ChildCount(); ++i) FForm.MDIChild(i)->Invalidate();
+  // The graph lists show the graphs' descriptions, which hold translated texts (a table's item count).
+  if (TGraphManager* manager = FForm.ActiveManager())
+    for (int i = 0; i < manager->GraphCount(); ++i) FForm.SetGraphListItem(i, manager->GetGraph(i));
 }

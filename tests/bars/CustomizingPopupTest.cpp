@@ -2,8 +2,12 @@
 // click and driven through the test driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bars/Bar.h"
 #include "bars/BarControl.h"
@@ -286,6 +290,48 @@ TEST_F(PopupFixture, TheNameEntrySetsTheCaptionAndRefusesABlankName) {
     }
     Driver->ProcessMessages();
   }
+}
+
+// The Name entry, clicked, shows the text caret while it has the focus, though its menu window never
+// takes the activation: emptied with the keys, the field shows the caret alone, a dark upright line.
+TEST_F(PopupFixture, TheNameEntryShowsTheCaretWhileItHasTheFocus) {
+  Customize();
+  TBarCustomizingPopup* popup = PopupOf(Link(0));
+  ASSERT_NE(popup, nullptr);
+  TBarItemLink* entry = CommandLink(popup, TCommand::cmdName);
+  Click(entry, mbLeft);
+  auto* control = dynamic_cast<TBarWinControl*>(entry->Control());
+  ASSERT_TRUE(control && control->IsEditing());
+  TEdit* edit = control->EditWindow();
+  ASSERT_EQ(GetFocus(), edit->Handle());
+  Driver->PressKey(VK_END);
+  Driver->PressKey(VK_HOME, TShiftState{ssShift});
+  Driver->PressKey(VK_DELETE);
+  ASSERT_EQ(edit->Text(), "");
+  // The tallest upright run of dark pixels in the field; the caret blinks, so the field is looked at
+  // until it shows or a second and a half has passed (three blinks).
+  const auto tallestDarkRun = [&] {
+    TBitmap picture;
+    Driver->WindowPicture(edit, picture);
+    int tallest = 0;
+    for (int x = 0; x < picture.Width(); ++x) {
+      int run = 0;
+      for (int y = 0; y < picture.Height(); ++y) {
+        const auto c = static_cast<std::uint32_t>(picture.Canvas().Pixels(x, y));
+        const bool dark = (c & 0xFF) < 96 && ((c >> 8) & 0xFF) < 96 && ((c >> 16) & 0xFF) < 96;
+        run = dark ? run + 1 : 0;
+        tallest = std::max(tallest, run);
+      }
+    }
+    return tallest;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  int tallest = tallestDarkRun();
+  while (tallest < edit->Height() / 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    tallest = tallestDarkRun();
+  }
+  EXPECT_GE(tallest, edit->Height() / 2) << "no caret in the " << edit->Height() << " pixels high field";
 }
 
 TEST_F(PopupFixture, ARightClickInAnOpenMenuActsOnTheMenusLink) {

@@ -2,7 +2,8 @@
 // within its frame, a check box's beside its box, a group box's caption on its frame, a label's in
 // its bounds, the tabs within their page control), no control overlaps a neighbour or runs past its
 // parent's client area, and a dialog that lives through a change of language has its English layout
-// again once the language is English again.
+// again once the language is English again. Every message box and every dialog of the toolbar framework
+// is as wide as the window manager's title bar needs for its title.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +13,10 @@
 
 #include "bars/Bar.h"
 #include "bars/BarCustForm.h"
+#include "bars/BarDateCombo.h"
 #include "bars/BarManager.h"
 #include "bars/BarNameEd.h"
+#include "bars/BarTreeViewCombo.h"
 #include "calculus/CalcForm.h"
 #include "calculus/CopyTableForm.h"
 #include "calculus/DerivativeForm.h"
@@ -37,7 +40,9 @@
 #include "localization/SelectLang.h"
 #include "localization/TransUnit.h"
 #include "platform/ComCtrls.h"
+#include "platform/Dialogs.h"
 #include "platform/ExtCtrls.h"
+#include "platform/Restore.h"
 #include "platform/StdCtrls.h"
 #include "platform/TextDraw.h"
 #include "shell/About.h"
@@ -370,6 +375,111 @@ TEST_F(DialogTextsFit, EveryTextFitsItsControlInEnglishAndInRussian) {
       else
         form->Free();
       Driver.ProcessMessages();
+    }
+  }
+}
+
+// The client width the title bar of openbox (the window manager of the end-to-end tests, default theme)
+// needs to show a title whole: the title in DejaVu Sans Bold at 8 points on the virtual screen's 100
+// pixels per inch (11 pixels) with a pixel of shadow, in the middle of the bar between the window's icon
+// and three buttons 17 pixels wide each, with 4 pixels at either end.
+int OpenboxTitleNeeds(const std::string& title) {
+  TFontData data;
+  data.Name = "DejaVu Sans";
+  data.Height = -11;
+  data.Style = fsBold;
+  TFont font;
+  font.SetData(data);
+  TBitmap scratch(1, 1);
+  scratch.Canvas().Font().Assign(&font);
+  return scratch.Canvas().TextWidth(title) + 1 + 2 * (4 + 3 * 17);
+}
+
+// Every kind of message box and every dialog of the toolbar framework is as wide as the window
+// manager's title bar needs for its title, in English and in Russian.
+TEST_F(DialogTextsFit, EveryBoxAndFrameworkDialogIsAsWideAsItsTitleNeeds) {
+  struct Row {
+    const char* name;
+    // Makes the form (nullptr: it is shown modally, the width is taken then).
+    std::function<TCustomForm*()> make;
+    // Shows it modally.
+    std::function<void()> show = nullptr;
+  };
+  const auto box = [](const char* name, TMsgDlgType type) {
+    return Row{name,
+               [type] { return static_cast<TCustomForm*>(ExtCreateMessageDialog("Да", type, {mbOK})); }};
+  };
+  const auto layerBox = [](const char* name, TMsgDlgType type) {
+    return Row{name, [type] { return CreateMessageDialog("Да", type, {mbOK}, ""); }};
+  };
+  const auto nameDialog = [](const char* name, bool category, TBarNameKind kind) {
+    return Row{name, [category, kind] {
+                 auto* form =
+                     new TBarNameEd(Application, category, kind, nullptr, MainForm->BarManager, "Bar");
+                 form->AfterConstruction();
+                 return static_cast<TCustomForm*>(form);
+               }};
+  };
+  // A box without a type has the program's title.
+  const std::string title = Application->Title();
+  Application->SetTitle("Curvella");
+  const TScopeExit titleBack([&]() noexcept { Application->SetTitle(title); });
+  auto* date = new TBarDateCombo(MainForm);
+  auto* tree = new TBarTreeViewCombo(MainForm);
+  tree->Items().Add(nullptr, "Graphs");
+  const std::vector<Row> rows = {
+      box("warning", mtWarning),
+      box("error", mtError),
+      box("information", mtInformation),
+      box("question", mtConfirmation),
+      box("box without a type", mtCustom),
+      layerBox("the layer's warning", mtWarning),
+      layerBox("the layer's error", mtError),
+      layerBox("the layer's information", mtInformation),
+      layerBox("the layer's question", mtConfirmation),
+      {"the layer's box with the program's title",
+       [] {
+         return CreateMessageDialog("Да", mtWarning, {mbOK, mbCancel}, "Curvella");
+       }},
+      {"Customize",
+       [] {
+         ShowCustomizingForm(MainForm->BarManager, true);
+         return static_cast<TCustomForm*>(GetCustomizingForm());
+       }},
+      nameDialog("new toolbar", false, bnkNew),
+      nameDialog("Rename toolbar", false, bnkRename),
+      nameDialog("new category", true, bnkNew),
+      nameDialog("insert category", true, bnkRename),
+      nameDialog("Rename category", true, bnkRenameCategory),
+      {"date", nullptr, [date] { date->DoClick(); }},
+      {"item", nullptr, [tree] { tree->DoClick(); }},
+  };
+  for (const Row& row : rows) {
+    for (bool russian : {false, true}) {
+      UseLanguage(russian);
+      const std::string what = std::string(row.name) + (russian ? " (Russian)" : " (English)");
+      std::string caption;
+      int width = 0;
+      if (row.make) {
+        TCustomForm* form = row.make();
+        ASSERT_NE(form, nullptr) << what;
+        caption = form->Caption();
+        width = form->ClientWidth();
+        if (GetCustomizingForm() == form)
+          ShowCustomizingForm(MainForm->BarManager, false);
+        else
+          form->Free();
+      } else {
+        Driver.AnswerNextModal([&](TCustomForm* form) {
+          caption = form->Caption();
+          width = form->ClientWidth();
+          form->SetModalResult(mrCancel);
+        });
+        row.show();
+      }
+      Driver.ProcessMessages();
+      EXPECT_FALSE(caption.empty()) << what;
+      EXPECT_GE(width, OpenboxTitleNeeds(caption)) << what << ": \"" << caption << "\"";
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "bars/Bar.h"
 #include "bars/BarContainerItems.h"
+#include "bars/BarImageCombo.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemControl.h"
 #include "bars/BarItemLinks.h"
@@ -190,6 +191,42 @@ TEST_F(ViewMenu, AChosenLanguageReplacesTheTextsAtOnceAndEnglishBringsThemBack) 
   ChooseLanguage(2);
   EXPECT_EQ(Languages(), "!?" + russian + "?");
   EXPECT_EQ(Texts(), expected);
+}
+
+// The graph list and the graph box of the bar show a table's entry in the language chosen at once,
+// with the same entry selected.
+TEST_F(ViewMenu, AChosenLanguageRewritesTheGraphListEntries) {
+  TGraphRecord table;
+  table.Kind = gkTable;
+  table.Style() = CurrentDocProps.NewGraphStyle;
+  for (int i = 0; i < 3; ++i) table.TablePoints[static_cast<std::size_t>(i)] = {i * 1.0L, i * 2.0L};
+  const std::string document = WriteDocument("Table.cvg", {FunctionRecord("x"), table});
+  ASSERT_TRUE(Form->OpenDocument(document, false));
+  Driver.ProcessMessages();
+  GraphListForm->Show();
+  GraphListForm->SetBounds(0, 0, 300, 200);
+  Driver.ProcessMessages();
+  TListItems& items = GraphListForm->GraphListView->Items();
+  ASSERT_EQ(items.Count(), 2);
+  const int row = GraphListForm->GraphListView->RowHeight();
+  Driver.Click(GraphListForm->GraphListView, 120, row + row / 2);
+  Driver.ProcessMessages();
+  ASSERT_EQ(GraphListForm->GraphListView->Selected(), items[1]);
+
+  const std::string russian = RussianFile();
+  SetLanguages("?" + russian + "?");
+  FillLanguageMenu();
+  struct Step {
+    int language;
+    const char* entry;
+  } steps[] = {{1, "Таблица: 3 элем."}, {0, "Table: 3 items"}};
+  for (const Step& step : steps) {
+    ChooseLanguage(step.language);
+    EXPECT_EQ(ListCaptions(), (std::vector<std::string>{"Y(x)=x", step.entry}));
+    EXPECT_EQ(ComboCaptions(), (std::vector<std::string>{"Y(x)=x", step.entry}));
+    EXPECT_EQ(GraphListForm->GraphListView->Selected(), items[1]) << step.entry;
+    EXPECT_EQ(Form->GraphComboItem->ItemIndex(), 1) << step.entry;
+  }
 }
 
 // A language chosen with the mouse from View > Language: the other menus speak it at once, and the
