@@ -459,6 +459,15 @@ expect_focus() {
   e2e_wait_settled
 }
 
+# The error box the last key brought, answered by Return once it shows.
+error_answered() {
+  e2e_wait_window "^Error$" >/dev/null
+  e2e_wait_settled
+  e2e_key Return
+  e2e_wait_window_gone "^Error$"
+  e2e_wait_settled
+}
+
 # Analyze Function by its keys, the formula typed into it: its results show; Esc closes them and the
 # dialog, which is kept for its next showing.
 analyze() {
@@ -491,11 +500,7 @@ part_focus() {
   e2e_key Tab Tab ctrl+a
   e2e_key minus 2 0
   e2e_key Return
-  e2e_wait_window "^Error$" >/dev/null
-  e2e_wait_settled
-  e2e_key Return
-  e2e_wait_window_gone "^Error$"
-  e2e_wait_settled
+  error_answered
   e2e_type 5
   e2e_key Return
   e2e_wait_window_gone "^Document Properties$"
@@ -516,11 +521,7 @@ part_focus() {
   e2e_wait_settled
   e2e_type "$damaged"
   e2e_key Return
-  e2e_wait_window "^Error$" >/dev/null
-  e2e_wait_settled
-  e2e_key Return
-  e2e_wait_window_gone "^Error$"
-  e2e_wait_settled
+  error_answered
   expect_focus list "the failed Open"
 
   # The only document takes the focus from a panel by the keys that go to a document, and when
