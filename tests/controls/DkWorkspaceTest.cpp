@@ -37,6 +37,19 @@ void WriteValue(const std::string& name, const TDkBytes& bytes) {
   registry.WriteBinaryData(name, bytes.data(), static_cast<int>(bytes.size()));
 }
 
+// A top-to-bottom zone holding one panel, the whole of it.
+TDkZoneImage OnePanelZone(const char* name, const TRect& bounds) {
+  TDkZoneImage leaf;
+  leaf.Name = name;
+  leaf.Size = 1;
+  TDkZoneImage zone;
+  zone.Kind = zkTopToBottom;
+  zone.Size = 1;
+  zone.Bounds = bounds;
+  zone.Children.push_back(leaf);
+  return zone;
+}
+
 std::vector<TDkDockForm*> FloatingHosts() {
   std::vector<TDkDockForm*> hosts;
   for (int i = 0; i < Screen->FormCount(); ++i)
@@ -285,14 +298,7 @@ TEST_F(DkWorkspace, AFloatingWindowStoredEmptyOrInsideOutComesBackAtItsDefaultSi
   WriteValue("AlphaForm", EncodeDkFormPlacement(TDkFormPlacement{Rect(470, 392, 470, 544), 0, 302, true, 0}));
   WriteValue("BetaForm", EncodeDkFormPlacement(TDkFormPlacement{Rect(500, 300, 400, 200), 0, 0, true, 0}));
   // A host of the third panel, stored as a dragged host would be: its bounds, and its group's, empty.
-  TDkZoneImage leaf;
-  leaf.Name = "GammaForm";
-  leaf.Size = 1;
-  TDkZoneImage group;
-  group.Kind = zkTopToBottom;
-  group.Size = 1;
-  group.Bounds = Rect(0, 0, 0, 280);
-  group.Children.push_back(leaf);
+  const TDkZoneImage group = OnePanelZone("GammaForm", Rect(0, 0, 0, 280));
   TDkZoneImage root = group;
   root.Children = {group};
   TDkBytes host;
@@ -342,13 +348,7 @@ TEST_F(DkWorkspace, ADockedSiteStoredLargerThanItsRoomComesBackLeavingTheMiddleI
       {"LeftDockPanel", Rect(0, 0, width - 30, height - 80), Rect(0, 0, width - 100, height - 80)},
   };
   for (const Case& c : cases) {
-    TDkZoneImage leaf;
-    leaf.Name = "AlphaForm";
-    leaf.Size = 1;
-    TDkZoneImage root;
-    root.Kind = zkTopToBottom;
-    root.Size = 1;
-    root.Children.push_back(leaf);
+    const TDkZoneImage root = OnePanelZone("AlphaForm", TRect());
     TDkBytes bytes;
     EncodeDkSiteHeader(TDkSiteHeader{false, c.stored, c.site}, bytes);
     WriteDkTree(root, bytes);

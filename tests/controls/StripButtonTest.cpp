@@ -12,6 +12,7 @@
 #include "platform/Forms.h"
 #include "platform/TestDriver.h"
 #include "platform/WinApi.h"
+#include "tests/common/AcceleratorCases.h"
 #include "tests/controls/ControlsSupport.h"
 
 namespace {
@@ -166,22 +167,7 @@ TEST_F(StripButtons, HotTrackingEndsOffTheButtonOnTheTimerAndOnDeactivation) {
 // Alt and a button's underlined letter click it in every alphabet, whichever layout the keyboard has,
 // as they choose a label's control or a button of the dialogs.
 TEST_F(StripButtons, AltAndTheUnderlinedLetterClickTheButtonOnLatinAndCyrillicLayouts) {
-  struct TCase {
-    const char* Caption;
-    std::uint16_t Key;
-    TKeyboardLayout Layout;
-    bool Clicks;
-  };
-  const TCase cases[] = {
-      {"&Сортировка", 'C', TKeyboardLayout::Russian, true},  // с
-      {"&Сортировка", 'C', TKeyboardLayout::Us, true},       // c, on the key of С
-      {"За&ливка", 'K', TKeyboardLayout::Russian, true},     // л
-      {"&Fill", 'F', TKeyboardLayout::Us, true},
-      {"&Fill", 'F', TKeyboardLayout::Russian, true},  // а
-      {"&Сортировка", 'S', TKeyboardLayout::Russian, false},
-      {"&Fill", 'S', TKeyboardLayout::Us, false},
-  };
-  for (const TCase& c : cases) {
+  for (const auto& c : curvella::test::kAcceleratorCases) {
     SCOPED_TRACE(c.Caption);
     TStripButton* button = TableButton(10, c.Caption);
     int clicks = 0;
@@ -191,7 +177,7 @@ TEST_F(StripButtons, AltAndTheUnderlinedLetterClickTheButtonOnLatinAndCyrillicLa
     Driver.PressKey(c.Key, TShiftState{ssAlt});
     Driver.ProcessMessages();
     Driver.SetKeyboardLayout(TKeyboardLayout::Us);
-    EXPECT_EQ(clicks, c.Clicks ? 1 : 0) << c.Key;
+    EXPECT_EQ(clicks, c.Chosen ? 1 : 0) << c.Key;
     button->Free();
   }
 }

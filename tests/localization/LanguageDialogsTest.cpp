@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -312,26 +311,16 @@ TEST_F(LanguageDialogs, TheChosenLanguageIsDrawnBold) {
 // Choosing a language by a double click or with Select repaints the list at once: the new choice is
 // drawn bold and the old one plain, though neither row changes its highlight.
 TEST_F(LanguageDialogs, ChoosingALanguageRepaintsTheBoldMark) {
-  struct Case {
-    const char* how;
-    std::function<void(TLanguageForm&)> choose;
-  } cases[] = {
-      {"double click",
-       [this](TLanguageForm& form) {
-         const int itemHeight = form.LangListBox->ItemHeight();
-         Driver.DoubleClick(form.LangListBox, 30, itemHeight / 2);
-       }},
-      {"Select", [this](TLanguageForm& form) { Driver.Click(form.SelectButton); }},
-  };
-  for (const Case& c : cases) {
+  for (const bool byDoubleClick : {true, false}) {
+    const char* how = byDoubleClick ? "double click" : "Select";
     // "b" is the choice; the dialog opens with English highlighted.
     TLanguageForm* form =
         Setup(Real("?/l/a.cvl?"
                    "!?/l/b.cvl?"));
     form->Show();
     Driver.ProcessMessages();
-    ASSERT_EQ(form->Selected, 2) << c.how;
-    ASSERT_EQ(form->LangListBox->ItemIndex(), 0) << c.how;
+    ASSERT_EQ(form->Selected, 2) << how;
+    ASSERT_EQ(form->LangListBox->ItemIndex(), 0) << how;
     // The rows the list draws from now on, each with whether it was drawn bold.
     std::map<int, bool> drawn;
     const TDrawItemEvent draw = form->LangListBox->OnDrawItem;
@@ -340,12 +329,15 @@ TEST_F(LanguageDialogs, ChoosingALanguageRepaintsTheBoldMark) {
       draw(control, index, rect, state);
       drawn[index] = (form->LangListBox->Canvas().Font().Style() & fsBold) != 0;
     };
-    c.choose(*form);
+    if (byDoubleClick)
+      Driver.DoubleClick(form->LangListBox, 30, form->LangListBox->ItemHeight() / 2);
+    else
+      Driver.Click(form->SelectButton);
     Driver.ProcessMessages();
-    EXPECT_EQ(form->Selected, 0) << c.how;
-    EXPECT_TRUE(drawn.count(0) && drawn.count(2)) << c.how << ": the list was not drawn again";
-    EXPECT_TRUE(drawn[0]) << c.how << ": the new choice is not drawn bold";
-    EXPECT_FALSE(drawn[2]) << c.how << ": the old choice is still drawn bold";
+    EXPECT_EQ(form->Selected, 0) << how;
+    EXPECT_TRUE(drawn.count(0) && drawn.count(2)) << how << ": the list was not drawn again";
+    EXPECT_TRUE(drawn[0]) << how << ": the new choice is not drawn bold";
+    EXPECT_FALSE(drawn[2]) << how << ": the old choice is still drawn bold";
     form->Free();
   }
 }

@@ -90,9 +90,7 @@ TEST_F(Walk, EachClassHasItsTextsTranslated) {
 // the box and the gap.
 TEST_F(Walk, ACheckBoxFitsItsWidthToATranslatedCaptionOnly) {
   struct TCase {
-    const char* English;
-    const char* Translated;
-    const char* Shown;
+    const char *English, *Translated, *Shown;
   };
   const TCase cases[] = {
       {"Smooth curve", "Geglättete Kurve mit Stützpunkten", "Geglättete Kurve mit Stützpunkten"},

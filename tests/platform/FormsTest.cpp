@@ -423,6 +423,13 @@ class Mdi : public ::testing::Test {
     return captions;
   }
 
+  // A field of the frame's and what is done while it, or another, has the focus.
+  struct TFieldCase {
+    const char* Name;
+    TEdit* Field;
+    std::function<void()> Act;
+  };
+
   TTestDriver Driver;
   TForm* Frame = nullptr;
 };
@@ -719,12 +726,7 @@ TEST_F(Mdi, TheFocusComesBackWhereItWasWhenADialogClosesOrTheProgramIsActivatedA
   for (TEdit* edit : {documentField, panelField, underneathField}) opensSecond(edit);
   Driver.ProcessMessages();
 
-  struct TCase {
-    const char* Name;
-    TEdit* Field;
-    std::function<void()> Interrupt;
-  };
-  const TCase cases[] = {
+  const TFieldCase cases[] = {
       {"a field of a docked panel, a dialog", panelField, [&] { Driver.PressKey(VK_INSERT); }},
       {"a field of the document, a dialog", documentField, [&] { Driver.PressKey(VK_INSERT); }},
       {"a field of a docked panel, another program",
@@ -734,13 +736,13 @@ TEST_F(Mdi, TheFocusComesBackWhereItWasWhenADialogClosesOrTheProgramIsActivatedA
          Driver.SetApplicationActive(true);
        }},
   };
-  for (const TCase& c : cases) {
+  for (const TFieldCase& c : cases) {
     SCOPED_TRACE(c.Name);
     c.Field->SetText("");
     Driver.Click(c.Field, 20, 10);
     Driver.TypeText("5+");
     ASSERT_TRUE(c.Field->Focused());
-    c.Interrupt();
+    c.Act();
     Driver.ProcessMessages();
     EXPECT_EQ(GetActiveWindow(), Frame->Handle());
     EXPECT_EQ(Frame->ActiveMDIChild(), document);
@@ -777,24 +779,19 @@ TEST_F(Mdi, AFocusChosenWhileADialogIsUpTakesItWhenTheDialogCloses) {
   chosen->SetTop(40);
   TForm* dialog = MakeForm("Dialog");
   Driver.ProcessMessages();
-  struct TCase {
-    const char* Name;
-    TEdit* Field;
-    std::function<void()> Choose;
-  };
-  const TCase cases[] = {
+  const TFieldCase cases[] = {
       {"SetFocus, a field of a panel", chosen, [&] { chosen->SetFocus(); }},
       {"ActiveControl, a field of a panel", chosen, [&] { Frame->SetActiveControl(chosen); }},
       {"SetFocus, a field of the document", documentField, [&] { documentField->SetFocus(); }},
   };
-  for (const TCase& c : cases) {
+  for (const TFieldCase& c : cases) {
     SCOPED_TRACE(c.Name);
     c.Field->SetText("12");
     Driver.Click(before, 20, 10);
     Driver.ProcessMessages();
     ASSERT_TRUE(before->Focused());
     Driver.AnswerNextModal([&](TCustomForm* form) {
-      c.Choose();
+      c.Act();
       EXPECT_EQ(GetActiveWindow(), form->Handle());
       form->SetModalResult(mrCancel);
     });

@@ -19,6 +19,7 @@
 #include "platform/StdCtrls.h"
 #include "platform/TestDriver.h"
 #include "platform/WindowImpl.h"
+#include "tests/common/AcceleratorCases.h"
 
 namespace {
 
@@ -559,12 +560,10 @@ TEST_F(StdCtrls, AFieldEnteredByAnyWayButAClickHasItsWholeTextSelected) {
   combo->Items().SetText("1\r\n2");
   auto* button = Add<TButton>(dialog, 80, 80, 75, 25);
   // A box with an OK button, and a second dialog closed by Esc.
-  auto boxWith = [](int result) {
+  auto boxWith = [this](int result) {
     TForm* box = CreateForm<TForm>(nullptr);
     box->SetBounds(150, 150, 200, 100);
-    auto* close = new TButton(box);
-    close->SetParent(box);
-    close->SetBounds(10, 10, 75, 25);
+    auto* close = Add<TButton>(box, 10, 10, 75, 25);
     close->SetDefault(true);
     close->SetCancel(true);
     close->SetModalResult(result);
@@ -824,34 +823,17 @@ TEST_F(StdCtrls, LabelsAndMemosLayTheirTextOut) {
 // Alt and a label's underlined letter focus its control in every alphabet, whichever layout the
 // keyboard has: the letter's own key types it on one layout and another letter on the other.
 TEST_F(StdCtrls, ALabelsAcceleratorIsItsLettersKeyOnLatinAndCyrillicLayouts) {
-  struct Case {
-    const char* caption;
-    std::uint16_t key;
-    TKeyboardLayout layout;
-    bool focuses;
-  };
-  const Case cases[] = {
-      {"&Левое:", 'K', TKeyboardLayout::Russian, true},    // л
-      {"&Левое:", 'K', TKeyboardLayout::Us, true},         // k, on the key of Л
-      {"В&ерхнее:", 'T', TKeyboardLayout::Russian, true},  // е
-      {"&Нижнее:", 'Y', TKeyboardLayout::Us, true},
-      {"&Ёлка", 0xC0, TKeyboardLayout::Russian, true},  // ё, beside the digits
-      {"&Left:", 'L', TKeyboardLayout::Us, true},
-      {"&Left:", 'L', TKeyboardLayout::Russian, true},  // д
-      {"&Левое:", 'L', TKeyboardLayout::Russian, false},
-      {"&Left:", 'K', TKeyboardLayout::Russian, false},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : curvella::test::kAcceleratorCases) {
     TForm* form = MakeForm();
     auto* other = Add<TEdit>(form, 100, 10, 80, 21);
     auto* edit = Add<TEdit>(form, 100, 100, 80, 21);
     auto* label = Add<TLabel>(form, 10, 100, 5, 5);
-    label->SetCaption(c.caption);
+    label->SetCaption(c.Caption);
     label->SetFocusControl(edit);
     other->SetFocus();
-    Driver.SetKeyboardLayout(c.layout);
-    Driver.PressKey(c.key, TShiftState{ssAlt});
-    EXPECT_EQ(edit->Focused(), c.focuses) << c.caption << " " << c.key;
+    Driver.SetKeyboardLayout(c.Layout);
+    Driver.PressKey(c.Key, TShiftState{ssAlt});
+    EXPECT_EQ(edit->Focused(), c.Chosen) << c.Caption << " " << c.Key;
     Driver.SetKeyboardLayout(TKeyboardLayout::Us);
     form->Free();
   }
