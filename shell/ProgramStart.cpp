@@ -66,16 +66,23 @@ class TSplashForm : public TForm {
 
 TSplashForm* gSplash = nullptr;
 
+constexpr const char* UnreadableSettingsText =
+    "The settings file %s cannot be read. The program uses the default settings and does not save over "
+    "that file: its settings come back once it can be read again.";
+constexpr const char* UnwritableSettingsText =
+    "The settings file %s cannot be written. The settings of this run are lost.";
+
+// An error about the settings file, which it names.
+void SettingsFileError(const char* text) {
+  ExtMessageDlg(Format(TranslateString(text), {RegistryFileName()}), mtError, {mbOK}, 0);
+}
+
 // A settings file that exists but cannot be read keeps its settings: the program runs with the defaults
 // and never writes over it. The person is told so once, at start, with the file's name.
 void WarnOfUnreadableSettings() {
   if (!RegistryFileUnreadable()) return;
   HideSplashWindow();
-  ExtMessageDlg(Format(TranslateString("The settings file %s cannot be read. The program uses the default "
-                                       "settings and does not save over that file: its settings come back "
-                                       "once it can be read again."),
-                       {RegistryFileName()}),
-                mtError, {mbOK}, 0);
+  SettingsFileError(UnreadableSettingsText);
   RedisplaySplashWindow();
 }
 
@@ -83,11 +90,7 @@ void WarnOfUnreadableSettings() {
 // that cannot be written (the folder or the file not writable, the disk full, a store larger than the
 // program reads) are lost with the run: the person is told so, with the file's name.
 void WriteSettingsAtEnd() {
-  if (EndRegistryUpdate()) return;
-  ExtMessageDlg(Format(TranslateString("The settings file %s cannot be written. The settings of this run "
-                                       "are lost."),
-                       {RegistryFileName()}),
-                mtError, {mbOK}, 0);
+  if (!EndRegistryUpdate()) SettingsFileError(UnwritableSettingsText);
 }
 
 }  // namespace

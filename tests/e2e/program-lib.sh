@@ -92,25 +92,28 @@ curvella_window_sum() {
   convert "$1" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
 
-CURVELLA_EXPECTED_ERROR=""
-curvella_expect_error() {
+# The fingerprint of the error box once it shows, active, its picture taken to the file.
+curvella_error_sum() {
   local box
-  e2e_start_program "$CURVELLA_MESSAGE_DIALOG" --error "$1"
   box=$(e2e_wait_window "^Error$")
   e2e_activate "$box"
   e2e_wait_settled
-  CURVELLA_EXPECTED_ERROR=$(curvella_window_sum "$(e2e_screenshot expected-error.png)" "$box")
+  curvella_window_sum "$(e2e_screenshot "$1")" "$box"
+}
+
+CURVELLA_EXPECTED_ERROR=""
+curvella_expect_error() {
+  e2e_start_program "$CURVELLA_MESSAGE_DIALOG" --error "$1"
+  CURVELLA_EXPECTED_ERROR=$(curvella_error_sum expected-error.png)
   e2e_key Return
   e2e_wait_exit
 }
 
 # Every warning of the program is captioned "Error", as its errors are.
 curvella_close_error() {
-  local box
-  box=$(e2e_wait_window "^Error$")
-  e2e_activate "$box"
-  e2e_wait_settled
-  [ "$(curvella_window_sum "$(e2e_screenshot "$1")" "$box")" = "$CURVELLA_EXPECTED_ERROR" ] ||
+  local shown
+  shown=$(curvella_error_sum "$1")
+  [ "$shown" = "$CURVELLA_EXPECTED_ERROR" ] ||
     e2e_fail "the error box differs from the one expected (see $1 and expected-error.png)"
   e2e_key Return
   e2e_wait_window_gone "^Error$"
