@@ -76,11 +76,6 @@ std::string CaseFreeMask(const std::string& mask) {
   return result;
 }
 
-// The window the dialog is modal to.
-QWidget* DialogParent() {
-  return QApplication::activeWindow();
-}
-
 // The folder a file dialog starts in: InitialDir when it exists, else the folder of the file name,
 // else the current folder.
 std::string StartFolder(const std::string& initialDir, const std::string& fileName) {
@@ -94,7 +89,7 @@ std::string StartFolder(const std::string& initialDir, const std::string& fileNa
 
 bool RunQtFileDialog(TCommonDialogData& data) {
   EnsureGuiApplication();
-  QFileDialog dialog(DialogParent());
+  QFileDialog dialog(winlayer::ToolkitDialogParent());
   winlayer::KeepDialogAbove(&dialog);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // The overwrite question is ours: it is asked for the name after the default extension is added.
@@ -136,7 +131,7 @@ bool RunQtFileDialog(TCommonDialogData& data) {
 
 bool RunQtColorDialog(TCommonDialogData& data) {
   EnsureGuiApplication();
-  QColorDialog dialog(DialogParent());
+  QColorDialog dialog(winlayer::ToolkitDialogParent());
   winlayer::KeepDialogAbove(&dialog);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   const TColor rgb = data.Color;
@@ -155,7 +150,7 @@ int OfferedPointSize(const TFontData& font) {
 
 bool RunQtFontDialog(TCommonDialogData& data) {
   EnsureGuiApplication();
-  QFontDialog dialog(DialogParent());
+  QFontDialog dialog(winlayer::ToolkitDialogParent());
   winlayer::KeepDialogAbove(&dialog);
   QFontDialog::FontDialogOptions options = QFontDialog::DontUseNativeDialog;
   if (data.FontOptions.Contains(fdTrueTypeOnly)) options |= QFontDialog::ScalableFonts;
@@ -194,6 +189,7 @@ bool RunQtDialog(TCommonDialogData& data) {
 }
 
 bool RunDialog(TCommonDialogData& data) {
+  winlayer::CancelModeForModal();
   if (const TCommonDialogHook& hook = CommonDialogHookSlot()) return hook(data);
   // The keys the dialog took (the release of the one that opened it among them) leave the key table.
   const TScopeExit resync([]() noexcept { winlayer::ResyncKeyState(); });

@@ -801,10 +801,7 @@ TModalResult TCustomForm::ShowModal() {
   if (Visible() || !Enabled() || (FFormState & fsModal) || FFormStyle == fsMDIChild)
     throw EInvalidOperation("Cannot make a visible window modal");
   if (!FCreated) AfterConstruction();
-  if (const HWND capture = GetCapture()) {
-    SendMessage(capture, WM_CANCELMODE);
-    ReleaseCapture();
-  }
+  winlayer::CancelModeForModal();
   TGuardedPtr<TCustomForm> self(this);
   const HWND activeBefore = GetActiveWindow();
   TCustomForm* owner = FormOf(activeBefore);
@@ -814,8 +811,6 @@ TModalResult TCustomForm::ShowModal() {
   FModalResult = mrNone;
   HandleNeeded();
   const std::vector<HWND> disabled = DisableTaskWindows(Handle());
-  const HWND modal = Handle();
-  const bool above = winlayer::KeepModalAbove(modal);
   auto finish = [&] {
     EnableTaskWindows(disabled);
     if (self) {
@@ -823,7 +818,6 @@ TModalResult TCustomForm::ShowModal() {
       if (Visible()) Hide();
       FModalOwner = nullptr;
     }
-    if (above) winlayer::EndModalAbove(modal);
     if (activeBefore && IsWindowVisible(activeBefore) && IsWindowEnabled(activeBefore))
       SetActiveWindow(activeBefore);
   };

@@ -1314,6 +1314,16 @@ void MapWindowRect(HWND from, HWND to, TRect& rect) {
 
 namespace {
 
+// Whether the top-level form shows as a modal one: it runs a modal loop, or the form that owns it is
+// disabled (the customizing dialog disables the main window and is shown without a loop of its own).
+bool ShowsModal(const TWindowRecord* r) {
+  if (r->Kind != TWindowKind::Form) return false;
+  if (const auto* form = dynamic_cast<const TCustomForm*>(r->Control); form && (form->FormState() & fsModal))
+    return true;
+  const TWindowRecord* owner = r->Parent ? Record(GetRootWindow(r->Parent)) : nullptr;
+  return owner && owner->Kind == TWindowKind::Form && (owner->Style & WS_DISABLED);
+}
+
 void ShowCore(TWindowRecord* r, bool show, bool raise) {
   const HWND handle = r->Handle;
   SendMessage(handle, WM_SHOWWINDOW, show ? 1 : 0);
@@ -1330,6 +1340,8 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
   }
   // A window shown by a key shows the keyboard focus at once; one shown by a click once keys are used.
   if (show && !r->Visible && r->Kind == TWindowKind::Form) r->KeyboardCues = s.LastInputKeys;
+  // A modal form stands above the windows that stay on top for this showing.
+  if (show && !r->Visible && ShowsModal(r)) KeepModalAbove(handle);
   r->Visible = show;
   if (r->Frame) {
     r->Host->setVisible(show);
@@ -1351,6 +1363,7 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
         r->Host->testAttribute(Qt::WA_ShowWithoutActivating))
       active->activateWindow();
   }
+  if (!show) EndModalAbove(handle);
   if (show) {
     if (raise && r->Kind != TWindowKind::Child && r->Kind != TWindowKind::MDIChild) RaiseTopLevel(handle);
     if (raise && r->Kind == TWindowKind::Child && r->Host) r->Host->raise();
@@ -1404,13 +1417,11 @@ void SetTopmost(TWindowRecord* r, bool topmost) {
 
 }  // namespace
 
-bool winlayer::KeepModalAbove(HWND modal) {
+void winlayer::KeepModalAbove(HWND modal) {
   TWindowRecord* r = Record(modal);
-  if (!r || r->Topmost || r->Visible || r->Kind != TWindowKind::Form || !TopmostWindowShown(modal))
-    return false;
+  if (!r || r->Topmost || r->Visible || r->Kind != TWindowKind::Form || !TopmostWindowShown(modal)) return;
   r->Topmost = true;
   if (r->Host) r->Host->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  return true;
 }
 
 void winlayer::EndModalAbove(HWND modal) {
@@ -1425,6 +1436,20 @@ void winlayer::EndModalAbove(HWND modal) {
 
 void winlayer::KeepDialogAbove(QWidget* dialog) {
   if (dialog && TopmostWindowShown(0)) dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void winlayer::CancelModeForModal() {
+  if (const HWND capture = GetCapture()) {
+    SendMessage(capture, WM_CANCELMODE);
+    ReleaseCapture();
+  }
+}
+
+QWidget* winlayer::ToolkitDialogParent() {
+  if (TWindowRecord* r = Record(GetActiveWindow()); r && r->Visible) {
+    if (QWidget* outer = r->Frame ? r->Frame.data() : r->Host.data()) return outer->window();
+  }
+  return QApplication::activeWindow();
 }
 
 bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {

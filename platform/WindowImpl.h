@@ -453,11 +453,18 @@ TFocusArrival FocusArrival();
 void OrderTopLevel(HWND handle);
 // A modal form stands above every other window of the program: while a window that stays on top is
 // shown, the modal form about to be shown stays on top too, and being shown later it is above them.
-// True when the form was made so (EndModalAbove undoes it after the modal loop).
-bool KeepModalAbove(HWND modal);
+// Showing a modal form does so; EndModalAbove undoes it once the form is hidden.
+void KeepModalAbove(HWND modal);
 void EndModalAbove(HWND modal);
 // The same for a dialog of the toolkit (a file dialog) about to run.
 void KeepDialogAbove(QWidget* dialog);
+// A modal window about to run takes the mouse: the window that holds the capture (a button whose click
+// opens the dialog, pressed still while its release is handled) is told to cancel what it tracks and
+// loses the capture, and with it the grab of the pointer that would keep every click from the dialog.
+void CancelModeForModal();
+// The window a dialog of the toolkit is modal to: the program's active window (the modal form a
+// dialog is opened from), else the toolkit's.
+QWidget* ToolkitDialogParent();
 // True while the window's painting is frozen: it is the locked window or inside it.
 bool PaintingLocked(const TWindowRecord* record);
 

@@ -1,0 +1,107 @@
+// The modal stack: a dialog opened from a modal form, the program's own or the toolkit's, is the top of
+// the stack while it runs and takes the mouse and the keys.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/CommonDialogs.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+#include "platform/TestDriver.h"
+#include "platform/WinApi.h"
+#include "platform/WindowImpl.h"
+
+namespace {
+
+TForm* MakeForm(const std::string& caption, TRect bounds) {
+  auto* form = CreateForm<TForm>(nullptr);
+  form->SetCaption(caption);
+  form->SetBoundsRect(bounds);
+  return form;
+}
+
+class ModalStack : public ::testing::Test {
+ protected:
+  TTestDriver Driver;
+};
+
+// A click on a button of a modal form opens a dialog of the toolkit while the press that the button
+// captured is still being handled: the button gives the capture up before the dialog runs (a window
+// that keeps it keeps the pointer grabbed, and the dialog gets no click), and the dialog is modal to
+// that form, not to the window the toolkit happens to count as active.
+TEST_F(ModalStack, AToolkitDialogOpenedByAButtonOfAModalFormTakesTheMouse) {
+  const std::function<std::unique_ptr<TCommonDialog>(TComponent*)> kinds[] = {
+      [](TComponent* owner) { return std::make_unique<TOpenDialog>(owner); },
+      [](TComponent* owner) { return std::make_unique<TSaveDialog>(owner); },
+      [](TComponent* owner) { return std::make_unique<TColorDialog>(owner); },
+      [](TComponent* owner) { return std::make_unique<TFontDialog>(owner); },
+  };
+  TForm* main = MakeForm("Main", TRect{0, 0, 600, 400});
+  Application->SetMainForm(main);
+  main->Show();
+  TForm* form = MakeForm("Save As Picture", TRect{100, 100, 440, 300});
+  auto* browse = new TButton(form);
+  browse->SetParent(form);
+  browse->SetBounds(10, 10, 75, 25);
+  for (std::size_t kind = 0; kind < std::size(kinds); ++kind) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<TCommonDialog> dialog = kinds[kind](form);
+    browse->OnClick = [&](TObject*) { dialog->Execute(); };
+    bool ran = false;
+    HWND captureThen = 0;
+    QWidget* parentThen = nullptr;
+    Driver.AnswerNextCommonDialog([&](TCommonDialogData&) {
+      ran = true;
+      captureThen = GetCapture();
+      parentThen = winlayer::ToolkitDialogParent();
+      return false;
+    });
+    Driver.AnswerNextModal([&](TCustomForm*) {
+      Driver.Click(browse);
+      form->SetModalResult(mrCancel);
+    });
+    form->ShowModal();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(captureThen, HWND{0});
+    winlayer::TWindowRecord* record = winlayer::Record(form->Handle());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(parentThen, record->Host.data());
+  }
+}
+
+// A form shown over its disabled owner is modal to it, also without a loop of its own (the customizing
+// dialog): while a window that stays on top is shown, it stands above that window for this showing.
+// A form shown beside an enabled owner stays below it; so does one shown while nothing stays on top.
+TEST_F(ModalStack, AFormShownOverItsDisabledOwnerStandsAboveTheWindowsThatStayOnTop) {
+  TForm* main = MakeForm("Main", TRect{0, 0, 600, 400});
+  Application->SetMainForm(main);
+  main->Show();
+  TForm* calculator = MakeForm("Function Calculator", TRect{200, 150, 400, 250});
+  calculator->SetFormStyle(fsStayOnTop);
+  TForm* dialog = MakeForm("Customize", TRect{150, 100, 450, 300});
+  const auto staysOnTop = [](TForm* form) {
+    winlayer::TWindowRecord* record = winlayer::Record(form->Handle());
+    return record && record->Host && record->Host->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  };
+  struct Case {
+    bool ownerDisabled;
+    bool calculatorShown;
+    bool above;
+  };
+  const Case cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.ownerDisabled << c.calculatorShown);
+    calculator->SetVisible(c.calculatorShown);
+    EnableWindow(main->Handle(), !c.ownerDisabled);
+    dialog->Show();
+    EXPECT_EQ(staysOnTop(dialog), c.above);
+    dialog->Hide();
+    EXPECT_FALSE(staysOnTop(dialog));
+    EnableWindow(main->Handle(), true);
+  }
+}
+
+}  // namespace
