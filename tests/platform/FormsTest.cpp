@@ -21,6 +21,7 @@
 
 namespace {
 
+using curvella::test::MakeForm;
 using curvella::test::TRecorder;
 
 // Records what happens to a form.
@@ -37,13 +38,6 @@ struct TFormLog {
     form->OnHide = [this](TObject*) { ++Hides; };
   }
 };
-
-TForm* MakeForm(const std::string& caption, TRect bounds = TRect{100, 100, 400, 300}) {
-  auto* form = CreateForm<TForm>(nullptr);
-  form->SetCaption(caption);
-  form->SetBoundsRect(bounds);
-  return form;
-}
 
 class Forms : public ::testing::Test {
  protected:

@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "platform/CommonDialogs.h"
 #include "platform/Forms.h"
@@ -13,15 +12,11 @@
 #include "platform/TestDriver.h"
 #include "platform/WinApi.h"
 #include "platform/WindowImpl.h"
+#include "tests/platform/WindowSupport.h"
 
 namespace {
 
-TForm* MakeForm(const std::string& caption, TRect bounds) {
-  auto* form = CreateForm<TForm>(nullptr);
-  form->SetCaption(caption);
-  form->SetBoundsRect(bounds);
-  return form;
-}
+using curvella::test::MakeForm;
 
 class ModalStack : public ::testing::Test {
  protected:

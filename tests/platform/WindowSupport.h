@@ -10,6 +10,14 @@
 
 namespace curvella::test {
 
+// A form with its caption and bounds, not shown yet.
+inline TForm* MakeForm(const std::string& caption, TRect bounds = TRect{100, 100, 400, 300}) {
+  auto* form = CreateForm<TForm>(nullptr);
+  form->SetCaption(caption);
+  form->SetBoundsRect(bounds);
+  return form;
+}
+
 // A self-drawn control that records every message and the messages of interest in order.
 class TRecorder : public TCustomControl {
  public:
