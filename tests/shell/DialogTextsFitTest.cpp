@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@
 #include "shell/ShowBmpSave.h"
 #include "shell/StandardProps.h"
 #include "shell/StdProps.h"
+#include "tests/shell/LettersTestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace curvella::test {
@@ -524,6 +526,61 @@ TEST_F(DialogTextsFit, CustomizesQuestionsAnswerInRussian) {
   EXPECT_EQ(ask(customize->BBarDelete), (std::vector<std::string>{"OK", "Отмена"}));
   EXPECT_EQ(Form->BarManager->Bars().Count(), bars);  // Cancel kept it
   ShowCustomizingForm(Form->BarManager, false);
+}
+
+// The captions with a letter of the controls a form shows that take Alt and their letter: labels,
+// buttons, check boxes, radio buttons and group boxes.
+void LetterCaptions(TWinControl& parent, std::vector<std::string>& captions) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl& control = *parent.Controls(i);
+    if (!Shown(control)) continue;
+    const auto* label = dynamic_cast<const TCustomLabel*>(&control);
+    if ((label && label->ShowAccelChar()) || dynamic_cast<TButton*>(&control) ||
+        dynamic_cast<TCustomCheckBox*>(&control) || dynamic_cast<TRadioButton*>(&control) ||
+        dynamic_cast<TCustomGroupBox*>(&control))
+      captions.push_back(control.Caption());
+    if (auto* window = dynamic_cast<TWinControl*>(&control)) LetterCaptions(*window, captions);
+  }
+}
+
+// Every dialog in English and in Russian: Alt and a letter look for it in the whole dialog but its
+// hidden pages, so each control there that shows a letter has one of its own, each page of a page
+// control with the controls around the pages.
+TEST_F(DialogTextsFit, EachControlOfADialogHasALetterOfItsOwn) {
+  std::set<std::string> checked;
+  for (const DialogRow& row : Dialogs()) {
+    for (bool russian : {false, true}) {
+      UseLanguage(russian);
+      TCustomForm* form = row.make();
+      ASSERT_NE(form, nullptr) << row.name;
+      form->HandleNeeded();
+      // The places: the form, or each page of its page controls, named by the form's and the page's
+      // captions. A place that several rows show alike is looked at once.
+      std::vector<TPageControl*> pageControls;
+      PageControls(*form, pageControls);
+      std::vector<TTabSheet*> pages;
+      for (TPageControl* control : pageControls)
+        for (int i = 0; i < control->PageCount(); ++i)
+          if (control->Pages(i)->TabVisible()) pages.push_back(control->Pages(i));
+      if (pages.empty()) pages.push_back(nullptr);
+      for (TTabSheet* page : pages) {
+        TTabSheet* shown = page ? page->PageControl()->ActivePage() : nullptr;
+        if (page) page->PageControl()->SetActivePage(page);
+        const std::string place = page ? form->Caption() + ": " + Trim(page->Caption()) : row.name;
+        std::vector<std::string> captions;
+        LetterCaptions(*form, captions);
+        std::string seen = place + (russian ? " (Russian)" : "");
+        for (const std::string& caption : captions) seen += "\n" + caption;
+        if (checked.insert(seen).second) ExpectLettersOfTheirOwn(place, captions, !russian);
+        if (page) page->PageControl()->SetActivePage(shown);
+      }
+      if (GetCustomizingForm() == form)
+        ShowCustomizingForm(MainForm->BarManager, false);
+      else
+        form->Free();
+      Driver.ProcessMessages();
+    }
+  }
 }
 
 }  // namespace
