@@ -14,19 +14,8 @@ curvella_wait_maximized
 e2e_wait_settled
 main_x=$X
 main_y=$Y
-# Customize... is the last row of the toolbars popup of a free place of the top dock: rows of 18
-# pixels from 12 below the click, three toolbars, a separator.
-e2e_opens_menu e2e_click 1000 70 3
-e2e_wait_settled
-e2e_click 1050 $((70 + 12 + 18 * 3 + 10))
-custom=$(e2e_wait_window "^Customize$")
-e2e_activate "$custom"
-e2e_window_geometry "$custom"
-e2e_wait_settled
-e2e_screenshot customize.png >/dev/null
-custom_x=$X
-custom_y=$Y
-custom_size="${WIDTH}x${HEIGHT}"
+curvella_open_customize
+form_area="${WIDTH}x${HEIGHT}+$X+$Y"
 # The Commands page, and its first command (New) chosen with a click.
 e2e_click $((X + 121)) $((Y + 22))
 e2e_wait_settled
@@ -39,7 +28,6 @@ area_diff() {
   convert "$2" -crop "$3" +repage "$E2E_TMP/b.png"
   compare -metric AE "$E2E_TMP/a.png" "$E2E_TMP/b.png" null: 2>&1 || true
 }
-form_area="$custom_size+$custom_x+$custom_y"
 # Opens the customizing menu of Print; sets menu_area to the rectangle of the menu.
 print_menu() {
   local menu
@@ -78,7 +66,7 @@ form_unchanged_after escape Esc
 [ -n "$(xdotool search --onlyvisible --name '^Customize$' 2>/dev/null || true)" ] ||
   e2e_fail "Esc closed the Customize form"
 
-e2e_activate "$custom"
+e2e_activate "$CUSTOMIZE"
 e2e_key Escape
 e2e_wait_window_gone "^Customize$"
 curvella_exit

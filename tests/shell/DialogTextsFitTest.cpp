@@ -280,6 +280,25 @@ class DialogTextsFit : public MainWindowTest {
     if (russian) LoadBuiltInLanguage(*Translator());
   }
 
+  // Makes each dialog in English and in Russian, as the translator speaks the language, hands it to the
+  // visitor and frees it.
+  void ForEachDialog(const std::function<void(const DialogRow&, TCustomForm&, bool russian)>& visit) {
+    for (const DialogRow& row : Dialogs()) {
+      for (bool russian : {false, true}) {
+        UseLanguage(russian);
+        TCustomForm* form = row.make();
+        ASSERT_NE(form, nullptr) << row.name;
+        form->HandleNeeded();
+        visit(row, *form, russian);
+        if (GetCustomizingForm() == form)
+          ShowCustomizingForm(MainForm->BarManager, false);
+        else
+          form->Free();
+        Driver.ProcessMessages();
+      }
+    }
+  }
+
   static std::vector<DialogRow> Dialogs() {
     return {
         Living<TBitmapPropsForm>("Save As Picture"),
@@ -348,37 +367,26 @@ class DialogTextsFit : public MainWindowTest {
 };
 
 TEST_F(DialogTextsFit, EveryTextFitsItsControlInEnglishAndInRussian) {
-  for (const DialogRow& row : Dialogs()) {
-    for (bool russian : {false, true}) {
-      UseLanguage(russian);
-      TCustomForm* form = row.make();
-      ASSERT_NE(form, nullptr) << row.name;
-      form->HandleNeeded();
-      for (const std::string& fault : FormFaults(*form))
-        ADD_FAILURE() << row.name << (russian ? " (Russian): " : " (English): ") << fault;
-      if (russian && row.lives) {
-        // The language goes back to English while the dialog lives: its English layout comes back.
-        UseLanguage(false);
-        TCustomForm* english = row.make();
-        english->HandleNeeded();
-        Translator()->TranslateComponent(form);
-        const auto back = Layout(*form), designed = Layout(*english);
-        ASSERT_EQ(back.size(), designed.size()) << row.name;
-        for (std::size_t i = 0; i < back.size(); ++i)
-          EXPECT_TRUE(back[i] == designed[i])
-              << row.name << ": " << back[i].first << " at " << back[i].second.Left << ","
-              << back[i].second.Top << " " << back[i].second.Width() << "x" << back[i].second.Height()
-              << ", designed at " << designed[i].second.Left << "," << designed[i].second.Top << " "
-              << designed[i].second.Width() << "x" << designed[i].second.Height();
-        english->Free();
-      }
-      if (GetCustomizingForm() == form)
-        ShowCustomizingForm(MainForm->BarManager, false);
-      else
-        form->Free();
-      Driver.ProcessMessages();
+  ForEachDialog([&](const DialogRow& row, TCustomForm& form, bool russian) {
+    for (const std::string& fault : FormFaults(form))
+      ADD_FAILURE() << row.name << (russian ? " (Russian): " : " (English): ") << fault;
+    if (russian && row.lives) {
+      // The language goes back to English while the dialog lives: its English layout comes back.
+      UseLanguage(false);
+      TCustomForm* english = row.make();
+      english->HandleNeeded();
+      Translator()->TranslateComponent(&form);
+      const auto back = Layout(form), designed = Layout(*english);
+      EXPECT_EQ(back.size(), designed.size()) << row.name;
+      for (std::size_t i = 0; i < back.size() && i < designed.size(); ++i)
+        EXPECT_TRUE(back[i] == designed[i])
+            << row.name << ": " << back[i].first << " at " << back[i].second.Left << "," << back[i].second.Top
+            << " " << back[i].second.Width() << "x" << back[i].second.Height() << ", designed at "
+            << designed[i].second.Left << "," << designed[i].second.Top << " " << designed[i].second.Width()
+            << "x" << designed[i].second.Height();
+      english->Free();
     }
-  }
+  });
 }
 
 // The client width the title bar of openbox (the window manager of the end-to-end tests, default theme)
@@ -548,39 +556,28 @@ void LetterCaptions(TWinControl& parent, std::vector<std::string>& captions) {
 // control with the controls around the pages.
 TEST_F(DialogTextsFit, EachControlOfADialogHasALetterOfItsOwn) {
   std::set<std::string> checked;
-  for (const DialogRow& row : Dialogs()) {
-    for (bool russian : {false, true}) {
-      UseLanguage(russian);
-      TCustomForm* form = row.make();
-      ASSERT_NE(form, nullptr) << row.name;
-      form->HandleNeeded();
-      // The places: the form, or each page of its page controls, named by the form's and the page's
-      // captions. A place that several rows show alike is looked at once.
-      std::vector<TPageControl*> pageControls;
-      PageControls(*form, pageControls);
-      std::vector<TTabSheet*> pages;
-      for (TPageControl* control : pageControls)
-        for (int i = 0; i < control->PageCount(); ++i)
-          if (control->Pages(i)->TabVisible()) pages.push_back(control->Pages(i));
-      if (pages.empty()) pages.push_back(nullptr);
-      for (TTabSheet* page : pages) {
-        TTabSheet* shown = page ? page->PageControl()->ActivePage() : nullptr;
-        if (page) page->PageControl()->SetActivePage(page);
-        const std::string place = page ? form->Caption() + ": " + Trim(page->Caption()) : row.name;
-        std::vector<std::string> captions;
-        LetterCaptions(*form, captions);
-        std::string seen = place + (russian ? " (Russian)" : "");
-        for (const std::string& caption : captions) seen += "\n" + caption;
-        if (checked.insert(seen).second) ExpectLettersOfTheirOwn(place, captions, !russian);
-        if (page) page->PageControl()->SetActivePage(shown);
-      }
-      if (GetCustomizingForm() == form)
-        ShowCustomizingForm(MainForm->BarManager, false);
-      else
-        form->Free();
-      Driver.ProcessMessages();
+  ForEachDialog([&](const DialogRow& row, TCustomForm& form, bool russian) {
+    // The places: the form, or each page of its page controls, named by the form's and the page's
+    // captions. A place that several rows show alike is looked at once.
+    std::vector<TPageControl*> pageControls;
+    PageControls(form, pageControls);
+    std::vector<TTabSheet*> pages;
+    for (TPageControl* control : pageControls)
+      for (int i = 0; i < control->PageCount(); ++i)
+        if (control->Pages(i)->TabVisible()) pages.push_back(control->Pages(i));
+    if (pages.empty()) pages.push_back(nullptr);
+    for (TTabSheet* page : pages) {
+      TTabSheet* shown = page ? page->PageControl()->ActivePage() : nullptr;
+      if (page) page->PageControl()->SetActivePage(page);
+      const std::string place = page ? form.Caption() + ": " + Trim(page->Caption()) : row.name;
+      std::vector<std::string> captions;
+      LetterCaptions(form, captions);
+      std::string seen = place + (russian ? " (Russian)" : "");
+      for (const std::string& caption : captions) seen += "\n" + caption;
+      if (checked.insert(seen).second) ExpectLettersOfTheirOwn(place, captions, !russian);
+      if (page) page->PageControl()->SetActivePage(shown);
     }
-  }
+  });
 }
 
 }  // namespace
