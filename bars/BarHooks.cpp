@@ -352,7 +352,10 @@ LRESULT BarKeyboardHookProc(int code, WPARAM key, LPARAM keyData) {
   if (TCustomBarControl* active = GetActiveBarControl(); active && IsLiveBarControl(active)) {
     TBarManager* manager = active->GetBarManager();
     if (!manager->Detaching()) {
-      if (!manager->IsCustomizing()) {
+      // The window says whether it is being customized: while the bars are, the customizing popup is a
+      // menu like any other and takes the keys, where a customized bar leaves them to the Customize
+      // form.
+      if (!active->IsCustomizing()) {
         TBarItemControl* selected = active->SelectedControl();
         if (!(selected && selected->IsEditing())) {
           TMsg pending;

@@ -202,7 +202,7 @@ bool TBarItemControl::IsItemOfManagerOrFree() const {
 }
 
 bool TBarItemControl::CanSelect() const {
-  return GetEnabled() || (BarManager() && BarManager()->IsCustomizing());
+  return GetEnabled() || (FParent ? FParent->IsCustomizing() : BarManager() && BarManager()->IsCustomizing());
 }
 
 std::string TBarItemControl::GetCaption() const {
@@ -766,7 +766,9 @@ void TBarButtonControl::ControlClick(bool byMouse) {
 }
 
 bool TBarButtonControl::IsSelected() const {
-  if (BarManager() && BarManager()->IsCustomizing()) return Pressed();
+  // A button of a bar being customized shows the customize selection (its pressed state); one of a
+  // menu that is not customized, such as the customizing popup, shows its highlight as in any menu.
+  if (FParent && FParent->IsCustomizing()) return Pressed();
   return TBarItemControl::IsSelected();
 }
 

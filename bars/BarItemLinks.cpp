@@ -21,7 +21,7 @@ namespace {
 bool gAssignItemsByName = false;
 TMenuWindowFactory gCreateMenuWindow;
 
-constexpr unsigned kShift = scShift, kAlt = scAlt;
+constexpr unsigned kAlt = scAlt;
 
 bool IsToolbarWindow(const TCustomBarControl* control) {
   return dynamic_cast<const TBarControl*>(control) != nullptr;
@@ -338,13 +338,7 @@ void TBarItemLink::UpdateAction() {
 }
 
 bool TBarItemLink::MatchesAccelerator(int key, unsigned shift) const {
-  bool upperChanged = false;
-  const char32_t c = AcceleratorChar(GetCaption(), upperChanged);
-  if (c == 0) return false;
-  if (upperChanged) shift &= ~kShift;
-  unsigned accelKey = 0, accelShift = 0;
-  if (!CharToKey(c, accelKey, accelShift)) return false;
-  return static_cast<int>(accelKey) == key && accelShift == shift;
+  return key >= 0 && IsAcceleratorKey(static_cast<unsigned>(key), shift, GetCaption());
 }
 
 void TBarItemLink::ApplyMostRecentState() {

@@ -596,7 +596,8 @@ void TCustomBarControl::WMKeyDown(TMessage& message) {
       if (FBarManager->UseF10ForMenu()) HideAll();
       return;
     default: {
-      if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return;
+      // Any key may be a letter, as in dialogs: the Cyrillic letters Х Ъ Ж Э Б Ю Ё lie on keys that type
+      // punctuation on the US layout. The links' accelerators decide (IsAcceleratorKey).
       const unsigned shift =
           (GetKeyState(VK_SHIFT) & 0x8000 ? 0x2000u : 0u) | (GetKeyState(VK_CONTROL) & 0x8000 ? 0x4000u : 0u);
       TBarItemLink* first = FItemLinks->FindAccelerator(key, shift, selected);

@@ -267,13 +267,22 @@ char32_t AcceleratorChar(std::string_view caption, bool& upperChanged) {
   return upper;
 }
 
+bool IsAcceleratorKey(unsigned key, unsigned shift, std::string_view caption) {
+  bool upperChanged = false;
+  const char32_t accelerator = AcceleratorChar(caption, upperChanged);
+  if (accelerator == 0) return false;
+  if (upperChanged) shift &= ~static_cast<unsigned>(scShift);
+  unsigned acceleratorKey = 0, acceleratorShift = 0;
+  return CharToKey(accelerator, acceleratorKey, acceleratorShift) && acceleratorKey == key &&
+         acceleratorShift == shift;
+}
+
 bool IsAcceleratorChar(char32_t typed, std::string_view caption) {
   bool upperChanged = false;
   const char32_t accelerator = AcceleratorChar(caption, upperChanged);
   if (accelerator == 0) return false;
   const char32_t upper = UpperCaseChar(typed);
   if (upper == accelerator) return true;
-  unsigned acceleratorKey = 0, typedKey = 0, acceleratorShift = 0, typedShift = 0;
-  return CharToKey(accelerator, acceleratorKey, acceleratorShift) && CharToKey(upper, typedKey, typedShift) &&
-         acceleratorKey == typedKey && acceleratorShift == typedShift;
+  unsigned typedKey = 0, typedShift = 0;
+  return CharToKey(upper, typedKey, typedShift) && IsAcceleratorKey(typedKey, typedShift, caption);
 }

@@ -152,6 +152,10 @@ char32_t UpperCaseChar(char32_t c);
 // The accelerator character of a caption (the character after the last single "&"), upper-cased;
 // 0 when none. upperChanged tells that upper-casing changed it.
 char32_t AcceleratorChar(std::string_view caption, bool& upperChanged);
+// True when a key pressed with a shift state (scShift, scCtrl; Alt left out) types the caption's
+// accelerator: the key CharToKey gives its character, with exactly the shift it needs, Shift being free
+// for a letter that the caption writes in lower case. The one rule of menus and dialogs alike.
+bool IsAcceleratorKey(unsigned key, unsigned shift, std::string_view caption);
 // True when a typed character is the caption's accelerator: the same letter in either case, or the
 // character of the same key on the other layout (Alt+K and Alt+Л both choose "&Левое").
 bool IsAcceleratorChar(char32_t typed, std::string_view caption);

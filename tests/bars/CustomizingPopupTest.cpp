@@ -346,3 +346,57 @@ TEST_F(PopupFixture, ARightClickInAnOpenMenuActsOnTheMenusLink) {
   EXPECT_EQ(inner->GetPaintStyle(), psCaptionGlyph);
   EXPECT_EQ(Link(3)->GetPaintStyle(), psStandard);
 }
+
+// The popup takes the keys as every menu does, though the Customize form behind it has the focus: Down
+// highlights its first command, a letter runs its command, Esc closes it; the form's lists stay as
+// they were.
+TEST_F(PopupFixture, ThePopupTakesTheKeysAndTheFormBehindItDoesNot) {
+  Customize();
+  TBarCustomizingForm* customize = GetCustomizingForm();
+  customize->PageControl->SetActivePage(customize->TabSheet2);
+  Driver->ProcessMessages();
+  TListBox* commands = customize->LCommands;
+  ASSERT_GE(commands->Items().Count(), 2);
+  const TRect first = commands->ItemRect(0);
+  Driver->Click(commands, first.Left + 20, (first.Top + first.Bottom) / 2);
+  Driver->ProcessMessages();
+  ASSERT_EQ(GetFocus(), commands->Handle());
+  ASSERT_EQ(commands->ItemIndex(), 0);
+
+  TBarCustomizingPopup* popup = PopupOf(Link(1));
+  ASSERT_NE(popup, nullptr);
+  Driver->PressKey(VK_DOWN);
+  Driver->ProcessMessages();
+  ASSERT_EQ(OpenCustomizingPopup(), popup);
+  EXPECT_EQ(popup->SelectedControl(), CommandLink(popup, TCommand::cmdReset)->Control());
+  EXPECT_EQ(commands->ItemIndex(), 0);
+  // The letter of "&Text Only (Always)".
+  Driver->PressKey('T');
+  Driver->ProcessMessages();
+  EXPECT_EQ(OpenCustomizingPopup(), nullptr);
+  EXPECT_EQ(Link(1)->GetPaintStyle(), psCaption);
+  EXPECT_EQ(commands->ItemIndex(), 0);
+  // The second right click comes later than a double click's.
+  Driver->AdvanceTime(1000);
+  popup = PopupOf(Link(1));
+  ASSERT_NE(popup, nullptr);
+  Driver->PressKey(VK_ESCAPE);
+  Driver->ProcessMessages();
+  EXPECT_EQ(OpenCustomizingPopup(), nullptr);
+  EXPECT_EQ(GetCustomizingForm(), customize);
+  EXPECT_TRUE(customize->Visible());
+  EXPECT_EQ(Link(1)->GetPaintStyle(), psCaption);
+  EXPECT_EQ(commands->ItemIndex(), 0);
+
+  // The arrows pass over the disabled entries, as in any menu: the styles of the edit's link.
+  Driver->AdvanceTime(1000);
+  popup = PopupOf(Link(2));
+  ASSERT_NE(popup, nullptr);
+  ASSERT_FALSE(Command(popup, TCommand::cmdImageAndText)->Enabled());
+  for (const int expected : {TCommand::cmdReset, TCommand::cmdBeginGroup, TCommand::cmdName}) {
+    Driver->PressKey(VK_UP);
+    Driver->ProcessMessages();
+    EXPECT_EQ(popup->SelectedControl(), CommandLink(popup, expected)->Control()) << expected;
+  }
+  EXPECT_EQ(commands->ItemIndex(), 0);
+}

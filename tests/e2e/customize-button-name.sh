@@ -13,13 +13,7 @@ curvella_wait_maximized
 e2e_wait_settled
 main_x=$X
 main_y=$Y
-# Customize... is the last row of the toolbars popup of a free place of the top dock: rows of 18
-# pixels from 12 below the click, three toolbars, a separator.
-e2e_opens_menu e2e_click 1000 70 3
-e2e_wait_settled
-e2e_click 1050 $((70 + 12 + 18 * 3 + 10))
-custom=$(e2e_wait_window "^Customize$")
-e2e_wait_settled
+curvella_open_customize
 
 # Opens the customizing menu of Print and clicks into its Name entry.
 name_entry() {
@@ -50,7 +44,7 @@ e2e_wait_menus_closed
 customize_open || e2e_fail "Return in the Name entry closed the Customize form"
 e2e_wait_settled
 
-e2e_activate "$custom"
+e2e_activate "$CUSTOMIZE"
 e2e_key Escape
 e2e_wait_window_gone "^Customize$"
 curvella_exit

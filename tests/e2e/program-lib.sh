@@ -6,6 +6,9 @@
 #   curvella_wait_maximized            waits until the main window is maximized; sets X, Y, WIDTH, HEIGHT
 #   curvella_start_laid_out [args...]  curvella_start and curvella_wait_maximized, then checks that the
 #                                      document area reaches the window's bottom right (see there)
+#   curvella_open_customize            opens Customize from the toolbars popup of the maximized main
+#                                      window's top dock and activates it (CUSTOMIZE); sets X, Y, WIDTH
+#                                      and HEIGHT to its client area
 #   curvella_exit                      closes the main window with Alt+F4 once the program is idle and
 #                                      waits for the end
 #   curvella_expect_error <message>    shows the error box of that message as the program shows it (the
@@ -31,6 +34,7 @@ settings and does not save over that file: its settings come back once it can be
 CURVELLA_UNWRITABLE_STORE_ERROR="The settings file $CURVELLA_STORE cannot be written. The settings of this run \
 are lost."
 MAIN=""
+CUSTOMIZE=""
 
 curvella_start() {
   e2e_start_program "$CURVELLA_PROGRAM" "$@"
@@ -77,6 +81,18 @@ curvella_start_laid_out() {
     sleep 0.5
   done
   e2e_fail "the document area is unpainted black at its bottom right: it kept its size from before maximizing"
+}
+
+curvella_open_customize() {
+  # Customize... is the last row of the toolbars popup of a free place of the top dock: rows of 18
+  # pixels from 12 below the click, three toolbars, a separator.
+  e2e_opens_menu e2e_click 1000 70 3
+  e2e_wait_settled
+  e2e_click 1050 $((70 + 12 + 18 * 3 + 10))
+  CUSTOMIZE=$(e2e_wait_window "^Customize$")
+  e2e_activate "$CUSTOMIZE"
+  e2e_window_geometry "$CUSTOMIZE"
+  e2e_wait_settled
 }
 
 curvella_exit() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@
 #include "shell/ShowBmpSave.h"
 #include "shell/StandardProps.h"
 #include "shell/StdProps.h"
+#include "tests/shell/LettersTestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace curvella::test {
@@ -278,6 +280,25 @@ class DialogTextsFit : public MainWindowTest {
     if (russian) LoadBuiltInLanguage(*Translator());
   }
 
+  // Makes each dialog in English and in Russian, as the translator speaks the language, hands it to the
+  // visitor and frees it.
+  void ForEachDialog(const std::function<void(const DialogRow&, TCustomForm&, bool russian)>& visit) {
+    for (const DialogRow& row : Dialogs()) {
+      for (bool russian : {false, true}) {
+        UseLanguage(russian);
+        TCustomForm* form = row.make();
+        ASSERT_NE(form, nullptr) << row.name;
+        form->HandleNeeded();
+        visit(row, *form, russian);
+        if (GetCustomizingForm() == form)
+          ShowCustomizingForm(MainForm->BarManager, false);
+        else
+          form->Free();
+        Driver.ProcessMessages();
+      }
+    }
+  }
+
   static std::vector<DialogRow> Dialogs() {
     return {
         Living<TBitmapPropsForm>("Save As Picture"),
@@ -346,37 +367,26 @@ class DialogTextsFit : public MainWindowTest {
 };
 
 TEST_F(DialogTextsFit, EveryTextFitsItsControlInEnglishAndInRussian) {
-  for (const DialogRow& row : Dialogs()) {
-    for (bool russian : {false, true}) {
-      UseLanguage(russian);
-      TCustomForm* form = row.make();
-      ASSERT_NE(form, nullptr) << row.name;
-      form->HandleNeeded();
-      for (const std::string& fault : FormFaults(*form))
-        ADD_FAILURE() << row.name << (russian ? " (Russian): " : " (English): ") << fault;
-      if (russian && row.lives) {
-        // The language goes back to English while the dialog lives: its English layout comes back.
-        UseLanguage(false);
-        TCustomForm* english = row.make();
-        english->HandleNeeded();
-        Translator()->TranslateComponent(form);
-        const auto back = Layout(*form), designed = Layout(*english);
-        ASSERT_EQ(back.size(), designed.size()) << row.name;
-        for (std::size_t i = 0; i < back.size(); ++i)
-          EXPECT_TRUE(back[i] == designed[i])
-              << row.name << ": " << back[i].first << " at " << back[i].second.Left << ","
-              << back[i].second.Top << " " << back[i].second.Width() << "x" << back[i].second.Height()
-              << ", designed at " << designed[i].second.Left << "," << designed[i].second.Top << " "
-              << designed[i].second.Width() << "x" << designed[i].second.Height();
-        english->Free();
-      }
-      if (GetCustomizingForm() == form)
-        ShowCustomizingForm(MainForm->BarManager, false);
-      else
-        form->Free();
-      Driver.ProcessMessages();
+  ForEachDialog([&](const DialogRow& row, TCustomForm& form, bool russian) {
+    for (const std::string& fault : FormFaults(form))
+      ADD_FAILURE() << row.name << (russian ? " (Russian): " : " (English): ") << fault;
+    if (russian && row.lives) {
+      // The language goes back to English while the dialog lives: its English layout comes back.
+      UseLanguage(false);
+      TCustomForm* english = row.make();
+      english->HandleNeeded();
+      Translator()->TranslateComponent(&form);
+      const auto back = Layout(form), designed = Layout(*english);
+      EXPECT_EQ(back.size(), designed.size()) << row.name;
+      for (std::size_t i = 0; i < back.size() && i < designed.size(); ++i)
+        EXPECT_TRUE(back[i] == designed[i])
+            << row.name << ": " << back[i].first << " at " << back[i].second.Left << "," << back[i].second.Top
+            << " " << back[i].second.Width() << "x" << back[i].second.Height() << ", designed at "
+            << designed[i].second.Left << "," << designed[i].second.Top << " " << designed[i].second.Width()
+            << "x" << designed[i].second.Height();
+      english->Free();
     }
-  }
+  });
 }
 
 // The client width the title bar of openbox (the window manager of the end-to-end tests, default theme)
@@ -524,6 +534,50 @@ TEST_F(DialogTextsFit, CustomizesQuestionsAnswerInRussian) {
   EXPECT_EQ(ask(customize->BBarDelete), (std::vector<std::string>{"OK", "Отмена"}));
   EXPECT_EQ(Form->BarManager->Bars().Count(), bars);  // Cancel kept it
   ShowCustomizingForm(Form->BarManager, false);
+}
+
+// The captions with a letter of the controls a form shows that take Alt and their letter: labels,
+// buttons, check boxes, radio buttons and group boxes.
+void LetterCaptions(TWinControl& parent, std::vector<std::string>& captions) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl& control = *parent.Controls(i);
+    if (!Shown(control)) continue;
+    const auto* label = dynamic_cast<const TCustomLabel*>(&control);
+    if ((label && label->ShowAccelChar()) || dynamic_cast<TButton*>(&control) ||
+        dynamic_cast<TCustomCheckBox*>(&control) || dynamic_cast<TRadioButton*>(&control) ||
+        dynamic_cast<TCustomGroupBox*>(&control))
+      captions.push_back(control.Caption());
+    if (auto* window = dynamic_cast<TWinControl*>(&control)) LetterCaptions(*window, captions);
+  }
+}
+
+// Every dialog in English and in Russian: Alt and a letter look for it in the whole dialog but its
+// hidden pages, so each control there that shows a letter has one of its own, each page of a page
+// control with the controls around the pages.
+TEST_F(DialogTextsFit, EachControlOfADialogHasALetterOfItsOwn) {
+  std::set<std::string> checked;
+  ForEachDialog([&](const DialogRow& row, TCustomForm& form, bool russian) {
+    // The places: the form, or each page of its page controls, named by the form's and the page's
+    // captions. A place that several rows show alike is looked at once.
+    std::vector<TPageControl*> pageControls;
+    PageControls(form, pageControls);
+    std::vector<TTabSheet*> pages;
+    for (TPageControl* control : pageControls)
+      for (int i = 0; i < control->PageCount(); ++i)
+        if (control->Pages(i)->TabVisible()) pages.push_back(control->Pages(i));
+    if (pages.empty()) pages.push_back(nullptr);
+    for (TTabSheet* page : pages) {
+      TTabSheet* shown = page ? page->PageControl()->ActivePage() : nullptr;
+      if (page) page->PageControl()->SetActivePage(page);
+      const std::string place = page ? form.Caption() + ": " + Trim(page->Caption()) : row.name;
+      std::vector<std::string> captions;
+      LetterCaptions(form, captions);
+      std::string seen = place + (russian ? " (Russian)" : "");
+      for (const std::string& caption : captions) seen += "\n" + caption;
+      if (checked.insert(seen).second) ExpectLettersOfTheirOwn(place, captions, !russian);
+      if (page) page->PageControl()->SetActivePage(shown);
+    }
+  });
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "bars/BarControl.h"
+#include "bars/BarHintWindow.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
 #include "bars/BarPopupMenu.h"
+#include "bars/BarQuickControl.h"
 #include "bars/BarSubMenuControl.h"
 #include "bars/Bars.h"
 #include "localization/TransUnit.h"
@@ -19,6 +22,7 @@
 #include "platform/Registry.h"
 #include "platform/Resources.h"
 #include "shell/ProgramStart.h"
+#include "tests/shell/LettersTestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace curvella::test {
@@ -75,19 +79,6 @@ class MainMenus : public MainWindowTest {
     return menus;
   }
 
-  // The key of each visible entry's underlined letter, by entry (none for an entry without a letter).
-  static std::map<const TBarItemLink*, std::pair<std::string, unsigned>> Letters(const TBarItemLinks& links) {
-    std::map<const TBarItemLink*, std::pair<std::string, unsigned>> letters;
-    for (int i = 0; i < links.VisibleItemCount(); ++i) {
-      const TBarItemLink* link = links.VisibleItems(i);
-      bool upperChanged = false;
-      const char32_t c = AcceleratorChar(link->GetCaption(), upperChanged);
-      unsigned key = 0, shift = 0;
-      if (c != 0 && CharToKey(c, key, shift)) letters[link] = {link->GetCaption(), key};
-    }
-    return letters;
-  }
-
   // The entries File > Open's recent files show: the File menu opened with a click on the menu bar,
   // Down to New and to Open, Right to its list.
   std::vector<std::string> RecentFilesShown() {
@@ -114,30 +105,22 @@ class MainMenus : public MainWindowTest {
   std::string Russian;
 };
 
-// In every menu, two entries share an underlined letter (the same key) in Russian only where their
-// English entries share one too; English keeps its own pairs (View: Flat Interface, Full Screen).
+// In every menu, in Russian and in English, each entry has a letter of its own; English keeps the pairs
+// its own texts give.
 TEST_F(MainMenus, EachEntryOfAMenuHasALetterOfItsOwn) {
   ASSERT_EQ(Form->NewFileAction->Caption(), "&Создать");
-  std::map<std::string, std::map<const TBarItemLink*, std::pair<std::string, unsigned>>> russian;
-  for (const auto& [name, links] : Menus()) russian[name] = Letters(*links);
-  ChooseLanguage("English");
-  ASSERT_EQ(Form->NewFileAction->Caption(), "&New");
-  int menus = 0;
-  for (const auto& [name, links] : Menus()) {
-    const auto english = Letters(*links);
-    const auto& translated = russian[name];
-    ++menus;
-    for (auto a = translated.begin(); a != translated.end(); ++a)
-      for (auto b = std::next(a); b != translated.end(); ++b) {
-        if (a->second.second != b->second.second) continue;
-        const auto ea = english.find(a->first), eb = english.find(b->first);
-        const bool englishShares =
-            ea != english.end() && eb != english.end() && ea->second.second == eb->second.second;
-        EXPECT_TRUE(englishShares) << name << ": \"" << a->second.first << "\" and \"" << b->second.first
-                                   << "\" share their letter";
-      }
+  for (const bool english : {false, true}) {
+    if (english) ChooseLanguage("English");
+    ASSERT_EQ(Form->NewFileAction->Caption(), english ? "&New" : "&Создать");
+    int menus = 0;
+    for (const auto& [name, links] : Menus()) {
+      std::vector<std::string> captions;
+      for (int i = 0; i < links->VisibleItemCount(); ++i)
+        captions.push_back(links->VisibleItems(i)->GetCaption());
+      if (ExpectLettersOfTheirOwn(name, captions, english) > 0) ++menus;
+    }
+    EXPECT_GE(menus, 10);
   }
-  EXPECT_GE(menus, 10);
 }
 
 // The recent files' list shows "(Empty)" only while it holds no file: at a start without a document,
@@ -154,6 +137,63 @@ TEST_F(MainMenus, TheRecentFilesShowEmptyOnlyWithoutFiles) {
   EXPECT_EQ(RecentFilesShown(), std::vector<std::string>{"(Пусто)"});
   ChooseLanguage("English");
   EXPECT_EQ(RecentFilesShown(), std::vector<std::string>{"(Empty)"});
+}
+
+// The captions of a list's visible entries.
+std::vector<std::string> Captions(const TBarItemLinks& links) {
+  std::vector<std::string> captions;
+  for (int i = 0; i < links.VisibleItemCount(); ++i) captions.push_back(links.VisibleItems(i)->GetCaption());
+  return captions;
+}
+
+// Every list of the bars, in Russian and in English: the quick customization of each toolbar and its
+// "Add or Remove Buttons" list, the toolbars popup and the customizing popup of a button.
+TEST_F(MainMenus, EachEntryOfAListOfTheBarsHasALetterOfItsOwn) {
+  for (const bool english : {false, true}) {
+    if (english) ChooseLanguage("English");
+    int lists = 0;
+    for (int i = 0; i < Form->BarManager->Bars().Count(); ++i) {
+      TBar* bar = Form->BarManager->Bars().Items(i);
+      TBarControl* toolbar = bar->Control();
+      if (!bar->Visible() || !toolbar || !toolbar->MarkVisible()) continue;
+      const TRect mark = toolbar->GetMarkRect();
+      Driver.Click(toolbar, (mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2);
+      TBarQuickControl* quick = GetQuickControl();
+      ASSERT_NE(quick, nullptr) << bar->Name();
+      ExpectLettersOfTheirOwn(bar->Name(), Captions(quick->Links()), english);
+      // "Add or Remove Buttons", the last entry, opens its list.
+      TBarItemLink* entry = quick->Links().Items(quick->Links().Count() - 1);
+      const TRect r = quick->GetControlRect(entry->Control());
+      Driver.Click(quick, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+      Driver.ProcessMessages();
+      if (ExpectLettersOfTheirOwn(bar->Name() + ": Add or Remove Buttons",
+                                  Captions(quick->AddRemoveItem()->ItemLinks()), english) > 0)
+        ++lists;
+      if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+      Driver.ProcessMessages();
+    }
+    EXPECT_GE(lists, 3);
+    // A right click on a toolbar opens the toolbars popup; while the bars are customized, the
+    // customizing popup of the button under the mouse.
+    TBarControl* standard = Form->BarManager->BarByName("StandardBar")->Control();
+    const TRect button = standard->GetControlRect(standard->Bar()->ItemLinks().Items(0)->Control());
+    for (const bool customizing : {false, true}) {
+      if (customizing) Form->BarManager->Customizing(true);
+      Driver.ProcessMessages();
+      Driver.AdvanceTime(1000);
+      Driver.Click(standard, (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2, mbRight);
+      Driver.ProcessMessages();
+      auto* popup = dynamic_cast<TBarSubMenuControl*>(GetActiveBarControl());
+      ASSERT_NE(popup, nullptr) << customizing;
+      EXPECT_EQ(popup == OpenCustomizingPopup(), customizing);
+      EXPECT_GT(ExpectLettersOfTheirOwn(customizing ? "customizing popup" : "toolbars popup",
+                                        Captions(*popup->ItemLinks()), english),
+                0);
+      popup->HideAll();
+      if (customizing) Form->BarManager->Customizing(false);
+      Driver.ProcessMessages();
+    }
+  }
 }
 
 }  // namespace
