@@ -21,6 +21,7 @@
 #include "localization/TransUnit.h"
 #include "platform/CommonDialogs.h"
 #include "platform/GuiApplication.h"
+#include "platform/Menus.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/Resources.h"
@@ -197,6 +198,7 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   EnsureGuiApplication();
+  InitPopupMenus();
   RegisterTranslationRows();
   Application->SetTitle("Curvella");
   Application->SetHelpFile("Quadrel.chm");

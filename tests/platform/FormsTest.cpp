@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/Menus.h"
 #include "platform/StdCtrls.h"
 #include "platform/TestDriver.h"
 #include "platform/WinApi.h"
@@ -957,6 +958,7 @@ TEST_F(Mdi, CtrlF4ClosesTheActiveChildUnlessADialogIsUp) {
 // Alt+- opens the window menu of the active document (a normal window): its entries, in the program's
 // language, run their commands on it.
 TEST_F(Mdi, AltMinusOpensTheActiveChildsWindowMenu) {
+  InitPopupMenus();  // as a program's start does
   SetLayerTextTranslator([](const std::string& text) { return text == "Mi&nimize" ? "&Quick" : text; });
   struct TCase {
     const char* Name;

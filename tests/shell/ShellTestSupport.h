@@ -14,6 +14,7 @@
 #include "document/Records.h"
 #include "platform/Forms.h"
 #include "platform/ListView.h"
+#include "platform/Menus.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "platform/TestDriver.h"
@@ -55,6 +56,8 @@ class MainWindowTest : public ::testing::Test {
     // The test program's own arguments are no document.
     const char* const arguments[] = {"curvella"};
     SetCommandLineArgs(1, arguments);
+    // A document's window menu shows, as after the program's start.
+    InitPopupMenus();
     SetDefaultDocProps();
     ProgramOptions = TProgramOptions{};
     Application->CreateForm(Form);
