@@ -295,14 +295,10 @@ void TMainForm::WMQueryEndSession(TMessage& message) {
 void TMainForm::FormClose(TObject* /*sender*/, TCloseAction& /*action*/) {
   // The program ends: the options, the bars and then the docked windows (EndProgram) are stored, and
   // the settings file is written once, by EndProgram. A close that fails goes on writing as before.
-  BeginRegistryUpdate();
-  try {
-    SaveOptions();
-    BarManager->SaveToRegistry(kToolbarsKey);
-  } catch (...) {
-    EndRegistryUpdate();
-    throw;
-  }
+  TRegistryUpdate hold;
+  SaveOptions();
+  BarManager->SaveToRegistry(kToolbarsKey);
+  HoldSettingsUntilEnd(std::move(hold));
 }
 
 void TMainForm::FormDestroy(TObject* /*sender*/) {
