@@ -412,10 +412,9 @@ bool TMainForm::OpenDocument(const std::string& fileName, bool maximize) {
     manager->SetHasFileName(true);
     manager->SetModified(false);
     if (!manager->LoadFromFile(path)) {
-      // The reader has told why; no window stays behind.
+      // The reader has told why; no window stays behind, and the graph lists keep the document before
+      // with its current graph.
       if (guard) child->Free();
-      FOpening = false;
-      RefreshGraphList();
       return false;
     }
     // Only a file that could be read joins the recent files.
