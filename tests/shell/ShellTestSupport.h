@@ -64,7 +64,7 @@ class MainWindowTest : public ::testing::Test {
     Application->SetMainForm(Form);
     ProgramGraphDialog = Form->GraphDialog;
     // The graph dialog answers with what the test says: OK (with the record as edited) or Cancel.
-    Form->GraphDialog = [this](TGraphRecord& record, const std::string& caption, bool) {
+    Form->GraphDialog = [this](TGraphRecord& record, const std::string& caption) {
       DialogCaptions.push_back(caption);
       if (!DialogAnswer) return false;
       return DialogAnswer(record);
@@ -117,7 +117,7 @@ class MainWindowTest : public ::testing::Test {
   std::function<bool(TGraphRecord&)> DialogAnswer;
   std::vector<std::string> DialogCaptions;
   // The graph dialog the main window runs by itself.
-  std::function<bool(TGraphRecord& record, const std::string& caption, bool focusFormula)> ProgramGraphDialog;
+  std::function<bool(TGraphRecord& record, const std::string& caption)> ProgramGraphDialog;
 };
 
 // The main window with the Graph List and the Calculator docked at the left, as the program shows them
