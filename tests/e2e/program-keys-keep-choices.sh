@@ -44,12 +44,7 @@ e2e_log "a failed Open"
 damaged="$E2E_TMP/Damaged.cvg"
 printf 'Not a document of any kind\n' >"$damaged"
 e2e_click $((main_x + 120)) "$(row_y 1)"
-e2e_wait_settled
-e2e_key ctrl+o
-e2e_wait_window "^Open$" >/dev/null
-e2e_wait_settled
-e2e_type "$damaged"
-e2e_key Return
+curvella_open_by_keys "$damaged"
 e2e_wait_window "^Error$" >/dev/null
 e2e_wait_settled
 e2e_key Return

@@ -48,6 +48,24 @@ inline std::string WriteDocument(const std::string& name, const std::vector<TGra
   return path;
 }
 
+// Two files in the test's folder that are no documents the program can read, made from a document file:
+// a text ("Incorrect format of the file") and the document's first half ("Cannot load file"). Empty
+// names when they could not be made.
+struct TUnreadableDocuments {
+  std::string Text;
+  std::string Truncated;
+};
+inline TUnreadableDocuments WriteUnreadableDocuments(const std::string& document) {
+  std::string bytes;
+  if (document.empty() || !platform::ReadWholeFile(document, bytes)) return {};
+  TUnreadableDocuments files{platform::JoinPath(ConfigDir(), "Text.cvg"),
+                             platform::JoinPath(ConfigDir(), "Truncated.cvg")};
+  if (!platform::WriteFileAtomically(files.Text, "This text is not a document of any kind.") ||
+      !platform::WriteFileAtomically(files.Truncated, bytes.substr(0, bytes.size() / 2)))
+    return {};
+  return files;
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
   TTestDriver Driver;
