@@ -387,6 +387,7 @@ class TFloatingWindow : public TCustomControl {
 class Mdi : public ::testing::Test {
  protected:
   void SetUp() override {
+    InitPopupMenus();  // the documents' window menus show, as after a program's start
     Frame = MakeForm("Curvella", TRect{0, 0, 800, 600});
     Frame->SetFormStyle(fsMDIForm);
     Application->SetMainForm(Frame);
@@ -958,7 +959,6 @@ TEST_F(Mdi, CtrlF4ClosesTheActiveChildUnlessADialogIsUp) {
 // Alt+- opens the window menu of the active document (a normal window): its entries, in the program's
 // language, run their commands on it.
 TEST_F(Mdi, AltMinusOpensTheActiveChildsWindowMenu) {
-  InitPopupMenus();  // as a program's start does
   SetLayerTextTranslator([](const std::string& text) { return text == "Mi&nimize" ? "&Quick" : text; });
   struct TCase {
     const char* Name;
