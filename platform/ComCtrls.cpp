@@ -144,7 +144,8 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   if (page && page->FPageControl != this) return;
   if (page == FActivePage) return;
   TTabSheet* old = FActivePage;
-  // The focus inside the page going away moves to the page coming (or to the page control).
+  // The focus inside the page going away moves to the first control of the page coming in tab order, or
+  // to the page control (its tabs) when that page has none: never to a control that does not show it.
   TCustomForm* form = GetParentForm(this);
   TWinControl* focused = form ? form->ActiveControl() : nullptr;
   const bool hadFocus = old && focused && (focused == old || old->ContainsControl(focused)) && CanFocus();
@@ -160,7 +161,8 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     if (old->OnHide) old->OnHide(old);
   }
   UpdateTabs();
-  if (hadFocus && page && page->CanFocus()) page->SetFocus();
+  if (!hadFocus || !page) return;
+  if (TWinControl* first = page->FindNextControl(nullptr, true, true, false)) first->SetFocus();
 }
 
 int TPageControl::ActivePageIndex() const {

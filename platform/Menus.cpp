@@ -275,7 +275,8 @@ UINT TrackMenuEntries(const std::vector<TMenuItemInfo>& entries, int x, int y) {
   return chosen;
 }
 
-// Whatever links the popup menus in shows the layer's menus through them.
-[[maybe_unused]] const bool gMenusTrackTheLayersMenus = (SetPopupMenuTracker(TrackMenuEntries), true);
-
 }  // namespace
+
+void InitPopupMenus() {
+  SetPopupMenuTracker(TrackMenuEntries);
+}

@@ -85,3 +85,7 @@ class TItemPopupMenu : public TPopupMenu {
   TPopupMenuWindow* FWindow = nullptr;
   int FChosen = -1;
 };
+
+// Makes the layer's menus known by handle (a window's window menu, TrackPopupMenu) show as popup menus
+// of plain items. A program calls it at start: before, such a menu shows nothing.
+void InitPopupMenus();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "platform/Paths.h"
 
@@ -140,7 +141,11 @@ class Store {
     FUnreadable = false;
     FFileName.clear();
     FHolds = 0;
+    ++FGeneration;
   }
+
+  // Counts the resets: a hold made before one is forgotten with it.
+  unsigned Generation() const { return FGeneration; }
 
   void Hold() { ++FHolds; }
 
@@ -405,6 +410,7 @@ class Store {
   bool FUnreadable = false;  // the file exists but could not be read: it is never written over
   std::string FFileName;
   int FHolds = 0;  // BeginRegistryUpdate calls not yet ended
+  unsigned FGeneration = 0;
 };
 
 std::vector<std::string> SplitKey(std::string_view key) {
@@ -439,6 +445,26 @@ void BeginRegistryUpdate() {
 
 bool EndRegistryUpdate() {
   return Store::Instance().EndHold();
+}
+
+TRegistryUpdate::TRegistryUpdate() : FGeneration(Store::Unloaded().Generation()) {
+  BeginRegistryUpdate();
+}
+
+TRegistryUpdate::TRegistryUpdate(TRegistryUpdate&& other) noexcept
+    : FHeld(std::exchange(other.FHeld, false)), FGeneration(other.FGeneration) {}
+
+TRegistryUpdate::~TRegistryUpdate() {
+  try {
+    End();
+  } catch (...) {
+    // A destructor throws nothing: what could not be written stays in memory for the next write.
+  }
+}
+
+bool TRegistryUpdate::End() {
+  if (!std::exchange(FHeld, false) || FGeneration != Store::Unloaded().Generation()) return true;
+  return EndRegistryUpdate();
 }
 
 // ---------------------------------------------------------------------------------------------

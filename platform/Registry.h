@@ -166,6 +166,24 @@ void BeginRegistryUpdate();
 // writable). A file that could not be read is never written over, and is no failure here.
 bool EndRegistryUpdate();
 
+// A hold on the writing of the store's file (BeginRegistryUpdate) for the object's life, or until End.
+// A scope left by an exception ends the hold too, so that what was stored meanwhile is written; only End
+// tells whether it was lost. The hold moves with the object; ResetRegistryStore forgets it.
+class TRegistryUpdate {
+ public:
+  TRegistryUpdate();
+  TRegistryUpdate(TRegistryUpdate&& other) noexcept;
+  TRegistryUpdate& operator=(TRegistryUpdate&&) = delete;
+  ~TRegistryUpdate();
+
+  // Ends the hold (EndRegistryUpdate) unless it has ended: false when changes are lost.
+  bool End();
+
+ private:
+  bool FHeld = true;
+  unsigned FGeneration;  // of the store the hold was made on
+};
+
 // Forgets the store read into this process, unsaved changes and holds included: the next use reads the
 // file of the configuration folder then in effect. Tests that give each test a folder of its own call it.
 void ResetRegistryStore();

@@ -2,6 +2,7 @@
 // processing of messages and the event filter that turns the toolkit's events into messages.
 #include "platform/WindowImpl.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -21,6 +22,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/Forms.h"
@@ -148,6 +150,33 @@ QWidget* OuterWidget(const TWindowRecord* r) {
   if (r->Frame) return r->Frame;
   return r->Host;
 }
+
+// The window system's report that a window was destroyed, for a top-level window of the layer that the
+// toolkit has not destroyed itself: another program destroyed it (a "close" by window id, a forced kill
+// of the window). It counts as a press of its close box, so that a message box or a modal dialog ends
+// as its close box ends it and the program goes on; a window shown again gets a new native window.
+class TWindowGoneFilter : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+    if (!message || eventType != "xcb_generic_event_t") return false;
+    // The X protocol's DestroyNotify: event code 17 in the first byte (its top bit marks an event sent
+    // by a client), the destroyed window in bytes 8 to 11.
+    const auto* bytes = static_cast<const unsigned char*>(message);
+    constexpr unsigned char kDestroyNotify = 17;
+    if ((bytes[0] & 0x7F) != kDestroyNotify) return false;
+    std::uint32_t window = 0;
+    std::memcpy(&window, bytes + 8, sizeof window);
+    // A window the toolkit destroyed itself no longer names its widget.
+    auto* host = dynamic_cast<THostWidget*>(QWidget::find(static_cast<WId>(window)));
+    TWindowRecord* r = host && host->isWindow() ? RecordOfObject(host) : nullptr;
+    if (!r || host != OuterWidget(r)) return false;
+    DeferToLoop([handle = r->Handle, host = QPointer<THostWidget>(host)] {
+      if (host) host->ForgetDestroyedWindow();
+      if (IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE);
+    });
+    return false;
+  }
+};
 
 void PlaceNative(TWindowRecord* r) {
   if (!r->Native || !r->Host) return;
@@ -624,6 +653,7 @@ void EnsureLayer() {
   }
   gFilter = new TLayerFilter;
   QCoreApplication::instance()->installEventFilter(gFilter);
+  QCoreApplication::instance()->installNativeEventFilter(new TWindowGoneFilter);
   State().AppActive = false;
 }
 

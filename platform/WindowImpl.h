@@ -41,6 +41,10 @@ class THostWidget : public QWidget {
 
   TWindowRecord* Record = nullptr;
 
+  // Lets go of the native window of a top-level widget that another program destroyed: the widget is
+  // shown again in a new one.
+  void ForgetDestroyedWindow() { destroy(); }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 };

@@ -295,14 +295,10 @@ void TMainForm::WMQueryEndSession(TMessage& message) {
 void TMainForm::FormClose(TObject* /*sender*/, TCloseAction& /*action*/) {
   // The program ends: the options, the bars and then the docked windows (EndProgram) are stored, and
   // the settings file is written once, by EndProgram. A close that fails goes on writing as before.
-  BeginRegistryUpdate();
-  try {
-    SaveOptions();
-    BarManager->SaveToRegistry(kToolbarsKey);
-  } catch (...) {
-    EndRegistryUpdate();
-    throw;
-  }
+  TRegistryUpdate hold;
+  SaveOptions();
+  BarManager->SaveToRegistry(kToolbarsKey);
+  HoldSettingsUntilEnd(std::move(hold));
 }
 
 void TMainForm::FormDestroy(TObject* /*sender*/) {
@@ -416,10 +412,9 @@ bool TMainForm::OpenDocument(const std::string& fileName, bool maximize) {
     manager->SetHasFileName(true);
     manager->SetModified(false);
     if (!manager->LoadFromFile(path)) {
-      // The reader has told why; no window stays behind.
+      // The reader has told why; no window stays behind, and the graph lists keep the document before
+      // with its current graph.
       if (guard) child->Free();
-      FOpening = false;
-      RefreshGraphList();
       return false;
     }
     // Only a file that could be read joins the recent files.

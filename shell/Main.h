@@ -261,7 +261,7 @@ class TMainForm : public TForm {
 
   // Runs the graph properties dialog on the record under the caption: true on OK with the record
   // edited. The program's dialog (ExecuteGraphDialog) unless a test answers in its place.
-  std::function<bool(TGraphRecord& record, const std::string& caption, bool focusFormula)> GraphDialog;
+  std::function<bool(TGraphRecord& record, const std::string& caption)> GraphDialog;
 
   // ---- Handlers ----
 

@@ -189,7 +189,7 @@ void TMainForm::AddGraph(const TGraphRecord& source) {
   if (ProgramOptions.GraphNewColor) record.Color = PickNewGraphColor();
   TMDIChild* child = ActiveChild();
   TGuardedPtr<TMDIChild> guard(child);
-  if (!GraphDialog || !GraphDialog(record, TranslateString("Add Graph"), true)) return;
+  if (!GraphDialog || !GraphDialog(record, TranslateString("Add Graph"))) return;
   // The dialog ran its own loop: the document may have gone meanwhile.
   if (!guard || ActiveManager() != manager) return;
   TGraph* graph = manager->AddGraph(record);
@@ -235,7 +235,7 @@ void TMainForm::EditGraphProperties() {
   const TGraphRecord old = graph->Record();
   TGraphRecord record = old;
   TGuardedPtr<TMDIChild> guard(ActiveChild());
-  if (!GraphDialog || !GraphDialog(record, TranslateString("Graph Properties"), false)) return;
+  if (!GraphDialog || !GraphDialog(record, TranslateString("Graph Properties"))) return;
   if (!guard || ActiveManager() != manager || index >= manager->GraphCount() ||
       manager->GetGraph(index) != graph)
     return;

@@ -2,7 +2,9 @@
 // order, the docking layout, the message loop and the end.
 #include "shell/ProgramStart.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "bars/BarManager.h"
 #include "calculus/BoxCalcForm.h"
@@ -21,9 +23,11 @@
 #include "localization/TransUnit.h"
 #include "platform/CommonDialogs.h"
 #include "platform/GuiApplication.h"
+#include "platform/Menus.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/Resources.h"
+#include "platform/Restore.h"
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
 #include "shell/GraphList.h"
@@ -66,6 +70,13 @@ class TSplashForm : public TForm {
 
 TSplashForm* gSplash = nullptr;
 
+// The hold on the settings file from the main window's close to the program's end. It lives as long as
+// the process: the store it holds may be gone by the time the process's objects are destroyed.
+std::optional<TRegistryUpdate>& SettingsHold() {
+  static auto* hold = new std::optional<TRegistryUpdate>;
+  return *hold;
+}
+
 constexpr const char* UnreadableSettingsText =
     "The settings file %s cannot be read. The program uses the default settings and does not save over "
     "that file: its settings come back once it can be read again.";
@@ -84,13 +95,6 @@ void WarnOfUnreadableSettings() {
   HideSplashWindow();
   SettingsFileError(UnreadableSettingsText);
   RedisplaySplashWindow();
-}
-
-// Ends the hold the main window's close put on the settings file and writes the file once. Settings
-// that cannot be written (the folder or the file not writable, the disk full, a store larger than the
-// program reads) are lost with the run: the person is told so, with the file's name.
-void WriteSettingsAtEnd() {
-  if (!EndRegistryUpdate()) SettingsFileError(UnwritableSettingsText);
 }
 
 }  // namespace
@@ -175,16 +179,26 @@ void CreateProgramForms() {
   Application->CreateForm(StdPropsForm);
 }
 
+void HoldSettingsUntilEnd(TRegistryUpdate hold) {
+  SettingsHold().emplace(std::move(hold));
+}
+
 void EndProgram() {
-  try {
-    if (DkDockManagerInitialized()) SaveDkWorkspace(kDockKey);
-  } catch (...) {
-    WriteSettingsAtEnd();  // what the end stored before
-    throw;
-  }
-  WriteSettingsAtEnd();
+  // The docked windows join what the main window's close stored, and the file is written once. Settings
+  // that cannot be written (the folder or the file not writable, the disk full, a store larger than the
+  // program reads) are lost with the run: the person is told so, with the file's name.
+  TRegistryUpdate hold;
+  SettingsHold().reset();
+  if (DkDockManagerInitialized()) SaveDkWorkspace(kDockKey);
+  if (!hold.End()) SettingsFileError(UnwritableSettingsText);
   FreeTranslator();
   DestroySplashWindow();
+}
+
+void RunAndEndProgram() {
+  const TScopeExit holdEnds([]() noexcept { SettingsHold().reset(); });
+  Application->Run();
+  EndProgram();
 }
 
 int RunProgram(int argc, char** argv) {
@@ -197,6 +211,7 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   EnsureGuiApplication();
+  InitPopupMenus();
   RegisterTranslationRows();
   Application->SetTitle("Curvella");
   Application->SetHelpFile("Quadrel.chm");
@@ -214,8 +229,7 @@ int RunProgram(int argc, char** argv) {
     DkDockGetSiteInfo(site, mousePos, canDock);
   };
   CreateProgramForms();
-  Application->Run();
-  EndProgram();
+  RunAndEndProgram();
   DoneApplication();
   return 0;
 }

@@ -9,6 +9,7 @@ class TCalcForm;
 class TCopyTableForm;
 class TFindForm;
 class TModifyTableForm;
+class TRegistryUpdate;
 class TReplaceForm;
 class TResearchForm;
 class TStdPropsForm;
@@ -47,10 +48,16 @@ bool SplashWindowShown();
 // Creates the main window and the tool forms in their order, translates them, places the dock
 // layout and creates the graph dialog: everything the program start does before the message loop.
 void CreateProgramForms();
+// Keeps the hold the main window's close put on the settings file until the program's end (EndProgram),
+// or until an exception leaves the message loop or the end (RunAndEndProgram): either way what was
+// stored is written.
+void HoldSettingsUntilEnd(TRegistryUpdate hold);
 // What the program start does after the message loop: the docking layout is stored, the settings file
 // written once for everything the end stored since the main window closed (a file that cannot be
 // written is said so in a message naming it), the translator freed, the splash window destroyed.
 void EndProgram();
+// The message loop, then the end (EndProgram).
+void RunAndEndProgram();
 
 // The program: runs the mode the command line asks for and returns the process's exit code.
 int RunProgram(int argc, char** argv);

@@ -1414,14 +1414,14 @@ void TStdPropsForm::RunReplaceDialog() {
   RecordTableUndo();
 }
 
-bool ExecuteGraphDialog(TGraphRecord& record, const std::string& caption, bool focusFormula) {
+bool ExecuteGraphDialog(TGraphRecord& record, const std::string& caption) {
   if (!StdPropsForm) StdPropsForm = CreateForm<TStdPropsForm>(Application);
   TStdPropsForm* dialog = StdPropsForm;
   dialog->PropsPageControl->SetActivePage(dialog->PropsTabSheet);
   dialog->GraphRecord = record;
   dialog->SetPropsInForm(dialog->GraphRecord);
   dialog->SetCaption(caption);
-  if (focusFormula) dialog->FocusFormulaControl();
+  dialog->FocusFormulaControl();
   if (dialog->ShowModal() != mrOk) return false;
   record = dialog->GraphRecord;
   return true;

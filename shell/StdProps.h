@@ -337,8 +337,8 @@ class TStdPropsForm : public TPropsDialog {
 extern TStdPropsForm* StdPropsForm;
 
 // Runs the dialog (StdPropsForm, made now when the program has none yet) on the record: its
-// "Properties" page first, the caption ("Add Graph" or "Graph Properties", translated), and with
-// focusFormula the kind's first input focused. True on OK, the record then holding the edited graph;
-// on Cancel the record is left as it was. This is the road of the main window's Add Graph and graph
-// properties commands.
-bool ExecuteGraphDialog(TGraphRecord& record, const std::string& caption, bool focusFormula);
+// "Properties" page first, the caption ("Add Graph" or "Graph Properties", translated), and the kind's
+// first input focused (FocusFormulaControl), wherever the dialog's last use left the focus. True on
+// OK, the record then holding the edited graph; on Cancel the record is left as it was. This is the
+// road of the main window's Add Graph and graph properties commands.
+bool ExecuteGraphDialog(TGraphRecord& record, const std::string& caption);

@@ -24,6 +24,7 @@
 #include "document/ShellServices.h"
 #include "platform/Forms.h"
 #include "platform/GuiApplication.h"
+#include "platform/Menus.h"
 #include "platform/WinApi.h"
 
 namespace {
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
   }
   SetCommandLineArgs(argc, argv);
   EnsureGuiApplication();
+  InitPopupMenus();
   std::remove(output.c_str());
   SetDefaultDocProps();
   TDemoMainWindow main;

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i)
       record.TablePoints[static_cast<std::size_t>(i)] = {Extended(i), Extended(i * i)};
   }
-  const int result = ExecuteGraphDialog(record, TranslateString("Graph Properties"), true) ? mrOk : mrCancel;
+  const int result = ExecuteGraphDialog(record, TranslateString("Graph Properties")) ? mrOk : mrCancel;
 
   std::ofstream out(output);
   const TGraphRecord& edited = record;

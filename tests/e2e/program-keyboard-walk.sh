@@ -515,12 +515,7 @@ part_focus() {
   # File > Open of a damaged file from the Graph List: after the message the list has the focus again.
   e2e_log "a damaged file opened from the Graph List"
   e2e_click $((main_x + 120)) $((main_y + 98))
-  e2e_wait_settled
-  e2e_key ctrl+o
-  e2e_wait_window "^Open$" >/dev/null
-  e2e_wait_settled
-  e2e_type "$damaged"
-  e2e_key Return
+  curvella_open_by_keys "$damaged"
   error_answered
   expect_focus list "the failed Open"
 

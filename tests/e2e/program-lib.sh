@@ -11,6 +11,8 @@
 #                                      and HEIGHT to its client area
 #   curvella_exit                      closes the main window with Alt+F4 once the program is idle and
 #                                      waits for the end
+#   curvella_open_by_keys <file>       Ctrl+O once the program is idle, the file's name typed into the
+#                                      Open dialog, and Return
 #   curvella_expect_error <message>    shows the error box of that message as the program shows it (the
 #                                      message dialog program, CURVELLA_MESSAGE_DIALOG) and keeps the
 #                                      fingerprint of what it shows for curvella_close_error
@@ -100,6 +102,15 @@ curvella_exit() {
   e2e_activate "$MAIN"
   e2e_key alt+F4
   e2e_wait_exit
+}
+
+curvella_open_by_keys() {
+  e2e_wait_settled
+  e2e_key ctrl+o
+  e2e_wait_window "^Open$" >/dev/null
+  e2e_wait_settled
+  e2e_type "$1"
+  e2e_key Return
 }
 
 # The fingerprint of the client area of a window in a picture.

@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/Menus.h"
 #include "platform/StdCtrls.h"
 #include "platform/TestDriver.h"
 #include "platform/WinApi.h"
@@ -380,6 +381,7 @@ class TFloatingWindow : public TCustomControl {
 class Mdi : public ::testing::Test {
  protected:
   void SetUp() override {
+    InitPopupMenus();  // the documents' window menus show, as after a program's start
     Frame = MakeForm("Curvella", TRect{0, 0, 800, 600});
     Frame->SetFormStyle(fsMDIForm);
     Application->SetMainForm(Frame);

@@ -673,7 +673,8 @@ TEST_F(StdCtrls, APageControlAsksBeforeTurningAPage) {
   allow = true;
   Driver.PressKey(VK_TAB, TShiftState{ssCtrl});
   EXPECT_EQ(pages->ActivePage(), sheets[1]);
-  EXPECT_EQ(FindControl(GetFocus()), sheets[1]);  // the focus left the hidden page for the new one
+  // The focus left the hidden page; the new one has nothing to focus: the tabs have it.
+  EXPECT_EQ(FindControl(GetFocus()), pages);
   Driver.PressKey(VK_TAB, TShiftState{ssCtrl, ssShift});
   EXPECT_EQ(pages->ActivePage(), sheets[0]);
   EXPECT_EQ(events,

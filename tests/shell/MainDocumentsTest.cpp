@@ -160,22 +160,17 @@ TEST_F(Documents, TheOnlyDocumentTakesTheFocusFromAPanelByItsKeysAndWhenThePanel
 
 // File > Open of a file that cannot be read gives the focus back where it was, as every other dialog.
 TEST_F(Documents, AFileThatCannotBeOpenedLeavesTheFocusWhereItWas) {
-  const std::string good = WriteDocument("Good.cvg", {FunctionRecord("x^2")});
-  ASSERT_FALSE(good.empty());
-  std::string bytes;
-  ASSERT_TRUE(platform::ReadWholeFile(good, bytes));
-  const std::string truncated = platform::JoinPath(ConfigDir(), "Truncated.cvg");
-  ASSERT_TRUE(platform::WriteFileAtomically(truncated, bytes.substr(0, bytes.size() / 2)));
-  const std::string text = platform::JoinPath(ConfigDir(), "Text.cvg");
-  ASSERT_TRUE(platform::WriteFileAtomically(text, "This text is not a document of any kind."));
+  const TUnreadableDocuments files =
+      WriteUnreadableDocuments(WriteDocument("Good.cvg", {FunctionRecord("x^2")}));
+  ASSERT_FALSE(files.Text.empty());
   struct TRow {
     TWinControl* Focus;
     std::string File;
     const char* Message;
   };
   const TRow rows[] = {
-      {GraphListForm->GraphListView, text, "Incorrect format of the file"},
-      {BoxCalcForm->CalcMemo, truncated, "Cannot load file"},
+      {GraphListForm->GraphListView, files.Text, "Incorrect format of the file"},
+      {BoxCalcForm->CalcMemo, files.Truncated, "Cannot load file"},
   };
   for (const TRow& r : rows) {
     SCOPED_TRACE(r.Message);

@@ -14,6 +14,7 @@
 #include "document/Records.h"
 #include "platform/Forms.h"
 #include "platform/ListView.h"
+#include "platform/Menus.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "platform/TestDriver.h"
@@ -47,6 +48,24 @@ inline std::string WriteDocument(const std::string& name, const std::vector<TGra
   return path;
 }
 
+// Two files in the test's folder that are no documents the program can read, made from a document file:
+// a text ("Incorrect format of the file") and the document's first half ("Cannot load file"). Empty
+// names when they could not be made.
+struct TUnreadableDocuments {
+  std::string Text;
+  std::string Truncated;
+};
+inline TUnreadableDocuments WriteUnreadableDocuments(const std::string& document) {
+  std::string bytes;
+  if (document.empty() || !platform::ReadWholeFile(document, bytes)) return {};
+  TUnreadableDocuments files{platform::JoinPath(ConfigDir(), "Text.cvg"),
+                             platform::JoinPath(ConfigDir(), "Truncated.cvg")};
+  if (!platform::WriteFileAtomically(files.Text, "This text is not a document of any kind.") ||
+      !platform::WriteFileAtomically(files.Truncated, bytes.substr(0, bytes.size() / 2)))
+    return {};
+  return files;
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
   TTestDriver Driver;
@@ -55,13 +74,15 @@ class MainWindowTest : public ::testing::Test {
     // The test program's own arguments are no document.
     const char* const arguments[] = {"curvella"};
     SetCommandLineArgs(1, arguments);
+    // A document's window menu shows, as after the program's start.
+    InitPopupMenus();
     SetDefaultDocProps();
     ProgramOptions = TProgramOptions{};
     Application->CreateForm(Form);
     Application->SetMainForm(Form);
     ProgramGraphDialog = Form->GraphDialog;
     // The graph dialog answers with what the test says: OK (with the record as edited) or Cancel.
-    Form->GraphDialog = [this](TGraphRecord& record, const std::string& caption, bool) {
+    Form->GraphDialog = [this](TGraphRecord& record, const std::string& caption) {
       DialogCaptions.push_back(caption);
       if (!DialogAnswer) return false;
       return DialogAnswer(record);
@@ -114,7 +135,7 @@ class MainWindowTest : public ::testing::Test {
   std::function<bool(TGraphRecord&)> DialogAnswer;
   std::vector<std::string> DialogCaptions;
   // The graph dialog the main window runs by itself.
-  std::function<bool(TGraphRecord& record, const std::string& caption, bool focusFormula)> ProgramGraphDialog;
+  std::function<bool(TGraphRecord& record, const std::string& caption)> ProgramGraphDialog;
 };
 
 // The main window with the Graph List and the Calculator docked at the left, as the program shows them

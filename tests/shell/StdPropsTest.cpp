@@ -809,14 +809,14 @@ TEST_F(StdProps, TheMainWindowsRoadThroughTheDialog) {
     Form->FormulaPolarEdit->SetText("a*2");
     Form->OKButtonClick(nullptr);
   });
-  EXPECT_TRUE(ExecuteGraphDialog(record, "Add Graph", true));
+  EXPECT_TRUE(ExecuteGraphDialog(record, "Add Graph"));
   EXPECT_EQ(record.Polar.Formula, "a*2");
   Driver.AnswerNextModal([&](TCustomForm*) {
     EXPECT_EQ(Form->Caption(), "Graph Properties");
     Form->FormulaPolarEdit->SetText("a*3");
     Driver.Click(Form->CancelButton);
   });
-  EXPECT_FALSE(ExecuteGraphDialog(record, "Graph Properties", false));
+  EXPECT_FALSE(ExecuteGraphDialog(record, "Graph Properties"));
   EXPECT_EQ(record.Polar.Formula, "a*2");
 }
 

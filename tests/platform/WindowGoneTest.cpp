@@ -1,0 +1,78 @@
+// A top-level window that another program destroys (xdotool windowclose, a forced kill of the window):
+// the window system reports it, and it counts as a press of its close box.
+#include <gtest/gtest.h>
+
+#include <QAbstractEventDispatcher>
+#include <QByteArray>
+#include <QWidget>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+#include "platform/TestDriver.h"
+#include "platform/WindowImpl.h"
+
+namespace {
+
+QWidget* HostOf(TCustomForm* form) {
+  return winlayer::Record(form->Handle())->Host;
+}
+
+// The window system's report, as the toolkit hands it to the program: the X protocol's DestroyNotify
+// (event code 17) of the form's window.
+void ReportDestroyed(TCustomForm* form) {
+  const auto window = static_cast<std::uint32_t>(HostOf(form)->winId());
+  unsigned char event[32] = {};
+  event[0] = 17;
+  std::memcpy(event + 4, &window, sizeof window);
+  std::memcpy(event + 8, &window, sizeof window);
+  qintptr result = 0;
+  QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), event,
+                                                          &result);
+}
+
+// A message box or a dialog whose window is destroyed while it waits ends as by its close box, and the
+// dialog, shown again, shows in a new window.
+TEST(WindowGone, AModalWindowDestroyedByAnotherProgramCountsAsClosed) {
+  TTestDriver driver;
+  struct TCase {
+    const char* Name;
+    std::function<TForm*()> Make;
+  };
+  const TCase cases[] = {
+      {"a message box", [] { return CreateMessageDialog("The file cannot be written.", mtError, {mbOK}); }},
+      {"a dialog",
+       [] {
+         auto* dialog = CreateForm<TForm>(nullptr);
+         dialog->SetBounds(100, 100, 300, 200);
+         auto* ok = new TButton(dialog);
+         ok->SetParent(dialog);
+         ok->SetModalResult(mrOk);
+         return dialog;
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* form = c.Make();
+    WId destroyed = 0;
+    driver.AnswerNextModal([&](TCustomForm* shown) {
+      destroyed = HostOf(shown)->winId();
+      ReportDestroyed(shown);
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_FALSE(form->Visible());
+    WId shownAgain = 0;
+    driver.AnswerNextModal([&](TCustomForm* shown) {
+      shownAgain = HostOf(shown)->winId();
+      shown->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_NE(shownAgain, destroyed);
+    form->Free();
+  }
+}
+
+}  // namespace
