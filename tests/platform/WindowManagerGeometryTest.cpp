@@ -2,6 +2,9 @@
 // window is made, is not lost: the window, its WM_SIZE and its aligned children end at that geometry.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
