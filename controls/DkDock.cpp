@@ -2313,6 +2313,7 @@ bool LoadDkWorkspace(const std::string& key) {
     }
   }
   // The sites' values, each read whole before anything is placed.
+  const bool sitesStored = registry.ValueExists(SiteValueName(0));
   std::vector<TDkSiteValue> sites;
   for (int i = 0;; ++i) {
     const std::string name = SiteValueName(i);
@@ -2374,10 +2375,15 @@ bool LoadDkWorkspace(const std::string& key) {
     if (made && host && placed == 0) host->Free();
   }
 
+  bool floatingShown = false;
   for (auto& [form, placement] : placements) {
     if (!form) continue;
     ReadDkFormUndockState(form, placement);
-    if (form.Get() != mainForm && placement.Visible) form->Show();
+    if (form.Get() == mainForm || !placement.Visible) continue;
+    form->Show();
+    if (form && form->DragKind() == dkDock && !form->HostDockSite()) floatingShown = true;
   }
-  return placedAny;
+  // Panels that all float on their own leave no site to store: their placements are the layout. Where
+  // sites were stored but none placed a panel, the workspace is damaged or of forms that are gone.
+  return placedAny || (!sitesStored && floatingShown);
 }

@@ -487,8 +487,9 @@ constexpr const char* DkWorkspaceSubkey = "\\Workspace";
 void SaveDkWorkspace(const std::string& key);
 // Restores the placements and trees stored under key + "\Workspace". Values out of shape are
 // ignored; leaves find only dockable forms not placed yet; a floating host left empty is freed.
-// True when it placed at least one form in a site, so that the caller can fall back to its default
-// layout. "Missed InitDkDockManager call!" without InitDkDockManager.
+// True when it placed at least one form in a site, or, with no site stored, showed a dockable form
+// floating on its own, so that the caller can fall back to its default layout otherwise. "Missed
+// InitDkDockManager call!" without InitDkDockManager.
 bool LoadDkWorkspace(const std::string& key);
 
 // The value of one site: the header and the tree stream.

@@ -1572,10 +1572,11 @@ void ChangeShowState(TWindowRecord* r, int command) {
     TRect client;
     GetClientRect(hwnd, client);
     SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, MakeLParam(client.Width(), client.Height()));
-    return;
+  } else {
+    SetWindowPos(hwnd, 0, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  SetWindowPos(hwnd, 0, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  TakeUpMissedGeometry(hwnd);
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ class TLayerFilter : public QObject {
   QTimer FTimer;
 
   bool eventFilter(QObject* object, QEvent* event) override;
-  void Geometry(QObject* object);
+  // fromSystem: the window system's own event (the window manager moved or sized the window).
+  void Geometry(QObject* object, bool fromSystem);
   void WindowState(QObject* object);
   void Leave(QObject* object);
 
@@ -244,6 +245,7 @@ void ApplyBounds(TWindowRecord* r) {
   }
   PlaceNative(r);
   PlaceChildren(r);
+  TakeUpMissedGeometry(r->Handle);
 }
 
 namespace {
@@ -851,6 +853,8 @@ HWND CreateWindowRecord(TWinControl* control, const TCreateParams& params, TWind
   SendMessage(handle, WM_CREATE);
   if (!Record(handle)) return 0;
   r->Created = true;
+  TakeUpMissedGeometry(handle);
+  if (!Record(handle)) return 0;
   return handle;
 }
 
@@ -1649,7 +1653,7 @@ bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
       return Close(object, static_cast<QCloseEvent*>(event));
     case QEvent::Resize:
     case QEvent::Move:
-      Geometry(object);
+      Geometry(object, event->spontaneous());
       return false;
     case QEvent::WindowStateChange:
       WindowState(object);
@@ -1973,10 +1977,16 @@ void TLayerFilter::Focus(QObject* object, QFocusEvent* event) {
   }
 }
 
-void TLayerFilter::Geometry(QObject* object) {
+void TLayerFilter::Geometry(QObject* object, bool fromSystem) {
   if (!object->isWidgetType()) return;
   TWindowRecord* r = RecordOfObject(object);
-  if (!r || r->Applying || r->Destroying || !r->Created) return;
+  if (!r || r->Destroying) return;
+  if (r->Applying || !r->Created) {
+    // The layer's own placing tells nothing new; the window manager's geometry that comes meanwhile
+    // (it maximized the window as the layer placed it) waits until the layer is done.
+    if (fromSystem) r->GeometryMissed = true;
+    return;
+  }
   auto* widget = static_cast<QWidget*>(object);
   if (r->Kind == TWindowKind::MDIChild && r->Frame && widget == r->Host) {
     // The MDI area lays the client out inside the frame after the frame's own resize event.
@@ -2083,14 +2093,14 @@ bool TLayerFilter::WhilePolling(QObject* object, QEvent* event) {
     case QEvent::Leave: {
       if (!RecordOfObject(object)) return false;
       const QEvent::Type type = event->type();
-      DeferToLoop([target = QPointer<QObject>(object), type] {
+      DeferToLoop([target = QPointer<QObject>(object), type, fromSystem = event->spontaneous()] {
         if (!target || !gFilter) return;
         if (type == QEvent::WindowStateChange) {
           gFilter->WindowState(target);
         } else if (type == QEvent::Leave) {
           gFilter->Leave(target);
         } else {
-          gFilter->Geometry(target);
+          gFilter->Geometry(target, fromSystem);
         }
       });
       return false;
@@ -2259,6 +2269,14 @@ void ClientPlacedOutside(TWindowRecord* r) {
   if (!sized && pictureFits) flags |= SWP_NOSIZE;
   TWindowPos pos{handle, 0, b.Left, b.Top, b.Width(), b.Height(), flags};
   SendMessage(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+}
+
+void TakeUpMissedGeometry(HWND handle) {
+  TWindowRecord* r = Record(handle);
+  if (!r || !r->GeometryMissed || r->Applying || !r->Created || r->Destroying || !gFilter) return;
+  r->GeometryMissed = false;
+  // The widget has the geometry the window system gave it last.
+  if (QWidget* outer = OuterWidget(r)) gFilter->Geometry(outer, false);
 }
 
 void BoundsChangedOutside(TWindowRecord* r, const TRect& bounds) {

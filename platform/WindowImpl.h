@@ -101,6 +101,9 @@ struct TWindowRecord {
   // The window rectangle in the parent's client coordinates (screen for top-level windows).
   TRect Bounds;
   bool Applying = false;  // the layer is moving the widgets itself
+  // The window system moved or sized the window while the layer placed it itself or before it was
+  // made: its geometry is taken up once that is done (TakeUpMissedGeometry).
+  bool GeometryMissed = false;
   bool NcActive = false;  // the caption is drawn active
   // A top-level window shows where the keyboard focus is (the focus frame of buttons and boxes): set
   // when it was shown after keyboard input, or once the navigation keys were used in it.
@@ -499,6 +502,9 @@ void ApplyKeyboardCues(QWidget* focused);
 void ApplyMDIState(TWindowRecord* record);
 // The window's bounds were changed by the window manager or the MDI area.
 void BoundsChangedOutside(TWindowRecord* record, const TRect& bounds);
+// Once the layer has placed the window itself or made it: a geometry the window system gave it
+// meanwhile (the window manager maximized it) becomes the window's bounds, as if it came now.
+void TakeUpMissedGeometry(HWND handle);
 // The toolkit placed the client of an MDI child anew inside the child's frame (it lays the client out
 // after the frame's own resize event): the insets, the picture and the client's size follow.
 void ClientPlacedOutside(TWindowRecord* record);

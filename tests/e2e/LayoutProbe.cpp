@@ -1,6 +1,6 @@
 // Where the program's bars show their items, for the end-to-end tests that click them: it starts as
 // the program does (same arguments, same display, a configuration folder of its own), waits until the
-// main window is maximized and its bars have stopped moving, prints the places and ends.
+// main window has its maximized size and its bars have stopped moving, prints the places and ends.
 //
 //   curvella_e2e_layout_probe [document...]
 //
@@ -130,8 +130,11 @@ int main(int argc, char** argv) {
       Application->Terminate();
       return;
     }
-    // The window first shows at its centred size of 620 x 400, then maximized.
-    if (!MainForm || !MainForm->Visible() || MainForm->Width() <= 620) return;
+    // The window first shows at its centred size of 620 x 400, then maximized: its final size covers
+    // the screen's work area.
+    if (!MainForm || !MainForm->Visible() || !Screen) return;
+    const TRect work = Screen->WorkAreaRect();
+    if (MainForm->Width() < work.Width() || MainForm->Height() < work.Height()) return;
     std::vector<std::string> lines = BarLines();
     lines.push_back("client " + std::to_string(MainForm->ClientWidth()) + " " +
                     std::to_string(MainForm->ClientHeight()));

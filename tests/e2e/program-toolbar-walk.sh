@@ -34,9 +34,9 @@ start_with() {
   export CURVELLA_CONFIG_DIR="$E2E_TMP/config-$1"
   mkdir -p "$CURVELLA_CONFIG_DIR"
   doc="$E2E_TMP/$1.cvg"
-  curvella_start "$doc"
+  # The bars are laid out for the maximized window before anything is clicked.
+  curvella_start_laid_out "$doc"
   curvella_wait_caption "^Curvella - \\[$1\\.cvg\\]$"
-  curvella_wait_maximized
   main_x=$X
   main_y=$Y
   main_width=$WIDTH
