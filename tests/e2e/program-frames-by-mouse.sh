@@ -15,7 +15,9 @@ curvella_start
 curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
 e2e_wait_settled
 
-# The main window not maximised: a double click on its title bar (the window manager's) restores it.
+# The main window not maximised: double clicks on its title bar (the window manager's) maximise it, if
+# the window manager does not show it maximised, and restore it, so that the program follows a change
+# of its state either way.
 maximized() {
   xprop -id "$MAIN" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED
 }
@@ -23,10 +25,14 @@ not_maximized() {
   ! maximized
 }
 e2e_window_geometry "$MAIN"
-if maximized; then
+if not_maximized; then
   e2e_double_click $((X + WIDTH / 2)) $((Y - 10))
-  e2e_wait_until "the main window stays maximised" not_maximized
+  e2e_wait_until "the main window is not maximised after a double click on its title bar" maximized
+  e2e_wait_settled
+  e2e_window_geometry "$MAIN"
 fi
+e2e_double_click $((X + WIDTH / 2)) $((Y - 10))
+e2e_wait_until "the main window stays maximised after a double click on its title bar" not_maximized
 # The grip: its lines in the shadow colour at the bottom right corner of the window.
 grip_shows() {
   local shot count
