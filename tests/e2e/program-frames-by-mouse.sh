@@ -92,6 +92,17 @@ window_menu_point() {
   e2e_wait_until "the pointer did not leave $away after $1 of the window menu" pointer_is_not "$away"
   POINT=$(pointer)
 }
+# shifted <point> <dx> <dy>: the point moved by as much.
+shifted() {
+  local x y
+  read -r x y <<<"$1"
+  echo "$((x + $2)) $((y + $3))"
+}
+# expect_point <letter> <point> <what>: window_menu_point puts the pointer at the point.
+expect_point() {
+  window_menu_point "$1"
+  [ "$POINT" = "$2" ] || e2e_fail "$3 is at $POINT, not at $2"
+}
 # The place of the document's caption, and the document's middle, as the window menu shows them; Esc
 # leaves the document where it is.
 window_menu_point m
@@ -102,23 +113,18 @@ middle=$POINT
 e2e_key Escape
 
 # Move: the document follows the mouse; Return keeps it where it is.
-read -r cx cy <<<"$caption"
-window_menu_point m
-[ "$POINT" = "$caption" ] || e2e_fail "Move put the pointer at $POINT, not at the caption's middle $caption"
-xdotool mousemove --sync $((cx + 60)) $((cy + 40))
+expect_point m "$caption" "the caption's middle, where Move puts the pointer,"
+xdotool mousemove --sync $(shifted "$caption" 60 40)
 e2e_key Return
-caption="$((cx + 60)) $((cy + 40))"
-read -r mx my <<<"$middle"
-middle="$((mx + 60)) $((my + 40))"
-window_menu_point m
-[ "$POINT" = "$caption" ] || e2e_fail "after a move by 60,40 the caption's middle is at $POINT, not at $caption"
+caption=$(shifted "$caption" 60 40)
+middle=$(shifted "$middle" 60 40)
+expect_point m "$caption" "after a move by 60,40 the caption's middle"
 e2e_key Escape
 
 # Size: a move to the right takes the pointer to the document's right edge, which then follows it; a
 # click keeps the size. The document is 40 pixels wider: its middle is 20 pixels further right.
+expect_point s "$middle" "the document's middle, where Size puts the pointer,"
 read -r mx my <<<"$middle"
-window_menu_point s
-[ "$POINT" = "$middle" ] || e2e_fail "Size put the pointer at $POINT, not at the document's middle $middle"
 xdotool mousemove --sync $((mx + 30)) "$my"
 pointer_on_the_right_edge() {
   local x y
@@ -129,17 +135,14 @@ e2e_wait_until "the pointer did not go to the document's right edge after a move
 read -r ex ey <<<"$(pointer)"
 xdotool mousemove --sync $((ex + 40)) "$ey"
 e2e_click $((ex + 40)) "$ey"
-middle="$((mx + 20)) $my"
-read -r cx cy <<<"$caption"
-caption="$((cx + 20)) $cy"
-window_menu_point s
-[ "$POINT" = "$middle" ] || e2e_fail "after sizing the right edge by 40 the document's middle is at $POINT, not at $middle"
+caption=$(shifted "$caption" 20 0)
+middle=$(shifted "$middle" 20 0)
+expect_point s "$middle" "after sizing the right edge by 40 the document's middle"
 e2e_key Escape
 
 # A right click on the caption: the document's window menu, whose X maximises it.
-read -r cx cy <<<"$caption"
 e2e_wait_settled
-e2e_opens_menu e2e_click "$cx" "$cy" 3
+e2e_opens_menu e2e_click $caption 3
 e2e_key x
 curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
 
