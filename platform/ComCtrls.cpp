@@ -397,6 +397,19 @@ bool TStatusBar::ShowsGrip() const {
   return form && (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin);
 }
 
+void TStatusBar::Dispatch(TMessage& message) {
+  if (message.Msg == WM_NCHITTEST && ShowsGrip()) {
+    // The grip: a square as high as the bar at its right end.
+    const TPoint point = ScreenToClient(LParamToPoint(message.LParam));
+    const TRect client = ClientRect();
+    if (client.Contains(point.X, point.Y) && point.X >= client.Right - client.Height()) {
+      message.Result = HTBOTTOMRIGHT;
+      return;
+    }
+  }
+  TCustomControl::Dispatch(message);
+}
+
 void TStatusBar::Paint() {
   TCanvas& canvas = Canvas();
   const TRect client = ClientRect();

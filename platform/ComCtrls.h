@@ -123,7 +123,8 @@ class TProgressBar : public TWinControl {
 
 // A bar along the bottom of its parent that shows one text: with SimplePanel, SimpleText in a sunken
 // panel across the bar, cut with "..." when it is too long, and a size grip at the right end when
-// SizeGrip is set and the form can be resized.
+// SizeGrip is set and the form can be resized; a drag of the grip sizes the form from its bottom right
+// corner.
 class TStatusBar : public TCustomControl {
  public:
   explicit TStatusBar(TComponent* owner);
@@ -137,6 +138,7 @@ class TStatusBar : public TCustomControl {
 
  protected:
   void Paint() override;
+  void Dispatch(TMessage& message) override;
 
  private:
   bool ShowsGrip() const;

@@ -709,7 +709,12 @@ void TControl::Dispatch(TMessage& message) {
     case WM_CONTEXTMENU: {
       // The message carries a screen point, or (-1, -1) when the keys asked.
       TPoint pos = LParamToPoint(message.LParam);
-      if (pos.X != -1 || pos.Y != -1) pos = ScreenToClient(pos);
+      if (pos.X != -1 || pos.Y != -1) {
+        pos = ScreenToClient(pos);
+        // A point on a window's frame (its caption) is no context of the control: the window's default
+        // processing answers it.
+        if (dynamic_cast<TWinControl*>(this) && !ClientRect().Contains(pos.X, pos.Y)) break;
+      }
       if (DoContextPopup(pos)) {
         message.Result = 1;
         return;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include <QApplication>
 #include <QExposeEvent>
@@ -54,17 +55,36 @@ std::uint64_t NextMouseTime() {
   return gMouseTime;
 }
 
-void PostMouse(QWidget* widget, QEvent::Type type, QPointF global, Qt::MouseButton button,
-               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, std::uint64_t time) {
+// Posts a mouse event for the widget that target names when the event's turn comes.
+void PostMouseFor(std::function<QWidget*()> target, QEvent::Type type, QPointF global, Qt::MouseButton button,
+                  Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, std::uint64_t time) {
   static auto* receiver = new TDeferredReceiver;
-  QPointer<QWidget> target(widget);
   QCoreApplication::postEvent(receiver, new TDeferredInput([=] {
-                                if (!target) return;
-                                const QPointF local = target->mapFromGlobal(global);
+                                QWidget* widget = target();
+                                if (!widget) return;
+                                const QPointF local = widget->mapFromGlobal(global);
                                 QMouseEvent event(type, local, local, global, button, buttons, modifiers);
                                 event.setTimestamp(time);
-                                QCoreApplication::sendEvent(target, &event);
+                                QCoreApplication::sendEvent(widget, &event);
                               }));
+}
+
+void PostMouse(QWidget* widget, QEvent::Type type, QPointF global, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, std::uint64_t time) {
+  PostMouseFor([target = QPointer<QWidget>(widget)] { return target.data(); }, type, global, button, buttons,
+               modifiers, time);
+}
+
+// The widget the toolkit gives a mouse event at the point while no button is down: the window that
+// holds the capture, else the window under the point (a native control in it where there is one).
+QWidget* MouseWidgetAt(TPoint screen) {
+  const HWND capture = GetCapture();
+  winlayer::TWindowRecord* r = winlayer::Record(capture ? capture : WindowFromPoint(screen));
+  QWidget* widget = r ? r->Host.data() : nullptr;
+  if (!widget || capture) return widget;
+  if (QWidget* inner = widget->childAt(widget->mapFromGlobal(QPoint(screen.X, screen.Y))))
+    if (winlayer::RecordOfObject(inner) == r) return inner;
+  return widget;
 }
 
 }  // namespace
@@ -210,18 +230,11 @@ void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShift
     winlayer::FlushZombies();
     return;
   }
-  HWND target = GetCapture();
-  if (!target) target = WindowFromPoint(screen);
-  QWidget* widget = nullptr;
-  if (winlayer::TWindowRecord* r = winlayer::Record(target)) widget = r->Host;
+  QWidget* widget = MouseWidgetAt(screen);
   if (!widget) {
     // Nothing of the program is there: the toolkit would not deliver the event to it.
     winlayer::SetInputCursorPos(screen);
     return;
-  }
-  // A native control under the point gets the event, as the toolkit would deliver it.
-  if (QWidget* inner = widget->childAt(widget->mapFromGlobal(global)); inner && !GetCapture()) {
-    if (winlayer::RecordOfObject(inner) == winlayer::Record(target)) widget = inner;
   }
   if (press) gGrab = widget;
   const QPointF local = widget->mapFromGlobal(QPointF(global));
@@ -296,6 +309,34 @@ void TTestDriver::Drag(TControl* control, TPoint from, TPoint to, int steps, TMo
   MouseUpAt(end, button);
 }
 
+void TTestDriver::PostDrag(TControl* control, TPoint from, TPoint to, int steps) {
+  const TPoint start = ScreenPoint(control, from.X, from.Y);
+  const TPoint end = ScreenPoint(control, to.X, to.Y);
+  // While the button is down every event goes to the widget that got the press.
+  auto pressed = std::make_shared<QPointer<QWidget>>();
+  auto post = [&](QEvent::Type type, TPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+                  std::function<QWidget*()> target) {
+    PostMouseFor(std::move(target), type, QPointF(at.X, at.Y), button, held, Qt::NoModifier, NextMouseTime());
+  };
+  post(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton, [start] { return MouseWidgetAt(start); });
+  post(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, [start, pressed] {
+    *pressed = MouseWidgetAt(start);
+    return pressed->data();
+  });
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i) {
+    const TPoint at{start.X + (end.X - start.X) * i / steps, start.Y + (end.Y - start.Y) * i / steps};
+    post(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, [pressed] { return pressed->data(); });
+  }
+  post(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton, [pressed] { return pressed->data(); });
+}
+
+void TTestDriver::PostMouseMove(TControl* control, int x, int y) {
+  const TPoint screen = ScreenPoint(control, x, y);
+  PostMouseFor([screen] { return MouseWidgetAt(screen); }, QEvent::MouseMove, QPointF(screen.X, screen.Y),
+               Qt::NoButton, Qt::NoButton, Qt::NoModifier, NextMouseTime());
+}
+
 void TTestDriver::Wheel(TControl* control, int delta, int x, int y) {
   const TPoint screen = ScreenPoint(control, x, y);
   HWND target = WindowFromPoint(screen);
@@ -341,18 +382,16 @@ void TTestDriver::PostKey(std::uint16_t key, bool press, TShiftState shift) {
   SendKey(press, key, shift, true);
 }
 
-void TTestDriver::PostClick(TControl* control, int x, int y) {
+void TTestDriver::PostClick(TControl* control, int x, int y, TMouseButton button) {
   TPoint screen = control->ClientToScreen(TPoint{x, y});
   TWinControl* window = dynamic_cast<TWinControl*>(control);
   if (!window) window = control->Parent();
   QWidget* widget = window ? WidgetOf(window->Handle()) : nullptr;
   if (!widget) return;
-  const QPointF global(screen.X, screen.Y);
-  const QPointF local = widget->mapFromGlobal(global);
+  const Qt::MouseButton qtButton = QtButton(button);
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QCoreApplication::postEvent(widget,
-                                new QMouseEvent(type, local, global, Qt::LeftButton, held, Qt::NoModifier));
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? qtButton : Qt::NoButton;
+    PostMouse(widget, type, QPointF(screen.X, screen.Y), qtButton, held, Qt::NoModifier, NextMouseTime());
   }
 }
 

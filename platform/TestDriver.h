@@ -73,10 +73,15 @@ class TTestDriver {
   // A key pressed (or released) while the program is busy: it waits among the toolkit's events until
   // the layer next looks at them (PeekMessage, a loop).
   void PostKey(std::uint16_t key, bool press = true, TShiftState shift = {});
-  // A click of the left button at the control's point while the program is busy, and the window
-  // manager's request to close a form (its close button), both waiting among the toolkit's events.
-  void PostClick(TControl* control, int x, int y);
+  // A click at the control's point while the program is busy, and the window manager's request to close
+  // a form (its close button), both waiting among the toolkit's events.
+  void PostClick(TControl* control, int x, int y, TMouseButton button = mbLeft);
   void PostCloseRequest(TCustomForm* form);
+  // A drag of the left button between two points of the control, in steps, and a move of the mouse to
+  // a point of the control, waiting among the toolkit's events: a loop of the program's own that the
+  // press or a key starts (sizing by a grip, Move and Size of a window menu) takes them.
+  void PostDrag(TControl* control, TPoint from, TPoint to, int steps = 4);
+  void PostMouseMove(TControl* control, int x, int y);
   // The window system asks to paint the whole form again (it was uncovered, or mapped late on a busy
   // machine): the request waits among the toolkit's events.
   void PostExpose(TCustomForm* form);

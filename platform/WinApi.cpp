@@ -1676,7 +1676,6 @@ HWND Descend(TWindowRecord* r, TPoint screen) {
     TWindowRecord* c = Record(child);
     if (!c || c->Destroying || !c->Visible || Transparent(c)) continue;
     if (c->Kind != TWindowKind::Child && c->Kind != TWindowKind::MDIChild) continue;
-    if (c->Kind == TWindowKind::MDIChild && c->Minimized) continue;
     if (c->Style & WS_DISABLED) continue;
     TRect bounds;
     GetWindowRect(child, bounds);

@@ -277,14 +277,18 @@ int DefaultHitTest(TWindowRecord* r, TPoint screen) {
   TRect window;
   GetWindowRect(r->Handle, window);
   if (!window.Contains(screen.X, screen.Y)) return HTNOWHERE;
-  if (r->FrameOutside) return HTCLIENT;
+  // The window manager's frame lies outside the window; the toolkit's frame of an MDI child is inside
+  // (its insets), and only the buttons on its caption are the toolkit's own.
+  const bool toolkitFrame = r->Kind == TWindowKind::MDIChild;
+  if (r->FrameOutside && !toolkitFrame) return HTCLIENT;
   const TRect& in = r->Insets;
   const TRect client{window.Left + in.Left, window.Top + in.Top, window.Right - in.Right,
                      window.Bottom - in.Bottom};
   if (client.Contains(screen.X, screen.Y)) return HTCLIENT;
   const TRect caption = CaptionRect(r, window);
   if (caption.Contains(screen.X, screen.Y)) {
-    if ((r->Style & WS_SYSMENU) && CloseButtonRect(caption).Contains(screen.X, screen.Y)) return HTCLOSE;
+    if ((r->Style & WS_SYSMENU) && !toolkitFrame && CloseButtonRect(caption).Contains(screen.X, screen.Y))
+      return HTCLOSE;
     return HTCAPTION;
   }
   if (r->Style & WS_THICKFRAME) {
@@ -369,6 +373,12 @@ void DefaultNcPaint(TWindowRecord* r) {
   ReleaseDC(r->Handle, dc);
 }
 
+// The window menu of a window at a point of the screen; the entry chosen is the window's command.
+void TrackWindowMenu(HWND handle, TPoint at) {
+  const UINT command = TrackPopupMenu(GetSystemMenu(handle, false), at.X, at.Y);
+  if (command != 0 && IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, command, 0);
+}
+
 // Alt+- on an MDI child: its window menu, below the left end of its caption. A maximised child has
 // no caption of its own: its menu is the frame's to show (at the start of the frame's menu bar), so
 // the frame is given the command.
@@ -383,9 +393,7 @@ void ChildWindowMenu(TWindowRecord* r) {
   TPoint client{0, 0};
   ClientToScreen(handle, client);
   // A minimised child shows only its caption: the menu opens below it.
-  const int top = r->Minimized ? outer.Bottom : client.Y;
-  const UINT command = TrackPopupMenu(GetSystemMenu(handle, false), outer.Left, top);
-  if (command != 0 && IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, command, 0);
+  TrackWindowMenu(handle, TPoint{outer.Left, r->Minimized ? outer.Bottom : client.Y});
 }
 
 // The sides of a window that a sizing moves: Horizontal -1 the left edge, 1 the right one, 0 neither;
@@ -427,13 +435,15 @@ TPoint SidesPoint(const TRect& outer, TSizingSides sides) {
 }
 
 // The move and size loop of a window that the program places itself (the layer draws its frame, or it is
-// a child of the MDI area): the window follows the pointer. Started by a press on its frame (command with
-// the part held in its low bits) it ends when the button is released; started from the window menu (low
-// bits 0), by keys, the pointer goes to the middle of the caption (Move) or of the window (Size), and a
-// click or Return ends it. The arrow keys move the pointer in steps; in a sizing by keys the first arrow
-// picks the edge that moves, one across it then makes a corner. Esc puts the window back. The loop has
-// the keyboard and the mouse buttons to itself.
-void MoveSizeLoop(TWindowRecord* r, WPARAM command) {
+// a child of the MDI area), or that a press on a size grip inside it sizes: the window follows the pointer.
+// Started by a press (command with the part held in its low bits, pressedAt the press's point on the
+// screen) it ends when the button is released; started from the window menu (low bits 0), the pointer
+// goes to the middle of the caption (Move) or of the window (Size), and a click or Return ends it. The
+// arrow keys move the pointer in steps; in a sizing from the menu the first arrow picks the edge that
+// moves, one across it then makes a corner, and the first move of the mouse picks the edge it moves
+// towards (a corner when it moves across both), the pointer going there. Esc puts the window back. The
+// loop has the keyboard and the mouse to itself.
+void MoveSizeLoop(TWindowRecord* r, WPARAM command, LPARAM pressedAt) {
   const HWND handle = r->Handle;
   const bool moving = (command & 0xFFF0) == SC_MOVE;
   const bool byKeys = (command & 0xF) == 0;
@@ -452,7 +462,8 @@ void MoveSizeLoop(TWindowRecord* r, WPARAM command) {
     }
     SetCursorPos(anchor.X, anchor.Y);
   } else {
-    GetCursorPos(anchor);
+    // Where the press was: the pointer may have gone on while the press waited in the queue.
+    anchor = LParamToPoint(pressedAt);
   }
   // The window is placed in its parent's client coordinates; a sizing keeps to the tracking sizes.
   const bool inParent = r->Kind == TWindowKind::Child || r->Kind == TWindowKind::MDIChild;
@@ -485,17 +496,22 @@ void MoveSizeLoop(TWindowRecord* r, WPARAM command) {
     }
     if (IsWindow(handle)) place(rect);
   };
-  // An arrow: in a sizing by keys that has no side across the arrow yet, it picks that side and takes the
-  // pointer there; otherwise the pointer moves a step.
+  // In a sizing from the menu: the sides that move from now on, counted from where the window is, the
+  // pointer on them.
+  auto pick = [&](TSizingSides picked) {
+    sides = picked;
+    GetWindowRect(handle, base);
+    anchor = SidesPoint(base, sides);
+    SetCursorPos(anchor.X, anchor.Y);
+  };
+  const bool picking = byKeys && !moving;
+  // An arrow: in a sizing from the menu that has no side across the arrow yet, it picks that side;
+  // otherwise the pointer moves a step.
   auto arrow = [&](WPARAM key) {
     const int dx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
     const int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
-    if (byKeys && !moving && ((dx != 0 && sides.Horizontal == 0) || (dy != 0 && sides.Vertical == 0))) {
-      if (dx != 0) sides.Horizontal = dx;
-      if (dy != 0) sides.Vertical = dy;
-      GetWindowRect(handle, base);
-      anchor = SidesPoint(base, sides);
-      SetCursorPos(anchor.X, anchor.Y);
+    if (picking && ((dx != 0 && sides.Horizontal == 0) || (dy != 0 && sides.Vertical == 0))) {
+      pick(TSizingSides{dx != 0 ? dx : sides.Horizontal, dy != 0 ? dy : sides.Vertical});
       return;
     }
     TPoint now;
@@ -522,6 +538,14 @@ void MoveSizeLoop(TWindowRecord* r, WPARAM command) {
     }
     switch (msg.message) {
       case WM_MOUSEMOVE:
+        if (picking && !sides.Any()) {
+          auto towards = [](int from, int to) { return to < from ? -1 : to > from ? 1 : 0; };
+          const TSizingSides picked{towards(anchor.X, msg.pt.X), towards(anchor.Y, msg.pt.Y)};
+          if (picked.Any()) pick(picked);
+        } else {
+          follow(msg.pt);
+        }
+        break;
       case WM_LBUTTONDOWN:
       case WM_RBUTTONDOWN:
       case WM_MBUTTONDOWN:
@@ -1440,9 +1464,16 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
           ShowWindow(handle, SW_RESTORE);
           break;
         case SC_MOVE:
+          // The window manager moves a form in its frame.
+          if (!r->FrameOutside || r->Kind == TWindowKind::MDIChild) MoveSizeLoop(r, m.WParam, m.LParam);
+          break;
         case SC_SIZE:
-          // The window manager moves and sizes a form in its frame.
-          if (!r->FrameOutside || r->Kind == TWindowKind::MDIChild) MoveSizeLoop(r, m.WParam);
+          // The window manager sizes a form by its frame and from its window menu; a press on a size grip
+          // inside the form (an edge in the low bits) sizes it by the layer's loop. A maximised window
+          // keeps its size.
+          if (!r->Maximized &&
+              (!r->FrameOutside || r->Kind == TWindowKind::MDIChild || (m.WParam & 0xF) != 0))
+            MoveSizeLoop(r, m.WParam, m.LParam);
           break;
         case SC_NEXTWINDOW:
         case SC_PREVWINDOW:
@@ -1463,7 +1494,13 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
       if (hit == HTCAPTION) {
         SendMessage(handle, WM_SYSCOMMAND, SC_MOVE | 2, m.LParam);
       } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
-        SendMessage(handle, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(hit - HTLEFT + 1), m.LParam);
+        // A child without a sizing border of its own (a status bar's size grip) sizes the window it
+        // stands in.
+        HWND sized = handle;
+        for (TWindowRecord* w = r; w && w->Kind == TWindowKind::Child && !(w->Style & WS_THICKFRAME);
+             w = Record(w->Parent))
+          sized = w->Parent;
+        SendMessage(sized, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(hit - HTLEFT + 1), m.LParam);
       } else if (hit == HTCLOSE) {
         SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, m.LParam);
       }
@@ -1479,7 +1516,19 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
       SendMessage(handle, WM_CONTEXTMENU, static_cast<WPARAM>(handle), PointToLParam(point));
       break;
     }
+    case WM_NCRBUTTONUP:
+      // The point is on the screen already.
+      SendMessage(handle, WM_CONTEXTMENU, static_cast<WPARAM>(handle), m.LParam);
+      break;
     case WM_CONTEXTMENU:
+      // A right click on an MDI child's caption: its window menu, where the click was.
+      if (r->Kind == TWindowKind::MDIChild && m.LParam != MakeLParam(-1, -1) &&
+          SendMessage(handle, WM_NCHITTEST, 0, m.LParam) == HTCAPTION) {
+        if (IsWindow(handle)) TrackWindowMenu(handle, LParamToPoint(m.LParam));
+        m.Result = 1;
+        break;
+      }
+      [[fallthrough]];
     case WM_HELP:
     case WM_MOUSEWHEEL:
       if (r->Kind == TWindowKind::Child && r->Parent)
@@ -1792,7 +1841,9 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
 
   int hit = HTCLIENT;
   const HWND target = MouseTarget(screen, hit);
-  if (!target && !s.Capture) return true;
+  // Input off the program's windows goes to the capture alone; while it waits in the queue, a press
+  // before it may yet set one (a drag that starts a loop), so taking it decides.
+  if (!target && !s.Capture && !s.Capturing) return true;
   if (target && !Record(target)) return true;
   const bool client = hit == HTCLIENT;
   UINT msg = 0;
