@@ -214,6 +214,9 @@ void ApplyBounds(TWindowRecord* r) {
         r->Host->setGeometry(ToQRect(b));
         break;
       }
+      // The window manager places a window it maximised: a request of a geometry of the program's own
+      // would take the window out of that state again.
+      if (r->Maximized && !OffscreenPlatform()) break;
       const TRect& in = r->Insets;
       const int width = std::max(b.Width() - in.Left - in.Right, 0);
       const int height = std::max(b.Height() - in.Top - in.Bottom, 0);

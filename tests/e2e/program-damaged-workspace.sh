@@ -19,7 +19,7 @@ E2E_WAIT=30 e2e_wait_settled
 shot=$(e2e_screenshot layout.png)
 curvella_expect_default_layout "$shot"
 # The colour of both caption strips at 100 pixels.
-for row in 81 440; do
+for row in $(curvella_left_captions "$shot"); do
   e2e_expect_pixel "$shot" $((X + 100)) $((Y + row)) "#CCD7E2"
 done
 

@@ -26,6 +26,19 @@ expect_workspace() {
   [ "$stored" = "$expected" ] || e2e_fail "the stored layout is \"$stored\", expected \"$expected\""
 }
 
+# The places of the default layout: the Graph List's caption strip at the top of the left dock panel,
+# the Calculator's below it; with both in a tab group, the tabs along the panel's bottom, the Graph
+# List's second.
+layout_places() {
+  local rows
+  main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
+  rows=($(curvella_left_captions "$(e2e_screenshot layout.png)"))
+  ((${#rows[@]} == 2)) || e2e_fail "no two panels docked at the left (see layout.png)"
+  list_caption="$((main_x + 60)) $((main_y + rows[0]))"
+  calc_caption="$((main_x + 60)) $((main_y + rows[1]))"
+  list_tab="$((main_x + 98)) $((main_y + main_h - 34))"
+}
+
 # Starts the program with the document given, else with a new one.
 start() {
   local name=Untitled1.cvg
@@ -34,13 +47,7 @@ start() {
   curvella_wait_caption "^Curvella - \[${name//./\\.}\]\$"
   curvella_wait_maximized
   e2e_wait_settled
-  main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
-  # The default layout: the Graph List's caption strip at the top of the left dock panel, the
-  # Calculator's 440 pixels down; with both in a tab group, the tabs along the panel's bottom, the
-  # Graph List's second.
-  list_caption="$((main_x + 60)) $((main_y + 81))"
-  calc_caption="$((main_x + 60)) $((main_y + 440))"
-  list_tab="$((main_x + 98)) $((main_y + 739))"
+  layout_places
 }
 
 start
@@ -69,9 +76,12 @@ expect_workspace "site LeftDockPanel V[BoxCalcForm];site RightDockPanel V[GraphL
 # bottom edge of the window: the empty dock panel there takes at most half of that room. The plot
 # keeps its height, the Graph List left alone at the left shows its graphs; the window made lower and
 # higher again leaves the dock its size, and the dock's splitter along its top edge moves it.
+# The window is a normal one that fills the screen, so that its frame can size it.
 rm -f "$CURVELLA_STORE"
 cp "$CURVELLA_DOCUMENTS/ThreeGraphs.cvg" "$E2E_TMP/graphs.cvg"
 start "$E2E_TMP/graphs.cvg"
+curvella_restore_filling_screen
+layout_places
 drag $calc_caption $((main_x + 640)) $((main_y + 60))
 panel=$(e2e_wait_window '^Calculator$')
 e2e_window_geometry "$panel"

@@ -31,6 +31,8 @@ start() {
   curvella_wait_caption "$active"
   e2e_wait_settled
   main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
+  captions=($(curvella_left_captions "$(e2e_screenshot layout.png)"))
+  ((${#captions[@]} == 2)) || e2e_fail "no two panels docked at the left (see layout.png)"
 }
 
 # A point relative to the main window's top left.
@@ -56,9 +58,11 @@ expect_workspace() {
   [ "$stored" = "$expected" ] || e2e_fail "after $STEP the stored layout is \"$stored\", expected \"$expected\""
 }
 
-list_caption() { at 60 81; }
-calc_caption() { at 60 440; }
-list_tab() { at 98 739; }
+# The caption strips of the default layout; with both panels in a tab group, the Graph List's tab at the
+# panel's bottom.
+list_caption() { at 60 "${captions[0]}"; }
+calc_caption() { at 60 "${captions[1]}"; }
+list_tab() { at 98 $((main_h - 34)); }
 right_dock() { at $((main_w - 3)) 400; }
 
 # Tabs, and the Graph List's tab dragged above the group, to the top of the dock panel.

@@ -38,8 +38,8 @@ move_panel() {
 start
 shot=$(e2e_screenshot default.png)
 curvella_expect_default_layout "$shot"
-# The Graph List's caption strip is at the top of the dock, the Calculator's 440 pixels down; once the
-# Graph List floats, the Calculator's moves up to the top.
+# The Graph List's caption strip is at the top of the dock, the Calculator's below it; once the Graph
+# List floats, the Calculator's moves up to the top.
 e2e_double_click $((main_x + 60)) $((main_y + 81))
 e2e_wait_window '^Graph List$' >/dev/null
 e2e_wait_settled

@@ -145,7 +145,7 @@ region_sum() {
   local geometry
   case $1 in
     list) geometry="85x300+$((main_x + 4))+$((main_y + 90))" ;;  # the boxes and samples
-    calc) geometry="220x280+$((main_x + 4))+$((main_y + 470))" ;;
+    calc) geometry="220x280+$((main_x + 4))+$((main_y + 480))" ;;  # below the first line
     bars) geometry="780x50+$((main_x + 4))+$((main_y + 35))" ;;
     plot) geometry="900x600+$((main_x + 300))+$((main_y + 110))" ;;
     icons) geometry="400x22+$((main_x + 236))+$((main_y + 728))" ;;  # the minimised documents

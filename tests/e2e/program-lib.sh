@@ -4,6 +4,7 @@
 #   curvella_caption                   the main window's caption
 #   curvella_wait_caption <pattern>    waits until the caption matches the regular expression
 #   curvella_wait_maximized            waits until the main window is maximized; sets X, Y, WIDTH, HEIGHT
+#   curvella_restore_filling_screen    restores it and has it fill the screen as a normal window
 #   curvella_start_laid_out [args...]  curvella_start and curvella_wait_maximized, then checks that the
 #                                      document area reaches the window's bottom right (see there)
 #   curvella_open_customize            opens Customize from the toolbars popup of the maximized main
@@ -25,6 +26,7 @@
 #   curvella_status_sum <picture>      a fingerprint of the status bar's first panel in the picture
 #   curvella_screen_status_sum         the same fingerprint taken from the screen now
 #   curvella_plot_count <picture> <colour>  the pixels of the colour in the document's area
+#   curvella_left_captions <picture>   the rows of the caption strips of the panels docked at the left
 #   curvella_expect_default_layout <picture>  checks that the two panels stand docked at the left
 #   stored_recent_files                the recent files in the settings store, one per line
 #   document_info <file>               what the document library reads from a document file
@@ -58,15 +60,39 @@ curvella_wait_caption() {
   e2e_fail "the main window's caption is \"$(curvella_caption)\", expected \"$pattern\""
 }
 
+# The window manager holds the window maximized (so its title bar offers to restore it) and the window
+# fills the screen's width.
 curvella_wait_maximized() {
-  local deadline
+  local deadline state=""
   deadline=$(e2e_deadline)
   while e2e_before "$deadline"; do
+    state=$(xprop -id "$MAIN" _NET_WM_STATE 2>/dev/null || true)
     e2e_window_geometry "$MAIN"
-    ((WIDTH >= 1200)) && return 0
+    [[ "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* && "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* ]] &&
+      ((WIDTH >= 1200)) && return 0
     sleep 0.1
   done
-  e2e_fail "the main window is $WIDTH pixels wide, not maximized"
+  e2e_fail "the main window is $WIDTH pixels wide and not maximized (the window manager's state: ${state#*= })"
+}
+
+# Restores the maximized main window with a double click on its title bar and has the window manager
+# place it as a normal window that fills the screen (as a person sizes it by its frame); sets X, Y,
+# WIDTH and HEIGHT. For the tests that size the window by its frame.
+curvella_restore_filling_screen() {
+  local deadline state
+  e2e_window_geometry "$MAIN"
+  e2e_double_click $((X + WIDTH / 2)) $((Y - 10))
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
+    state=$(xprop -id "$MAIN" _NET_WM_STATE 2>/dev/null || true)
+    [[ "$state" != *_NET_WM_STATE_MAXIMIZED* ]] && break
+    sleep 0.1
+  done
+  [[ "$state" != *_NET_WM_STATE_MAXIMIZED* ]] || e2e_fail "a double click on the title bar did not restore the window"
+  xdotool windowsize --sync "$MAIN" 1272 773 && xdotool windowmove --sync "$MAIN" 4 23 ||
+    e2e_fail "the window manager did not place the restored window"
+  e2e_wait_settled
+  e2e_window_geometry "$MAIN"
 }
 
 # The tests that judge the plot need the laid-out window: the document area reaches the bottom right of
@@ -172,17 +198,27 @@ curvella_plot_count() {
     -channel RGBA -fill "#00000000" +opaque "${2}FF" sparse-color:- | tr ' ' '\n' | grep -c , || true
 }
 
-# The default layout of the maximized main window in the picture (X, Y from e2e_window_geometry of
-# MAIN): the black cross of the close button on the caption strips of the two panels docked at the
-# left, 222 pixels right and 81 (Graph List) and 440 (Calculator) pixels down; the Graph List's empty
-# white client between them, the Calculator's below the second.
+# The rows of the caption strips of the panels docked at the left of the main window in the picture
+# (X, Y, HEIGHT from e2e_window_geometry of MAIN), counted from the top of its client area, top first:
+# the middle of each black cross of a close button, 222 pixels right, below the bars.
+curvella_left_captions() {
+  convert "$1" -crop "1x$((HEIGHT - 60))+$((X + 222))+$((Y + 60))" +repage txt:- |
+    awk -F'[,:]' 'NR > 1 && / #000000/ { if ($2 != last + 1) { if (n) print first + 60 + int(n / 2); first = $2; n = 0 }
+                                           n++; last = $2 }
+                  END { if (n) print first + 60 + int(n / 2) }'
+}
+
+# The default layout of the maximized main window in the picture (X, Y, HEIGHT from
+# e2e_window_geometry of MAIN): the caption strips of the two panels docked at the left, the Graph
+# List's 81 pixels down and the Calculator's below it (where depends on the Calculator's height before
+# it docked); the Graph List's empty white client between them, the Calculator's below the second.
 curvella_expect_default_layout() {
-  local row
-  for row in 81 440; do
-    e2e_expect_pixel "$1" $((X + 222)) $((Y + row)) "#000000"
-  done
+  local rows
+  rows=$(curvella_left_captions "$1" | tr '\n' ' ')
+  [[ "$rows" =~ ^81\ ([0-9]+)\ $ ]] && ((BASH_REMATCH[1] > 260 && BASH_REMATCH[1] < HEIGHT - 170)) ||
+    e2e_fail "the panels at the left have their captions at rows $rows of $(basename "$1"), not the default layout's"
   e2e_expect_pixel "$1" $((X + 100)) $((Y + 250)) "#FFFFFF"
-  e2e_expect_pixel "$1" $((X + 100)) $((Y + 600)) "#FFFFFF"
+  e2e_expect_pixel "$1" $((X + 100)) $((Y + HEIGHT - 150)) "#FFFFFF"
 }
 
 stored_recent_files() {
