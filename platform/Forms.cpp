@@ -623,7 +623,8 @@ void TCustomForm::WindowCreated() {
   // giving the focus to a control inside) and the layer follows; but the focus the toolkit gives by itself
   // as it activates the frame's window (to the first widget of its chain when its own left with a panel
   // that floated) chooses no document: the frame's activation keeps the active one, which the area shows
-  // again once the toolkit is done.
+  // again once the toolkit is done, unless a press lands in the sub-window meanwhile (the layer's filter
+  // activates the child then: the person chose it).
   QObject::connect(area, &QMdiArea::subWindowActivated, [client](QMdiSubWindow* sub) {
     TMDIClient* state = MDIClientOf(client);
     if (!state || state->Activating || !sub) return;

@@ -18,6 +18,7 @@
 #include "platform/KeyMap.h"
 #include "platform/PainterTarget.h"
 #include "platform/QtKeyCodes.h"
+#include "platform/Restore.h"
 #include "platform/Theme.h"
 #include "platform/WindowImpl.h"
 
@@ -445,6 +446,24 @@ void TTestDriver::SetApplicationActive(bool active) {
 
 void TTestDriver::ActivateByWindowManager(TCustomForm* form) {
   if (QWidget* widget = WidgetOf(form->Handle())) widget->window()->activateWindow();
+  winlayer::ProcessPending();
+}
+
+void TTestDriver::ClickToActivate(TControl* control, int x, int y) {
+  TWinControl* window = dynamic_cast<TWinControl*>(control);
+  if (!window) window = control->Parent();
+  QWidget* widget = window ? WidgetOf(window->Handle()) : nullptr;
+  if (!widget) return;
+  {
+    // The layer queues what comes meanwhile, as while it takes real input from the toolkit.
+    const TRestore capturing(winlayer::State().Capturing, true);
+    QWidget* top = widget->window();
+    top->activateWindow();
+    for (int guard = 0; guard < 100 && QApplication::activeWindow() != top; ++guard)
+      QCoreApplication::processEvents();
+    MouseDown(control, mbLeft, x, y);
+    MouseUp(control, mbLeft, x, y);
+  }
   winlayer::ProcessPending();
 }
 

@@ -119,6 +119,9 @@ class TLayerFilter : public QObject {
   bool Wheel(QObject* object, QWheelEvent* event);
   bool Key(QObject* object, QKeyEvent* event);
   void Focus(QObject* object, QFocusEvent* event);
+  // A press in an MDI child (its client or its title bar) that the toolkit's MDI area shows active while
+  // the layer does not: the press chooses that child.
+  void PressInDocument(QObject* object);
   bool Close(QObject* object, QCloseEvent* event);
   // What the toolkit reports while a computation polls: nothing of the program runs.
   bool WhilePolling(QObject* object, QEvent* event);
@@ -1593,8 +1596,10 @@ bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
   if (state.Replaying) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+      PressInDocument(object);
+      return Mouse(object, static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
       return Mouse(object, static_cast<QMouseEvent*>(event));
     case QEvent::Wheel:
@@ -1941,6 +1946,28 @@ void TLayerFilter::Focus(QObject* object, QFocusEvent* event) {
                 : reason == Qt::ActiveWindowFocusReason ? TFocusArrival::Return
                                                         : TFocusArrival::Chosen);
   }
+}
+
+void TLayerFilter::PressInDocument(QObject* object) {
+  // The area activates a sub-window as the toolkit's focus enters it, and a click's focus makes the layer
+  // follow at once; but the focus the toolkit gave by itself as it activated the frame's window
+  // (ToolkitActivationFocus) activated a sub-window the layer does not follow. A press there finds the
+  // focus in place, so the toolkit moves none and no activation comes of it: the press is the person's
+  // choice of that document all the same.
+  TWindowRecord* r = RecordOfObject(object);
+  while (r && r->Kind == TWindowKind::Child) r = Record(r->Parent);
+  if (!r || r->Kind != TWindowKind::MDIChild) return;
+  auto* sub = qobject_cast<QMdiSubWindow*>(r->Frame.data());
+  if (!sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() != sub) return;
+  const HWND child = r->Handle;
+  const HWND client = r->Parent;
+  if (static_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE)) == child ||
+      !IsWindowEnabled(GetRootWindow(child)))
+    return;
+  TDeliveryScope scope;
+  RunFromToolkit(r->Control, [client, child] {
+    if (IsWindow(child)) SendMessage(client, WM_MDIACTIVATE, static_cast<WPARAM>(child));
+  });
 }
 
 void TLayerFilter::Geometry(QObject* object) {
