@@ -105,4 +105,53 @@ TEST_F(FocusArrival, AFieldThatGetsTheFocusBackHearsOneArrival) {
   box->Free();
 }
 
+// The focus that came back with the activation is the person's once they use it: a key typed in the field
+// after the box, and then the program putting the focus on the field it already has, selects nothing, and
+// what is typed next goes on after the caret.
+TEST_F(FocusArrival, AFocusThatCameBackIsThePersonsOnceInputCame) {
+  const TFieldForm form = MakeFieldForm(100);
+  TForm* box = Box();
+  form.Field->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) {
+    if (key == VK_INSERT) {
+      key = 0;
+      Driver.AnswerNextModal([&](TCustomForm*) { Driver.PressKey(VK_ESCAPE); });
+      box->ShowModal();
+    } else if (key == VK_F2) {
+      key = 0;
+      form.Form->FocusControl(form.Field);
+    }
+  };
+  ClickAtTheEnd(form.Field);
+  Driver.PressKey(VK_INSERT);
+  Driver.ProcessMessages();
+  ASSERT_TRUE(form.Field->Focused());
+  Driver.TypeText("3");
+  Driver.PressKey(VK_F2);
+  Driver.TypeText("4");
+  EXPECT_EQ(form.Field->Text(), "1234");
+  box->Free();
+}
+
+// A form whose field had the focus when another window was activated, hidden and shown again, is a new
+// showing: the field it remembered gets the focus as one chosen anew, its whole text selected, not as one
+// that comes back with the activation.
+TEST_F(FocusArrival, AFormShownAgainChoosesItsFocusAnew) {
+  const TFieldForm tool = MakeFieldForm(100);
+  const TFieldForm other = MakeFieldForm(500);
+  ClickAtTheEnd(tool.Field);
+  Driver.ProcessMessages();
+  ASSERT_TRUE(tool.Field->Focused());
+  ClickAtTheEnd(other.Field);
+  Driver.ProcessMessages();
+  ASSERT_EQ(GetActiveWindow(), other.Form->Handle());
+
+  tool.Form->Hide();
+  tool.Form->Show();
+  Driver.ProcessMessages();
+  ASSERT_EQ(GetActiveWindow(), tool.Form->Handle());
+  ASSERT_TRUE(tool.Field->Focused());
+  Driver.TypeText("5");
+  EXPECT_EQ(tool.Field->Text(), "5");
+}
+
 }  // namespace
