@@ -45,6 +45,20 @@ class TDeferredReceiver : public QObject {
   }
 };
 
+// The toolkit gives the focus on a press of real input before it delivers the press: to the first widget
+// from the one pressed outwards, up to its window, that takes the focus by a click (enabled, the point
+// inside it), unless one on the way has the focus already.
+void GiveClickFocus(QWidget* widget, QPoint global) {
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    if (w->isEnabled() && w->rect().contains(w->mapFromGlobal(global)) &&
+        (w->focusPolicy() & Qt::ClickFocus)) {
+      w->setFocus(Qt::MouseFocusReason);
+      return;
+    }
+    if (w->isWindow() || w->hasFocus()) return;
+  }
+}
+
 // The time of the driver's mouse events: the clock's time when the person acts, and at least one tick
 // after the event before (a double click's event has the time of its press, as the toolkit stamps real
 // input).
@@ -225,6 +239,7 @@ void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShift
     if (winlayer::RecordOfObject(inner) == winlayer::Record(target)) widget = inner;
   }
   if (press) gGrab = widget;
+  if (press && FClickFocus) GiveClickFocus(widget, global);
   const QPointF local = widget->mapFromGlobal(QPointF(global));
   if (winlayer::State().LoopDepth > 0) {
     // A loop runs: the event arrives through the toolkit's queue, as real input does.
@@ -461,6 +476,7 @@ void TTestDriver::ClickToActivate(TControl* control, int x, int y) {
     top->activateWindow();
     for (int guard = 0; guard < 100 && QApplication::activeWindow() != top; ++guard)
       QCoreApplication::processEvents();
+    const TRestore clickFocus(FClickFocus, true);
     MouseDown(control, mbLeft, x, y);
     MouseUp(control, mbLeft, x, y);
   }

@@ -119,9 +119,8 @@ class TLayerFilter : public QObject {
   bool Wheel(QObject* object, QWheelEvent* event);
   bool Key(QObject* object, QKeyEvent* event);
   void Focus(QObject* object, QFocusEvent* event);
-  // A press in an MDI child (its client or its title bar) that the toolkit's MDI area shows active while
-  // the layer does not: the press chooses that child.
-  void PressInDocument(QObject* object);
+  // The toolkit activates the window (before it gives the window its focus).
+  void WindowActivated(QWidget* window);
   bool Close(QObject* object, QCloseEvent* event);
   // What the toolkit reports while a computation polls: nothing of the program runs.
   bool WhilePolling(QObject* object, QEvent* event);
@@ -1585,21 +1584,17 @@ void SyncActivation() {
 
 bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
   TLayerState& state = State();
-  if (event->type() == QEvent::FocusIn && object->isWidgetType()) {
-    const auto* focus = static_cast<QFocusEvent*>(event);
-    state.ToolkitActivationFocus = !state.SyncingFocus && focus->reason() == Qt::ActiveWindowFocusReason
-                                       ? static_cast<QWidget*>(object)
-                                       : nullptr;
-  }
+  // Also while a computation polls: the toolkit's own choice of a focus would activate a document.
+  if (event->type() == QEvent::WindowActivate && object->isWidgetType() &&
+      static_cast<QWidget*>(object)->isWindow())
+    WindowActivated(static_cast<QWidget*>(object));
   if (state.Polling) return WhilePolling(object, event);
   // The toolkit's own processing of an event the layer replays (and its propagation to parents).
   if (state.Replaying) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-      PressInDocument(object);
-      return Mouse(object, static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
       return Mouse(object, static_cast<QMouseEvent*>(event));
     case QEvent::Wheel:
@@ -1948,26 +1943,16 @@ void TLayerFilter::Focus(QObject* object, QFocusEvent* event) {
   }
 }
 
-void TLayerFilter::PressInDocument(QObject* object) {
-  // The area activates a sub-window as the toolkit's focus enters it, and a click's focus makes the layer
-  // follow at once; but the focus the toolkit gave by itself as it activated the frame's window
-  // (ToolkitActivationFocus) activated a sub-window the layer does not follow. A press there finds the
-  // focus in place, so the toolkit moves none and no activation comes of it: the press is the person's
-  // choice of that document all the same.
-  TWindowRecord* r = RecordOfObject(object);
-  while (r && r->Kind == TWindowKind::Child) r = Record(r->Parent);
-  if (!r || r->Kind != TWindowKind::MDIChild) return;
-  auto* sub = qobject_cast<QMdiSubWindow*>(r->Frame.data());
-  if (!sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() != sub) return;
-  const HWND child = r->Handle;
-  const HWND client = r->Parent;
-  if (static_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE)) == child ||
-      !IsWindowEnabled(GetRootWindow(child)))
-    return;
-  TDeliveryScope scope;
-  RunFromToolkit(r->Control, [client, child] {
-    if (IsWindow(child)) SendMessage(client, WM_MDIACTIVATE, static_cast<WPARAM>(child));
-  });
+void TLayerFilter::WindowActivated(QWidget* window) {
+  // Once the activation events are out, the toolkit gives its focus to the widget that had it in the
+  // window, or, when that one left the window (a panel that floated with the focus), to the first widget
+  // of its chain, which may lie in any document: its MDI area would activate that one, raise it under
+  // the pointer and leave a click on it without a focus to give. The window itself takes the focus then:
+  // the layer's activation of the window decides where it goes, and a click meanwhile gives it as usual.
+  if (!RecordOfObject(window)) return;
+  if (QWidget* focus = window->focusWidget(); focus && focus->isVisible()) return;
+  const TRestore syncing(State().SyncingFocus, true);
+  window->setFocus(Qt::OtherFocusReason);
 }
 
 void TLayerFilter::Geometry(QObject* object) {

@@ -347,10 +347,6 @@ struct TLayerState {
   int ToolkitDelivery = 0;
   const QEvent* Replaying = nullptr;  // set while the layer replays an input event to the toolkit
   bool SyncingFocus = false;
-  // The widget the toolkit gave its focus to by itself as its window was activated (the one that had it
-  // there before, or the first of its chain when that one left): the layer's activation of the window
-  // decides where the focus goes, not this, unless a press lands in the document it lies in.
-  QPointer<QWidget> ToolkitActivationFocus;
   // How the focus came to the window that has it. A focus that came back with the activation counts as
   // chosen once the program chooses that window (SetFocus) before any input came.
   TFocusArrival FocusArrival = TFocusArrival::Chosen;
