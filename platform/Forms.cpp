@@ -1,7 +1,6 @@
 // Forms, the application object and the screen object.
 #include "platform/Forms.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -619,25 +618,16 @@ void TCustomForm::WindowCreated() {
   TMDIClient& mdi = MDIClients()[client];
   mdi.Frame = this;
   mdi.Area = area;
-  // The area activates a sub-window as the toolkit's focus enters it (a click on its frame, or the layer
-  // giving the focus to a control inside) and the layer follows; but the focus the toolkit gives by itself
-  // as it activates the frame's window (to the first widget of its chain when its own left with a panel
-  // that floated) chooses no document: the frame's activation keeps the active one, which the area shows
-  // again once the toolkit is done.
+  // The area activates a sub-window as the toolkit's focus enters it (a click on its frame or into it, or
+  // the layer giving the focus to a control inside) and the layer follows. The toolkit gives no focus of
+  // its own choice to a document as it activates the frame's window (the layer's filter sees to that), so
+  // that activating the frame from a floating panel keeps the active document.
   QObject::connect(area, &QMdiArea::subWindowActivated, [client](QMdiSubWindow* sub) {
     TMDIClient* state = MDIClientOf(client);
     if (!state || state->Activating || !sub) return;
     winlayer::TWindowRecord* r = winlayer::RecordOfObject(sub);
     if (!r || r->Handle == state->Active) return;
     const HWND child = r->Handle;
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && focus == winlayer::State().ToolkitActivationFocus &&
-        (focus == sub || sub->isAncestorOf(focus))) {
-      winlayer::DeferToLoop([client] {
-        if (TMDIClient* mdi = MDIClientOf(client)) ShowActiveChild(*mdi);
-      });
-      return;
-    }
     winlayer::RunFromToolkit(state->Frame, [client, child] {
       if (IsWindow(child)) MDIActivateIn(client, child);
     });

@@ -597,13 +597,16 @@ void TCustomEdit::Dispatch(TMessage& message) {
       }
       break;
     case WM_SETFOCUS:
+    case winlayer::WM_FOCUSCHOSEN:
       // The focus chosen by keys or by the program (Tab, an accelerator, a form shown, a field put
-      // right after an error) selects the whole text, so that typing replaces it; a click places the
-      // caret, and the focus that comes back with the activation (a dialog closed) leaves the caret
-      // and selection as they were. Selected before the form's enter events run.
+      // right after an error, also one the focus had just come back to) selects the whole text, so that
+      // typing replaces it; a click places the caret, and the focus that comes back with the activation
+      // (a dialog closed) leaves the caret and selection as they were. Selected before the form's enter
+      // events run.
       if (FAutoSelect && winlayer::FocusArrival() == winlayer::TFocusArrival::Chosen &&
           qobject_cast<QLineEdit*>(native))
         SelectAll();
+      if (message.Msg == winlayer::WM_FOCUSCHOSEN) return;
       break;
     case EM_SETSEL: {
       const auto start = static_cast<int>(static_cast<std::intptr_t>(message.WParam));
@@ -1624,10 +1627,12 @@ void TCustomComboBox::Dispatch(TMessage& message) {
       message.Result = static_cast<LRESULT>(GetTextValue().size());
       return;
     case WM_SETFOCUS:
+    case winlayer::WM_FOCUSCHOSEN:
       // The field of a combo box that can be typed in follows the rule of the single-line edit.
       if (winlayer::FocusArrival() == winlayer::TFocusArrival::Chosen)
         if (auto* combo = qobject_cast<QComboBox*>(NativeOf(this)); combo && combo->lineEdit())
           combo->lineEdit()->selectAll();
+      if (message.Msg == winlayer::WM_FOCUSCHOSEN) return;
       break;
     case CM_COLORCHANGED:
     case CM_FONTCHANGED:

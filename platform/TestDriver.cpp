@@ -19,6 +19,7 @@
 #include "platform/KeyMap.h"
 #include "platform/PainterTarget.h"
 #include "platform/QtKeyCodes.h"
+#include "platform/Restore.h"
 #include "platform/Theme.h"
 #include "platform/WindowImpl.h"
 
@@ -44,6 +45,20 @@ class TDeferredReceiver : public QObject {
     return true;
   }
 };
+
+// The toolkit gives the focus on a press of real input before it delivers the press: to the first widget
+// from the one pressed outwards, up to its window, that takes the focus by a click (enabled, the point
+// inside it), unless one on the way has the focus already.
+void GiveClickFocus(QWidget* widget, QPoint global) {
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    if (w->isEnabled() && w->rect().contains(w->mapFromGlobal(global)) &&
+        (w->focusPolicy() & Qt::ClickFocus)) {
+      w->setFocus(Qt::MouseFocusReason);
+      return;
+    }
+    if (w->isWindow() || w->hasFocus()) return;
+  }
+}
 
 // The time of the driver's mouse events: the clock's time when the person acts, and at least one tick
 // after the event before (a double click's event has the time of its press, as the toolkit stamps real
@@ -237,6 +252,7 @@ void TTestDriver::SendMouse(int type, TPoint screen, TMouseButton button, TShift
     return;
   }
   if (press) gGrab = widget;
+  if (press && FClickFocus) GiveClickFocus(widget, global);
   const QPointF local = widget->mapFromGlobal(QPointF(global));
   if (winlayer::State().LoopDepth > 0) {
     // A loop runs: the event arrives through the toolkit's queue, as real input does.
@@ -484,6 +500,25 @@ void TTestDriver::SetApplicationActive(bool active) {
 
 void TTestDriver::ActivateByWindowManager(TCustomForm* form) {
   if (QWidget* widget = WidgetOf(form->Handle())) widget->window()->activateWindow();
+  winlayer::ProcessPending();
+}
+
+void TTestDriver::ClickToActivate(TControl* control, int x, int y) {
+  TWinControl* window = dynamic_cast<TWinControl*>(control);
+  if (!window) window = control->Parent();
+  QWidget* widget = window ? WidgetOf(window->Handle()) : nullptr;
+  if (!widget) return;
+  {
+    // The layer queues what comes meanwhile, as while it takes real input from the toolkit.
+    const TRestore capturing(winlayer::State().Capturing, true);
+    QWidget* top = widget->window();
+    top->activateWindow();
+    for (int guard = 0; guard < 100 && QApplication::activeWindow() != top; ++guard)
+      QCoreApplication::processEvents();
+    const TRestore clickFocus(FClickFocus, true);
+    MouseDown(control, mbLeft, x, y);
+    MouseUp(control, mbLeft, x, y);
+  }
   winlayer::ProcessPending();
 }
 

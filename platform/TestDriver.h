@@ -125,6 +125,11 @@ class TTestDriver {
   // The window manager activates the form's window (the person clicked its title bar, or into it):
   // the toolkit makes it its active window, before the program hears of the activation.
   void ActivateByWindowManager(TCustomForm* form);
+  // The person clicks into a form that is not active, and the window manager activates its window with
+  // the click: the toolkit takes the activation and then the press, whose widget it gives the focus as it
+  // does for real input, and the release, all before the program's loop looks at what any of them
+  // brought.
+  void ClickToActivate(TControl* control, int x, int y);
   void SetKeyState(std::uint16_t key, bool down);
   // The colour of a pixel of the control's client area after what waits was painted.
   TColor Pixel(TControl* control, int x, int y);
@@ -144,5 +149,7 @@ class TTestDriver {
   std::function<int(const std::string&, TMsgDlgType, TMsgDlgButtons)> FBoxAnswer;
   std::vector<std::string> FMessageBoxes;
   unsigned FButtons = 0;
+  // A press gives the focus first, as the toolkit does for real input.
+  bool FClickFocus = false;
   TKeyboardLayout FLayout = TKeyboardLayout::Us;
 };

@@ -1944,10 +1944,10 @@ HWND winlayer::SetFocusBy(HWND hwnd, TFocusArrival arrival) {
     }
   }
   if (hwnd && hwnd == s.Focus) {
-    // The focus that came back with the activation is chosen now: the window is told it arrives.
+    // The focus that came back with the activation is chosen now: the window is told so.
     if (arrival == TFocusArrival::Chosen && s.FocusArrival == TFocusArrival::Return) {
       s.FocusArrival = arrival;
-      SendMessage(hwnd, WM_SETFOCUS, static_cast<WPARAM>(hwnd));
+      SendMessage(hwnd, WM_FOCUSCHOSEN);
     }
     return old;
   }

@@ -122,6 +122,8 @@ class TLayerFilter : public QObject {
   bool Wheel(QObject* object, QWheelEvent* event);
   bool Key(QObject* object, QKeyEvent* event);
   void Focus(QObject* object, QFocusEvent* event);
+  // The toolkit activates the window (before it gives the window its focus).
+  void WindowActivated(QWidget* window);
   bool Close(QObject* object, QCloseEvent* event);
   // What the toolkit reports while a computation polls: nothing of the program runs.
   bool WhilePolling(QObject* object, QEvent* event);
@@ -1668,12 +1670,10 @@ void SyncActivation() {
 
 bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
   TLayerState& state = State();
-  if (event->type() == QEvent::FocusIn && object->isWidgetType()) {
-    const auto* focus = static_cast<QFocusEvent*>(event);
-    state.ToolkitActivationFocus = !state.SyncingFocus && focus->reason() == Qt::ActiveWindowFocusReason
-                                       ? static_cast<QWidget*>(object)
-                                       : nullptr;
-  }
+  // Also while a computation polls: the toolkit's own choice of a focus would activate a document.
+  if (event->type() == QEvent::WindowActivate && object->isWidgetType() &&
+      static_cast<QWidget*>(object)->isWindow())
+    WindowActivated(static_cast<QWidget*>(object));
   if (state.Polling) return WhilePolling(object, event);
   // The toolkit's own processing of an event the layer replays (and its propagation to parents).
   if (state.Replaying) return false;
@@ -2029,6 +2029,18 @@ void TLayerFilter::Focus(QObject* object, QFocusEvent* event) {
                 : reason == Qt::ActiveWindowFocusReason ? TFocusArrival::Return
                                                         : TFocusArrival::Chosen);
   }
+}
+
+void TLayerFilter::WindowActivated(QWidget* window) {
+  // Once the activation events are out, the toolkit gives its focus to the widget that had it in the
+  // window, or, when that one left the window (a panel that floated with the focus), to the first widget
+  // of its chain, which may lie in any document: its MDI area would activate that one, raise it under
+  // the pointer and leave a click on it without a focus to give. The window itself takes the focus then:
+  // the layer's activation of the window decides where it goes, and a click meanwhile gives it as usual.
+  if (!RecordOfObject(window)) return;
+  if (QWidget* focus = window->focusWidget(); focus && focus->isVisible()) return;
+  const TRestore syncing(State().SyncingFocus, true);
+  window->setFocus(Qt::OtherFocusReason);
 }
 
 void TLayerFilter::Geometry(QObject* object, bool fromSystem) {

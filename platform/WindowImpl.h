@@ -354,10 +354,6 @@ struct TLayerState {
   int ToolkitDelivery = 0;
   const QEvent* Replaying = nullptr;  // set while the layer replays an input event to the toolkit
   bool SyncingFocus = false;
-  // The widget the toolkit gave its focus to by itself as its window was activated (the one that had it
-  // there before, or the first of its chain when that one left): the layer's activation of the window
-  // decides where the focus goes, not this.
-  QPointer<QWidget> ToolkitActivationFocus;
   // How the focus came to the window that has it. A focus that came back with the activation counts as
   // chosen once the program chooses that window (SetFocus) before any input came.
   TFocusArrival FocusArrival = TFocusArrival::Chosen;
@@ -424,6 +420,10 @@ struct TLayerState {
 
 // A message of the thread that runs layer work from a loop (DeferToLoop).
 constexpr UINT WM_LAYERCALL = 0xC0FF;
+// Tells the window with the focus that the focus which came back to it with the activation is a chosen one
+// now (the program put it there before any input came): the window does what it does for a chosen
+// arrival. It heard of the arrival itself already, by its one WM_SETFOCUS.
+constexpr UINT WM_FOCUSCHOSEN = 0xC0FE;
 
 TLayerState& State();
 // True while the poll of a long computation runs the toolkit.
@@ -452,7 +452,8 @@ HWND TakeFocusAtDeactivation(HWND top, TFocusArrival& arrival);
 // The program chose the window for the focus while its top-level window is not active: it takes the
 // focus when that window is activated, in place of the one that had it.
 void ChooseFocusAtActivation(HWND focus);
-// SetFocus, telling the window how the focus comes (WM_SETFOCUS reads it through FocusArrival).
+// SetFocus, telling the window how the focus comes (WM_SETFOCUS reads it through FocusArrival; a focus
+// that came back and is chosen now brings WM_FOCUSCHOSEN).
 HWND SetFocusBy(HWND hwnd, TFocusArrival arrival);
 // How the focus came to the window that has it.
 TFocusArrival FocusArrival();

@@ -412,6 +412,23 @@ class Mdi : public ::testing::Test {
     field->SetBounds(10, 10, 120, 21);
     return field;
   }
+  // A side panel whose field has the focus floats (its window goes into a form of its own, as a dock drag
+  // floats it) and the person clicks into the field there: the floating form is the active window.
+  TForm* FloatPanelInUse() {
+    TPanel* panel = SidePanel();
+    TEdit* field = Field(panel);
+    Driver.ProcessMessages();
+    Driver.Click(field, 20, 10);
+    Driver.ProcessMessages();
+    EXPECT_TRUE(field->Focused());
+    TForm* floating = MakeForm("Panel", TRect{500, 100, 700, 300});
+    floating->Show();
+    panel->SetParent(floating);
+    Driver.Click(field, 20, 10);
+    Driver.ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), floating->Handle());
+    return floating;
+  }
 
   std::vector<std::string> Order() {
     std::vector<std::string> captions;
@@ -647,19 +664,7 @@ TEST_F(Mdi, ActivatingTheFrameFromAFloatingPanelLeavesTheActiveDocumentAlone) {
     std::vector<TForm*> documents;
     for (int i = 0; i < c.Documents; ++i) documents.push_back(Child("Untitled" + std::to_string(i + 1)));
     TForm* active = documents.back();
-    TPanel* panel = SidePanel();
-    TEdit* field = Field(panel);
-    Driver.ProcessMessages();
-    Driver.Click(field, 20, 10);
-    Driver.ProcessMessages();
-    ASSERT_TRUE(field->Focused());
-
-    TForm* floating = MakeForm("Panel", TRect{500, 100, 700, 300});
-    floating->Show();
-    panel->SetParent(floating);
-    Driver.Click(field, 20, 10);
-    Driver.ProcessMessages();
-    ASSERT_EQ(GetActiveWindow(), floating->Handle());
+    TForm* floating = FloatPanelInUse();
     ASSERT_EQ(Frame->ActiveMDIChild(), active);
 
     Driver.ActivateByWindowManager(Frame);
@@ -679,6 +684,25 @@ TEST_F(Mdi, ActivatingTheFrameFromAFloatingPanelLeavesTheActiveDocumentAlone) {
     for (TForm* document : documents) document->Free();
     Driver.ProcessMessages();
   }
+}
+
+// The same, but the click goes into the other document, the one the toolkit gives its focus to as it
+// activates the frame (the one opened first): the window manager activates the frame with that click, and
+// the toolkit's click finds its focus there and moves none. The person chose that document: it becomes the
+// active one.
+TEST_F(Mdi, AClickIntoAnotherDocumentAfterAFloatingPanelActivatesIt) {
+  TForm* first = Child("Untitled1");
+  TForm* active = Child("Untitled2");
+  Frame->Tile();
+  FloatPanelInUse();
+  ASSERT_EQ(Frame->ActiveMDIChild(), active);
+
+  Driver.ClickToActivate(first, 50, 50);
+  Driver.ProcessMessages();
+  EXPECT_EQ(GetActiveWindow(), Frame->Handle());
+  EXPECT_EQ(Frame->ActiveMDIChild(), first);
+  EXPECT_EQ(SendMessage(Frame->ClientHandle(), WM_MDIGETACTIVE), first->Handle());
+  EXPECT_TRUE(GetFocus() == first->Handle() || IsChild(first->Handle(), GetFocus()));
 }
 
 TEST_F(Mdi, TheFocusComesBackWhereItWasWhenADialogClosesOrTheProgramIsActivatedAgain) {
