@@ -144,6 +144,17 @@ void RouteMouseInput(TQueuedMessage& q, bool taking) {
   s.LastClickWasDouble = doubled;
 }
 
+// A key as the window that takes it from the queue gets it: the window that has the focus then. Keys
+// typed ahead arrive for the window the toolkit's focus was in (a Tab, then a letter, both before the
+// program took the Tab), and a window the toolkit activated against the program's will (one that a
+// modal dialog disabled) gets none: they belong where the keys before them put the focus.
+void RouteKeyInput(TQueuedMessage& q) {
+  const HWND focus = State().Focus;
+  if (!focus || focus == q.Msg.hwnd) return;
+  const TWindowRecord* root = Record(GetRootWindow(focus));
+  if (root && root->Visible && !(root->Style & WS_DISABLED)) q.Msg.hwnd = focus;
+}
+
 // A key or a button pressed reaches the window: the MDI child it stands in has been used.
 void InputReached(HWND hwnd) {
   for (TWindowRecord* r = Record(hwnd);
@@ -157,9 +168,10 @@ void InputReached(HWND hwnd) {
 
 // The message as taking it from the queue now would give it.
 TMsg AsTaken(const TQueuedMessage& q) {
-  if (!q.Input || !IsMouseMessage(q.Msg.message)) return q.Msg;
+  if (!q.Input) return q.Msg;
   TQueuedMessage routed = q;
-  RouteMouseInput(routed, false);
+  if (IsMouseMessage(q.Msg.message)) RouteMouseInput(routed, false);
+  if (IsKeyMessage(q.Msg.message)) RouteKeyInput(routed);
   return routed.Msg;
 }
 
@@ -208,6 +220,7 @@ bool PassesRetrieval(TQueuedMessage& q) {
     return IsWindow(q.Msg.hwnd);
   }
   if (IsKeyMessage(msg)) {
+    RouteKeyInput(q);
     if (CallHooks(WH_KEYBOARD, HC_ACTION, q.Msg.wParam, q.Msg.lParam)) {
       TraceKey("eaten by a hook", msg, q.Msg.wParam, q.Msg.hwnd);
       return false;
@@ -1341,7 +1354,10 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
   // A window shown by a key shows the keyboard focus at once; one shown by a click once keys are used.
   if (show && !r->Visible && r->Kind == TWindowKind::Form) r->KeyboardCues = s.LastInputKeys;
   // A modal form stands above the windows that stay on top for this showing.
-  if (show && !r->Visible && ShowsModal(r)) KeepModalAbove(handle);
+  if (show && !r->Visible) {
+    r->ShownModal = ShowsModal(r);
+    if (r->ShownModal) KeepModalAbove(handle);
+  }
   r->Visible = show;
   if (r->Frame) {
     r->Host->setVisible(show);
@@ -1363,7 +1379,10 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
         r->Host->testAttribute(Qt::WA_ShowWithoutActivating))
       active->activateWindow();
   }
-  if (!show) EndModalAbove(handle);
+  if (!show) {
+    r->ShownModal = false;
+    EndModalAbove(handle);
+  }
   if (show) {
     if (raise && r->Kind != TWindowKind::Child && r->Kind != TWindowKind::MDIChild) RaiseTopLevel(handle);
     if (raise && r->Kind == TWindowKind::Child && r->Host) r->Host->raise();

@@ -1602,11 +1602,9 @@ namespace {
 
 // The form shown modally last that is visible and takes input, or 0.
 HWND ShownModalForm() {
-  const std::vector<HWND>& tops = State().TopLevels;
-  for (HWND top : tops) {
+  for (HWND top : State().TopLevels) {
     TWindowRecord* r = Record(top);
-    auto* form = r ? dynamic_cast<TCustomForm*>(r->Control) : nullptr;
-    if (form && r->Visible && IsWindowEnabled(top) && (form->FormState() & fsModal)) return top;
+    if (r && r->Visible && r->ShownModal && IsWindowEnabled(top)) return top;
   }
   return 0;
 }

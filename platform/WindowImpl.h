@@ -96,6 +96,9 @@ struct TWindowRecord {
   bool Maximized = false;
   TRect NormalBounds;  // bounds before minimising or maximising
   bool Topmost = false;
+  // A form shown as a modal one: it runs a modal loop, or the form that owns it was disabled as it was
+  // shown (the customizing dialog). It takes the activation a window it disabled is given.
+  bool ShownModal = false;
   bool Destroying = false;
   bool Created = false;
   // The window rectangle in the parent's client coordinates (screen for top-level windows).

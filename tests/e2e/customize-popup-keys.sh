@@ -3,7 +3,7 @@
 # a command chosen in its list, a right click on Print opens the menu of that button. Down highlights
 # the menu's first entry, and the letter T runs "Text Only (Always)": Print shows its name. Opened
 # again, the menu closes with Esc. The Commands list keeps its choice throughout and the Customize form
-# stays open. Argument: the program.
+# stays open; the next Esc closes it. Argument: the program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
 e2e_setup
@@ -66,7 +66,7 @@ form_unchanged_after escape Esc
 [ -n "$(xdotool search --onlyvisible --name '^Customize$' 2>/dev/null || true)" ] ||
   e2e_fail "Esc closed the Customize form"
 
-e2e_activate "$CUSTOMIZE"
+# The right clicks on the main window, which the Customize form disabled, leave the keys to the form.
 e2e_key Escape
 e2e_wait_window_gone "^Customize$"
 curvella_exit

@@ -37,6 +37,7 @@ TEST_F(GraphPropertiesFocus, TheFormulaTakesTheKeysAfterItsText) {
       EXPECT_EQ(dialog->Caption(), "Graph Properties");
       EXPECT_EQ(GetFocus(), dialog->FormulaYFromXEdit->Handle());
       Driver.TypeText(use.Typed);
+      Driver.ProcessMessages();
       // The focus left on the tabs for the next use.
       dialog->PropsPageControl->SetFocus();
       Driver.ProcessMessages();

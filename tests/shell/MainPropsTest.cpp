@@ -111,6 +111,7 @@ TEST_F(MainProps, ALabelTooLongForTheDialogIsKeptWholeUnlessItsShownPartIsEdited
       EXPECT_GE(form->OKButton->Top(), form->LongTextLabel->Top() + form->LongTextLabel->Height());
       EXPECT_LE(form->OKButton->Top() + form->OKButton->Height(), form->ClientHeight());
       c.Edit(Driver);
+      Driver.ProcessMessages();
       // The colour before white in the picker.
       form->ColorComboBox->SetFocus();
       Driver.PressKey(VK_UP);
