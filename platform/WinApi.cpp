@@ -1327,6 +1327,12 @@ void MapWindowRect(HWND from, HWND to, TRect& rect) {
 
 namespace {
 
+// A modal form stands above every other window of the program: while a window that stays on top is
+// shown, the modal form about to be shown stays on top too, and being shown later it is above them.
+// EndModalAbove undoes it once the form is hidden.
+void KeepModalAbove(HWND modal);
+void EndModalAbove(HWND modal);
+
 // Whether the top-level form shows as a modal one: it runs a modal loop, or the form that owns it is
 // disabled (the customizing dialog disables the main window and is shown without a loop of its own).
 bool ShowsModal(const TWindowRecord* r) {
@@ -1379,15 +1385,13 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
         r->Host->testAttribute(Qt::WA_ShowWithoutActivating))
       active->activateWindow();
   }
-  if (!show) {
-    r->ShownModal = false;
-    EndModalAbove(handle);
-  }
   if (show) {
     if (raise && r->Kind != TWindowKind::Child && r->Kind != TWindowKind::MDIChild) RaiseTopLevel(handle);
     if (raise && r->Kind == TWindowKind::Child && r->Host) r->Host->raise();
     return;
   }
+  r->ShownModal = false;
+  EndModalAbove(handle);
   if (hadFocus && r->Kind == TWindowKind::Child && !s.Focus) {
     // The focus goes to the active window the hidden one stood in, which passes it on (a form to its
     // active control, a frame to its active document).
@@ -1434,16 +1438,14 @@ void SetTopmost(TWindowRecord* r, bool topmost) {
   }
 }
 
-}  // namespace
-
-void winlayer::KeepModalAbove(HWND modal) {
+void KeepModalAbove(HWND modal) {
   TWindowRecord* r = Record(modal);
   if (!r || r->Topmost || r->Visible || r->Kind != TWindowKind::Form || !TopmostWindowShown(modal)) return;
   r->Topmost = true;
   if (r->Host) r->Host->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-void winlayer::EndModalAbove(HWND modal) {
+void EndModalAbove(HWND modal) {
   TWindowRecord* r = Record(modal);
   if (!r || !r->Topmost || (r->ExStyle & WS_EX_TOPMOST)) return;
   r->Topmost = false;
@@ -1452,6 +1454,8 @@ void winlayer::EndModalAbove(HWND modal) {
   r->Host->setWindowFlag(Qt::WindowStaysOnTopHint, false);
   if (visible) r->Host->show();
 }
+
+}  // namespace
 
 void winlayer::KeepDialogAbove(QWidget* dialog) {
   if (dialog && TopmostWindowShown(0)) dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -462,12 +462,8 @@ HWND SetFocusBy(HWND hwnd, TFocusArrival arrival);
 TFocusArrival FocusArrival();
 // Puts a top-level window first among the windows of its level in the layer's own order.
 void OrderTopLevel(HWND handle);
-// A modal form stands above every other window of the program: while a window that stays on top is
-// shown, the modal form about to be shown stays on top too, and being shown later it is above them.
-// Showing a modal form does so; EndModalAbove undoes it once the form is hidden.
-void KeepModalAbove(HWND modal);
-void EndModalAbove(HWND modal);
-// The same for a dialog of the toolkit (a file dialog) about to run.
+// A dialog of the toolkit (a file dialog) about to run stands above every other window of the program,
+// as a modal form does: while a window that stays on top is shown, the dialog stays on top too.
 void KeepDialogAbove(QWidget* dialog);
 // A modal window about to run takes the mouse: the window that holds the capture (a button whose click
 // opens the dialog, pressed still while its release is handled) is told to cancel what it tracks and
