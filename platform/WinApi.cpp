@@ -1134,6 +1134,18 @@ bool IsWindowEnabled(HWND hwnd) {
   return r && !(r->Style & WS_DISABLED);
 }
 
+namespace {
+
+// A modal form stands above every other window of the program: while a window that stays on top is
+// shown, the modal form about to be shown stays on top too, and being shown later it is above them.
+// EndModalAbove undoes it once the form is hidden or no longer modal.
+void KeepModalAbove(HWND modal);
+void EndModalAbove(HWND modal);
+// Ends it for the shown forms that are no longer modal (the dialog that disabled their owner ended).
+void ReviewModalAbove();
+
+}  // namespace
+
 bool EnableWindow(HWND hwnd, bool enable) {
   TWindowRecord* r = Record(hwnd);
   if (!r) return false;
@@ -1141,6 +1153,8 @@ bool EnableWindow(HWND hwnd, bool enable) {
   if (wasDisabled == !enable) return wasDisabled;
   if (enable) {
     r->Style &= ~WS_DISABLED;
+    // The forms it owns that showed as modal while it was disabled are modal no longer.
+    if (r->Kind == TWindowKind::Form) DeferToLoop(ReviewModalAbove);
   } else {
     r->Style |= WS_DISABLED;
     if (GetCapture() == hwnd) SendMessage(hwnd, WM_CANCELMODE);
@@ -1325,23 +1339,15 @@ void MapWindowRect(HWND from, HWND to, TRect& rect) {
   rect = TRect{corners[0].X, corners[0].Y, corners[1].X, corners[1].Y};
 }
 
-namespace {
-
-// A modal form stands above every other window of the program: while a window that stays on top is
-// shown, the modal form about to be shown stays on top too, and being shown later it is above them.
-// EndModalAbove undoes it once the form is hidden.
-void KeepModalAbove(HWND modal);
-void EndModalAbove(HWND modal);
-
-// Whether the top-level form shows as a modal one: it runs a modal loop, or the form that owns it is
-// disabled (the customizing dialog disables the main window and is shown without a loop of its own).
-bool ShowsModal(const TWindowRecord* r) {
+bool winlayer::ShownAsModal(const TWindowRecord* r) {
   if (r->Kind != TWindowKind::Form) return false;
   if (const auto* form = dynamic_cast<const TCustomForm*>(r->Control); form && (form->FormState() & fsModal))
     return true;
   const TWindowRecord* owner = r->Parent ? Record(GetRootWindow(r->Parent)) : nullptr;
   return owner && owner->Kind == TWindowKind::Form && (owner->Style & WS_DISABLED);
 }
+
+namespace {
 
 void ShowCore(TWindowRecord* r, bool show, bool raise) {
   const HWND handle = r->Handle;
@@ -1359,11 +1365,8 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
   }
   // A window shown by a key shows the keyboard focus at once; one shown by a click once keys are used.
   if (show && !r->Visible && r->Kind == TWindowKind::Form) r->KeyboardCues = s.LastInputKeys;
-  // A modal form stands above the windows that stay on top for this showing.
-  if (show && !r->Visible) {
-    r->ShownModal = ShowsModal(r);
-    if (r->ShownModal) KeepModalAbove(handle);
-  }
+  // A modal form stands above the windows that stay on top while it shows as modal.
+  if (show && !r->Visible && ShownAsModal(r)) KeepModalAbove(handle);
   r->Visible = show;
   if (r->Frame) {
     r->Host->setVisible(show);
@@ -1390,7 +1393,6 @@ void ShowCore(TWindowRecord* r, bool show, bool raise) {
     if (raise && r->Kind == TWindowKind::Child && r->Host) r->Host->raise();
     return;
   }
-  r->ShownModal = false;
   EndModalAbove(handle);
   if (hadFocus && r->Kind == TWindowKind::Child && !s.Focus) {
     // The focus goes to the active window the hidden one stood in, which passes it on (a form to its
@@ -1451,8 +1453,23 @@ void EndModalAbove(HWND modal) {
   r->Topmost = false;
   if (!r->Host) return;
   const bool visible = r->Host->isVisible();
+  // A form that stays shown keeps its place in the activation: the window manager may activate a
+  // window it maps again, and the layer would follow it.
+  const bool quiet = visible && State().Active != modal;
+  const bool wasQuiet = r->Host->testAttribute(Qt::WA_ShowWithoutActivating);
   r->Host->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-  if (visible) r->Host->show();
+  if (!visible) return;
+  r->Host->setAttribute(Qt::WA_ShowWithoutActivating, quiet || wasQuiet);
+  r->Host->show();
+  r->Host->setAttribute(Qt::WA_ShowWithoutActivating, wasQuiet);
+}
+
+void ReviewModalAbove() {
+  for (HWND top : State().TopLevels) {
+    const TWindowRecord* r = Record(top);
+    if (r && r->Visible && r->Topmost && !(r->ExStyle & WS_EX_TOPMOST) && !ShownAsModal(r))
+      EndModalAbove(top);
+  }
 }
 
 }  // namespace

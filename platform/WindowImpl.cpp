@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -20,6 +21,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -154,10 +156,20 @@ QWidget* OuterWidget(const TWindowRecord* r) {
   return r->Host;
 }
 
-// The window system's report that a window was destroyed, for a top-level window of the layer that the
-// toolkit has not destroyed itself: another program destroyed it (a "close" by window id, a forced kill
-// of the window). It counts as a press of its close box, so that a message box or a modal dialog ends
-// as its close box ends it and the program goes on; a window shown again gets a new native window.
+// The native window the toolkit shows a top-level widget in now, or 0 while it has none. The toolkit
+// replaces it when the widget's window flags change (a form kept above the windows that stay on top),
+// and the widget's own id still names the first one.
+WId CurrentNativeWindow(const QWidget* widget) {
+  const QWindow* window = widget ? widget->windowHandle() : nullptr;
+  return window && window->handle() ? window->winId() : 0;
+}
+
+// The window system's report that a window was destroyed, for the native window a top-level window of
+// the program shows in now: another program destroyed it (a "close" by window id, a forced kill of the
+// window). A native window the toolkit replaced or destroyed itself is no longer any widget's current
+// one. A window of the layer counts it as a press of its close box, so that a message box or a modal
+// dialog ends as its close box ends it and the program goes on; a window shown again gets a new native
+// window. A dialog of the toolkit (a file or font dialog) counts it as cancelled.
 class TWindowGoneFilter : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
@@ -167,16 +179,26 @@ class TWindowGoneFilter : public QAbstractNativeEventFilter {
     const auto* bytes = static_cast<const unsigned char*>(message);
     constexpr unsigned char kDestroyNotify = 17;
     if ((bytes[0] & 0x7F) != kDestroyNotify) return false;
-    std::uint32_t window = 0;
-    std::memcpy(&window, bytes + 8, sizeof window);
-    // A window the toolkit destroyed itself no longer names its widget.
-    auto* host = dynamic_cast<THostWidget*>(QWidget::find(static_cast<WId>(window)));
-    TWindowRecord* r = host && host->isWindow() ? RecordOfObject(host) : nullptr;
-    if (!r || host != OuterWidget(r)) return false;
-    DeferToLoop([handle = r->Handle, host = QPointer<THostWidget>(host)] {
-      if (host) host->ForgetDestroyedWindow();
-      if (IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE);
-    });
+    std::uint32_t id = 0;
+    std::memcpy(&id, bytes + 8, sizeof id);
+    const auto window = static_cast<WId>(id);
+    for (HWND top : State().TopLevels) {
+      TWindowRecord* r = Record(top);
+      auto* host = r ? dynamic_cast<THostWidget*>(OuterWidget(r)) : nullptr;
+      if (!host || CurrentNativeWindow(host) != window) continue;
+      DeferToLoop([handle = r->Handle, host = QPointer<THostWidget>(host)] {
+        if (host) host->ForgetDestroyedWindow();
+        if (IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE);
+      });
+      return false;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QDialog*>(widget);
+      if (!dialog || CurrentNativeWindow(dialog) != window) continue;
+      // Its own loop runs: the toolkit's queue reaches it there.
+      QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+      return false;
+    }
     return false;
   }
 };
@@ -1604,7 +1626,7 @@ namespace {
 HWND ShownModalForm() {
   for (HWND top : State().TopLevels) {
     TWindowRecord* r = Record(top);
-    if (r && r->Visible && r->ShownModal && IsWindowEnabled(top)) return top;
+    if (r && r->Visible && ShownAsModal(r) && IsWindowEnabled(top)) return top;
   }
   return 0;
 }

@@ -96,9 +96,6 @@ struct TWindowRecord {
   bool Maximized = false;
   TRect NormalBounds;  // bounds before minimising or maximising
   bool Topmost = false;
-  // A form shown as a modal one: it runs a modal loop, or the form that owns it was disabled as it was
-  // shown (the customizing dialog). It takes the activation a window it disabled is given.
-  bool ShownModal = false;
   bool Destroying = false;
   bool Created = false;
   // The window rectangle in the parent's client coordinates (screen for top-level windows).
@@ -462,6 +459,11 @@ HWND SetFocusBy(HWND hwnd, TFocusArrival arrival);
 TFocusArrival FocusArrival();
 // Puts a top-level window first among the windows of its level in the layer's own order.
 void OrderTopLevel(HWND handle);
+// Whether a top-level form is shown as a modal one now: it runs a modal loop, or the form that owns it
+// is disabled (the customizing dialog disables the main window and runs no loop of its own). Such a
+// form stands above the windows that stay on top and takes the activation a window it disabled is
+// given, for as long as it is modal.
+bool ShownAsModal(const TWindowRecord* r);
 // A dialog of the toolkit (a file dialog) about to run stands above every other window of the program,
 // as a modal form does: while a window that stays on top is shown, the dialog stays on top too.
 void KeepDialogAbove(QWidget* dialog);

@@ -4,7 +4,9 @@
 # read (a folder stands in its place) gives way to the main window, which takes keys; the error at the
 # end about a settings file that cannot be written (the program runs under a file size limit smaller
 # than the file) lets the program end. A dialog destroyed so is closed too, and shows again when it is
-# asked for. Argument: the program.
+# asked for. A dialog of the toolkit destroyed so counts as cancelled: after the file dialog of Ctrl+O
+# the main window takes Ctrl+N, and after the font dialog of Document Properties > Legend > Font...
+# Esc closes Document Properties. Argument: the program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
 e2e_setup
@@ -43,6 +45,28 @@ add_graph
 e2e_wait_window "^Add Graph$" >/dev/null
 e2e_key Escape
 e2e_wait_window_gone "^Add Graph$"
+
+e2e_wait_settled
+e2e_key ctrl+o
+destroy_window "^Open$"
+e2e_wait_settled
+e2e_key ctrl+n
+curvella_wait_caption '^Curvella - \[Untitled3\.cvg\]$'
+
+e2e_wait_settled
+e2e_menu_key alt+g
+e2e_key d
+props=$(e2e_wait_window "^Document Properties$")
+e2e_wait_settled
+e2e_window_geometry "$props"
+# The tree's entry Legend, then the page's Font... button.
+e2e_click $((X + 69)) $((Y + 137))
+e2e_wait_settled
+e2e_click $((X + 203)) $((Y + 241))
+destroy_window "^Select Font$"
+e2e_wait_settled
+e2e_key Escape
+e2e_wait_window_gone "^Document Properties$"
 curvella_exit
 rmdir "$CURVELLA_STORE"
 

@@ -99,4 +99,29 @@ TEST_F(ModalStack, AFormShownOverItsDisabledOwnerStandsAboveTheWindowsThatStayOn
   }
 }
 
+// A form stands above the windows that stay on top only while it is modal: shown over its disabled
+// owner, it stays on top no longer once the owner takes input again (the dialog that disabled the owner
+// ended), while it stays shown.
+TEST_F(ModalStack, AFormStandsAboveOnlyWhileItsOwnerIsDisabled) {
+  TForm* main = MakeForm("Main", TRect{0, 0, 600, 400});
+  Application->SetMainForm(main);
+  main->Show();
+  TForm* calculator = MakeForm("Function Calculator", TRect{200, 150, 400, 250});
+  calculator->SetFormStyle(fsStayOnTop);
+  calculator->Show();
+  TForm* form = MakeForm("Shown meanwhile", TRect{150, 100, 450, 300});
+  EnableWindow(main->Handle(), false);
+  form->Show();
+  winlayer::TWindowRecord* record = winlayer::Record(form->Handle());
+  ASSERT_NE(record, nullptr);
+  EXPECT_TRUE(record->Host->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EnableWindow(main->Handle(), true);
+  Application->ProcessMessages();
+  ASSERT_EQ(record, winlayer::Record(form->Handle()));
+  EXPECT_TRUE(form->Visible());
+  EXPECT_FALSE(record->Topmost);
+  EXPECT_FALSE(record->Host->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(winlayer::Record(calculator->Handle())->Topmost);
+}
+
 }  // namespace

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QByteArray>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 
+#include "platform/CommonDialogs.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
@@ -21,10 +26,15 @@ QWidget* HostOf(TCustomForm* form) {
   return winlayer::Record(form->Handle())->Host;
 }
 
+// The native window the toolkit shows the widget in now.
+WId CurrentWindow(QWidget* widget) {
+  return widget->windowHandle()->winId();
+}
+
 // The window system's report, as the toolkit hands it to the program: the X protocol's DestroyNotify
-// (event code 17) of the form's window.
-void ReportDestroyed(TCustomForm* form) {
-  const auto window = static_cast<std::uint32_t>(HostOf(form)->winId());
+// (event code 17) of a native window.
+void ReportDestroyed(WId destroyed) {
+  const auto window = static_cast<std::uint32_t>(destroyed);
   unsigned char event[32] = {};
   event[0] = 17;
   std::memcpy(event + 4, &window, sizeof window);
@@ -32,6 +42,10 @@ void ReportDestroyed(TCustomForm* form) {
   qintptr result = 0;
   QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), event,
                                                           &result);
+}
+
+void ReportDestroyed(TCustomForm* form) {
+  ReportDestroyed(CurrentWindow(HostOf(form)));
 }
 
 // A message box or a dialog whose window is destroyed while it waits ends as by its close box, and the
@@ -72,6 +86,43 @@ TEST(WindowGone, AModalWindowDestroyedByAnotherProgramCountsAsClosed) {
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_NE(shownAgain, destroyed);
     form->Free();
+  }
+}
+
+// A dialog of the toolkit (file, colour, font) whose window another program destroys counts as
+// cancelled: its loop ends and the program goes on.
+TEST(WindowGone, AToolkitDialogDestroyedByAnotherProgramCountsAsCancelled) {
+  // The program's layer hears the window system (the test driver would answer the dialogs itself).
+  winlayer::EnsureLayer();
+  const std::function<std::unique_ptr<TCommonDialog>()> kinds[] = {
+      [] { return std::make_unique<TOpenDialog>(nullptr); },
+      [] { return std::make_unique<TColorDialog>(nullptr); },
+      [] { return std::make_unique<TFontDialog>(nullptr); },
+  };
+  for (std::size_t kind = 0; kind < std::size(kinds); ++kind) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<TCommonDialog> dialog = kinds[kind]();
+    bool reported = false;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* shown = QApplication::activeModalWidget()) {
+        ReportDestroyed(CurrentWindow(shown));
+        reported = true;
+      }
+    });
+    // Should the report go unheard, the dialog is closed after a while, so that the test ends.
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool guarded = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      if (QWidget* shown = QApplication::activeModalWidget()) {
+        guarded = true;
+        shown->close();
+      }
+    });
+    guard.start(10000);
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(guarded);
   }
 }
 
