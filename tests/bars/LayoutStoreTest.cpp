@@ -20,6 +20,7 @@
 #include "platform/Theme.h"
 #include "platform/WinApi.h"
 #include "tests/bars/BarsTestSupport.h"
+#include "tests/common/PressLoopDrag.h"
 #include "tests/common/TestSupport.h"
 
 using curvella::test::BarsFixture;
@@ -574,21 +575,12 @@ class ToolbarRows : public ::testing::Test {
     return Driver.ScreenPoint(Manager(form).Bars().EdgeDockControl(dsTop), x, (graph.Top + graph.Bottom) / 2);
   }
 
-  // Drags a bar by the grip at its left end to a point of the screen: the press starts the bar's
-  // drag loop, in which a timer moves the mouse there and lets go.
+  // Drags a bar by the grip at its left end to a point of the screen; the press starts the bar's drag
+  // loop.
   void DragByGrip(TBar* bar, TPoint to) {
     TRect window;
     GetWindowRect(bar->Control()->Handle(), window);
-    const TPoint grip{window.Left + 3, (window.Top + window.Bottom) / 2};
-    Driver.AdvanceTime(1000);
-    SetTimer(0, 0, 10, [this, to](HWND, UINT, UINT_PTR id, std::uint32_t) {
-      KillTimer(0, id);
-      Driver.MouseMoveAt(to);
-      Driver.MouseUpAt(to, mbLeft);
-    });
-    Driver.MouseMoveAt(grip);
-    Driver.MouseDownAt(grip, mbLeft);
-    Driver.ProcessMessages();
+    curvella::test::DragInPressLoop(Driver, Point(window.Left + 3, (window.Top + window.Bottom) / 2), to);
   }
 
   // A double click on the caption of a floating bar; the first press starts a drag that goes
