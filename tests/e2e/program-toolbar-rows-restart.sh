@@ -10,17 +10,8 @@ CURVELLA_PROGRAM=$1
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
-# A drag that rests before the release, then waits for the program to settle.
-drag() {
-  e2e_drag "$1" "$2" "$3" "$4" 12 0.5
-  e2e_wait_settled
-}
-
 start() {
-  curvella_start
-  curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
-  curvella_wait_maximized
-  e2e_wait_settled
+  curvella_start_maximized
   main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
 }
 
@@ -43,10 +34,10 @@ start
   e2e_fail "the panels do not stand below two rows of toolbars at the start (see default.png)"
 # The Calculus toolbar's grab bar, right of the Standard toolbar on the first row of toolbars, onto
 # the Graph toolbar's row.
-drag $((main_x + 557)) $((main_y + 34)) $((main_x + 900)) $((main_y + 60))
+curvella_drag_resting $((main_x + 557)) $((main_y + 34)) $((main_x + 900)) $((main_y + 60))
 # The Standard toolbar by its grab bar, off the row that is now its own, and back by a double click on
 # its caption.
-drag $((main_x + 3)) $((main_y + 34)) $((main_x + 400)) $((main_y + 400))
+curvella_drag_resting $((main_x + 3)) $((main_y + 34)) $((main_x + 400)) $((main_y + 400))
 e2e_window_geometry "$(e2e_wait_window '^Standard$')"
 e2e_double_click $((X + 40)) $((Y + 10))
 e2e_wait_window_gone '^Standard$'
