@@ -6,6 +6,7 @@
 #include <set>
 
 #include "bars/Bar.h"
+#include "bars/BarControl.h"
 #include "bars/BarItem.h"
 #include "bars/BarItemLinks.h"
 #include "bars/BarManager.h"
@@ -445,6 +446,14 @@ void LinkKeys(const TBarManager& manager, const TBarItemLinks& links, bool ofBar
   }
 }
 
+// Each shown bar records the place its window has now. A docked bar records its row, whether it is
+// alone there and its position when its own window moves, not when its dock arranges it anew (another
+// bar joins, leaves or squeezes the row, a row above goes): the store takes the rows as they show.
+void RecordShownPlaces(TBarManager& manager) {
+  for (int n = 0; n < manager.Bars().Count(); ++n)
+    if (TBarControl* window = manager.Bars().Items(n)->Control()) window->SaveBarPosition();
+}
+
 // Every key of the layout below the store's key (registry) or prefix (INI), the manager's own
 // values first.
 std::vector<TWrittenKey> LayoutKeys(const TBarManager& manager, bool registry) {
@@ -514,6 +523,7 @@ void TBarLayoutStore::SaveToRegistry(TBarManager& manager, const std::string& ke
   TRegistry registry;
   if (!registry.OpenKey(root, true)) return;
   registry.CloseKey();
+  RecordShownPlaces(manager);
   const std::vector<TWrittenKey> keys = LayoutKeys(manager, true);
   // The new layout is written first; what the previous one left beside it is removed afterwards.
   std::set<std::string> written;
@@ -657,6 +667,7 @@ void TBarLayoutStore::LoadFromRegistry(TBarManager& manager, const std::string& 
 void TBarLayoutStore::SaveToIniFile(TBarManager& manager, const std::string& fileName) {
   if (fileName.empty()) return;
   const std::string prefix = IniPrefix(manager);
+  RecordShownPlaces(manager);
   const std::vector<TWrittenKey> keys = LayoutKeys(manager, false);
   TIniFile ini(fileName);
   std::set<std::string> written;

@@ -4,17 +4,23 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "bars/BarControl.h"
 #include "bars/BarExtItems.h"
 #include "bars/BarInPlaceSubItem.h"
 #include "bars/BarLayoutStore.h"
+#include "bars/DockControl.h"
 #include "platform/IniFiles.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/TestDriver.h"
 #include "platform/Theme.h"
+#include "platform/WinApi.h"
 #include "tests/bars/BarsTestSupport.h"
+#include "tests/common/PressLoopDrag.h"
 #include "tests/common/TestSupport.h"
 
 using curvella::test::BarsFixture;
@@ -482,6 +488,171 @@ TEST_F(LayoutFixture, EveryItemKindIsRegisteredAndItsLinksAreStored) {
   for (int i = 0; i < all->ItemLinks().Count(); ++i)
     EXPECT_EQ(all->ItemLinks().Items(i)->UserCaption(), "K" + std::to_string(i));
   EXPECT_EQ(Names(inPlace->ItemLinks()), "Cut");
+}
+
+// Three toolbars of ten buttons docked at the top of a form 600 pixels wide, as a program designs
+// them: Standard and Calculus share the first row, Graph has the second to itself. Two of them fit
+// a row, three do not.
+class ToolbarRows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitBars();
+    ResetRegistryStore();
+    TRegistry registry;
+    registry.DeleteKey(kKey);
+  }
+
+  TForm* ToolbarsForm() {
+    auto* form = new TForm(Application);
+    form->SetName("ToolbarsForm");
+    auto* manager = new TBarManager(form);
+    manager->SetName("BarManager1");
+    manager->SetStyle(bmsEnhanced);
+    form->AfterConstruction();
+    const struct {
+      const char* caption;
+      int row;
+      int left;
+      bool oneOnRow;
+    } bars[] = {{"Standard", 0, 0, false}, {"Graph", 1, 0, true}, {"Calculus", 0, 300, false}};
+    for (const auto& b : bars) {
+      TBar* bar = manager->Bars().Add();
+      bar->SetCaption(b.caption);
+      bar->SetDockingStyle(dsTop);
+      bar->SetRow(b.row);
+      bar->SetDockedLeft(b.left);
+      bar->SetOneOnRow(b.oneOnRow);
+      bar->SetFloatClientWidth(1000);
+      for (int i = 0; i < 10; ++i) {
+        auto* button = new TBarButton(form);
+        button->SetName(std::string(b.caption) + std::to_string(i));
+        button->SetCaption(std::string(1, b.caption[0]) + std::to_string(i));
+        bar->ItemLinks().AddItem(button);
+      }
+      bar->SetVisible(true);
+    }
+    form->SetBounds(0, 0, 600, 400);
+    form->Show();
+    Driver.ProcessMessages();
+    return form;
+  }
+
+  static TBarManager& Manager(TForm* form) {
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      if (auto* manager = dynamic_cast<TBarManager*>(form->Components(i))) return *manager;
+    throw Exception("no bar manager");
+  }
+
+  static TBar* BarOf(TForm* form, const std::string& caption) {
+    TBars& bars = Manager(form).Bars();
+    for (int i = 0; i < bars.Count(); ++i)
+      if (bars.Items(i)->Caption() == caption) return bars.Items(i);
+    throw Exception("no bar " + caption);
+  }
+
+  // The rows of the top dock, each its bars left to right with their windows' places; a bar cut
+  // short to fit shows its mark and is said to be squeezed.
+  static std::vector<std::string> Rows(TForm* form) {
+    std::vector<std::string> rows;
+    const TDockControl* dock = Manager(form).Bars().EdgeDockControl(dsTop);
+    for (int r = 0; r < dock->RowCount(); ++r) {
+      std::string row;
+      for (int i = 0; i < dock->Rows(r)->ColCount(); ++i) {
+        const TBarControl* window = dock->Rows(r)->Cols(i)->BarControl();
+        const TRect place = window->BoundsRect();
+        row += (i > 0 ? ", " : "") + window->Bar()->Caption() + " at " + std::to_string(place.Left) + "," +
+               std::to_string(place.Top) + " " + std::to_string(place.Width()) + " wide" +
+               (window->Truncated() ? " squeezed" : "");
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // A point of the screen on the Graph toolbar's row, x pixels from the dock's left end.
+  TPoint GraphRowPoint(TForm* form, int x) {
+    const TRect graph = BarOf(form, "Graph")->Control()->BoundsRect();
+    return Driver.ScreenPoint(Manager(form).Bars().EdgeDockControl(dsTop), x, (graph.Top + graph.Bottom) / 2);
+  }
+
+  // Drags a bar by the grip at its left end to a point of the screen; the press starts the bar's drag
+  // loop.
+  void DragByGrip(TBar* bar, TPoint to) {
+    TRect window;
+    GetWindowRect(bar->Control()->Handle(), window);
+    curvella::test::DragInPressLoop(Driver, Point(window.Left + 3, (window.Top + window.Bottom) / 2), to);
+  }
+
+  // A double click on the caption of a floating bar; the first press starts a drag that goes
+  // nowhere.
+  void DoubleClickCaption(TBar* bar) {
+    TRect window;
+    GetWindowRect(bar->Control()->Handle(), window);
+    const TPoint caption{window.Left + 30, window.Top + 6};
+    Driver.AdvanceTime(1000);
+    SetTimer(0, 0, 10, [this, caption](HWND, UINT, UINT_PTR id, std::uint32_t) {
+      KillTimer(0, id);
+      Driver.MouseUpAt(caption, mbLeft);
+    });
+    Driver.MouseMoveAt(caption);
+    const TPoint client = bar->Control()->ScreenToClient(caption);
+    Driver.DoubleClick(bar->Control(), client.X, client.Y);
+    Driver.ProcessMessages();
+  }
+
+  TTestDriver Driver;
+};
+
+// The rows a person made come back from each store as they were left, each bar at its place. A bar
+// recorded its row, whether it was alone there and its place only when its own window moved, not when
+// the dock arranged it anew, and those records split the rows at the new start: after Calculus went
+// onto Graph's row and Standard floated and docked again into that row (the row moved up, Graph
+// gained neighbours) Standard came back alone; after Standard went to the end of Graph's row (Graph
+// stayed where it was, still recorded alone) Graph came back on a row of its own.
+TEST_F(ToolbarRows, TheRowsComeBackAsTheyWereLeft) {
+  const struct {
+    const char* name;
+    std::function<void(TForm* form)> make;
+    std::size_t rows;
+    bool squeezed;
+  } cases[] = {
+      {"Calculus onto Graph's row, Standard floated and docked again by a double click on its caption",
+       [this](TForm* form) {
+         DragByGrip(BarOf(form, "Calculus"), GraphRowPoint(form, 400));
+         TBar* standard = BarOf(form, "Standard");
+         DragByGrip(standard, Driver.ScreenPoint(form, 300, 300));
+         ASSERT_EQ(standard->DockingStyle(), dsNone);
+         DoubleClickCaption(standard);
+         ASSERT_EQ(standard->DockingStyle(), dsTop);
+       },
+       1, true},
+      {"Standard to the end of Graph's row",
+       [this](TForm* form) { DragByGrip(BarOf(form, "Standard"), GraphRowPoint(form, 450)); }, 2, false},
+  };
+  for (const auto& c : cases)
+    for (const bool ini : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (ini ? ", INI file" : ", settings store"));
+      TForm* left = ToolbarsForm();
+      c.make(left);
+      const std::vector<std::string> shown = Rows(left);
+      ASSERT_EQ(shown.size(), c.rows) << testing::PrintToString(shown);
+      EXPECT_EQ(testing::PrintToString(shown).find("squeezed") != std::string::npos, c.squeezed);
+      // The program ends and starts again.
+      const std::string file = IniFile("rows.ini");
+      if (ini)
+        Manager(left).SaveToIniFile(file);
+      else
+        Manager(left).SaveToRegistry(kKey);
+      left->Free();
+      TForm* restored = ToolbarsForm();
+      if (ini)
+        Manager(restored).LoadFromIniFile(file);
+      else
+        Manager(restored).LoadFromRegistry(kKey);
+      Driver.ProcessMessages();
+      EXPECT_EQ(Rows(restored), shown);
+      restored->Free();
+    }
 }
 
 }  // namespace layout_store_test

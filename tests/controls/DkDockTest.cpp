@@ -7,6 +7,7 @@
 #include "calculus/BoxCalcForm.h"
 #include "controls/DkDock.h"
 #include "platform/KeyCodes.h"
+#include "tests/common/PressLoopDrag.h"
 #include "tests/controls/DockSupport.h"
 
 namespace {
@@ -536,20 +537,6 @@ void DragByTitle(TTestDriver& driver, TWinControl* form, TPoint to) {
   driver.ProcessMessages();
 }
 
-// Presses the left button at a screen point and drags to another; the frame's own sizing loop runs
-// inside the press, so the move and the release come from a timer meanwhile.
-void DragFrameEdge(TTestDriver& driver, TPoint from, TPoint to) {
-  driver.AdvanceTime(1000);
-  SetTimer(0, 0, 10, [&driver, to](HWND, UINT, UINT_PTR id, std::uint32_t) {
-    KillTimer(0, id);
-    driver.MouseMoveAt(to);
-    driver.MouseUpAt(to, mbLeft);
-  });
-  driver.MouseMoveAt(from);
-  driver.MouseDownAt(from, mbLeft);
-  driver.ProcessMessages();
-}
-
 // An edge of a floating panel dragged past the opposite one leaves the panel its caption with the
 // close box and a strip of its content: the dragged edges stop there and the others stay.
 TEST_F(DkDock, AFloatingPanelSizedByItsFrameKeepsItsCaptionAndSomeContent) {
@@ -572,7 +559,8 @@ TEST_F(DkDock, AFloatingPanelSizedByItsFrameKeepsItsCaptionAndSomeContent) {
     GetWindowRect(A->Handle(), before);
     const TPoint from{c.x < 0 ? before.Right + c.x : before.Left + c.x,
                       c.y < 0 ? before.Bottom + c.y : before.Top + c.y};
-    DragFrameEdge(Driver, from, Point(from.X + c.dx, from.Y + c.dy));
+    // The frame's own sizing loop runs inside the press.
+    curvella::test::DragInPressLoop(Driver, from, Point(from.X + c.dx, from.Y + c.dy));
     TRect after;
     GetWindowRect(A->Handle(), after);
     EXPECT_EQ(c.keepsLeft ? after.Left : after.Right, c.keepsLeft ? before.Left : before.Right) << c.edge;

@@ -15,10 +15,7 @@ drag() {
 }
 
 start() {
-  curvella_start
-  curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
-  curvella_wait_maximized
-  e2e_wait_settled
+  curvella_start_maximized
   main_x=$X main_y=$Y
 }
 

@@ -5,6 +5,11 @@
 #   curvella_wait_caption <pattern>    waits until the caption matches the regular expression
 #   curvella_wait_maximized            waits until the main window is maximized; sets X, Y, WIDTH, HEIGHT
 #   curvella_restore_filling_screen    restores it and has it fill the screen as a normal window
+#   curvella_start_maximized [args...] curvella_start, then waits for the first document's caption, the
+#                                      maximized main window (X, Y, WIDTH, HEIGHT) and the settled program
+#   curvella_drag_resting x0 y0 x1 y1  drags with the left button in steps and rests before the release
+#                                      (a floating bar docks only after the pointer rested over a dock),
+#                                      then waits for the program to settle
 #   curvella_start_laid_out [args...]  curvella_start and curvella_wait_maximized, then checks that the
 #                                      document area reaches the window's bottom right (see there)
 #   curvella_open_customize            opens Customize from the toolbars popup of the maximized main
@@ -93,6 +98,18 @@ curvella_restore_filling_screen() {
     e2e_fail "the window manager did not place the restored window"
   e2e_wait_settled
   e2e_window_geometry "$MAIN"
+}
+
+curvella_start_maximized() {
+  curvella_start "$@"
+  curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
+  curvella_wait_maximized
+  e2e_wait_settled
+}
+
+curvella_drag_resting() {
+  e2e_drag "$1" "$2" "$3" "$4" 12 0.5
+  e2e_wait_settled
 }
 
 # The tests that judge the plot need the laid-out window: the document area reaches the bottom right of

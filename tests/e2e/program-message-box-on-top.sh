@@ -12,10 +12,7 @@ e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
 printf 'This text is not a document of any kind.\n' >"$E2E_TMP/damaged.cvg"
-curvella_start
-curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
-curvella_wait_maximized
-e2e_wait_settled
+curvella_start_maximized
 main_x=$X
 main_y=$Y
 

@@ -19,10 +19,7 @@ done
 [ "$(stored_recent_files)" = "$folder/One graph.cvg"$'\n'"$folder/Three graphs.cvg" ] ||
   e2e_fail "recent files: \"$(stored_recent_files)\""
 
-curvella_start
-curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
-curvella_wait_maximized
-e2e_wait_settled
+curvella_start_maximized
 # The arrow at the right of the Open button, below the menu bar.
 arrow_x=$((X + 57))
 arrow_y=$((Y + 35))

@@ -9,30 +9,20 @@ CURVELLA_PROGRAM=$1
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
-# A drag (e2e_drag) that rests before the release (a floating bar docks only after the pointer
-# rested over a dock), then waits for the program to settle.
-drag() {
-  e2e_drag "$1" "$2" "$3" "$4" 12 0.5
-  e2e_wait_settled
-}
-
-curvella_start
-curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
-curvella_wait_maximized
-e2e_wait_settled
+curvella_start_maximized
 main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
 screen_w=$(xwininfo -root | sed -n 's/^ *Width: *//p')
 screen_h=$(xwininfo -root | sed -n 's/^ *Height: *//p')
 
 # The Graph toolbar's grab bar: the left end of the second bar row.
-drag $((main_x + 3)) $((main_y + 61)) $((main_x + main_w - 150)) $((main_y + 300))
+curvella_drag_resting $((main_x + 3)) $((main_y + 61)) $((main_x + main_w - 150)) $((main_y + 300))
 bar=$(e2e_wait_window '^Graph$')
 e2e_window_geometry "$bar"
 ((X >= 0 && Y >= 0 && X + WIDTH <= screen_w && Y + HEIGHT <= screen_h)) ||
   e2e_fail "the floating Graph toolbar lies at $X,$Y ($WIDTH x $HEIGHT), outside the screen ($screen_w x $screen_h)"
 
 # Onto the left dock, which stands right of the docked panels (240 pixels wide).
-drag $((X + 40)) $((Y + 8)) $((main_x + 238)) $((main_y + 300))
+curvella_drag_resting $((X + 40)) $((Y + 8)) $((main_x + 238)) $((main_y + 300))
 e2e_wait_window_gone '^Graph$'
 shot=$(e2e_screenshot upright.png)
 # The bar's column, right of the panels, from below the top bars to above the status bar: the rows that

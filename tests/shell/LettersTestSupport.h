@@ -14,6 +14,8 @@
 namespace curvella::test {
 
 // Two English texts of one place that share their letter: the program's own texts, kept as they are.
+// A text stands also for the captions that follow it with a blank and an action's name, as Undo and
+// Redo name the step they would take back or again ("&Redo Add graph").
 struct LetterPair {
   const char* place;
   const char* first;
@@ -40,6 +42,11 @@ inline char32_t LetterKey(const std::string& caption) {
   return c;
 }
 
+// Whether a caption is a pair's text, or that text followed by an action's name.
+inline bool IsPairText(const std::string& caption, const char* text) {
+  return caption == text || caption.starts_with(std::string(text) + " ");
+}
+
 // Reports each pair of the captions of one place that share a letter, unless the place is English
 // and the pair is one of kEnglishLetterPairs. Returns the number of captions with a letter.
 inline int ExpectLettersOfTheirOwn(const std::string& place, const std::vector<std::string>& captions,
@@ -54,8 +61,8 @@ inline int ExpectLettersOfTheirOwn(const std::string& place, const std::vector<s
       bool named = false;
       for (const LetterPair& pair : kEnglishLetterPairs)
         named = named || (english && place == pair.place &&
-                          ((captions[a] == pair.first && captions[b] == pair.second) ||
-                           (captions[a] == pair.second && captions[b] == pair.first)));
+                          ((IsPairText(captions[a], pair.first) && IsPairText(captions[b], pair.second)) ||
+                           (IsPairText(captions[a], pair.second) && IsPairText(captions[b], pair.first))));
       EXPECT_TRUE(named) << place << (english ? " (English)" : " (Russian)") << ": \"" << captions[a]
                          << "\" and \"" << captions[b] << "\" share their letter";
     }

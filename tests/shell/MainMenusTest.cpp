@@ -3,6 +3,7 @@
 // it has no file, also at a start without a document and after a change of language.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "bars/BarQuickControl.h"
 #include "bars/BarSubMenuControl.h"
 #include "bars/Bars.h"
+#include "document/UndoMan.h"
 #include "localization/TransUnit.h"
 #include "platform/KeyCodes.h"
 #include "platform/Registry.h"
@@ -102,24 +104,51 @@ class MainMenus : public MainWindowTest {
     return shown;
   }
 
+  // Runs check while Undo and Redo show each caption they take, in a new document: their plain ones
+  // while it has no step, then the captions that name an action, with newest undo and redo steps of
+  // each kind in turn. The document closes again.
+  void ForEachUndoCaption(const std::function<void()>& check) {
+    Form->NewFileAction->Execute();
+    Driver.ProcessMessages();
+    TUndoManager& steps = Document().UndoManager();
+    steps.UpdateActions();
+    ASSERT_EQ(Form->UndoAction->Caption(), TranslateString("&Undo"));
+    ASSERT_EQ(Form->RedoAction->Caption(), TranslateString("&Redo"));
+    check();
+    for (int kind = ukChangeOptions; kind <= ukAddLabel; ++kind) {
+      steps.AddUndo(TUndoKind(kind), nullptr);
+      steps.AddRedo(TUndoKind(kind), nullptr);
+      steps.UpdateActions();
+      ASSERT_NE(Form->UndoAction->Caption(), TranslateString("&Undo")) << kind;
+      ASSERT_NE(Form->RedoAction->Caption(), TranslateString("&Redo")) << kind;
+      SCOPED_TRACE(Form->UndoAction->Caption() + ", " + Form->RedoAction->Caption());
+      check();
+    }
+    Document().SetModified(false);
+    Form->ActiveChild()->Close();
+    Driver.ProcessMessages();
+  }
+
   std::string Russian;
 };
 
-// In every menu, in Russian and in English, each entry has a letter of its own; English keeps the pairs
-// its own texts give.
+// In every menu, in Russian and in English, each entry has a letter of its own, whichever caption Undo
+// and Redo show; English keeps the pairs its own texts give.
 TEST_F(MainMenus, EachEntryOfAMenuHasALetterOfItsOwn) {
   ASSERT_EQ(Form->NewFileAction->Caption(), "&Создать");
   for (const bool english : {false, true}) {
     if (english) ChooseLanguage("English");
     ASSERT_EQ(Form->NewFileAction->Caption(), english ? "&New" : "&Создать");
-    int menus = 0;
-    for (const auto& [name, links] : Menus()) {
-      std::vector<std::string> captions;
-      for (int i = 0; i < links->VisibleItemCount(); ++i)
-        captions.push_back(links->VisibleItems(i)->GetCaption());
-      if (ExpectLettersOfTheirOwn(name, captions, english) > 0) ++menus;
-    }
-    EXPECT_GE(menus, 10);
+    ForEachUndoCaption([&] {
+      int menus = 0;
+      for (const auto& [name, links] : Menus()) {
+        std::vector<std::string> captions;
+        for (int i = 0; i < links->VisibleItemCount(); ++i)
+          captions.push_back(links->VisibleItems(i)->GetCaption());
+        if (ExpectLettersOfTheirOwn(name, captions, english) > 0) ++menus;
+      }
+      EXPECT_GE(menus, 10);
+    });
   }
 }
 
@@ -147,32 +176,35 @@ std::vector<std::string> Captions(const TBarItemLinks& links) {
 }
 
 // Every list of the bars, in Russian and in English: the quick customization of each toolbar and its
-// "Add or Remove Buttons" list, the toolbars popup and the customizing popup of a button.
+// "Add or Remove Buttons" list, whichever caption Undo and Redo show, the toolbars popup and the
+// customizing popup of a button.
 TEST_F(MainMenus, EachEntryOfAListOfTheBarsHasALetterOfItsOwn) {
   for (const bool english : {false, true}) {
     if (english) ChooseLanguage("English");
-    int lists = 0;
-    for (int i = 0; i < Form->BarManager->Bars().Count(); ++i) {
-      TBar* bar = Form->BarManager->Bars().Items(i);
-      TBarControl* toolbar = bar->Control();
-      if (!bar->Visible() || !toolbar || !toolbar->MarkVisible()) continue;
-      const TRect mark = toolbar->GetMarkRect();
-      Driver.Click(toolbar, (mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2);
-      TBarQuickControl* quick = GetQuickControl();
-      ASSERT_NE(quick, nullptr) << bar->Name();
-      ExpectLettersOfTheirOwn(bar->Name(), Captions(quick->Links()), english);
-      // "Add or Remove Buttons", the last entry, opens its list.
-      TBarItemLink* entry = quick->Links().Items(quick->Links().Count() - 1);
-      const TRect r = quick->GetControlRect(entry->Control());
-      Driver.Click(quick, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-      Driver.ProcessMessages();
-      if (ExpectLettersOfTheirOwn(bar->Name() + ": Add or Remove Buttons",
-                                  Captions(quick->AddRemoveItem()->ItemLinks()), english) > 0)
-        ++lists;
-      if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
-      Driver.ProcessMessages();
-    }
-    EXPECT_GE(lists, 3);
+    ForEachUndoCaption([&] {
+      int lists = 0;
+      for (int i = 0; i < Form->BarManager->Bars().Count(); ++i) {
+        TBar* bar = Form->BarManager->Bars().Items(i);
+        TBarControl* toolbar = bar->Control();
+        if (!bar->Visible() || !toolbar || !toolbar->MarkVisible()) continue;
+        const TRect mark = toolbar->GetMarkRect();
+        Driver.Click(toolbar, (mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2);
+        TBarQuickControl* quick = GetQuickControl();
+        ASSERT_NE(quick, nullptr) << bar->Name();
+        ExpectLettersOfTheirOwn(bar->Name(), Captions(quick->Links()), english);
+        // "Add or Remove Buttons", the last entry, opens its list.
+        TBarItemLink* entry = quick->Links().Items(quick->Links().Count() - 1);
+        const TRect r = quick->GetControlRect(entry->Control());
+        Driver.Click(quick, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        Driver.ProcessMessages();
+        if (ExpectLettersOfTheirOwn(bar->Name() + ": Add or Remove Buttons",
+                                    Captions(quick->AddRemoveItem()->ItemLinks()), english) > 0)
+          ++lists;
+        if (TCustomBarControl* active = GetActiveBarControl()) active->HideAll();
+        Driver.ProcessMessages();
+      }
+      EXPECT_GE(lists, 3);
+    });
     // A right click on a toolbar opens the toolbars popup; while the bars are customized, the
     // customizing popup of the button under the mouse.
     TBarControl* standard = Form->BarManager->BarByName("StandardBar")->Control();
