@@ -1597,17 +1597,25 @@ void ChangeShowState(TWindowRecord* r, int command) {
     bounds = TRect{info.ptMaxPosition.X, info.ptMaxPosition.Y, info.ptMaxPosition.X + info.ptMaxSize.X,
                    info.ptMaxPosition.Y + info.ptMaxSize.Y};
   }
-  if (r->Host && !OffscreenPlatform() && r->Kind == TWindowKind::Form) {
-    r->Applying = true;
+  // The window manager answers a request to maximise anew.
+  r->ManagerMaximized = false;
+  const auto requestState = [hwnd, minimize, maximize] {
+    TWindowRecord* w = Record(hwnd);
+    if (!w || !w->Host || OffscreenPlatform() || w->Kind != TWindowKind::Form) return;
+    w->Applying = true;
     if (minimize) {
-      r->Host->showMinimized();
+      w->Host->showMinimized();
     } else if (maximize) {
-      r->Host->showMaximized();
+      w->Host->showMaximized();
     } else {
-      r->Host->showNormal();
+      w->Host->showNormal();
     }
-    r->Applying = false;
-  }
+    w->Applying = false;
+  };
+  // A window to maximise is placed over the work area first, which is its place where no window
+  // manager maximises it; the request follows (a geometry asked after it would take the window out of
+  // that state again).
+  if (!maximize) requestState();
   if (minimize) {
     TRect client;
     GetClientRect(hwnd, client);
@@ -1616,6 +1624,7 @@ void ChangeShowState(TWindowRecord* r, int command) {
     SetWindowPos(hwnd, 0, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  if (maximize) requestState();
   TakeUpMissedGeometry(hwnd);
 }
 

@@ -99,6 +99,9 @@ class TLayerFilter : public QObject {
   // fromSystem: the window system's own event (the window manager moved or sized the window).
   void Geometry(QObject* object, bool fromSystem);
   void WindowState(QObject* object);
+  // The window system reports the state the window manager holds a top-level window in (the event of
+  // the toolkit's native window, which comes whether or not the widget's state changes).
+  void ManagerState(QObject* window);
   void Leave(QObject* object);
 
  protected:
@@ -203,6 +206,17 @@ class TWindowGoneFilter : public QAbstractNativeEventFilter {
   }
 };
 
+// The top-level window of the layer that a native window of the toolkit (its QWindow) shows.
+TWindowRecord* RecordOfToolkitWindow(const QObject* window) {
+  if (!window->isWindowType()) return nullptr;
+  for (HWND top : State().TopLevels) {
+    TWindowRecord* r = Record(top);
+    QWidget* outer = r ? OuterWidget(r) : nullptr;
+    if (outer && outer->windowHandle() == window) return r;
+  }
+  return nullptr;
+}
+
 void PlaceNative(TWindowRecord* r) {
   if (!r->Native || !r->Host) return;
   r->Native->setGeometry(ToQRect(ClientInHost(r)));
@@ -238,9 +252,13 @@ void ApplyBounds(TWindowRecord* r) {
         r->Host->setGeometry(ToQRect(b));
         break;
       }
-      // The window manager places a window it maximised: a request of a geometry of the program's own
-      // would take the window out of that state again.
-      if (r->Maximized && !OffscreenPlatform()) break;
+      // The window manager places a window it said it maximised: a request of a geometry of the
+      // program's own would take the window out of that state again. The window keeps the geometry the
+      // window manager gave it, and the record takes it up.
+      if (r->Maximized && r->ManagerMaximized && !OffscreenPlatform()) {
+        r->GeometryMissed = true;
+        break;
+      }
       const TRect& in = r->Insets;
       const int width = std::max(b.Width() - in.Left - in.Right, 0);
       const int height = std::max(b.Height() - in.Top - in.Bottom, 0);
@@ -1728,7 +1746,11 @@ bool TLayerFilter::eventFilter(QObject* object, QEvent* event) {
       Geometry(object, event->spontaneous());
       return false;
     case QEvent::WindowStateChange:
-      WindowState(object);
+      if (object->isWindowType()) {
+        if (event->spontaneous()) ManagerState(object);
+      } else {
+        WindowState(object);
+      }
       return false;
     case QEvent::Leave:
       Leave(object);
@@ -2177,6 +2199,16 @@ bool TLayerFilter::WhilePolling(QObject* object, QEvent* event) {
     case QEvent::Move:
     case QEvent::WindowStateChange:
     case QEvent::Leave: {
+      if (object->isWindowType()) {
+        // What the window manager says of a window waits too; only the state it reports is heard.
+        if (event->type() != QEvent::WindowStateChange || !event->spontaneous() ||
+            !RecordOfToolkitWindow(object))
+          return false;
+        DeferToLoop([target = QPointer<QObject>(object)] {
+          if (target && gFilter) gFilter->ManagerState(target);
+        });
+        return false;
+      }
       if (!RecordOfObject(object)) return false;
       const QEvent::Type type = event->type();
       DeferToLoop([target = QPointer<QObject>(object), type, fromSystem = event->spontaneous()] {
@@ -2227,6 +2259,11 @@ void TLayerFilter::Leave(QObject* object) {
   MouseLeftAll();
 }
 
+void TLayerFilter::ManagerState(QObject* window) {
+  TWindowRecord* r = RecordOfToolkitWindow(window);
+  if (r && (static_cast<QWindow*>(window)->windowStates() & Qt::WindowMaximized)) r->ManagerMaximized = true;
+}
+
 void TLayerFilter::WindowState(QObject* object) {
   if (!object->isWidgetType()) return;
   TWindowRecord* r = RecordOfObject(object);
@@ -2234,10 +2271,28 @@ void TLayerFilter::WindowState(QObject* object) {
   const Qt::WindowStates states = static_cast<QWidget*>(object)->windowState();
   const bool minimized = states & Qt::WindowMinimized;
   const bool maximized = states & Qt::WindowMaximized;
+  const bool form = r->Kind == TWindowKind::Form;
+  // A form the layer maximised that the window manager has not said it maximised is reported in the
+  // state it had before the request (or in the one a window manager that does not maximise keeps):
+  // the layer keeps it maximised over the work area.
+  if (form && r->Maximized && !r->ManagerMaximized && !maximized && !minimized) return;
   if (minimized == r->Minimized && maximized == r->Maximized) return;
   if (!r->Minimized && !r->Maximized) r->NormalBounds = r->Bounds;
+  const bool restored = r->Maximized && !maximized && !minimized;
   r->Minimized = minimized;
   r->Maximized = maximized;
+  if (!maximized) r->ManagerMaximized = false;
+  if (form && restored && !OffscreenPlatform()) {
+    // The window manager restored a form it maximised: the form takes its normal place, as when the
+    // program restores it (the window manager's own is the work area the layer placed it over first).
+    DeferToLoop([handle = r->Handle] {
+      const TWindowRecord* w = Record(handle);
+      if (!w || w->Maximized || w->Minimized) return;
+      const TRect normal = w->NormalBounds;
+      SetWindowPos(handle, 0, normal.Left, normal.Top, normal.Width(), normal.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+  }
   if (r->Kind == TWindowKind::MDIChild) {
     // The toolkit's MDI frame changed the state (its title-bar buttons): the layer puts the child in
     // that state its own way once the toolkit is done.

@@ -94,6 +94,9 @@ struct TWindowRecord {
   bool Visible = false;
   bool Minimized = false;
   bool Maximized = false;
+  // The window manager said that it maximised the window (since the layer last asked it to): it owns
+  // the window's geometry from then on. Until then, and where none does, the layer places it itself.
+  bool ManagerMaximized = false;
   TRect NormalBounds;  // bounds before minimising or maximising
   bool Topmost = false;
   bool Destroying = false;

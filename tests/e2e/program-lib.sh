@@ -94,6 +94,8 @@ curvella_restore_filling_screen() {
     sleep 0.1
   done
   [[ "$state" != *_NET_WM_STATE_MAXIMIZED* ]] || e2e_fail "a double click on the title bar did not restore the window"
+  # The program puts the restored window in its normal place first.
+  e2e_wait_settled
   xdotool windowsize --sync "$MAIN" 1272 773 && xdotool windowmove --sync "$MAIN" 4 23 ||
     e2e_fail "the window manager did not place the restored window"
   e2e_wait_settled
