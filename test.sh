@@ -38,11 +38,17 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 export UBSAN_OPTIONS=print_stacktrace=1
 logs=build/asan/logs
 mkdir -p "$logs"
+# Each program runs its tests in an order shuffled by a seed, so that a test that passes only after
+# another has run fails here. The seed is printed: CURVELLA_TEST_SEED=N replays that order, as does a
+# program run with --gtest_shuffle --gtest_random_seed=N.
+seed=${CURVELLA_TEST_SEED:-$((RANDOM % 99999 + 1))}
+echo "Sanitizer tests run in the order of seed $seed"
 failed=()
 run_sanitized() {
   local pids=() suite i
   for suite in "${sanitized[@]}"; do
-    timeout 600 "build/asan/tests/$suite/curvella_${suite}_tests" --gtest_brief=1 >"$logs/$suite.log" 2>&1 &
+    timeout 600 "build/asan/tests/$suite/curvella_${suite}_tests" --gtest_brief=1 --gtest_shuffle \
+      --gtest_random_seed="$seed" >"$logs/$suite.log" 2>&1 &
     pids+=($!)
   done
   for i in "${!sanitized[@]}"; do
@@ -51,7 +57,7 @@ run_sanitized() {
 }
 stage "Sanitizer tests" run_sanitized
 for suite in "${failed[@]}"; do
-  echo "---- $suite tests under the sanitizers failed:"
+  echo "---- $suite tests under the sanitizers failed (order of seed $seed):"
   cat "$logs/$suite.log"
 done
 [ ${#failed[@]} -eq 0 ] || exit 1

@@ -1,6 +1,8 @@
 // Integer points, sizes and rectangles in device pixels, as drawing and window code use them.
 #pragma once
 
+#include <iosfwd>
+
 struct TPoint {
   int X = 0;
   int Y = 0;
@@ -30,6 +32,10 @@ struct TRect {
 
   friend bool operator==(const TRect&, const TRect&) = default;
 };
+
+// A failed comparison in a test prints the coordinates: {X, Y} and {Left, Top, Right, Bottom}.
+void PrintTo(const TPoint& point, std::ostream* out);
+void PrintTo(const TRect& rect, std::ostream* out);
 
 inline TPoint Point(int x, int y) {
   return TPoint{x, y};

@@ -529,6 +529,43 @@ TEST_F(CustomizeFixture, TheCommandsPageListsTheCategorysCommands) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The selection while customizing
+
+// A button clicked while the bars are customized is selected: it shows the customize frame around its
+// face as it is, not the highlight it shows under the mouse when the bars are in use.
+TEST_F(CustomizeFixture, AButtonSelectedWhileCustomizingShowsItsFrameAndNoHighlight) {
+  Manager->SetStyle(bmsFlat);  // the highlight fills the face
+  Driver->ProcessMessages();
+  const struct {
+    const char* Name;
+    bool Customizing;
+    bool Highlight;
+    TColor Edge;
+  } cases[] = {
+      {"in use, under the mouse", false, true, clHighlight},
+      {"customized, clicked", true, false, clWindowText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Customizing) ASSERT_NE(OpenCustomizing(), nullptr);
+    TBarControl* toolbar = Standard->Control();
+    TBarItemLink* link = Standard->ItemLinks().Items(1);
+    const TRect r = ControlRect(link);
+    const TPoint middle{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    if (c.Customizing)
+      Driver->Click(toolbar, middle.X, middle.Y);
+    else
+      Driver->MouseMove(toolbar, middle.X, middle.Y);
+    Driver->ProcessMessages();
+    ASSERT_EQ(toolbar->SelectedControl(), link->Control());
+    EXPECT_EQ(link->Control()->IsSelected(), c.Highlight);
+    const TColor face = c.Highlight ? Manager->FlatSelColor() : toolbar->GetBkColor();
+    EXPECT_EQ(Driver->Pixel(toolbar, r.Left + 3, r.Top + 3), ColorToRGB(face));
+    EXPECT_EQ(Driver->Pixel(toolbar, r.Left, middle.Y), ColorToRGB(c.Edge));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Drag and drop of links
 
 TEST_F(CustomizeFixture, ASidewaysDragInPlaceSetsTheGroupStartFromFourPixels) {

@@ -262,6 +262,9 @@ TComparison Compare(TBitmap& drawn, TBitmap& reference, TColor colour) {
 class CurveDrawing : public testing::Test {
  protected:
   void SetUp() override {
+    // No Esc until a test asks for one: the computation in a document's construction polls too.
+    gPolls = 0;
+    gEscAtPoll = 0;
     SetEscapePollHook(CountingEscPoll);
     EscapeCheckEnabled = true;
   }

@@ -30,6 +30,9 @@ E2E_XVFB_PID=""
 E2E_WM_PID=""
 E2E_PROGRAM_PID=""
 E2E_WAIT=${E2E_WAIT:-15}  # seconds to wait for a window or an exit
+# Seconds to wait for the X server and then for the window manager: starting them is not what a test
+# checks, and on a machine whose cores are all busy they can take far longer than a window does.
+E2E_DISPLAY_WAIT=${E2E_DISPLAY_WAIT:-120}
 # The share of one processor (percent) a program that has settled may still use: a blinking caret
 # takes a few, a painting takes what it gets. The time a thread spends ready to run but waiting for a
 # busy processor counts as use, so a program starved by a loaded machine does not look idle.
@@ -143,13 +146,12 @@ e2e_start_display() {
   Xvfb -displayfd 3 -screen 0 1280x800x24 -r -nolisten tcp -noreset 3>"$displayFile" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
-  deadline=$(e2e_deadline)
-  while e2e_before "$deadline"; do
-    [ -s "$displayFile" ] && break
-    kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+  deadline=$(e2e_deadline "$E2E_DISPLAY_WAIT")
+  until [ -s "$displayFile" ]; do
+    e2e_running "$E2E_XVFB_PID" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    e2e_before "$deadline" || e2e_fail "Xvfb named no display within $E2E_DISPLAY_WAIT s"
     sleep 0.1
   done
-  [ -s "$displayFile" ] || e2e_fail "Xvfb named no display"
   export DISPLAY=":$(head -n 1 "$displayFile")"
   # The program runs as on a desktop, never on the platform the unit tests use.
   export QT_QPA_PLATFORM=xcb
@@ -157,9 +159,11 @@ e2e_start_display() {
   openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_WM_PID=$!
   # The window manager is ready once it has set its check window on the root window.
-  deadline=$(e2e_deadline)
-  while e2e_before "$deadline"; do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  deadline=$(e2e_deadline "$E2E_DISPLAY_WAIT")
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    e2e_running "$E2E_XVFB_PID" || e2e_fail "Xvfb ended: $(cat "$E2E_TMP/xvfb.log")"
+    e2e_running "$E2E_WM_PID" || e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+    e2e_before "$deadline" || e2e_fail "openbox was not ready within $E2E_DISPLAY_WAIT s"
     sleep 0.1
   done
   e2e_log "display $DISPLAY"

@@ -17,13 +17,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/CommonDialogs.h"
 #include "platform/Dialogs.h"
+#include "platform/Forms.h"
 #include "platform/GuiApplication.h"
+#include "platform/TestDriver.h"
+#include "platform/WindowImpl.h"
 #include "tests/common/TestSupport.h"
+#include "tests/platform/WindowSupport.h"
 
 namespace {
 
@@ -561,6 +566,40 @@ TEST(RealDialogs, ColorAndFont) {
   });
   EXPECT_FALSE(fonts.Execute());
   EXPECT_EQ(fonts.Font().Height(), -24);
+}
+
+// The toolkit's file, colour and font dialogs opened from a modal form are modal to that form: their
+// parent is the window the layer holds active, not the one the toolkit counts as active (offscreen, none).
+TEST(RealDialogs, AreModalToTheFormTheLayerHoldsActive) {
+  TTestDriver driver;
+  SetCommonDialogHook(nullptr);  // the real dialogs, not the driver's answers
+  const std::function<std::unique_ptr<TCommonDialog>(TComponent*)> kinds[] = {
+      [](TComponent* owner) { return std::make_unique<TOpenDialog>(owner); },
+      [](TComponent* owner) { return std::make_unique<TColorDialog>(owner); },
+      [](TComponent* owner) { return std::make_unique<TFontDialog>(owner); },
+  };
+  TForm* main = curvella::test::MakeForm("Main", TRect{0, 0, 600, 400});
+  Application->SetMainForm(main);
+  main->Show();
+  TForm* form = curvella::test::MakeForm("Save As Picture", TRect{100, 100, 440, 300});
+  for (std::size_t kind = 0; kind < std::size(kinds); ++kind) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<TCommonDialog> dialog = kinds[kind](form);
+    const QWidget* owner = nullptr;
+    driver.AnswerNextModal([&](TCustomForm*) {
+      WhenShown<QDialog>([&](QDialog& shown) {
+        owner = shown.parentWidget() ? shown.parentWidget()->window() : nullptr;
+        return true;
+      });
+      dialog->Execute();
+      form->SetModalResult(mrCancel);
+    });
+    form->ShowModal();
+    const winlayer::TWindowRecord* record = winlayer::Record(form->Handle());
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(owner, nullptr);
+    EXPECT_EQ(owner, record->Host.data());
+  }
 }
 
 }  // namespace

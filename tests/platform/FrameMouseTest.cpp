@@ -9,6 +9,7 @@
 
 #include "platform/ComCtrls.h"
 #include "platform/Forms.h"
+#include "platform/Menus.h"
 #include "platform/TestDriver.h"
 #include "platform/WinApi.h"
 
@@ -76,6 +77,7 @@ TEST_F(FrameMouse, ADragOfTheSizeGripSizesTheFormFromItsBottomRightCorner) {
 class DocumentFrameMouse : public FrameMouse {
  protected:
   void SetUp() override {
+    InitPopupMenus();  // the documents' window menus show, as after a program's start
     Frame = CreateForm<TForm>(nullptr);
     Frame->SetCaption("Curvella");
     Frame->SetBounds(0, 0, 900, 700);
