@@ -17,8 +17,8 @@ main_x=$X
 main_y=$Y
 e2e_wait_settled
 
-# The dialogs: the window's title and the keys that open it, pressed after a click on the first graph
-# of the Graph List (Return there opens the graph's properties).
+# The dialogs: the window's title and the keys that open them from the main window (Return from the
+# first graph of the Graph List, clicked first: it opens the graph's properties).
 dialogs=(
   "^Add Graph$|menu:alt+g a"
   "^Add Graph$|menu:alt+g t"
@@ -31,20 +31,26 @@ dialogs=(
   "^Customize$|menu:alt+v menu:t c"
 )
 
-# Opens the dialog of the row, checks what its client area shows and closes it with Esc. The first
-# time (no reference yet) the picture becomes the reference of the row.
+# A click on the first graph of the Graph List: the main window is active and the list has the focus.
+# Two points of the graph's row in turn: the pointer moves for each click (a move to where it stands
+# already is never reported done).
+clicks=0
+click_list() {
+  clicks=$((clicks + 1))
+  e2e_click $((main_x + 110 + 20 * (clicks % 2))) $((main_y + 98))
+  e2e_wait_settled
+}
+
+# Opens the dialog of the row, checks what its client area shows and closes it with Esc; the main
+# window is active again. The first time (no reference yet) the picture becomes the reference of the
+# row.
 declare -A reference=()
 above=""
-shown=0
 show_and_close() {
   local row=$1 time=$2 title keys key wid shot sum
   IFS='|' read -r title keys <<<"$row"
   e2e_log "$title by $keys, $time"
-  # Two points of the graph's row in turn: the pointer moves for each click (a move to where it stands
-  # already is never reported done).
-  shown=$((shown + 1))
-  e2e_click $((main_x + 110 + 20 * (shown % 2))) $((main_y + 98))
-  e2e_wait_settled
+  [ "$keys" = Return ] && click_list
   for key in $keys; do
     if [[ "$key" == menu:* ]]; then e2e_menu_key "${key#menu:}"; else e2e_key "$key"; fi
   done
@@ -69,6 +75,7 @@ show_and_close() {
   e2e_wait_settled
 }
 
+click_list
 for row in "${dialogs[@]}"; do show_and_close "$row" "first"; done
 
 case $over in
@@ -87,6 +94,7 @@ case $over in
   *) e2e_fail "E2E_OVER is $over, not calculator or panel" ;;
 esac
 e2e_wait_settled
+click_list
 
 for time in "second time" "third time" "fourth time"; do
   for row in "${dialogs[@]}"; do show_and_close "$row" "$time"; done
