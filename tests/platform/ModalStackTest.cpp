@@ -21,6 +21,16 @@ using curvella::test::MakeForm;
 class ModalStack : public ::testing::Test {
  protected:
   TTestDriver Driver;
+
+  // The main form, shown, and the Function Calculator, which stays on top (not shown yet).
+  TForm* ShowMainBesideCalculator() {
+    TForm* main = MakeForm("Main", TRect{0, 0, 600, 400});
+    Application->SetMainForm(main);
+    main->Show();
+    TForm* calculator = MakeForm("Function Calculator", TRect{200, 150, 400, 250});
+    calculator->SetFormStyle(fsStayOnTop);
+    return calculator;
+  }
 };
 
 // A click on a button of a modal form opens a dialog of the toolkit while the press that the button
@@ -71,11 +81,8 @@ TEST_F(ModalStack, AToolkitDialogOpenedByAButtonOfAModalFormTakesTheMouse) {
 // dialog): while a window that stays on top is shown, it stands above that window for this showing.
 // A form shown beside an enabled owner stays below it; so does one shown while nothing stays on top.
 TEST_F(ModalStack, AFormShownOverItsDisabledOwnerStandsAboveTheWindowsThatStayOnTop) {
-  TForm* main = MakeForm("Main", TRect{0, 0, 600, 400});
-  Application->SetMainForm(main);
-  main->Show();
-  TForm* calculator = MakeForm("Function Calculator", TRect{200, 150, 400, 250});
-  calculator->SetFormStyle(fsStayOnTop);
+  TForm* calculator = ShowMainBesideCalculator();
+  TCustomForm* main = Application->MainForm();
   TForm* dialog = MakeForm("Customize", TRect{150, 100, 450, 300});
   const auto staysOnTop = [](TForm* form) {
     winlayer::TWindowRecord* record = winlayer::Record(form->Handle());
@@ -103,11 +110,8 @@ TEST_F(ModalStack, AFormShownOverItsDisabledOwnerStandsAboveTheWindowsThatStayOn
 // owner, it stays on top no longer once the owner takes input again (the dialog that disabled the owner
 // ended), while it stays shown.
 TEST_F(ModalStack, AFormStandsAboveOnlyWhileItsOwnerIsDisabled) {
-  TForm* main = MakeForm("Main", TRect{0, 0, 600, 400});
-  Application->SetMainForm(main);
-  main->Show();
-  TForm* calculator = MakeForm("Function Calculator", TRect{200, 150, 400, 250});
-  calculator->SetFormStyle(fsStayOnTop);
+  TForm* calculator = ShowMainBesideCalculator();
+  TCustomForm* main = Application->MainForm();
   calculator->Show();
   TForm* form = MakeForm("Shown meanwhile", TRect{150, 100, 450, 300});
   EnableWindow(main->Handle(), false);
