@@ -4,6 +4,9 @@
 # Argument: the program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
+# The program reads the 60 MB before its main window shows: on a machine whose cores are all busy that
+# takes several times the usual wait.
+E2E_WAIT=$((E2E_WAIT * 4))
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
