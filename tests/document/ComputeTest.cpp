@@ -72,6 +72,7 @@ class Compute : public testing::Test {
   void TearDown() override {
     SetShellServices(nullptr);
     SetEscapePollHook(nullptr);
+    EscapeCheckEnabled = true;  // as the program has it, for the tests that follow
   }
 
   TGraph& Add(const TGraphRecord& record) { return *FManager->AddGraph(record); }
