@@ -185,21 +185,18 @@ class TWindowGoneFilter : public QAbstractNativeEventFilter {
     std::uint32_t id = 0;
     std::memcpy(&id, bytes + 8, sizeof id);
     const auto window = static_cast<WId>(id);
-    for (HWND top : State().TopLevels) {
-      TWindowRecord* r = Record(top);
-      auto* host = r ? dynamic_cast<THostWidget*>(OuterWidget(r)) : nullptr;
-      if (!host || CurrentNativeWindow(host) != window) continue;
-      DeferToLoop([handle = r->Handle, host = QPointer<THostWidget>(host)] {
-        if (host) host->ForgetDestroyedWindow();
-        if (IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE);
-      });
-      return false;
-    }
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QDialog*>(widget);
-      if (!dialog || CurrentNativeWindow(dialog) != window) continue;
-      // Its own loop runs: the toolkit's queue reaches it there.
-      QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+      if (CurrentNativeWindow(widget) != window) continue;
+      auto* host = dynamic_cast<THostWidget*>(widget);
+      if (TWindowRecord* r = host ? RecordOfObject(host) : nullptr; r && host == OuterWidget(r)) {
+        DeferToLoop([handle = r->Handle, host = QPointer<THostWidget>(host)] {
+          if (host) host->ForgetDestroyedWindow();
+          if (IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE);
+        });
+      } else if (auto* dialog = qobject_cast<QDialog*>(widget)) {
+        // Its own loop runs: the toolkit's queue reaches it there.
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+      }
       return false;
     }
     return false;
