@@ -167,6 +167,37 @@ WId CurrentNativeWindow(const QWidget* widget) {
   return window && window->handle() ? window->winId() : 0;
 }
 
+// Shows a top-level window of the layer again whose native window another program destroyed, in the
+// state its record holds. The toolkit gives a new native window none of the widget's state, so the
+// state is asked of the native window itself: a minimised form is shown minimised (maximised too when
+// it was, so that it comes back so), a maximised one is shown normal over the work area, where the
+// layer places it, and then asked maximised, as a form the layer maximises is (ChangeShowState).
+void ShowInNewNativeWindow(TWindowRecord* r) {
+  const HWND handle = r->Handle;
+  QWidget* outer = OuterWidget(r);
+  if (!outer || outer->isVisible()) return;
+  ApplyBounds(r);
+  if (!(r = Record(handle)) || !(outer = OuterWidget(r))) return;
+  {
+    const TRestore applying(r->Applying, true);
+    const bool form = r->Kind == TWindowKind::Form;
+    if (form) {
+      outer->winId();  // the native window is made now, hidden, and takes the state asked below
+      outer->setWindowState(Qt::WindowNoState);
+    }
+    if (form && r->Minimized) {
+      outer->setWindowState(r->Maximized ? Qt::WindowMinimized | Qt::WindowMaximized : Qt::WindowMinimized);
+      outer->show();
+    } else {
+      outer->show();
+      if (form && r->Maximized) outer->showMaximized();
+    }
+  }
+  TakeUpMissedGeometry(handle);
+  // The activation it had goes to its new native window.
+  if (State().Active == handle) State().PendingActivation = handle;
+}
+
 // The window system's report that a window was destroyed, for the native window a top-level window of
 // the program shows in now: another program destroyed it (a "close" by window id, a forced kill of the
 // window). A native window the toolkit replaced or destroyed itself is no longer any widget's current
@@ -190,8 +221,13 @@ class TWindowGoneFilter : public QAbstractNativeEventFilter {
       auto* host = dynamic_cast<THostWidget*>(widget);
       if (TWindowRecord* r = host ? RecordOfObject(host) : nullptr; r && host == OuterWidget(r)) {
         DeferToLoop([handle = r->Handle, host = QPointer<THostWidget>(host)] {
-          if (host) host->ForgetDestroyedWindow();
-          if (IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE);
+          if (!host) return;
+          host->ForgetDestroyedWindow();
+          // The window manager has said nothing of the window the form will show in next.
+          if (TWindowRecord* w = Record(handle)) w->ManagerMaximized = false;
+          SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE);
+          // A window that stays shown (its close was refused) comes back in the state it had.
+          if (TWindowRecord* w = Record(handle); w && w->Visible && host) ShowInNewNativeWindow(w);
         });
       } else if (auto* dialog = qobject_cast<QDialog*>(widget)) {
         // Its own loop runs: the toolkit's queue reaches it there.

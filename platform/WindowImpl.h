@@ -41,9 +41,14 @@ class THostWidget : public QWidget {
 
   TWindowRecord* Record = nullptr;
 
-  // Lets go of the native window of a top-level widget that another program destroyed: the widget is
-  // shown again in a new one.
-  void ForgetDestroyedWindow() { destroy(); }
+  // Lets go of the native window of a top-level widget that another program destroyed. The widget
+  // counts as hidden to the toolkit first: a widget it takes for shown would get a new native window,
+  // shown and unpainted, from whatever asks for one next (a dialog it owns, a change of its flags).
+  // Only the layer shows it again.
+  void ForgetDestroyedWindow() {
+    hide();
+    destroy();
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

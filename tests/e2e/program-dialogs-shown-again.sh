@@ -4,7 +4,9 @@
 # "calculator", the Function Calculator; "panel", the Calculator panel floated by its caption). Each
 # time its client area shows what it showed the first time (painted, its controls visible, nothing
 # over it: the dialog overlaps the window above the main window), and Esc, pressed once, closes it.
-# Arguments: the program.
+# The second time over that window another program destroys it (xdotool windowclose) instead: it is
+# gone, nothing stands in its place, and the next showing is the first one's again. Arguments: the
+# program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
 e2e_setup
@@ -41,9 +43,9 @@ click_list() {
   e2e_wait_settled
 }
 
-# Opens the dialog of the row, checks what its client area shows and closes it with Esc; the main
-# window is active again. The first time (no reference yet) the picture becomes the reference of the
-# row.
+# Opens the dialog of the row, checks what its client area shows and closes it with Esc, or destroys
+# its window the second time; the main window is active again. The first time (no reference yet) the
+# picture becomes the reference of the row.
 declare -A reference=()
 above=""
 show_and_close() {
@@ -69,6 +71,15 @@ show_and_close() {
     cp "$shot" "$E2E_TMP/reference-${title//[^A-Za-z]/}-${keys//[^a-z]/}.png"
   elif [ "$sum" != "${reference[$row]}" ]; then
     e2e_fail "$title shows other than the first time, $time (see $(basename "$shot"))"
+  fi
+  if [ "$time" = "second time" ]; then
+    xdotool windowclose "$wid" || e2e_fail "xdotool windowclose $wid"
+    e2e_wait_window_gone "$title"
+    e2e_wait_settled
+    # Nothing shows in its place once the program has done with the report.
+    [ -z "$(xdotool search --onlyvisible --name "$title" 2>/dev/null || true)" ] ||
+      e2e_fail "a window \"$title\" shows again after the dialog's window was destroyed (see $(basename "$(e2e_screenshot "destroyed-${title//[^A-Za-z]/}.png")"))"
+    return 0
   fi
   e2e_key Escape
   e2e_wait_window_gone "$title"
