@@ -78,11 +78,15 @@ struct Node {
   }
 };
 
-// Appends the text with "%", LF and the one separator of its place (none: 0) escaped as %XX.
-void AppendEscaped(std::string& out, std::string_view text, char separator) {
+// Appends the text with "%", LF and the one separator of its place (none: 0) escaped as %XX. A text
+// that ends its line has a CR at its end escaped too: the reader takes a CR before the line feed for
+// part of the line's end (a store edited on another system ends its lines in CR LF).
+void AppendEscaped(std::string& out, std::string_view text, char separator, bool endsLine = false) {
   static const char* const kHex = "0123456789ABCDEF";
-  for (char c : text) {
-    if (c == '%' || c == '\n' || (separator != 0 && c == separator)) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '%' || c == '\n' || (separator != 0 && c == separator) ||
+        (c == '\r' && endsLine && i + 1 == text.size())) {
       const auto byte = static_cast<unsigned char>(c);
       out += '%';
       out += kHex[byte >> 4];
@@ -283,7 +287,7 @@ class Store {
     text += "K ";
     for (std::size_t i = 1; i < walk.size(); ++i) {
       if (i > 1) text += '\\';
-      AppendEscaped(text, walk[i].node->name, '\\');
+      AppendEscaped(text, walk[i].node->name, '\\', i + 1 == walk.size());
     }
     text += '\n';
     for (const Value& value : node.values) {
@@ -309,7 +313,7 @@ class Store {
           text += "S ";
           AppendEscaped(text, value.name, '=');
           text += '=';
-          AppendEscaped(text, value.data, 0);
+          AppendEscaped(text, value.data, 0, true);
           break;
       }
       text += '\n';
@@ -328,7 +332,8 @@ class Store {
     while (!text.empty()) {
       const std::size_t end = text.find('\n');
       if (end == std::string_view::npos) break;  // cut short: the last line may have lost its end
-      const std::string_view line = text.substr(0, end);
+      // A line may end in CR LF (a store edited on another system): the CR belongs to the line's end.
+      const std::string_view line = text.substr(0, end > 0 && text[end - 1] == '\r' ? end - 1 : end);
       text.remove_prefix(end + 1);
       if (first) {
         first = false;

@@ -297,6 +297,45 @@ TEST(Registry, ADamagedLineOfTheStoreFileIsDroppedAndEveryGoodValueKept) {
   }
 }
 
+// A store whose lines end in CR LF (edited on another system) reads as the same store with LF: every
+// key, integer, binary and text value is kept, also a text that ends in a CR of its own, which the
+// store writes escaped at the end of its line and reads back.
+TEST(Registry, LinesEndingInCrLfReadAsTheSameLinesEndingInLf) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella\\Common", true));
+    registry.WriteString("Name", "Graph");
+    registry.WriteString("Empty", "");
+    registry.WriteString("Ends in CR", "a\rb\r");
+    registry.WriteInteger("Count", -7);
+    const char bytes[] = {'\x0D', '\x0A', '\x01'};
+    registry.WriteBinaryData("Bytes", bytes, sizeof bytes);
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Curvella\\Common\\Key ending in CR\r", true));
+    registry.WriteInteger("Inner", 1);
+  }
+  ResetRegistryStore();
+  const std::string listing = StoredValues();
+  EXPECT_NE(listing.find("Common|Ends in CR=a\rb\r\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Key ending in CR\r|Inner=1\n"), std::string::npos) << listing;
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), text));
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  ASSERT_TRUE(platform::WriteFileAtomically(RegistryFileName(), crlf));
+  ResetRegistryStore();
+  EXPECT_EQ(StoredValues(), listing);
+  {
+    // A change undone: the store is written again, with LF as before.
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software", false));
+    registry.WriteInteger("Extra", 1);
+    registry.DeleteValue("Extra");
+  }
+  std::string written;
+  ASSERT_TRUE(platform::ReadWholeFile(RegistryFileName(), written));
+  EXPECT_EQ(written, text);
+}
+
 TEST(Registry, AStoreFileLargerThanTheLimitIsDamagedAndNotRead) {
   const std::string store = "CurvellaSettings 1\nK Software\nS Name=Graph\n";
   const struct {
