@@ -9,6 +9,7 @@
 #include "bars/BarSubMenuControl.h"
 #include "bars/CustomBarControl.h"
 #include "platform/KeyCodes.h"
+#include "platform/Theme.h"
 #include "platform/WinApi.h"
 
 namespace {
@@ -64,29 +65,6 @@ void FillFromMenu(TCustomBarSubItem* target, HMENU menu, HWND child, int depth) 
   }
 }
 
-// A small page with lines of text: the picture of a document window.
-void DrawChildPicture(TCanvas& canvas, const TRect& rect) {
-  const int w = rect.Width();
-  const int h = rect.Height();
-  if (w < 4 || h < 4) return;
-  auto x = [&](int v) { return rect.Left + v * w / 16; };
-  auto y = [&](int v) { return rect.Top + v * h / 16; };
-  canvas.Pen().SetColor(clGray);
-  canvas.Brush().SetColor(clWhite);
-  canvas.Brush().SetStyle(bsSolid);
-  const TPoint page[] = {Point(x(3), y(1)), Point(x(10), y(1)), Point(x(13), y(4)), Point(x(13), y(15)),
-                         Point(x(3), y(15))};
-  canvas.Polygon(page);
-  canvas.MoveTo(x(10), y(1));
-  canvas.LineTo(x(10), y(4));
-  canvas.LineTo(x(13), y(4));
-  canvas.Pen().SetColor(clNavy);
-  for (int line = 6; line <= 12; line += 3) {
-    canvas.MoveTo(x(5), y(line));
-    canvas.LineTo(x(11), y(line));
-  }
-}
-
 }  // namespace
 
 TSystemMenuSubItem::TSystemMenuSubItem(TComponent* owner) : TCustomBarSubItem(owner) {}
@@ -115,8 +93,7 @@ void TSystemMenuSubItemControl::Draw(TCanvas& canvas, const TRect& rect, TBarDra
   // Selected by the keys or the mouse, or open, it stands out as the menu bar's other entries do.
   const bool open = SubMenuControl() != nullptr && !IsFlat();
   DrawGlyphByState(canvas, rect, false, open, IsDrawnSelected() && !open, true);
-  // Windows of this program carry no icon of their own: the child is shown by the picture of a page.
-  DrawChildPicture(canvas, rect);
+  DrawWindowIcon(canvas, rect);
 }
 
 TBarSubMenuControl* TSystemMenuSubItemControl::CreateSubMenuControl() {

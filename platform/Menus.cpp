@@ -67,7 +67,7 @@ class TPopupMenuWindow : public TCustomControl {
   }
 
   // Sizes the window for its items and places its top-left corner at the point, kept on the work area.
-  void Place(int x, int y) {
+  void Place(int x, int y, const TRect& exclude) {
     Canvas().Font().Assign(&Font());
     FTextHeight = Canvas().TextHeight("Ag");
     int width = 0;
@@ -91,6 +91,8 @@ class TPopupMenuWindow : public TCustomControl {
         break;
     }
     const TRect work = MonitorWorkArea(TPoint{x, y});
+    if (!exclude.IsEmpty() && y + height > work.Bottom && exclude.Top - height >= work.Top)
+      y = exclude.Top - height;
     x = std::max(work.Left, std::min(x, work.Right - width));
     y = std::max(work.Top, std::min(y, work.Bottom - height));
     SetBounds(x, y, width, height);
@@ -175,13 +177,17 @@ void TItemPopupMenu::Notification(TComponent* component, TOperation operation) {
 }
 
 void TItemPopupMenu::Popup(int x, int y) {
+  Popup(x, y, TRect{});
+}
+
+void TItemPopupMenu::Popup(int x, int y, const TRect& exclude) {
   FChosen = -1;
   if (FWindow || FItems.empty()) return;
   if (OnPopup) OnPopup(this);
   TGuardedPtr<TItemPopupMenu> self(this);
   TPopupMenuWindow window(this);
   FWindow = &window;
-  window.Place(x, y);
+  window.Place(x, y, exclude);
   const HWND handle = window.Handle();
   SetCapture(handle);
   int chosen = -1;
@@ -251,7 +257,7 @@ void TItemPopupMenu::Popup(int x, int y) {
 
 namespace {
 
-UINT TrackMenuEntries(const std::vector<TMenuItemInfo>& entries, int x, int y) {
+UINT TrackMenuEntries(const std::vector<TMenuItemInfo>& entries, int x, int y, const TRect& exclude) {
   TItemPopupMenu popup(nullptr);
   std::vector<std::unique_ptr<TMenuItem>> items;
   UINT chosen = 0;
@@ -271,7 +277,7 @@ UINT TrackMenuEntries(const std::vector<TMenuItemInfo>& entries, int x, int y) {
     }
     popup.Add(item.get());
   }
-  popup.Popup(x, y);
+  popup.Popup(x, y, exclude);
   return chosen;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Classes.h"
+#include "platform/Types.h"
 
 enum TPopupAlignment : std::uint8_t { paLeft, paRight, paCenter };
 
@@ -72,6 +73,8 @@ class TItemPopupMenu : public TPopupMenu {
   void Add(TMenuItem* item);
 
   void Popup(int x, int y) override;
+  // Popup that keeps off the rectangle: a menu that does not fit below the point opens above it.
+  void Popup(int x, int y, const TRect& exclude);
   // The index of the item the last Popup chose; -1 when it was dismissed.
   int ChosenIndex() const { return FChosen; }
   // The window of a menu being shown; nullptr otherwise.

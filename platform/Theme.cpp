@@ -139,3 +139,25 @@ void SetScreenRects(const TRect& screen, const TRect& workArea) {
 int ScreenPixelsPerInch() {
   return 96;
 }
+
+void DrawWindowIcon(TCanvas& canvas, const TRect& rect) {
+  const int w = rect.Width();
+  const int h = rect.Height();
+  if (w < 4 || h < 4) return;
+  auto x = [&](int v) { return rect.Left + v * w / 16; };
+  auto y = [&](int v) { return rect.Top + v * h / 16; };
+  canvas.Pen().SetColor(clGray);
+  canvas.Brush().SetColor(clWhite);
+  canvas.Brush().SetStyle(bsSolid);
+  const TPoint page[] = {Point(x(3), y(1)), Point(x(10), y(1)), Point(x(13), y(4)), Point(x(13), y(15)),
+                         Point(x(3), y(15))};
+  canvas.Polygon(page);
+  canvas.MoveTo(x(10), y(1));
+  canvas.LineTo(x(10), y(4));
+  canvas.LineTo(x(13), y(4));
+  canvas.Pen().SetColor(clNavy);
+  for (int line = 6; line <= 12; line += 3) {
+    canvas.MoveTo(x(5), y(line));
+    canvas.LineTo(x(11), y(line));
+  }
+}

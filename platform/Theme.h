@@ -75,6 +75,11 @@ TColor GetSysColor(int index);
 enum class TThemeFont { Caption, SmallCaption, Menu, Status, Message, Icon, Hint, FrameTitle };
 TFontData ThemeFont(TThemeFont font);
 
+// The small icon of the program's document windows, drawn into the rectangle: a page with lines of
+// text. A restored document shows it at the left end of its caption, a maximised one on the frame's
+// menu bar.
+void DrawWindowIcon(TCanvas& canvas, const TRect& rect);
+
 // The screen and its work area (the screen less the desktop's panels), in screen coordinates. Tests
 // may replace both (SetScreenRects); otherwise they are the primary screen's.
 TRect ScreenRect();

@@ -2430,12 +2430,12 @@ void SetPopupMenuTracker(TPopupMenuTracker tracker) {
   PopupMenuTracker() = std::move(tracker);
 }
 
-UINT TrackPopupMenu(HMENU menu, int x, int y) {
+UINT TrackPopupMenu(HMENU menu, int x, int y, const TRect& exclude) {
   const int count = GetMenuItemCount(menu);
   // A copy: the menu runs a loop in which the tracker may be set anew.
   const TPopupMenuTracker tracker = PopupMenuTracker();
   if (count <= 0 || !tracker) return 0;
   std::vector<TMenuItemInfo> entries(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) GetMenuItemInfo(menu, i, entries[static_cast<std::size_t>(i)]);
-  return tracker(entries, x, y);
+  return tracker(entries, x, y, exclude);
 }

@@ -8,10 +8,10 @@
 #include <QCursor>
 #include <QDialog>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -165,6 +166,22 @@ QWidget* OuterWidget(const TWindowRecord* r) {
 WId CurrentNativeWindow(const QWidget* widget) {
   const QWindow* window = widget ? widget->windowHandle() : nullptr;
   return window && window->handle() ? window->winId() : 0;
+}
+
+// The icon of a document window's caption: the program's own picture, on a clear ground.
+const QIcon& DocumentWindowIcon() {
+  static const QIcon icon = [] {
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      TPainterTarget target(&image);
+      TCanvas canvas(&target);
+      DrawWindowIcon(canvas, TRect{0, 0, size, size});
+    }
+    return QIcon(QPixmap::fromImage(image));
+  }();
+  return icon;
 }
 
 // Shows a top-level window of the layer again whose native window another program destroyed, in the
@@ -351,6 +368,24 @@ TRect CloseButtonRect(const TRect& caption) {
   return TRect{caption.Right - size - 2, caption.Top + 2, caption.Right - 2, caption.Top + 2 + size};
 }
 
+// The icon at the left end of an MDI child's caption, on the screen: where the toolkit's style draws
+// it in the child's title bar. Empty for a child without a caption of its own (maximised).
+TRect ChildIconRect(const TWindowRecord* r) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(r->Frame.data());
+  if (!sub || r->Maximized || !(r->Style & WS_SYSMENU)) return TRect{};
+  QStyleOptionTitleBar option;
+  option.initFrom(sub);
+  option.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+  option.titleBarFlags = sub->windowFlags();
+  option.titleBarState = static_cast<int>(sub->windowState());
+  option.icon = sub->windowIcon();
+  option.subControls = QStyle::SC_All;
+  const QRect icon =
+      sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarSysMenu, sub);
+  if (icon.isEmpty()) return TRect{};
+  return FromQRect(QRect(sub->mapToGlobal(icon.topLeft()), icon.size()));
+}
+
 int DefaultHitTest(TWindowRecord* r, TPoint screen) {
   TRect window;
   GetWindowRect(r->Handle, window);
@@ -363,6 +398,7 @@ int DefaultHitTest(TWindowRecord* r, TPoint screen) {
   const TRect client{window.Left + in.Left, window.Top + in.Top, window.Right - in.Right,
                      window.Bottom - in.Bottom};
   if (client.Contains(screen.X, screen.Y)) return HTCLIENT;
+  if (toolkitFrame && ChildIconRect(r).Contains(screen.X, screen.Y)) return HTSYSMENU;
   const TRect caption = CaptionRect(r, window);
   if (caption.Contains(screen.X, screen.Y)) {
     if ((r->Style & WS_SYSMENU) && !toolkitFrame && CloseButtonRect(caption).Contains(screen.X, screen.Y))
@@ -451,27 +487,43 @@ void DefaultNcPaint(TWindowRecord* r) {
   ReleaseDC(r->Handle, dc);
 }
 
-// The window menu of a window at a point of the screen; the entry chosen is the window's command.
-void TrackWindowMenu(HWND handle, TPoint at) {
-  const UINT command = TrackPopupMenu(GetSystemMenu(handle, false), at.X, at.Y);
+// The window menu of a window at a point of the screen, kept off the rectangle (see TrackPopupMenu);
+// the entry chosen is the window's command. Returns that command, 0 when the menu was dismissed.
+UINT TrackWindowMenu(HWND handle, TPoint at, const TRect& exclude = TRect{}) {
+  const UINT command = TrackPopupMenu(GetSystemMenu(handle, false), at.X, at.Y, exclude);
   if (command != 0 && IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, command, 0);
+  return command;
 }
 
-// Alt+- on an MDI child: its window menu, below the left end of its caption. A maximised child has
-// no caption of its own: its menu is the frame's to show (at the start of the frame's menu bar), so
-// the frame is given the command.
-void ChildWindowMenu(TWindowRecord* r) {
+// Alt+- or a press on the icon of an MDI child: its window menu, below the left end of its caption, or
+// above the caption where it does not fit below; the command chosen, 0 when the menu was dismissed. A
+// maximised child has no caption of its own: its menu is the frame's to show (at the start of the
+// frame's menu bar), so the frame is given the command.
+UINT ChildWindowMenu(TWindowRecord* r) {
   const HWND handle = r->Handle;
   if (r->Maximized) {
     SendMessage(GetParent(r->Parent), WM_SYSCOMMAND, SC_KEYMENU, '-');
-    return;
+    return 0;
   }
   TRect outer;
   GetWindowRect(handle, outer);
   TPoint client{0, 0};
   ClientToScreen(handle, client);
   // A minimised child shows only its caption: the menu opens below it.
-  TrackWindowMenu(handle, TPoint{outer.Left, r->Minimized ? outer.Bottom : client.Y});
+  const int below = r->Minimized ? outer.Bottom : client.Y;
+  return TrackWindowMenu(handle, TPoint{outer.Left, below}, TRect{outer.Left, outer.Top, outer.Right, below});
+}
+
+// A press on the icon of an MDI child's caption: its window menu. A second press of the left button on
+// the icon within the double-click time dismisses the menu and closes the window, the platform's
+// double click on a window's icon.
+void ChildIconMenu(TWindowRecord* r) {
+  const HWND handle = r->Handle;
+  const std::uint32_t pressed = GetMessageTime();
+  if (ChildWindowMenu(r) != 0 || !IsWindow(handle)) return;
+  if (GetKeyState(VK_LBUTTON) < 0 && GetMessageTime() - pressed <= GetDoubleClickTime() &&
+      SendMessage(handle, WM_NCHITTEST, 0, PointToLParam(GetMessagePos())) == HTSYSMENU)
+    SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, PointToLParam(GetMessagePos()));
 }
 
 // The sides of a window that a sizing moves: Horizontal -1 the left edge, 1 the right one, 0 neither;
@@ -921,14 +973,10 @@ HWND CreateWindowRecord(TWinControl* control, const TCreateParams& params, TWind
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setProperty(kHandleProperty, static_cast<qlonglong>(handle));
     sub->setWindowTitle(QString::fromStdString(r->Text));
-    // No icon of the toolkit's own in the child's title bar.
-    QPixmap blank(16, 16);
-    blank.fill(Qt::transparent);
-    sub->setWindowIcon(QIcon(blank));
-    // The keys of the multiple-document window are the layer's: the toolkit's window menu keeps its
-    // entries for the mouse but takes no key (its Close would take Ctrl+F4 even from a dialog).
-    if (QMenu* menu = sub->systemMenu())
-      for (QAction* action : menu->actions()) action->setShortcuts({});
+    sub->setWindowIcon(DocumentWindowIcon());
+    // The child's window menu is the layer's, opened by its icon as by Alt+- and a right click on its
+    // caption: the toolkit's own goes.
+    sub->setSystemMenu(nullptr);
     area->addSubWindow(sub);
     sub->hide();
     r->Frame = sub;
@@ -1562,6 +1610,9 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
         case SC_KEYMENU:
           if (r->Kind == TWindowKind::MDIChild && m.LParam == '-') ChildWindowMenu(r);
           break;
+        case SC_MOUSEMENU:
+          if (r->Kind == TWindowKind::MDIChild) ChildIconMenu(r);
+          break;
         default:
           break;
       }
@@ -1581,12 +1632,16 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
         SendMessage(sized, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(hit - HTLEFT + 1), m.LParam);
       } else if (hit == HTCLOSE) {
         SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, m.LParam);
+      } else if (hit == HTSYSMENU) {
+        SendMessage(handle, WM_SYSCOMMAND, SC_MOUSEMENU | static_cast<WPARAM>(HTSYSMENU), m.LParam);
       }
       break;
     }
     case WM_NCLBUTTONDBLCLK:
       if (m.WParam == HTCAPTION && (r->Style & WS_MAXIMIZEBOX))
         SendMessage(handle, WM_SYSCOMMAND, r->Maximized ? SC_RESTORE : SC_MAXIMIZE, m.LParam);
+      // A double click on the icon closes the window (when the first click opened no menu).
+      if (m.WParam == HTSYSMENU) SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, m.LParam);
       break;
     case WM_RBUTTONUP: {
       TPoint point = LParamToPoint(m.LParam);
@@ -1599,9 +1654,11 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
       SendMessage(handle, WM_CONTEXTMENU, static_cast<WPARAM>(handle), m.LParam);
       break;
     case WM_CONTEXTMENU:
-      // A right click on an MDI child's caption: its window menu, where the click was.
-      if (r->Kind == TWindowKind::MDIChild && m.LParam != MakeLParam(-1, -1) &&
-          SendMessage(handle, WM_NCHITTEST, 0, m.LParam) == HTCAPTION) {
+      // A right click on an MDI child's caption or icon: its window menu, where the click was.
+      if (const LRESULT hit = r->Kind == TWindowKind::MDIChild && m.LParam != MakeLParam(-1, -1)
+                                  ? SendMessage(handle, WM_NCHITTEST, 0, m.LParam)
+                                  : LRESULT{HTNOWHERE};
+          hit == HTCAPTION || hit == HTSYSMENU) {
         if (IsWindow(handle)) TrackWindowMenu(handle, LParamToPoint(m.LParam));
         m.Result = 1;
         break;
@@ -1887,8 +1944,11 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers();
   UpdateModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
 
-  // The title bar and borders of an MDI child belong to the toolkit; the hooks still see presses.
-  if (r->Frame && object == r->Frame.data()) {
+  // The title bar and borders of an MDI child belong to the toolkit; the hooks still see presses. The
+  // icon at the left end of the caption is the layer's, as in a frame of its own: its presses are
+  // input of the child's (HTSYSMENU).
+  if (r->Frame && object == r->Frame.data() &&
+      (event->type() == QEvent::MouseMove || !ChildIconRect(r).Contains(screen.X, screen.Y))) {
     if (event->type() == QEvent::MouseButtonPress) {
       const UINT msg = event->button() == Qt::RightButton    ? WM_NCRBUTTONDOWN
                        : event->button() == Qt::MiddleButton ? WM_NCMBUTTONDOWN
@@ -1966,7 +2026,8 @@ bool TLayerFilter::Mouse(QObject* object, QMouseEvent* event) {
     queued.Msg.wParam = static_cast<WPARAM>(hit);
     queued.Msg.lParam = PointToLParam(screen);
   }
-  queued.Native = Clone(event);
+  // A press on a child's icon is the layer's alone: the toolkit's frame never sees it.
+  if (!(r->Frame && object == r->Frame.data())) queued.Native = Clone(event);
   queued.NativeTarget = object;
   queued.Keys = KeySnapshot();
   return DeliverInput(std::move(queued));
