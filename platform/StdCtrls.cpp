@@ -303,6 +303,12 @@ TLengthValidator* ValidatorOf(QWidget* native) {
   return nullptr;
 }
 
+// The caret goes before the first character of a text the program set, so that a text longer than
+// the field shows its start (the toolkit puts the caret at the end and shows that).
+void ShowFromStart(QLineEdit* line) {
+  if (line) line->setCursorPosition(0);
+}
+
 int Chars(const QString& text) {
   return static_cast<int>(text.toUcs4().size());
 }
@@ -377,6 +383,7 @@ void TCustomEdit::SetNativeText(const std::string& text) {
     // The program's text is valid whatever its length.
     if (TLengthValidator* validator = ValidatorOf(line)) validator->Current = Chars(ToQString(text));
     line->setText(ToQString(text));
+    ShowFromStart(line);
   }
 }
 
@@ -1447,6 +1454,7 @@ void TCustomComboBox::WindowCreated() {
     if (QLineEdit* line = combo->lineEdit())
       if (auto* validator = ValidatorOf(line)) validator->Current = Chars(ToQString(text));
     combo->setEditText(ToQString(text));
+    ShowFromStart(combo->lineEdit());
     FSettingText = false;
   }
 }
@@ -1604,6 +1612,7 @@ void TCustomComboBox::Dispatch(TMessage& message) {
           if (QLineEdit* line = combo->lineEdit())
             if (auto* validator = ValidatorOf(line)) validator->Current = Chars(ToQString(value));
           combo->setEditText(ToQString(value));
+          ShowFromStart(combo->lineEdit());
         } else {
           combo->setCurrentIndex(FItems->IndexOf(value));
         }
