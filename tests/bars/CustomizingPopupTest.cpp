@@ -400,3 +400,25 @@ TEST_F(PopupFixture, ThePopupTakesTheKeysAndTheFormBehindItDoesNot) {
   }
   EXPECT_EQ(commands->ItemIndex(), 0);
 }
+
+// The popup is a menu that is not customized itself while the bars are: the entry the keys select
+// shows the highlight of any menu, and shows it no more once the selection moves on.
+TEST_F(PopupFixture, AnEntrySelectedInThePopupShowsTheMenuHighlight) {
+  Customize();
+  TBarCustomizingPopup* popup = PopupOf(Link(1));
+  ASSERT_NE(popup, nullptr);
+  Driver->PressKey(VK_DOWN);
+  Driver->ProcessMessages();
+  TBarItemControl* reset = CommandLink(popup, TCommand::cmdReset)->Control();
+  ASSERT_EQ(popup->SelectedControl(), reset);
+  EXPECT_TRUE(reset->IsSelected());
+  const TRect r = popup->GetControlRect(reset);
+  const TPoint inside{r.Left + r.Width() / 2, r.Top + 3};
+  const TColor highlighted = Driver->Pixel(popup, inside.X, inside.Y);
+  EXPECT_EQ(highlighted, ColorToRGB(clHighlight));
+  Driver->PressKey(VK_DOWN);
+  Driver->ProcessMessages();
+  ASSERT_NE(popup->SelectedControl(), reset);
+  EXPECT_FALSE(reset->IsSelected());
+  EXPECT_NE(Driver->Pixel(popup, inside.X, inside.Y), highlighted);
+}

@@ -128,4 +128,35 @@ TEST_F(ModalStack, AFormStandsAboveOnlyWhileItsOwnerIsDisabled) {
   EXPECT_TRUE(winlayer::Record(calculator->Handle())->Topmost);
 }
 
+// A modal form that opened a dialog of its own stays above the windows that stay on top once that
+// dialog ends: the end enables the form again, and only the forms that are no longer modal give their
+// place above up.
+TEST_F(ModalStack, AModalFormStaysAboveOnceADialogItOpenedEnds) {
+  TForm* calculator = ShowMainBesideCalculator();
+  calculator->Show();
+  TForm* form = MakeForm("Document Properties", TRect{150, 100, 450, 300});
+  TForm* dialog = MakeForm("Select Font", TRect{200, 150, 400, 250});
+  bool checked = false;
+  Driver.AnswerNextModal([&](TCustomForm*) {
+    winlayer::TWindowRecord* record = winlayer::Record(form->Handle());
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->Topmost);
+    Driver.AnswerNextModal([&](TCustomForm*) { dialog->SetModalResult(mrOk); });
+    dialog->ShowModal();
+    // The review of the forms kept above runs from the next loop.
+    Application->ProcessMessages();
+    ASSERT_EQ(record, winlayer::Record(form->Handle()));
+    EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+    EXPECT_TRUE(record->Topmost);
+    EXPECT_TRUE(record->Host->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    checked = true;
+    form->SetModalResult(mrCancel);
+  });
+  form->ShowModal();
+  EXPECT_TRUE(checked);
+  winlayer::TWindowRecord* record = winlayer::Record(form->Handle());
+  ASSERT_NE(record, nullptr);
+  EXPECT_FALSE(record->Topmost);
+}
+
 }  // namespace
