@@ -218,9 +218,10 @@ void ShowInNewNativeWindow(TWindowRecord* r) {
 // The window system's report that a window was destroyed, for the native window a top-level window of
 // the program shows in now: another program destroyed it (a "close" by window id, a forced kill of the
 // window). A native window the toolkit replaced or destroyed itself is no longer any widget's current
-// one. A window of the layer counts it as a press of its close box, so that a message box or a modal
-// dialog ends as its close box ends it and the program goes on; a window shown again gets a new native
-// window. A dialog of the toolkit (a file or font dialog) counts it as cancelled.
+// one. A form of the layer counts it as a press of its close box, so that a message box or a modal
+// dialog ends as its close box ends it and the program goes on; a form whose close is refused, and a
+// window without the window manager's frame (a floating toolbar, a menu), which has no such box, come
+// back in a new native window. A dialog of the toolkit (a file or font dialog) counts it as cancelled.
 class TWindowGoneFilter : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
@@ -240,11 +241,16 @@ class TWindowGoneFilter : public QAbstractNativeEventFilter {
         DeferToLoop([handle = r->Handle, host = QPointer<THostWidget>(host)] {
           if (!host) return;
           host->ForgetDestroyedWindow();
+          TWindowRecord* w = Record(handle);
+          if (!w) return;
           // The window manager has said nothing of the window the form will show in next.
-          if (TWindowRecord* w = Record(handle)) w->ManagerMaximized = false;
-          SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE);
-          // A window that stays shown (its close was refused) comes back in the state it had.
-          if (TWindowRecord* w = Record(handle); w && w->Visible && host) ShowInNewNativeWindow(w);
+          w->ManagerMaximized = false;
+          if (w->Kind == TWindowKind::Form) {
+            SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE);
+            if (!(w = Record(handle)) || !host) return;
+          }
+          // A window that stays shown comes back in the state it had.
+          if (w->Visible) ShowInNewNativeWindow(w);
         });
       } else if (auto* dialog = qobject_cast<QDialog*>(widget)) {
         // Its own loop runs: the toolkit's queue reaches it there.

@@ -3,7 +3,9 @@
 # is modified: the program asks whether to save the document, and Cancel brings the main window back in
 # the state it had: maximised (by the window manager, painted), minimised (and maximised once it is
 # restored), or restored at its place. It takes keys at once (Alt+F4 asks again, No ends the program),
-# and the next start shows the state stored at that exit. Argument: the program.
+# and the next start shows the state stored at that exit. A floating toolbar destroyed so, which has no
+# close box of the window manager's, comes back where it was, painted, and its buttons work.
+# Argument: the program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
 e2e_setup
@@ -63,9 +65,11 @@ exit_without_saving() {
 }
 
 # The document fills the maximised window: painted white to its bottom right, the graph's green there.
+# The window's place is read once the program and the window manager have settled.
 expect_painted() {
   local shot
   e2e_wait_settled
+  curvella_wait_maximized
   shot=$(e2e_screenshot "$1")
   e2e_expect_pixel "$shot" $((X + WIDTH - 60)) $((Y + HEIGHT - 80)) "#FFFFFF"
   count=$(curvella_plot_count "$shot" "#008000")
@@ -119,4 +123,33 @@ curvella_wait_caption '^Curvella - \[Untitled1\.cvg\]$'
 e2e_wait_settled
 e2e_window_geometry "$MAIN"
 [ "$X $Y $WIDTH $HEIGHT" = "$normal" ] || e2e_fail "the next start shows the main window at $X $Y $WIDTH $HEIGHT, not at $normal"
+
+# Maximised again by a double click on its title bar; the Standard toolbar's grab bar, at the left end
+# of the second bar row, dragged over the plot.
+e2e_double_click $((X + WIDTH / 2)) $((Y - 10))
+curvella_wait_maximized
+e2e_wait_settled
+curvella_wait_maximized
+e2e_drag $((X + 3)) $((Y + 35)) $((X + 400)) $((Y + 350)) 12 0.5
+bar=$(e2e_wait_window '^Standard$')
+e2e_wait_settled
+e2e_window_geometry "$bar"
+floating="$X $Y $WIDTH $HEIGHT"
+bar_sum=$(curvella_window_sum "$(e2e_screenshot floating.png)" "$bar")
+xdotool windowclose "$bar" || e2e_fail "xdotool windowclose $bar"
+back_at_its_place() {
+  local wid
+  wid=$(xdotool search --onlyvisible --name '^Standard$' 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && [ "$wid" != "$bar" ] || return 1
+  e2e_window_geometry "$wid"
+  [ "$X $Y $WIDTH $HEIGHT" = "$floating" ] && bar=$wid
+}
+e2e_wait_until "the destroyed floating toolbar did not come back at $floating" back_at_its_place
+e2e_wait_settled
+[ "$(curvella_window_sum "$(e2e_screenshot floating-again.png)" "$bar")" = "$bar_sum" ] ||
+  e2e_fail "the floating toolbar shows other than before it was destroyed (see floating.png and floating-again.png)"
+# Its first button, New.
+e2e_window_geometry "$bar"
+e2e_click $((X + 17)) $((Y + 30))
+curvella_wait_caption '^Curvella - \[Untitled2\.cvg\]$'
 curvella_exit
