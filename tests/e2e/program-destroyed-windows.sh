@@ -80,7 +80,6 @@ expect_painted() {
 curvella_start_maximized
 modify
 destroy_and_cancel "window state: Normal"
-curvella_wait_maximized
 expect_painted maximized.png
 exit_without_saving
 
@@ -95,16 +94,12 @@ destroy_and_cancel "_NET_WM_STATE_HIDDEN.*window state: Iconic"
 e2e_activate "$MAIN"
 e2e_wait_until "the minimised main window was not restored" \
   eval '[[ "$(wm_state "$MAIN")" == *"window state: Normal"* ]] && xwininfo -id "$MAIN" | grep -q IsViewable'
-curvella_wait_maximized
 expect_painted restored-from-minimized.png
 
 # Restored by a double click on the title bar, at its normal place: it comes back there.
 e2e_double_click $((X + WIDTH / 2)) $((Y - 10))
-deadline=$(e2e_deadline)
-while e2e_before "$deadline"; do
-  [[ "$(wm_state "$MAIN")" != *_NET_WM_STATE_MAXIMIZED* ]] && break
-  sleep 0.1
-done
+e2e_wait_until "a double click on the title bar did not restore the main window" \
+  eval '[[ "$(wm_state "$MAIN")" != *_NET_WM_STATE_MAXIMIZED* ]]'
 e2e_wait_settled
 e2e_window_geometry "$MAIN"
 ((WIDTH < 1000)) || e2e_fail "a double click on the title bar did not restore the main window ($WIDTH wide)"
