@@ -19,6 +19,7 @@
 #include "bars/BarManager.h"
 #include "bars/BarSubMenuControl.h"
 #include "bars/BarWinControl.h"
+#include "platform/ComCtrls.h"
 #include "platform/Registry.h"
 #include "platform/StdCtrls.h"
 #include "platform/TestDriver.h"

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "bars/Bar.h"
 #include "bars/BarControl.h"
 #include "bars/BarHintWindow.h"
 #include "bars/BarItem.h"
