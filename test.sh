@@ -20,6 +20,9 @@ stage() {
 # Each unit-test program runs whole, as one test: a process per test costs more than the tests.
 scripts/configure.sh build/release Release -DCURVELLA_UNITY=ON -DCURVELLA_WHOLE_TEST_PROGRAMS=ON
 stage "Release build" cmake --build build/release -j "$jobs"
+# A source must not build only because a neighbour of its batch includes what it uses: the sources
+# changed since every source last compiled on its own are compiled alone, syntax only.
+stage "Sources alone" scripts/check-sources-alone.sh build/release
 # The end-to-end tests spend most of their time waiting for a program to show something, and hold on
 # a machine whose cores are all busy: twice as many tests as cores run at a time.
 stage "Tests" ctest --test-dir build/release --output-on-failure -j $((jobs * 2)) --timeout 600

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Checks that the sources of a build made in batches (-DCURVELLA_UNITY=ON) also compile on their own:
+# a source that builds only because a neighbour of its batch includes what it uses breaks the default
+# configuration, which compiles each source apart. Each source checked is compiled alone with its
+# batch's own command (the batch's precompiled header included), syntax only.
+#
+# Usage: check-sources-alone.sh [--all] <build folder>   (configured with -DCURVELLA_UNITY=ON, built)
+#
+# A parse of every source alone costs about what the batches save, so by default only the sources that
+# can have changed in this respect are checked: those that differ from the commit named in
+# scripts/sources-alone-base (at which every source compiled on its own), uncommitted changes and new
+# files included, and those that include a header that differs. With --all, or when that commit is not
+# in this checkout's history, every batched source is checked; after a full check passes on a commit,
+# that commit may become the base.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+all=false
+if [ "${1:-}" = "--all" ]; then
+  all=true
+  shift
+fi
+folder=$(cd "${1:?usage: check-sources-alone.sh [--all] <build folder>}" && pwd)
+commands="$folder/compile_commands.json"
+[ -f "$commands" ] || { echo "no $commands: configure and build $folder first" >&2; exit 1; }
+
+# The files (relative to the root) that differ from the base commit; "all" when there is no base.
+changed_files() {
+  local base
+  base=$(sed -n 's/^\([0-9a-f]\{7,40\}\).*/\1/p' scripts/sources-alone-base 2>/dev/null | head -n 1)
+  if [ -z "$base" ] || ! git rev-parse -q --verify "$base^{commit}" >/dev/null 2>&1; then
+    echo all
+    return
+  fi
+  git diff --name-only "$base" --
+  git ls-files --others --exclude-standard
+}
+
+# True when the source is to be checked: it changed, or one of the project headers it includes did.
+declare -A changed=()
+wanted() {
+  local source=$1 header
+  $all && return 0
+  [ -n "${changed[${source#"$root"/}]:-}" ] && return 0
+  while IFS= read -r header; do
+    [ -n "${changed[$header]:-}" ] && return 0
+  done < <(sed -n 's/^#include "\([^"]*\.h\)".*/\1/p' "$source")
+  return 1
+}
+
+if ! $all; then
+  while IFS= read -r file; do
+    if [ "$file" = all ]; then
+      all=true
+      echo "No base commit in this checkout's history: every batched source is checked."
+      break
+    fi
+    changed[$file]=1
+  done < <(changed_files)
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The build's compile commands list one entry a batch, its "directory", "command" and "file" on lines
+# of their own. Each source checked gets a script of its own: the batch's command with the batch's
+# file and object output replaced by the source, syntax only.
+count=0
+batched=0
+directory=""
+command=""
+while IFS= read -r line; do
+  case "$line" in
+    *'"directory": "'*) directory=${line#*\"directory\": \"}; directory=${directory%\",} ;;
+    *'"command": "'*)
+      command=${line#*\"command\": \"}
+      command=${command%\",}
+      command=${command//\\\"/\"}
+      command=${command//\\\\/\\}
+      ;;
+    *'"file": "'*)
+      batch=${line#*\"file\": \"}
+      batch=${batch%\"*}
+      [[ "$batch" =~ /Unity/unity_[0-9]+_cxx\.cxx$ ]] || continue
+      # The object output and the batch's file leave the command.
+      alone=$(sed -E 's/ -o [^ ]+//; s/ -c [^ ]+$//' <<<"$command")
+      while IFS= read -r source; do
+        batched=$((batched + 1))
+        wanted "$source" || continue
+        count=$((count + 1))
+        printf 'cd %q && %s -fsyntax-only %q\n' "$directory" "$alone" "$source" >"$work/$count.sh"
+        echo "$source" >"$work/$count.source"
+      done < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$batch")
+      ;;
+  esac
+done <"$commands"
+[ "$batched" -gt 0 ] || { echo "no batched sources in $commands (configure with -DCURVELLA_UNITY=ON)" >&2; exit 1; }
+
+# All at once, as many at a time as there are processors; a source that fails keeps its messages.
+if [ "$count" -gt 0 ]; then
+  seq 1 "$count" | xargs -P "$(nproc)" -I{} sh -c \
+    'sh "$0/{}.sh" >"$0/{}.log" 2>&1 && rm -f "$0/{}.log" || true' "$work"
+fi
+
+failed=0
+for log in "$work"/*.log; do
+  [ -e "$log" ] || continue
+  failed=$((failed + 1))
+  echo "---- $(cat "${log%.log}.source") does not compile on its own:"
+  head -n 40 "$log"
+done
+if [ "$failed" -gt 0 ]; then
+  echo "$failed of the $count sources checked compile only beside the others of their batch: each must include what it uses." >&2
+  exit 1
+fi
+echo "$count of $batched batched sources checked: each compiles on its own."
