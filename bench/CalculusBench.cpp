@@ -2,6 +2,16 @@
 // 5000 rows. Peers in the same run: a least-squares line summed directly in native code (what the
 // general sums of powers cost beyond it) and the 5000 evaluations of the table's formula alone (what
 // the rows' texts cost beyond them).
+//
+// Best Fit Curve must stay within twice the time of the fits by normal equations in raw powers that
+// it replaced, whose formulas did not draw their fits. Medians of 3 runs, the two programs run one
+// after the other, twice, on one machine whose 8 cores were busy with other builds (on a quieter one the
+// normal equations took 60 ms for the first):
+//   BM_Regression/8 (2000 points, x from 0.5 to 20.5)    normal equations 80 and 98 ms, now 16 ms
+//   BM_Regression_YearsBestFit (2000 points over years)  normal equations 75 and 103 ms, now 16 to 21 ms
+// The fits themselves cost little now (Householder reflections on at most 10 columns); what remains
+// is the check of the winning formula with the formula engine at every point, and the sums and
+// logarithms of the fourteen candidates.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,6 +39,23 @@ const TGraphRecord& Table() {
   return table;
 }
 
+// 2000 points over the years 1990 to 2012 (x far from 0 against its spread): the polynomials of high
+// degree cannot be written closely enough, and the best fit tries their formulas before it passes over
+// them.
+const TGraphRecord& YearsTable() {
+  static const TGraphRecord table = [] {
+    TGraphRecord record;
+    record.Kind = gkTable;
+    for (int i = 0; i < TablePointCount; ++i) {
+      const Extended t = i * 0.011L - 11;
+      const Extended noise = 2 * std::sin(17.0L * i);
+      record.TablePoints[static_cast<std::size_t>(i)] = {2001 + t, 100 + 2 * t - 0.1L * t * t + noise};
+    }
+    return record;
+  }();
+  return table;
+}
+
 void BM_Regression(benchmark::State& state) {
   const int type = static_cast<int>(state.range(0));
   TRegressionView view;
@@ -40,6 +67,17 @@ void BM_Regression(benchmark::State& state) {
   if (!view.CanAdd) state.SkipWithError("no fit");
 }
 BENCHMARK(BM_Regression)->DenseRange(rtLinear, rtBestFit)->Unit(benchmark::kMicrosecond);
+
+void BM_Regression_YearsBestFit(benchmark::State& state) {
+  TRegressionView view;
+  for (auto _ : state) {
+    view = CalculateRegression(YearsTable(), rtBestFit, 2);
+    benchmark::DoNotOptimize(view);
+  }
+  state.SetLabel(view.Formula.substr(0, 40));
+  if (!view.CanAdd) state.SkipWithError("no fit");
+}
+BENCHMARK(BM_Regression_YearsBestFit)->Unit(benchmark::kMicrosecond);
 
 // The peer: the least-squares line of the same points in one pass of plain sums.
 void BM_Regression_NativeLine(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Numbers written as formula text.
 #include "calculus/FormulaText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -67,12 +68,31 @@ std::string ExponentText(int exponent, bool& negative) {
   return negative ? "(" + text + ")" : text;
 }
 
-struct TFormulaNumber {
-  std::string Text;
-  Extended Value = 0;
-};
+// The engine's 10^e, as it folds the constant "10^e" of a formula (through e ln 10, so not always the
+// power of ten nearest to 10^e); +infinity where the engine fails (e ln 10 of 1000 and more).
+Extended EnginePowerOfTen(int exponent) {
+  Byte error = 0;
+  const Extended power = TCalculator::Operation(tkPower, error, 10, exponent);
+  return error == 0 ? power : Infinity;
+}
 
-// FloatToFormulaText and the value its text stands for.
+// What the engine reads from "(m*10^e)": the product folded as it folds it.
+Extended EngineScientificValue(Extended mantissa, int exponent) {
+  const Extended power = EnginePowerOfTen(exponent);
+  if (!std::isfinite(power)) return power;
+  Byte error = 0;
+  return TCalculator::Operation(tkTimes, error, mantissa, power);
+}
+
+// "(m*10^e)" for x >= 0, "-(m*10^e)" for x < 0, from the mantissa text of |x| (or of x).
+std::string ScientificText(std::string mantissaText, int exponent, bool negative) {
+  if (!mantissaText.empty() && mantissaText.front() == '-') mantissaText.erase(0, 1);
+  bool negativeExponent = false;
+  const std::string text = mantissaText + "*10^" + ExponentText(exponent, negativeExponent);
+  return negative ? "-(" + text + ")" : "(" + text + ")";
+}
+
+// FloatToFormulaText and the value the engine reads from its text.
 TFormulaNumber FormulaNumber(Extended x) {
   if (!std::isfinite(x)) return {NonFiniteText(x), x};
   if (FixedFormSuits(x)) {
@@ -89,14 +109,44 @@ TFormulaNumber FormulaNumber(Extended x) {
     mantissaText.pop_back();
     ++exponent;
   }
-  bool negativeExponent = false;
-  std::string text = mantissaText + "*10^" + ExponentText(exponent, negativeExponent);
-  const Extended value = TextValue(mantissaText) * Power10(exponent);
-  if (x < 0)
-    text = "-(" + text.substr(1) + ")";
-  else
-    text = "(" + text + ")";
-  return {text, value};
+  const Extended magnitude = EngineScientificValue(std::fabs(TextValue(mantissaText)), exponent);
+  return {ScientificText(mantissaText, exponent, x < 0), x < 0 ? -magnitude : magnitude};
+}
+
+// The decimal exponent of |x| > 0 as scientific notation writes it.
+int DecimalExponent(Extended x) {
+  Extended mantissa = 0;
+  int exponent = 0;
+  SplitScientific(x, MaxFormulaDigits - 1, mantissa, exponent);
+  return exponent;
+}
+
+// FloatToFormulaText's form with `digits` significant digits (at least 8), the scientific mantissa
+// taken against the engine's power of ten.
+TFormulaNumber FormulaNumberDigits(Extended x, int digits) {
+  const int exponent = DecimalExponent(x);
+  // Magnitudes that NormalizeNumber makes 0 take the scientific form here: the engine reads them as
+  // they are, and only its results become 0.
+  const Extended magnitude = std::fabs(x);
+  if (magnitude >= 0.001L && magnitude <= 1000000.0L) {
+    // Decimals beyond the seven of FloatToFormulaText only.
+    const int decimals = std::max(8, digits - exponent - 1);
+    TFormulaNumber number{WithoutNegativeZero(FixedText(x, decimals)), 0};
+    number.Value = TextValue(number.Text);
+    return number;
+  }
+  // The mantissa that the engine's 10^e takes closest to |x|; one that rounds to 10 or falls below 1
+  // moves to the next exponent.
+  for (int e = exponent - 1; e <= exponent + 1; ++e) {
+    const Extended power = EnginePowerOfTen(e);
+    if (!std::isfinite(power) || power == 0) continue;
+    const std::string mantissaText = FixedText(magnitude / power, digits - 1);
+    const Extended mantissa = TextValue(mantissaText);
+    if (mantissa < 1 || mantissa >= 10) continue;
+    const Extended value = EngineScientificValue(mantissa, e);
+    return {ScientificText(mantissaText, e, x < 0), x < 0 ? -value : value};
+  }
+  return FormulaNumber(x);
 }
 
 }  // namespace
@@ -107,6 +157,14 @@ std::string FloatToFormulaText(Extended x) {
 
 Extended FormulaTextValue(Extended x) {
   return FormulaNumber(x).Value;
+}
+
+TFormulaNumber FormulaNumberWithin(Extended x, Extended maxError) {
+  TFormulaNumber number = FormulaNumber(x);
+  if (!std::isfinite(x) || x == 0) return number;
+  for (int digits = 8; digits <= MaxFormulaDigits && !(std::fabs(number.Value - x) <= maxError); ++digits)
+    number = FormulaNumberDigits(x, digits);
+  return number;
 }
 
 std::string FloatToFormulaTextN(int digits, Extended x) {

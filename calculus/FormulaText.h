@@ -21,6 +21,24 @@ std::string FloatToFormulaTextN(int digits, Extended x);
 // FloatToFormulaTextN with 7 decimals.
 std::string FloatToFormulaText7(Extended x);
 
-// The value FloatToFormulaText(x) stands for: x rounded as that text shows it. Results are computed
-// from these values, so that they describe the formula the user is given.
+// The value FloatToFormulaText(x) stands for, as the formula engine reads the text: x rounded as the
+// text shows it. Results are computed from these values, so that they describe the formula the user is
+// given.
 Extended FormulaTextValue(Extended x);
+
+// A number as formula text, and the value the formula engine reads from that text.
+struct TFormulaNumber {
+  std::string Text;
+  Extended Value = 0;
+};
+
+// The number with the digits a curve needs: FloatToFormulaText(x) when the engine reads that text
+// within maxError of x; otherwise the same form (fixed decimals from 0.001 to 1000000, "(m*10^e)" or
+// "-(m*10^e)" beyond, also for values that NormalizeNumber makes 0) with the fewest significant digits,
+// up to 21, whose reading lies within maxError, or 21 digits when none does. The mantissa of the longer
+// scientific form is taken against the engine's own power of ten, so that the number reads back as
+// close to x as its digits allow. Infinities and NaN give FloatToFormulaText's text.
+TFormulaNumber FormulaNumberWithin(Extended x, Extended maxError);
+
+// The most significant digits FormulaNumberWithin writes: more than an Extended holds.
+constexpr int MaxFormulaDigits = 21;

@@ -2,13 +2,17 @@
 #include "calculus/Regress.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "calculus/FormulaFunction.h"
 #include "calculus/FormulaText.h"
 #include "calculus/InputChecks.h"
 #include "calculus/ToolServices.h"
+#include "document/Records.h"
 #include "formula/Ipunit.h"
 #include "localization/TransUnit.h"
 #include "platform/SysUtils.h"
@@ -31,12 +35,6 @@ bool LogarithmicY(int type) {
 
 bool IsUsableValue(Extended v) {
   return NormalizeNumber(v) < Infinity;
-}
-
-Extended IntPower(Extended x, int n) {
-  if (x == 0) return n == 0 ? 1 : 0;
-  const Extended magnitude = std::exp(n * std::log(std::fabs(x)));
-  return x < 0 && n % 2 != 0 ? -magnitude : magnitude;
 }
 
 Extended PowerOf(Extended base, Extended e) {
@@ -72,13 +70,6 @@ int CountDistinctX(const TTableRows& points) {
   return static_cast<int>(std::unique(xs.begin(), xs.end()) - xs.begin());
 }
 
-Extended SumPowers(const TTableRows& points, int i, int j) {
-  Extended sum = 0;
-  for (const TTablePoint& p : points)
-    if (Usable(p)) sum += IntPower(p.X, i) * IntPower(p.Y, j);
-  return sum;
-}
-
 bool LinearizePoints(TTableRows& points, int type) {
   bool result = true;
   const bool inverseX = type == rtHyperbolic;
@@ -108,87 +99,157 @@ bool LinearizePoints(TTableRows& points, int type) {
   return result;
 }
 
-bool SolveLinear2x2(const TTableRows& points, Extended& a, Extended& b) {
-  const Extended s10 = SumPowers(points, 1, 0);
-  const Extended s00 = SumPowers(points, 0, 0);
-  const Extended s01 = SumPowers(points, 0, 1);
-  const Extended s20 = SumPowers(points, 2, 0);
-  const Extended s11 = SumPowers(points, 1, 1);
-  const Extended d = s10 * s10 - s20 * s00;
-  const Extended na = s01 * s10 - s11 * s00;
-  const Extended nb = s10 * s11 - s20 * s01;
-  if (std::fabs(d) >= kTiny) {
-    a = na / d;
-    b = nb / d;
-    return true;
+bool SolveLeastSquares(std::vector<Extended>& a, std::vector<Extended>& y, int n, int m, Extended* x) {
+  if (m < 1 || m > MaxPolynomPower + 1 || n < m) return false;
+  const auto column = [&](int j) {
+    return a.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(n);
+  };
+  std::array<Extended, MaxPolynomPower + 1> diagonal{};
+  for (int k = 0; k < m; ++k) {
+    Extended* v = column(k);
+    // The reflection that takes v[k..n) to (alpha, 0, ..., 0), its length taken with a scale against
+    // overflow.
+    Extended scale = 0;
+    for (int i = k; i < n; ++i) scale = std::max(scale, std::fabs(v[i]));
+    if (!(scale > 0) || !std::isfinite(scale)) return false;
+    Extended sum = 0;
+    for (int i = k; i < n; ++i) sum += (v[i] / scale) * (v[i] / scale);
+    const Extended length = scale * std::sqrt(sum);
+    const Extended alpha = v[k] > 0 ? -length : length;
+    v[k] -= alpha;
+    // v.v = 2 length (length + |v[k]|) without forming squares of large values.
+    const Extended half = length * (length + std::fabs(v[k] + alpha));
+    diagonal[static_cast<std::size_t>(k)] = alpha;
+    if (!(half > 0) || !std::isfinite(half)) return false;
+    const auto reflect = [&](Extended* w) {
+      Extended dot = 0;
+      for (int i = k; i < n; ++i) dot += v[i] * w[i];
+      const Extended f = dot / half;
+      for (int i = k; i < n; ++i) w[i] -= f * v[i];
+    };
+    for (int j = k + 1; j < m; ++j) reflect(column(j));
+    reflect(y.data());
   }
-  if (std::fabs(na) < kTiny && std::fabs(nb) < kTiny) {
-    a = 0;
-    b = 0;
-    return true;
+  for (int k = m - 1; k >= 0; --k) {
+    Extended s = y[static_cast<std::size_t>(k)];
+    for (int j = k + 1; j < m; ++j) s -= column(j)[k] * x[j];
+    x[k] = s / diagonal[static_cast<std::size_t>(k)];
+    if (!std::isfinite(x[k])) return false;
   }
-  return false;
+  return true;
 }
 
-bool FitPolynomial(const TTableRows& points, int& degree, std::array<Extended, 10>& c) {
-  c.fill(0);
+bool SolveLinear2x2(const TTableRows& points, Extended& a, Extended& b) {
+  // Means first, corrected once by the mean of the deviations; then sums of products of deviations,
+  // which keep the digits that sums of raw powers cancel where X or Y lie far from 0. The determinant
+  // of the normal equations is -count times the sum of squared deviations of X.
+  int n = 0;
+  Extended mx = 0, my = 0;
+  for (const TTablePoint& p : points) {
+    if (!Usable(p)) continue;
+    mx += p.X;
+    my += p.Y;
+    ++n;
+  }
+  a = 0;
+  b = 0;
+  if (n == 0) return true;
+  mx /= n;
+  my /= n;
+  Extended dx = 0, dy = 0;
+  for (const TTablePoint& p : points) {
+    if (!Usable(p)) continue;
+    dx += p.X - mx;
+    dy += p.Y - my;
+  }
+  mx += dx / n;
+  my += dy / n;
+  Extended sxx = 0, sxy = 0;
+  for (const TTablePoint& p : points) {
+    if (!Usable(p)) continue;
+    sxx += (p.X - mx) * (p.X - mx);
+    sxy += (p.X - mx) * (p.Y - my);
+  }
+  // X without spread: the least squares do not decide the slope; as with a zero determinant whose
+  // numerators vanish, the line is y = 0.
+  if (sxx == 0) return true;
+  a = sxy / sxx;
+  b = my - a * mx;
+  return true;
+}
+
+bool FitPolynomial(const TTableRows& points, TRegressionFit& fit) {
+  fit.C.fill(0);
+  fit.T.fill(0);
+  fit.Centre = 0;
+  fit.Scale = 1;
   const int distinct = CountDistinctX(points);
-  if (distinct < degree + 1) degree = distinct - 1;
-  if (degree < 0 || degree > MaxPolynomPower) return false;
-  const int m = degree + 1;
-  // Power sums P_0 .. P_2degree and the normal equations M c = r (1-based as written).
-  Extended power[2 * MaxPolynomPower + 1];
-  power[0] = CountUsablePoints(points);
-  for (int k = 1; k <= 2 * degree; ++k) power[k] = SumPowers(points, k, 0);
-  Extended matrix[MaxPolynomPower + 2][MaxPolynomPower + 2];
-  Extended right[MaxPolynomPower + 2];
-  for (int i = 1; i <= m; ++i) {
-    for (int j = 1; j <= m; ++j) matrix[i][j] = power[i + j - 2];
-    right[i] = SumPowers(points, i - 1, 1);
+  if (distinct < fit.Degree + 1) fit.Degree = distinct - 1;
+  if (fit.Degree < 0 || fit.Degree > MaxPolynomPower) return false;
+  const int m = fit.Degree + 1;
+  Extended low = Infinity, high = -Infinity;
+  std::vector<Extended> ys;
+  for (const TTablePoint& p : points) {
+    if (!Usable(p)) continue;
+    low = std::min(low, p.X);
+    high = std::max(high, p.X);
+    ys.push_back(p.Y);
   }
-  for (int k = 1; k <= m - 1; ++k) {
-    int pivot = k;
-    for (int p = k + 1; p <= m; ++p)
-      if (std::fabs(matrix[p][k]) > std::fabs(matrix[pivot][k])) pivot = p;
-    if (pivot > k) {
-      for (int j = 1; j <= m; ++j) std::swap(matrix[k][j], matrix[pivot][j]);
-      std::swap(right[k], right[pivot]);
-    }
-    for (int i = k + 1; i <= m; ++i) {
-      if (std::fabs(matrix[k][k]) < kTiny) return false;
-      const Extended f = matrix[i][k] / matrix[k][k];
-      matrix[i][k] = 0;
-      for (int j = k + 1; j <= m; ++j) matrix[i][j] -= f * matrix[k][j];
-      right[i] -= f * right[k];
-    }
+  const int n = static_cast<int>(ys.size());
+  // t = (x - centre) / scale runs from -1 to 1.
+  const Extended centre = low / 2 + high / 2;
+  const Extended scale = high / 2 - low / 2;
+  fit.Centre = centre;
+  fit.Scale = scale > 0 ? scale : 1;
+  if (!std::isfinite(centre) || !std::isfinite(fit.Scale)) return false;
+  std::vector<Extended> columns(static_cast<std::size_t>(n) * static_cast<std::size_t>(m));
+  int row = 0;
+  for (const TTablePoint& p : points) {
+    if (!Usable(p)) continue;
+    const Extended t = (p.X - centre) / fit.Scale;
+    Extended power = 1;
+    for (int j = 0; j < m; ++j, power *= t)
+      columns[static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(row)] =
+          power;
+    ++row;
   }
-  if (std::fabs(matrix[m][m]) < kTiny) return false;
-  c[static_cast<std::size_t>(m - 1)] = right[m] / matrix[m][m];
-  for (int i = m - 1; i >= 1; --i) {
-    Extended s = 0;
-    for (int j = i + 1; j <= m; ++j) s += matrix[i][j] * c[static_cast<std::size_t>(j - 1)];
-    if (std::fabs(matrix[i][i]) < kTiny) return false;
-    c[static_cast<std::size_t>(i - 1)] = (right[i] - s) / matrix[i][i];
+  if (std::all_of(ys.begin(), ys.end(), [&ys](Extended y) { return y == ys.front(); })) {
+    // Y of one value is its own least-squares polynomial, exactly: the reflections would leave rounding
+    // noise in the higher powers, which raw powers far from 0 magnify into long coefficients.
+    fit.T[0] = ys.front();
+    fit.C[0] = ys.front();
+    return std::isfinite(ys.front());
   }
+  if (!SolveLeastSquares(columns, ys, n, m, fit.T.data())) return false;
+  // Raw powers by Horner's rule on polynomials: q := q * (x - centre) / scale + T_j, from the top.
+  std::array<Extended, MaxPolynomPower + 1> raw{};
+  raw[0] = fit.T[static_cast<std::size_t>(m - 1)];
+  const Extended shift = centre / fit.Scale;
+  for (int j = m - 2; j >= 0; --j) {
+    for (int k = m - 1 - j; k >= 1; --k)
+      raw[static_cast<std::size_t>(k)] =
+          raw[static_cast<std::size_t>(k - 1)] / fit.Scale - shift * raw[static_cast<std::size_t>(k)];
+    raw[0] = fit.T[static_cast<std::size_t>(j)] - shift * raw[0];
+  }
+  std::copy(raw.begin(), raw.end(), fit.C.begin());
   return true;
 }
 
 namespace {
 
-// Every coefficient of the fit, and the number its text stands for, is finite.
+// Every coefficient of the fit is finite.
 bool FiniteFit(const TRegressionFit& fit) {
-  const TRegressionFit shown = ShownFit(fit);
   const auto finite = [](Extended v) { return std::isfinite(v); };
   if (fit.Type == rtPolynomial)
-    return std::all_of(shown.C.begin(), shown.C.begin() + std::min(fit.Degree, MaxPolynomPower) + 1, finite);
-  return finite(shown.A) && finite(shown.B);
+    return std::all_of(fit.C.begin(), fit.C.begin() + std::min(fit.Degree, MaxPolynomPower) + 1, finite);
+  return finite(fit.A) && finite(fit.B);
 }
 
 // Types 1 to 7: the fit by the least squares of the linearized points.
 bool SolveType(const TTableRows& points, TRegressionFit& fit) {
   TTableRows work = points;
   if (!LinearizePoints(work, fit.Type)) return false;
-  if (fit.Type == rtPolynomial) return FitPolynomial(work, fit.Degree, fit.C);
+  if (fit.Type == rtPolynomial) return FitPolynomial(work, fit);
   if (fit.Type < rtLinear || fit.Type > rtExponential2) return false;
   Extended slope = 0;
   Extended intercept = 0;
@@ -225,42 +286,34 @@ bool ShowsRSquared(Extended r) {
 }
 
 bool FindBestFit(const TTableRows& points, TRegressionFit& fit) {
-  bool found = false;
-  bool foundShown = false;
-  TRegressionFit best;
-  Extended bestR = 0;
+  struct TCandidate {
+    TRegressionFit Fit;
+    Extended R = 0;
+  };
+  std::vector<TCandidate> candidates;
   for (int k = 1; k <= 14; ++k) {
-    TRegressionFit candidate;
-    candidate.Type = k <= 6 ? k : rtPolynomial;
-    candidate.Degree = k <= 6 ? fit.Degree : k - 5;
-    if (!SolveRegression(points, candidate)) continue;
-    const Extended r = RegressionRSquared(points, candidate);
-    // Only an R^2 the dialog shows competes: a value outside its range is the rounding noise of a fit
-    // that went wrong. Y without spread (-1, the same for every candidate) leaves the first candidate.
-    const bool shown = ShowsRSquared(r);
-    if (shown ? !foundShown || r > bestR : !found && r == -1) {
-      found = true;
-      foundShown = shown;
-      best = candidate;
-      bestR = r;
+    TCandidate candidate;
+    candidate.Fit.Type = k <= 6 ? k : rtPolynomial;
+    candidate.Fit.Degree = k <= 6 ? fit.Degree : k - 5;
+    if (!SolveRegression(points, candidate.Fit)) continue;
+    candidate.R = FitRSquared(points, candidate.Fit);
+    // An R^2 that is no number comes from values that overflowed: such a fit does not compete.
+    if (!std::isnan(candidate.R)) candidates.push_back(candidate);
+  }
+  if (candidates.empty()) return false;
+  // By R^2, the earlier first on ties (Y without spread gives every candidate -1); the first whose
+  // formula can be drawn wins.
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const TCandidate& p, const TCandidate& q) { return p.R > q.R; });
+  fit = candidates.front().Fit;
+  TDrawnFormula drawn;
+  for (const TCandidate& candidate : candidates) {
+    if (DrawRegressionFormula(points, candidate.Fit, drawn)) {
+      fit = candidate.Fit;
+      break;
     }
   }
-  if (!found) return false;
-  fit.Type = best.Type;
-  fit.Degree = best.Degree;
-  return SolveRegression(points, fit);
-}
-
-TRegressionFit ShownFit(const TRegressionFit& fit) {
-  TRegressionFit shown = fit;
-  if (fit.Type == rtPolynomial) {
-    for (int k = 0; k <= fit.Degree && k < 10; ++k)
-      shown.C[static_cast<std::size_t>(k)] = FormulaTextValue(fit.C[static_cast<std::size_t>(k)]);
-  } else {
-    shown.A = FormulaTextValue(fit.A);
-    shown.B = FormulaTextValue(fit.B);
-  }
-  return shown;
+  return true;
 }
 
 Extended RegressionValue(const TRegressionFit& fit, Extended x) {
@@ -287,23 +340,32 @@ Extended RegressionValue(const TRegressionFit& fit, Extended x) {
   }
 }
 
+Extended FittedValue(const TRegressionFit& fit, Extended x) {
+  if (fit.Type != rtPolynomial) return RegressionValue(fit, x);
+  const Extended t = (x - fit.Centre) / fit.Scale;
+  Extended p = 0;
+  for (int k = std::min(fit.Degree, 9); k >= 0; --k) p = p * t + fit.T[static_cast<std::size_t>(k)];
+  return p;
+}
+
 Extended RegressionDeviation(const TTableRows& points, const TRegressionFit& fit) {
-  const TRegressionFit shown = ShownFit(fit);
   Extended sum = 0;
   int count = 0;
   for (const TTablePoint& p : points) {
     if (!Usable(p)) continue;
-    const Extended residual = p.Y - RegressionValue(shown, p.X);
+    const Extended residual = p.Y - RegressionValue(fit, p.X);
     sum += residual * residual;
     ++count;
   }
   return count > 1 ? std::sqrt(sum / (count - 1)) : 0;
 }
 
-Extended RegressionRSquared(const TTableRows& points, const TRegressionFit& fit) {
-  const TRegressionFit shown = ShownFit(fit);
-  const bool logY = LogarithmicY(fit.Type);
-  Extended mean = 0;
+namespace {
+
+// The mean of Y (of ln Y for types 4 to 6) over the usable rows; false when all those values are equal
+// (their mean, rounded at every step of the sum, may differ from them).
+bool SpreadMean(const TTableRows& points, bool logY, Extended& mean) {
+  mean = 0;
   int count = 0;
   Extended first = 0;
   bool spread = false;
@@ -317,15 +379,21 @@ Extended RegressionRSquared(const TTableRows& points, const TRegressionFit& fit)
     mean += y;
     ++count;
   }
-  // Equal values have no spread, although their mean, rounded at every step of the sum, may differ
-  // from them.
-  if (!spread) return -1;
-  mean /= count;
+  if (count > 0) mean /= count;
+  return spread;
+}
+
+}  // namespace
+
+Extended RegressionRSquared(const TTableRows& points, const TRegressionFit& fit) {
+  const bool logY = LogarithmicY(fit.Type);
+  Extended mean = 0;
+  if (!SpreadMean(points, logY, mean)) return -1;
   Extended regression = 0;
   Extended total = 0;
   for (const TTablePoint& p : points) {
     if (!Usable(p)) continue;
-    const Extended predicted = RegressionValue(shown, p.X);
+    const Extended predicted = RegressionValue(fit, p.X);
     const Extended dp = (logY ? std::log(predicted) : predicted) - mean;
     const Extended dy = (logY ? std::log(p.Y) : p.Y) - mean;
     regression += dp * dp;
@@ -337,30 +405,50 @@ Extended RegressionRSquared(const TTableRows& points, const TRegressionFit& fit)
   return r;
 }
 
-std::string RegressionFormula(const TRegressionFit& fit) {
-  const auto tail = [](Extended b) {
-    return NormalizeNumber(b) >= 0 ? "+" + FloatToFormulaText(b) : FloatToFormulaText(b);
+Extended FitRSquared(const TTableRows& points, const TRegressionFit& fit) {
+  const bool logY = LogarithmicY(fit.Type);
+  Extended mean = 0;
+  if (!SpreadMean(points, logY, mean)) return -1;
+  Extended residual = 0;
+  Extended total = 0;
+  for (const TTablePoint& p : points) {
+    if (!Usable(p)) continue;
+    const Extended fitted = FittedValue(fit, p.X);
+    const Extended y = logY ? std::log(p.Y) : p.Y;
+    const Extended e = y - (logY ? std::log(fitted) : fitted);
+    residual += e * e;
+    total += (y - mean) * (y - mean);
+  }
+  if (total == 0) return -1;
+  return 1 - residual / total;
+}
+
+namespace {
+
+// The formula of a fit from the texts of its coefficients: a and b (types 1 to 6) or c0..c_degree.
+std::string ComposeFormula(const TRegressionFit& fit, const std::vector<TFormulaNumber>& numbers) {
+  const auto tail = [&numbers](Extended b) {
+    return NormalizeNumber(b) >= 0 ? "+" + numbers[1].Text : numbers[1].Text;
   };
-  const std::string a = FloatToFormulaText(fit.A);
-  const std::string b = FloatToFormulaText(fit.B);
-  const bool bNonNegative = NormalizeNumber(fit.B) >= 0;
   switch (fit.Type) {
     case rtLinear:
-      return a + "*x" + tail(fit.B);
+      return numbers[0].Text + "*x" + tail(fit.B);
     case rtHyperbolic:
-      return a + "/x" + tail(fit.B);
+      return numbers[0].Text + "/x" + tail(fit.B);
     case rtLogarithmic:
-      return a + "*ln(x)" + tail(fit.B);
+      return numbers[0].Text + "*ln(x)" + tail(fit.B);
     case rtPower:
-      return a + "*x^" + (bNonNegative ? b : "(" + b + ")");
+      return numbers[0].Text + "*x^" +
+             (NormalizeNumber(fit.B) >= 0 ? numbers[1].Text : "(" + numbers[1].Text + ")");
     case rtExponential:
-      return a + "*exp(" + b + "*x)";
+      return numbers[0].Text + "*exp(" + numbers[1].Text + "*x)";
     case rtExponential2:
-      return a + "*" + (bNonNegative ? b + "^x" : "(" + b + ")^x");
+      return numbers[0].Text + "*" +
+             (NormalizeNumber(fit.B) >= 0 ? numbers[1].Text + "^x" : "(" + numbers[1].Text + ")^x");
     case rtPolynomial: {
       std::string text;
       for (int k = std::min(fit.Degree, 9); k >= 0; --k) {
-        const std::string term = FloatToFormulaText(fit.C[static_cast<std::size_t>(k)]);
+        const std::string& term = numbers[static_cast<std::size_t>(k)].Text;
         // A term whose text carries its own minus needs no "+"; one that shows as 0 does.
         text += k == fit.Degree || term.front() == '-' ? term : "+" + term;
         if (k == 1) text += "*x";
@@ -371,6 +459,132 @@ std::string RegressionFormula(const TRegressionFit& fit) {
     default:
       return std::string();
   }
+}
+
+// The coefficients of a fit in the order ComposeFormula takes them.
+std::vector<Extended> Coefficients(const TRegressionFit& fit) {
+  if (fit.Type == rtPolynomial)
+    return std::vector<Extended>(fit.C.begin(), fit.C.begin() + std::min(fit.Degree, 9) + 1);
+  return {fit.A, fit.B};
+}
+
+// The fit with the coefficients the engine reads from their texts.
+TRegressionFit WithValues(const TRegressionFit& fit, const std::vector<TFormulaNumber>& numbers) {
+  TRegressionFit shown = fit;
+  if (fit.Type == rtPolynomial) {
+    for (std::size_t k = 0; k < numbers.size(); ++k) shown.C[k] = numbers[k].Value;
+  } else {
+    shown.A = numbers[0].Value;
+    shown.B = numbers[1].Value;
+  }
+  return shown;
+}
+
+// How much the fitted curve moves, at most over the X values, per unit change of each coefficient.
+std::vector<Extended> Sensitivities(const std::vector<Extended>& xs, const TRegressionFit& fit) {
+  const std::size_t count = Coefficients(fit).size();
+  std::vector<Extended> result(count, 0);
+  const auto raise = [&result](std::size_t k, Extended v) { result[k] = std::max(result[k], std::fabs(v)); };
+  for (const Extended x : xs) {
+    switch (fit.Type) {
+      case rtLinear:
+        raise(0, x);
+        raise(1, 1);
+        break;
+      case rtHyperbolic:
+        raise(0, 1 / x);
+        raise(1, 1);
+        break;
+      case rtLogarithmic:
+        raise(0, std::log(x));
+        raise(1, 1);
+        break;
+      case rtPower:
+        raise(0, PowerOf(x, fit.B));
+        raise(1, fit.A * PowerOf(x, fit.B) * std::log(x));
+        break;
+      case rtExponential:
+        raise(0, std::exp(fit.B * x));
+        raise(1, fit.A * x * std::exp(fit.B * x));
+        break;
+      case rtExponential2:
+        raise(0, PowerOf(fit.B, x));
+        raise(1, fit.A * x * PowerOf(fit.B, x) / fit.B);
+        break;
+      case rtPolynomial: {
+        Extended power = 1;
+        for (std::size_t k = 0; k < count; ++k, power *= x) raise(k, power);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return result;
+}
+
+// Whether the formula, evaluated by the engine at each X, lies within the tolerance of the fitted value.
+bool DrawsFit(const std::string& text, const std::vector<Extended>& xs, const std::vector<Extended>& fitted,
+              Extended tolerance) {
+  TFormulaFunction function(text, "x");
+  if (!function.Valid()) return false;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    Extended value = 0;
+    if (!function.Evaluate(xs[i], value) || !(std::fabs(value - fitted[i]) <= tolerance)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Extended DrawTolerance(const TTableRows& points) {
+  Extended low = Infinity, high = -Infinity, largest = 0;
+  for (const TTablePoint& p : points) {
+    if (!Usable(p)) continue;
+    low = std::min(low, p.Y);
+    high = std::max(high, p.Y);
+    largest = std::max(largest, std::fabs(p.Y));
+  }
+  // Without spread, the constant is written to a millionth of its own size.
+  const Extended spread = high > low ? high - low : largest > 0 ? largest : 1;
+  return 1E-6L * spread;
+}
+
+const char* const FormulaNotCloseText = "This fit cannot be written as a formula closely enough";
+
+bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, TDrawnFormula& formula) {
+  std::vector<Extended> xs;
+  std::vector<Extended> fitted;
+  for (const TTablePoint& p : points) {
+    if (!Usable(p)) continue;
+    xs.push_back(p.X);
+    fitted.push_back(FittedValue(fit, p.X));
+    if (!std::isfinite(fitted.back())) return false;
+  }
+  const Extended tolerance = DrawTolerance(points);
+  const std::vector<Extended> coefficients = Coefficients(fit);
+  const std::vector<Extended> sensitivities = Sensitivities(xs, fit);
+  // First the texts of FloatToFormulaText; then each coefficient with the digits that keep its share of
+  // a quarter of the tolerance, leaving the rest to the engine's arithmetic; last every coefficient with
+  // all the digits written.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::vector<TFormulaNumber> numbers;
+    for (std::size_t k = 0; k < coefficients.size(); ++k) {
+      Extended allowed = Infinity;
+      if (attempt == 1) allowed = tolerance / (4 * coefficients.size() * sensitivities[k]);
+      if (attempt == 2) allowed = 0;
+      numbers.push_back(FormulaNumberWithin(coefficients[k], allowed));
+    }
+    const std::string text = ComposeFormula(fit, numbers);
+    // A graph's formula holds at most MaxFormulaLength characters, and the later texts are longer.
+    if (text.size() > MaxFormulaLength) return false;
+    if (DrawsFit(text, xs, fitted, tolerance)) {
+      formula.Text = text;
+      formula.Shown = WithValues(fit, numbers);
+      return true;
+    }
+  }
+  return false;
 }
 
 TRegressionView CalculateRegression(const TGraphRecord& table, int type, int polynomPower) {
@@ -388,10 +602,16 @@ TRegressionView CalculateRegression(const TGraphRecord& table, int type, int pol
     view.SquareLabel = TranslateString("Error data for this regression type");
     return view;
   }
-  view.Formula = RegressionFormula(view.Fit);
+  TDrawnFormula drawn;
+  if (!DrawRegressionFormula(points, view.Fit, drawn)) {
+    view.SquareLabel = TranslateString(FormulaNotCloseText);
+    return view;
+  }
+  view.Formula = drawn.Text;
+  // The statistics describe the formula as written.
   view.SquareLabel = TranslateString("Standard deviation") + "=" +
-                     FloatToFormulaText7(RegressionDeviation(table.TablePoints, view.Fit));
-  const Extended r = RegressionRSquared(points, view.Fit);
+                     FloatToFormulaText7(RegressionDeviation(table.TablePoints, drawn.Shown));
+  const Extended r = RegressionRSquared(points, drawn.Shown);
   view.RSquaredLabel = ShowsRSquared(r) ? "R^2=" + FloatToFormulaText7(r) : "R^2=Error";
   view.CanAdd = true;
   return view;

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/Graph.h"
 #include "formula/Extended.h"
@@ -34,12 +35,16 @@ struct TRegressionFit {
   Extended A = 0;
   Extended B = 0;
   std::array<Extended, 10> C{};
+  // The polynomial as it was solved: T[k] multiplies t^k, t = (x - Centre) / Scale, t from -1 to 1
+  // over the X values. Its values are the fitted curve, free of the cancellation that raw powers of X
+  // far from 0 suffer; C holds the same polynomial converted to raw powers.
+  Extended Centre = 0;
+  Extended Scale = 1;
+  std::array<Extended, 10> T{};
 };
 
 // A value that NormalizeNumber leaves below +infinity (+infinity marks an empty slot).
 bool IsUsableValue(Extended v);
-// x^n: 1 for 0^0, 0 for 0^n, else exp(n ln|x|) with the sign of x for odd n.
-Extended IntPower(Extended x, int n);
 // exp(e ln base).
 Extended PowerOf(Extended base, Extended e);
 
@@ -51,37 +56,63 @@ int CountUsablePoints(const TTableRows& points);
 void DropRepeatedX(TTableRows& points);
 // The number of distinct X values of the usable rows.
 int CountDistinctX(const TTableRows& points);
-// The sum over usable rows of X^i * Y^j.
-Extended SumPowers(const TTableRows& points, int i, int j);
+// The least-squares solution of the columns `a` (row count n, m columns one after another) against y
+// by Householder reflections, which keep the precision that normal equations lose; false when a column
+// depends on the earlier ones or a value is not finite. `a` and `y` are used up.
+bool SolveLeastSquares(std::vector<Extended>& a, std::vector<Extended>& y, int n, int m, Extended* x);
 // Takes X to 1/X (type 2), ln X (types 3, 4) and Y to ln Y (types 4 to 6); false when a value has no
 // such image (the rest are transformed all the same).
 bool LinearizePoints(TTableRows& points, int type);
-// The least-squares line Y = a X + b of the usable rows.
+// The least-squares line Y = a X + b of the usable rows, from sums around the means; a = b = 0 when the
+// X values do not spread.
 bool SolveLinear2x2(const TTableRows& points, Extended& a, Extended& b);
-// The least-squares polynomial of the degree (lowered to the distinct X values minus 1) by the normal
-// equations with partial pivoting.
-bool FitPolynomial(const TTableRows& points, int& degree, std::array<Extended, 10>& c);
+// The least-squares polynomial of fit.Degree (lowered to the distinct X values minus 1) in powers of
+// t = (x - centre) / scale with t from -1 to 1 (fit.T), solved by Householder reflections, and its
+// coefficients in raw powers of x (fit.C); false when the values do not allow it.
+bool FitPolynomial(const TTableRows& points, TRegressionFit& fit);
 // The fit of fit.Type (and fit.Degree) to the points; false when the data does not allow it or a
 // coefficient is not finite.
 bool SolveRegression(const TTableRows& points, TRegressionFit& fit);
-// The candidate of greatest R^2 among those whose R^2 is shown (the earlier on ties), fitted once more
-// into fit. When Y has no spread, no R^2 is shown and the first candidate that fits is taken.
+// Of the candidates that fit (types 1 to 6, polynomials of degree 2 to 9), the one of greatest R^2 of
+// the fit itself (FitRSquared; the earlier on ties) whose formula can be drawn (DrawRegressionFormula);
+// when none can, the one of greatest R^2. When Y has no spread, the first candidate that fits and can be
+// drawn. False when no candidate fits.
 bool FindBestFit(const TTableRows& points, TRegressionFit& fit);
 // An R^2 the dialog shows as a number (0 to 2); any other shows as "Error".
 bool ShowsRSquared(Extended r);
 
-// The coefficients as the formula shows them (FormulaTextValue): what the user is given and adds.
-TRegressionFit ShownFit(const TRegressionFit& fit);
-// The value of the shown fit at x.
+// The value at x of the fit's formula: a and b, or c0..c_degree in raw powers by Horner's rule.
 Extended RegressionValue(const TRegressionFit& fit, Extended x);
-// sqrt(sum of squared residuals / (count - 1)) of the shown fit over the usable rows.
+// The fitted curve at x: as RegressionValue, but a polynomial from its powers of t.
+Extended FittedValue(const TRegressionFit& fit, Extended x);
+// sqrt(sum of squared residuals / (count - 1)) of the fit's formula (RegressionValue) over the usable
+// rows; the dialog passes the coefficients as its formula writes them.
 Extended RegressionDeviation(const TTableRows& points, const TRegressionFit& fit);
-// The share of the spread of Y (of ln Y for types 4 to 6) that the shown fit explains; -1 when Y has
-// no spread; values just above 1 become 1.
+// The share of the spread of Y (of ln Y for types 4 to 6) that the fit's formula explains; -1 when Y
+// has no spread; values just above 1 become 1.
 Extended RegressionRSquared(const TTableRows& points, const TRegressionFit& fit);
+// R^2 of the fitted curve itself, 1 - (sum of squared residuals) / (spread of Y around its mean), in ln
+// Y for types 4 to 6: for a least-squares fit the same share as RegressionRSquared, computed without
+// the cancellation of nearly equal sums; -1 when Y has no spread.
+Extended FitRSquared(const TTableRows& points, const TRegressionFit& fit);
 
-// The fitted formula in x, as the dialog shows it and the added graph takes it.
-std::string RegressionFormula(const TRegressionFit& fit);
+// How closely a formula must draw the fit: a millionth of the spread of Y over the usable rows (of
+// the greatest |Y| when Y has no spread, 1 when all Y are 0).
+Extended DrawTolerance(const TTableRows& points);
+// A formula that draws a fit, and the coefficients as the formula engine reads them from it.
+struct TDrawnFormula {
+  std::string Text;
+  TRegressionFit Shown;
+};
+// The fit's formula whose curve, evaluated by the formula engine as a graph is drawn, lies within
+// DrawTolerance of the fitted curve (FittedValue) at the X of every usable row: the coefficients as
+// FloatToFormulaText writes them when that formula does, otherwise with the digits each needs for its
+// share of the tolerance. False when no formula in powers of x with up to 21 significant digits a
+// coefficient and at most MaxFormulaLength characters draws the fit that closely.
+bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, TDrawnFormula& formula);
+
+// The message for a fit that no formula draws closely enough.
+extern const char* const FormulaNotCloseText;
 
 // What the dialog shows for a table graph, a type and the stored polynomial power.
 struct TRegressionView {

@@ -1,6 +1,7 @@
 // The tangent or normal line of a graph at a point, and its graph record.
 #include "calculus/Tangent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calculus/Derivative.h"
@@ -13,7 +14,17 @@
 #include "formula/ExpTree.h"
 #include "localization/TransUnit.h"
 
-namespace {}  // namespace
+namespace {
+
+// How closely a line's formula must pass through its point: one unit in the twelfth significant digit
+// of the largest magnitude of its equation at the point, |w0| or |k v0| (the formula engine keeps twelve
+// digits of every value it computes, the point's own included), and no closer than 1E-200, below which
+// the engine's values are 0.
+Extended LineTolerance(Extended k, Extended v0, Extended w0) {
+  return std::max(1E-11L * std::max(std::fabs(w0), std::fabs(k * v0)), 1E-200L);
+}
+
+}  // namespace
 
 Extended EvalFormula(std::string_view formula, std::string_view varName, Byte& code, Extended x) {
   TFormulaFunction f(formula, varName);
@@ -91,19 +102,32 @@ Byte BuildLineEquation(const TGraphRecord& record, Extended t, bool normal, bool
   else
     xForm = ndy != 0 && std::fabs(NormalizeNumber(dx / dy)) <= 1E-6L;
   if (ndx == 0 && ndy == 0) return tcNoDirection;
-  Extended k = 0;
-  Extended b = 0;
-  if (!xForm) {
-    k = dy / dx;
-    text = FloatToFormulaText(k) + "*x";
-    b = y0 - k * x0;
-  } else {
-    k = dx / dy;
-    text = FloatToFormulaText(k) + "*y";
-    b = x0 - k * y0;
+  // The line v -> k*v + b in its variable v (x, or y for xForm), through (v0, w0).
+  const Extended v0 = xForm ? y0 : x0;
+  const Extended w0 = xForm ? x0 : y0;
+  const Extended k = xForm ? dx / dy : dy / dx;
+  const Extended b = w0 - k * v0;
+  const char* const variable = xForm ? "y" : "x";
+  const Extended tolerance = LineTolerance(k, v0, w0);
+  // Seven decimals where the line passes through its point with them; otherwise the digits that keep
+  // each number's share of the tolerance, and last all the digits written.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Extended allowedK = Infinity;
+    Extended allowedB = Infinity;
+    if (attempt == 1) {
+      allowedK = v0 != 0 ? tolerance / (4 * std::fabs(v0)) : Infinity;
+      allowedB = tolerance / 4;
+    }
+    if (attempt == 2) allowedK = allowedB = 0;
+    const TFormulaNumber kText = FormulaNumberWithin(k, allowedK);
+    const TFormulaNumber bText = FormulaNumberWithin(b, allowedB);
+    text = kText.Text + "*" + variable + (NormalizeNumber(b) < 0 ? bText.Text : "+" + bText.Text);
+    Byte lineCode = 0;
+    const Extended w = EvalFormula(text, variable, lineCode, v0);
+    if (lineCode == 0 && std::fabs(w - w0) <= tolerance) return 0;
   }
-  text += NormalizeNumber(b) < 0 ? FloatToFormulaText(b) : "+" + FloatToFormulaText(b);
-  return 0;
+  text.clear();
+  return tcNotThroughPoint;
 }
 
 TTangentSetup SetupTangent(const TGraph& graph) {

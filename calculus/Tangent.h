@@ -14,6 +14,7 @@
 constexpr Byte tcNoDirection = 5;         // both components of the direction are 0
 constexpr Byte tcTooDeep = 11;            // the formula is too deep for the derivative
 constexpr Byte tcNotDifferentiable = 12;  // a function or operation without a derivative
+constexpr Byte tcNotThroughPoint = 13;    // no formula text of the line passes through its point
 
 // "(" + formula + ")" compiled with the variable and evaluated at x; code 0 or the engine's code.
 Extended EvalFormula(std::string_view formula, std::string_view varName, Byte& code, Extended x);
@@ -22,7 +23,10 @@ Extended EvalFormula(std::string_view formula, std::string_view varName, Byte& c
 Extended EvalDerivative(std::string_view formula, std::string_view varName, Byte& code, Extended x);
 
 // The line of the graph (kinds 0 to 3) at the argument t (a polar angle in units of pi): its formula
-// text in x (xForm false) or in y (xForm true). The code is 0, or what made it impossible.
+// text in x (xForm false) or in y (xForm true), k*x+b with k and b as FloatToFormulaText writes them
+// where that line passes through its point (the formula engine's value at the point within one unit of
+// the twelfth significant digit of the equation's magnitude), with more digits where it would not. The
+// code is 0, or what made it impossible.
 Byte BuildLineEquation(const TGraphRecord& record, Extended t, bool normal, bool& xForm, std::string& text);
 
 // The dialog's controls for the chosen graph.

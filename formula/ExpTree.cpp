@@ -627,10 +627,10 @@ void RemoveRedundantBrackets(TTokenChain& chain) {
 
 namespace {
 
-// Fixed notation with 7 decimals, trailing zeros and then a trailing point removed.
-std::string FixedText(Extended x) {
+// Fixed notation with 7 decimals (or those given), trailing zeros and then a trailing point removed.
+std::string FixedText(Extended x, int decimals = 7) {
   char buffer[128];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 7);
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
   if (ec != std::errc()) return {};
   std::string text(buffer, end);
   if (text.find('.') != std::string::npos) {
@@ -642,16 +642,22 @@ std::string FixedText(Extended x) {
 
 }  // namespace
 
-std::string FormatTreeNumber(Extended x) {
+std::string FormatTreeNumber(Extended x, int digits) {
   const Extended magnitude = std::fabs(x);
   std::string text;
-  if ((magnitude >= 1E-3L && magnitude <= 1E6L) || NormalizeNumber(x) == 0) {
+  if (digits > 0 && x != 0 && magnitude >= 1E-3L && magnitude <= 1E6L) {
+    // The digits asked for, and never fewer than the seven decimals.
+    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    text = FixedText(x, std::max(7, digits - exponent - 1));
+  } else if (digits == 0 && ((magnitude >= 1E-3L && magnitude <= 1E6L) || NormalizeNumber(x) == 0)) {
     text = FixedText(x);
+  } else if (x == 0) {
+    text = "0";
   } else {
-    // 12 significant digits; mantissa and exponent are written on their own.
+    // 12 significant digits (or those asked for); mantissa and exponent are written on their own.
     char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 11);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific,
+                                         digits > 0 ? digits - 1 : 11);
     if (ec != std::errc()) return {};
     const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t letter = scientific.find('e');
@@ -664,20 +670,20 @@ std::string FormatTreeNumber(Extended x) {
     std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
     std::string power = FormatTreeNumber(exponent);
     if (!power.empty() && power.front() == '-') power = "(" + power + ")";
-    text = "(" + FormatTreeNumber(mantissa) + "*10^" + power + ")";
+    text = "(" + FormatTreeNumber(mantissa, digits) + "*10^" + power + ")";
   }
   if (text == "-0") text = "0";
   return text;
 }
 
-std::string TokenText(TTokenKind kind, std::string_view varName, Extended value) {
+std::string TokenText(TTokenKind kind, std::string_view varName, Extended value, int digits) {
   static constexpr std::string_view kFunctionNames[] = {
       "sin", "cos",  "sqrt", "atan", "abs",  "exp",  "int",  "frac",  "ln",    "lg",    "tan",
       "cot", "asin", "acos", "sinh", "cosh", "tanh", "coth", "asinh", "acosh", "atanh", "acoth",
   };
   switch (kind) {
     case tkNumber: {
-      std::string text = FormatTreeNumber(value);
+      std::string text = FormatTreeNumber(value, digits);
       if (value < 0 && (text.empty() || text.front() != '(')) text = "(" + text + ")";
       return text;
     }
@@ -706,9 +712,9 @@ std::string TokenText(TTokenKind kind, std::string_view varName, Extended value)
   }
 }
 
-std::string TokenListToText(const TTokenChain& chain, std::string_view varName) {
+std::string TokenListToText(const TTokenChain& chain, std::string_view varName, int digits) {
   std::string text;
-  for (const TToken& token : chain.Tokens()) text += TokenText(token.kind, varName, token.value);
+  for (const TToken& token : chain.Tokens()) text += TokenText(token.kind, varName, token.value, digits);
   return text;
 }
 
@@ -746,7 +752,7 @@ bool SimplifiedDerivative(std::string_view formula, std::string_view varName, By
 }  // namespace
 
 void GetDerivativeText(std::string_view formula, std::string_view varName, Byte& error,
-                       bool& notDifferentiable, std::string& text) {
+                       bool& notDifferentiable, std::string& text, int digits) {
   if (DeleteSpaces(formula).empty()) return;
   std::unique_ptr<TExpTreeNode> derivative;
   if (!SimplifiedDerivative(formula, varName, error, notDifferentiable, derivative)) {
@@ -755,7 +761,7 @@ void GetDerivativeText(std::string_view formula, std::string_view varName, Byte&
   }
   TTokenChain chain = TreeToTokenList(derivative.get());
   RemoveRedundantBrackets(chain);
-  text = TokenListToText(chain, varName);
+  text = TokenListToText(chain, varName, digits);
 }
 
 void GetDerivativeList(std::string_view formula, std::string_view varName, std::unique_ptr<TStackList>& list,

@@ -72,21 +72,25 @@ void SimplifyTree(std::unique_ptr<TExpTreeNode>& root);
 // Removes the bracket pairs of an infix chain that precedence makes unnecessary.
 void RemoveRedundantBrackets(TTokenChain& chain);
 
-// The text of one token in formula text; empty for kinds that have none.
-std::string TokenText(TTokenKind kind, std::string_view varName, Extended value);
+// The text of one token in formula text; empty for kinds that have none. Numbers as FormatTreeNumber
+// writes them with the digits given.
+std::string TokenText(TTokenKind kind, std::string_view varName, Extended value, int digits = 0);
 
 // A number as formula text: plain decimals (at most 7) for magnitudes from 1E-3 to 1E6 and for
-// values that normalize to 0, otherwise "(mantissa*10^exponent)". Independent of the locale.
-std::string FormatTreeNumber(Extended x);
+// values that normalize to 0, otherwise "(mantissa*10^exponent)". Independent of the locale. With
+// digits from 8 to 21, the number keeps that many significant digits (at least 7 decimals in the plain
+// form), and magnitudes below 1E-3 take the scientific form however small.
+std::string FormatTreeNumber(Extended x, int digits = 0);
 
-// The texts of the chain's tokens, concatenated without separators.
-std::string TokenListToText(const TTokenChain& chain, std::string_view varName);
+// The texts of the chain's tokens, concatenated without separators; numbers with the digits given.
+std::string TokenListToText(const TTokenChain& chain, std::string_view varName, int digits = 0);
 
 // The simplified derivative of the formula as text. An empty formula sets nothing. On a tokenizer or
 // transformer code `error` holds it and the text is unchanged; a formula that cannot be
-// differentiated gives an empty text and sets `notDifferentiable`.
+// differentiated gives an empty text and sets `notDifferentiable`. Numbers are written as
+// FormatTreeNumber writes them with the digits given.
 void GetDerivativeText(std::string_view formula, std::string_view varName, Byte& error,
-                       bool& notDifferentiable, std::string& text);
+                       bool& notDifferentiable, std::string& text, int digits = 0);
 
 // The simplified derivative as a new infix list, fully bracketed and wrapped in "(" and ")", ready to
 // be transformed and evaluated. Outputs are set as by GetDerivativeText; a formula that cannot be

@@ -11,6 +11,8 @@ packages=(
   fonts-liberation fonts-dejavu-core
   # End-to-end tests: a virtual X server, a window manager, input, screenshots and pixel reading, PDF pages.
   xvfb openbox xdotool x11-utils imagemagick poppler-utils
+  # The text a test copies from a field, read from the clipboard as another program reads it.
+  xclip
 )
 
 missing=()

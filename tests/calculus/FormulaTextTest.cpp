@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "calculus/FormulaText.h"
 #include "formula/Ipunit.h"
@@ -96,6 +97,44 @@ TEST(FormulaText, FormulaEngineReadsTheTextBack) {
     const Extended read = calculator.Calculate(*postfix, error, 0);
     EXPECT_EQ(error, 0);
     EXPECT_NEAR(static_cast<double>(read / FormulaTextValue(x)), 1.0, 1E-11) << FloatToFormulaText(x);
+  }
+}
+
+// The digits a curve needs: FloatToFormulaText's text while it reads back within the error allowed, then
+// the fewest significant digits that do, in the same form.
+TEST(FormulaText, FormulaNumberWithinTakesTheDigitsNeeded) {
+  struct Case {
+    Extended x;
+    Extended maxError;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2.5L, 0, "2.5"},
+      {1.0L / 3, 1E-3L, "0.3333333"},
+      {1.0L / 3, 1E-12L, "0.333333333333"},
+      {-1.0L / 3, 1E-12L, "-0.333333333333"},
+      {123456.123456789L, 1E-10L, "123456.123456789"},
+      {-2000000.246913578L, 1E-6L, "-(2.000000246914*10^6)"},
+      {-2000000.246913578L, 1, "-(2.0000002*10^6)"},
+      {1.23456789012345678E-9L, 1E-25L, "(1.2345678901234568*10^(-9))"},
+      // Below what NormalizeNumber keeps, the engine still reads the scientific form.
+      {2E-300L, 1E-310L, "(2*10^(-300))"},
+      {0, 0, "0"},
+  };
+  for (const Case& c : cases) {
+    const TFormulaNumber number = FormulaNumberWithin(c.x, c.maxError);
+    EXPECT_EQ(number.Text, c.text) << static_cast<double>(c.x);
+    EXPECT_LE(std::fabs(number.Value - c.x), c.maxError) << number.Text;
+  }
+  // As close as the digits allow: within a few units of the last place of an Extended, also where the
+  // engine's own 10^e (through e ln 10) is not the nearest power of ten.
+  const Extended values[] = {6.99211797609966944E-5L, -5.599716001983218901E6L, 2.2414386381564652E12L,
+                             1.0L / 3, 3.14159265358979323846E-250L};
+  for (const Extended x : values) {
+    const TFormulaNumber number = FormulaNumberWithin(x, 0);
+    EXPECT_LE(std::fabs(number.Value - x), 8 * std::fabs(x) * std::numeric_limits<Extended>::epsilon())
+        << number.Text;
+    EXPECT_LE(number.Text.size(), 2u + MaxFormulaDigits + 12) << number.Text;
   }
 }
 

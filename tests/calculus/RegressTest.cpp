@@ -2,13 +2,20 @@
 // the faults of the data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "calculus/FormulaFunction.h"
 #include "calculus/Regress.h"
+#include "document/DocFile.h"
+#include "document/Records.h"
+#include "localization/TransUnit.h"
 #include "tests/calculus/CalcTestSupport.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 
@@ -30,6 +37,42 @@ Extended LabelDeviation(const TRegressionView& view) {
   // m*10^(e): only tiny residues are written this way here.
   const std::size_t mark = value.find("*10^(");
   return std::stold(value.substr(0, mark)) * std::pow(10.0L, std::stold(value.substr(mark + 5)));
+}
+
+// A row of a table, and the exact least-squares fit's value at its X.
+struct TExactRow {
+  Extended X;
+  Extended Y;
+  Extended Fitted;
+};
+
+Extended Spread(const std::vector<TExactRow>& rows) {
+  Extended low = rows.front().Y, high = rows.front().Y;
+  for (const TExactRow& row : rows) {
+    low = std::min(low, row.Y);
+    high = std::max(high, row.Y);
+  }
+  return high - low;
+}
+
+// The greatest distance between the formula's curve, evaluated by the formula engine as a graph is drawn,
+// and the exact fit at the rows' X, in units of the spread of Y; infinity when the formula fails.
+Extended FormulaMiss(const std::string& formula, const std::vector<TExactRow>& rows) {
+  TFormulaFunction function(formula, "x");
+  if (!function.Valid()) return Infinity;
+  Extended miss = 0;
+  for (const TExactRow& row : rows) {
+    Extended value = 0;
+    if (!function.Evaluate(row.X, value)) return Infinity;
+    miss = std::max(miss, std::fabs(value - row.Fitted));
+  }
+  return miss / Spread(rows);
+}
+
+// The number of "R^2=..." (for R^2=1, 1).
+Extended LabelRSquared(const std::string& label) {
+  EXPECT_EQ(label.substr(0, 4), "R^2=");
+  return std::stold(label.substr(4));
 }
 
 TEST(Regression, FitsByType) {
@@ -142,14 +185,18 @@ TEST(Regression, BestFit) {
   EXPECT_NEAR(static_cast<double>(parabola.Fit.C[1]), 0.0, 1E-15);
   EXPECT_NEAR(static_cast<double>(parabola.Fit.C[2]), 1.0, 1E-15);
   EXPECT_EQ(parabola.RSquaredLabel, "R^2=1");
-  // Exponential data whose factor is too small to show (about 1E-261): the exponential candidates
-  // predict 0 and have no finite R^2; they are passed over.
+  // Exponential data whose factor (about 2.65E-261) FloatToFormulaText writes as 0: the factor gets the
+  // digits its curve needs, and the exponential, which fits exactly, is chosen.
   std::vector<std::pair<Extended, Extended>> tiny;
-  for (int x = 500; x <= 520; x += 10) tiny.emplace_back(x, std::exp(static_cast<Extended>(x) - 600));
-  const TRegressionView skipped = CalculateRegression(Table(tiny), rtBestFit, 2);
-  EXPECT_NE(skipped.Fit.Type, rtExponential);
-  EXPECT_NE(skipped.Fit.Type, rtExponential2);
-  EXPECT_NE(skipped.RSquaredLabel, "R^2=Error");
+  std::vector<TExactRow> tinyRows;
+  for (int x = 500; x <= 520; x += 10) {
+    tiny.emplace_back(x, std::exp(static_cast<Extended>(x) - 600));
+    tinyRows.push_back({tiny.back().first, tiny.back().second, tiny.back().second});
+  }
+  const TRegressionView exponential = CalculateRegression(Table(tiny), rtBestFit, 2);
+  EXPECT_EQ(exponential.Fit.Type, rtExponential);
+  EXPECT_EQ(exponential.RSquaredLabel, "R^2=1");
+  EXPECT_LE(FormulaMiss(exponential.Formula, tinyRows), 1E-6L) << exponential.Formula;
   EXPECT_EQ(CalculateRegression(Table({{1, 2}}), rtBestFit, 2).SquareLabel,
             "Not enough numbers for regression");
 }
@@ -189,36 +236,361 @@ TEST(Regression, CoefficientsThatAreNotFiniteGiveNoFit) {
   }
 }
 
-// The best fit never chooses a candidate whose R^2 shows as "Error", however large the number behind it.
-TEST(Regression, BestFitPassesOverRSquaredShownAsError) {
-  // y = exp(20000 - 10x) as the table shows it, x = 2000..2006. The exponential candidates overflow; the
-  // polynomials of degree 3 to 6 fit the ill-conditioned normal equations so badly that their R^2 comes
-  // out far above 1 (degree 6: 1187270.9).
-  const TGraphRecord steep = Table({{2000, 1},
-                                    {2001, 4.539993E-5L},
-                                    {2002, 2.0611536E-9L},
-                                    {2003, 9.357623E-14L},
-                                    {2004, 4.2483543E-18L},
-                                    {2005, 1.9287498E-22L},
-                                    {2006, 8.7565108E-27L}});
-  for (const int power : {3, 6}) {
-    const TRegressionView wild = CalculateRegression(steep, rtPolynomial, power);
-    EXPECT_EQ(wild.Fit.Degree, power);
-    EXPECT_EQ(wild.RSquaredLabel, "R^2=Error") << power;
-  }
-  const TRegressionView best = CalculateRegression(steep, rtBestFit, 2);
-  EXPECT_EQ(best.Fit.Type, rtPolynomial);
-  EXPECT_EQ(best.Fit.Degree, 2);
-  EXPECT_EQ(best.Formula, "0.0595238*x^2-238.5593336*x+239024.3841598");
-  EXPECT_EQ(best.RSquaredLabel, "R^2=0.9186565");
-  EXPECT_TRUE(best.CanAdd);
-  // Y = 0.1 everywhere has no spread for any candidate: the first, the line, stays.
+// Y of a single value has no spread for any candidate: the first, the line, stays.
+TEST(Regression, BestFitOfYWithoutSpreadIsTheLine) {
   std::vector<std::pair<Extended, Extended>> flat;
   for (int x = 1; x <= 8; ++x) flat.emplace_back(x, 0.1L);
   const TRegressionView level = CalculateRegression(Table(flat), rtBestFit, 2);
   EXPECT_EQ(level.Fit.Type, rtLinear);
   EXPECT_EQ(level.Formula, "0*x+0.1");
   EXPECT_EQ(level.RSquaredLabel, "R^2=Error");
+}
+
+// Fits against the exact least-squares fits of the same decimal data, computed outside the program in
+// rational arithmetic (normal equations solved with Python's fractions.Fraction; see
+// tests/data/regression/ExactFits.py). The formula's curve stays within a millionth of the spread of Y of
+// the exact fit at every X, R^2 describes it and never exceeds 1, and seven decimals stay where they
+// suffice.
+TEST(Regression, FormulaDrawsTheExactLeastSquaresFit) {
+  struct Case {
+    const char* name;
+    int type;
+    int power;
+    int fittedType;
+    int degree;
+    Extended rSquared;    // of the exact fit
+    const char* formula;  // the text expected, where it is known
+    std::vector<TExactRow> rows;
+  };
+  const Case cases[] = {
+      {"points near 0, cubic: the text of seven decimals",
+       7,
+       3,
+       7,
+       3,
+       0.995858895138781003521L,
+       "0.0883447*x^3+3.058971*x^2-0.5411084*x+1.9917403",
+       {{-0.9L, 4.7826L, 4.89210102529049897471L},
+        {-0.8L, 4.4064L, 4.33713593073593073593L},
+        {-0.7L, 3.8902L, 3.83910970742363931218L},
+        {-0.6L, 3.434L, 3.39855242384034953694L},
+        {-0.5L, 3.0378L, 3.01599414847278624368L},
+        {-0.4L, 2.7016L, 2.69196494980767426588L},
+        {-0.3L, 2.4254L, 2.426994896331738437L},
+        {-0.2L, 2.2092L, 2.22161405653170359053L},
+        {-0.1L, 2.053L, 2.07635249889429455993L},
+        {0L, 1.9568L, 1.99174029190623617868L},
+        {0.1L, 1.9206L, 1.96830750405425328026L},
+        {0.2L, 1.9444L, 2.00658420382507069814L},
+        {0.3L, 2.0282L, 2.10710045970541326578L},
+        {0.4L, 2.372L, 2.27038634018200581668L},
+        {0.5L, 2.5758L, 2.4969719137415731843L},
+        {0.6L, 2.8396L, 2.78738724887084020211L},
+        {0.7L, 3.1634L, 3.14216241405653170359L},
+        {0.8L, 3.5472L, 3.56182747778537252221L},
+        {0.9L, 3.991L, 4.04691250854408749146L}}},
+      {"points near 0, line: the text of seven decimals",
+       1,
+       2,
+       1,
+       2,
+       0.0981803292912773246095L,
+       "-0.4935789*x+2.9094316",
+       {{-0.9L, 4.7826L, 3.35365263157894736842L},
+        {-0.8L, 4.4064L, 3.30429473684210526316L},
+        {-0.7L, 3.8902L, 3.25493684210526315789L},
+        {-0.6L, 3.434L, 3.20557894736842105263L},
+        {-0.5L, 3.0378L, 3.15622105263157894737L},
+        {-0.4L, 2.7016L, 3.10686315789473684211L},
+        {-0.3L, 2.4254L, 3.05750526315789473684L},
+        {-0.2L, 2.2092L, 3.00814736842105263158L},
+        {-0.1L, 2.053L, 2.95878947368421052632L},
+        {0L, 1.9568L, 2.90943157894736842105L},
+        {0.1L, 1.9206L, 2.86007368421052631579L},
+        {0.2L, 1.9444L, 2.81071578947368421053L},
+        {0.3L, 2.0282L, 2.76135789473684210526L},
+        {0.4L, 2.372L, 2.712L},
+        {0.5L, 2.5758L, 2.66264210526315789474L},
+        {0.6L, 2.8396L, 2.61328421052631578947L},
+        {0.7L, 3.1634L, 2.56392631578947368421L},
+        {0.8L, 3.5472L, 2.51456842105263157895L},
+        {0.9L, 3.991L, 2.46521052631578947368L}}},
+      {"noisy points at x = 1..20, best fit",
+       8,
+       2,
+       7,
+       9,
+       0.995862045530136415341L,
+       nullptr,
+       {{1L, 13.246L, 13.2292083958020989505L},  {2L, 14.853L, 14.9157475735816302375L},
+        {3L, 16.36L, 16.3206722954312317525L},   {4L, 17.767L, 17.6933612775655515895L},
+        {5L, 19.074L, 19.0839943836131469869L},  {6L, 20.281L, 20.3858398401418485804L},
+        {7L, 21.388L, 21.477828769825613509L},   {8L, 22.395L, 22.3407224947897568244L},
+        {9L, 23.302L, 23.0901062564692885755L},  {10L, 24.109L, 23.9225795879150208178L},
+        {11L, 24.816L, 25.007858559884144615L},  {12L, 25.423L, 26.3790585032561118821L},
+        {13L, 28.93L, 27.8761875873208906383L},  {14L, 29.337L, 29.1838518062949949174L},
+        {15L, 29.644L, 29.9733504950311222098L}, {16L, 29.851L, 30.1117284592997618838L},
+        {17L, 29.958L, 29.8359461662357675651L}, {18L, 29.965L, 29.7091331965596149294L},
+        {19L, 29.872L, 30.0779023120018937899L}, {20L, 29.679L, 29.6349220389805097451L}}},
+      {"exact cubic over the years",
+       7,
+       3,
+       7,
+       3,
+       1.0L,
+       "0.01*x^3-60.33*x^2+121320.68*x-(8.132135336*10^7)",
+       {{1990L, -43.16L, -43.16L}, {1991L, -33.5L, -33.5L},   {1992L, -25.04L, -25.04L},
+        {1993L, -17.72L, -17.72L}, {1994L, -11.48L, -11.48L}, {1995L, -6.26L, -6.26L},
+        {1996L, -2L, -2.0L},       {1997L, 1.36L, 1.36L},     {1998L, 3.88L, 3.88L},
+        {1999L, 5.62L, 5.62L},     {2000L, 6.64L, 6.64L},     {2001L, 7L, 7.0L},
+        {2002L, 6.76L, 6.76L},     {2003L, 5.98L, 5.98L},     {2004L, 4.72L, 4.72L},
+        {2005L, 3.04L, 3.04L},     {2006L, 1L, 1.0L},         {2007L, -1.34L, -1.34L},
+        {2008L, -3.92L, -3.92L},   {2009L, -6.68L, -6.68L},   {2010L, -9.56L, -9.56L},
+        {2011L, -12.5L, -12.5L},   {2012L, -15.44L, -15.44L}}},
+      {"noisy years, degree 5",
+       7,
+       5,
+       7,
+       5,
+       0.996712115969780961164L,
+       nullptr,
+       {{1990L, 67.515L, 67.3338405797101449275L},  {1991L, 71.21L, 71.4853623188405797101L},
+        {1992L, 74.705L, 74.9441304347826086957L},  {1993L, 78L, 77.9855072463768115942L},
+        {1994L, 81.095L, 80.8116285278413424867L},  {1995L, 83.99L, 83.5597940503432494279L},
+        {1996L, 86.685L, 86.3108581235697940503L},  {1997L, 89.18L, 89.097620137299771167L},
+        {1998L, 91.475L, 91.9132151029748283753L},  {1999L, 93.57L, 94.7195041952707856598L},
+        {2000L, 95.465L, 97.4554652936689549962L},  {2001L, 102.16L, 100.045583524027459954L},
+        {2002L, 103.655L, 102.408241800152555301L}, {2003L, 104.95L, 104.464111365369946606L},
+        {2004L, 106.045L, 106.14454233409610984L},  {2005L, 106.94L, 107.399954233409610984L},
+        {2006L, 107.635L, 108.208226544622425629L}, {2007L, 108.13L, 108.583089244851258581L},
+        {2008L, 108.425L, 108.582513348588863463L}, {2009L, 108.52L, 108.317101449275362319L},
+        {2010L, 108.415L, 107.958478260869565217L}, {2011L, 108.11L, 107.747681159420289855L},
+        {2012L, 107.605L, 108.003550724637681159L}}},
+      {"noisy years, best fit: degrees 6 to 9 fit closer but cannot be drawn",
+       8,
+       2,
+       7,
+       5,
+       0.996712115969780961164L,
+       nullptr,
+       {{1990L, 67.515L, 67.3338405797101449275L},  {1991L, 71.21L, 71.4853623188405797101L},
+        {1992L, 74.705L, 74.9441304347826086957L},  {1993L, 78L, 77.9855072463768115942L},
+        {1994L, 81.095L, 80.8116285278413424867L},  {1995L, 83.99L, 83.5597940503432494279L},
+        {1996L, 86.685L, 86.3108581235697940503L},  {1997L, 89.18L, 89.097620137299771167L},
+        {1998L, 91.475L, 91.9132151029748283753L},  {1999L, 93.57L, 94.7195041952707856598L},
+        {2000L, 95.465L, 97.4554652936689549962L},  {2001L, 102.16L, 100.045583524027459954L},
+        {2002L, 103.655L, 102.408241800152555301L}, {2003L, 104.95L, 104.464111365369946606L},
+        {2004L, 106.045L, 106.14454233409610984L},  {2005L, 106.94L, 107.399954233409610984L},
+        {2006L, 107.635L, 108.208226544622425629L}, {2007L, 108.13L, 108.583089244851258581L},
+        {2008L, 108.425L, 108.582513348588863463L}, {2009L, 108.52L, 108.317101449275362319L},
+        {2010L, 108.415L, 107.958478260869565217L}, {2011L, 108.11L, 107.747681159420289855L},
+        {2012L, 107.605L, 108.003550724637681159L}}},
+      {"line far from 0",
+       1,
+       2,
+       1,
+       2,
+       0.946749656660973111689L,
+       nullptr,
+       {{1000000001L, 3.932L, 3.64945454545454545455L},
+        {1000000002L, 4.189L, 4.13724242424242424242L},
+        {1000000003L, 4.284L, 4.6250303030303030303L},
+        {1000000004L, 5.217L, 5.11281818181818181818L},
+        {1000000005L, 5.988L, 5.60060606060606060606L},
+        {1000000006L, 5.597L, 6.08839393939393939394L},
+        {1000000007L, 6.044L, 6.57618181818181818182L},
+        {1000000008L, 7.329L, 7.0639696969696969697L},
+        {1000000009L, 7.452L, 7.55175757575757575758L},
+        {1000000010L, 8.413L, 8.03954545454545454545L}}},
+      {"steep exponential over years, best fit: the exponentials overflow, degrees 5 and 6 cannot be drawn",
+       8,
+       2,
+       7,
+       4,
+       0.984853987058390605247L,
+       nullptr,
+       {{2000L, 1L, 0.987015443563009869799L},
+        {2001L, 4.539993e-5L, 0.054147538299898686472L},
+        {2002L, 2.0611536e-9L, -0.0757423432334878793491L},
+        {2003L, 9.357623e-14L, 0.021639126219475232921L},
+        {2004L, 4.2483543e-18L, 0.043283655965568998561L},
+        {2005L, 1.9287498e-22L, -0.0411186626382696924572L},
+        {2006L, 8.7565108e-27L, 0.0108206438150519645316L}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<Extended, Extended>> points;
+    for (const TExactRow& row : c.rows) points.emplace_back(row.X, row.Y);
+    const TRegressionView view = CalculateRegression(Table(points), c.type, c.power);
+    ASSERT_TRUE(view.CanAdd) << c.name << ": " << view.SquareLabel;
+    EXPECT_EQ(view.Fit.Type, c.fittedType) << c.name;
+    if (c.fittedType == rtPolynomial) EXPECT_EQ(view.Fit.Degree, c.degree) << c.name;
+    if (c.formula) EXPECT_EQ(view.Formula, c.formula) << c.name;
+    EXPECT_LE(FormulaMiss(view.Formula, c.rows), 1E-6L) << c.name << ": " << view.Formula;
+    EXPECT_LE(view.Formula.size(), MaxFormulaLength) << c.name;
+    // R^2 of the formula shown: within what the formula's distance from the fit allows, and at most 1.
+    const Extended r = LabelRSquared(view.RSquaredLabel);
+    EXPECT_LE(r, 1) << c.name;
+    EXPECT_NEAR(static_cast<double>(r), static_cast<double>(c.rSquared), 2E-7) << c.name;
+  }
+}
+
+// Fits that no formula in powers of x draws closely enough are not offered: the dialog's message takes
+// the place of the formula and of the statistics, and Add Graph is disabled.
+TEST(Regression, FitThatCannotBeDrawnIsNotOffered) {
+  std::vector<std::pair<Extended, Extended>> years;
+  for (int x = 1990; x <= 2012; ++x) {
+    // The noisy years of the exact fits above.
+    const int t = x - 2001;
+    const Extended noise = static_cast<Extended>((x * 7919 + 13) % 1000 - 500) / 1000 * 5;
+    years.emplace_back(x, 100 + 2 * t - t * t / 10.0L + noise);
+  }
+  for (const int power : {6, 7, 9}) {
+    const TRegressionView view = CalculateRegression(Table(years), rtPolynomial, power);
+    EXPECT_EQ(view.SquareLabel, FormulaNotCloseText) << power;
+    EXPECT_EQ(view.Formula, "") << power;
+    EXPECT_EQ(view.RSquaredLabel, "") << power;
+    EXPECT_FALSE(view.CanAdd) << power;
+  }
+  // The same data, a fit that can be drawn.
+  EXPECT_TRUE(CalculateRegression(Table(years), rtPolynomial, 5).CanAdd);
+  // Noisy points at x = 51..70: degree 9 would need more than the 250 characters a graph's formula holds.
+  std::vector<std::pair<Extended, Extended>> shifted;
+  for (int i = 1; i <= 20; ++i)
+    shifted.emplace_back(
+        50 + i, 10 + 2 * i - 0.05L * i * i + static_cast<Extended>((i * 7919 + 13) % 1000 - 500) / 1000 * 3);
+  const TRegressionView nine = CalculateRegression(Table(shifted), rtPolynomial, 9);
+  EXPECT_EQ(nine.SquareLabel, FormulaNotCloseText);
+  EXPECT_FALSE(nine.CanAdd);
+  const TRegressionView eight = CalculateRegression(Table(shifted), rtPolynomial, 8);
+  EXPECT_TRUE(eight.CanAdd);
+  EXPECT_LE(eight.Formula.size(), MaxFormulaLength);
+  // Y that varies in its last digits only: no formula evaluated to the engine's twelve digits shows it.
+  const TRegressionView flat =
+      CalculateRegression(Table({{1, 1000000}, {2, 1000000.000001L}, {3, 1000000.000003L}}), rtLinear, 2);
+  EXPECT_EQ(flat.SquareLabel, FormulaNotCloseText);
+  EXPECT_FALSE(flat.CanAdd);
+  // The message has its translation.
+  TTranslator translator;
+  translator.LoadFromResource("RusCVL");
+  EXPECT_NE(translator.Translate(FormulaNotCloseText), FormulaNotCloseText);
+}
+
+// The document's table of measured values (nine points): Best Fit Curve passes through them with the
+// polynomial of degree 8, R^2 = 1, its formula on the points.
+TEST(Regression, SeveralKindsDocumentBestFit) {
+  TDocumentData document;
+  ASSERT_EQ(ReadDocumentFile(curvella::test::DataDir() + "/documents/SeveralKinds.cvg", document),
+            TDocReadStatus::Ok);
+  const auto table = std::find_if(document.Graphs.begin(), document.Graphs.end(),
+                                  [](const TGraphRecord& graph) { return graph.Kind == gkTable; });
+  ASSERT_NE(table, document.Graphs.end());
+  const TRegressionView view = CalculateRegression(*table, rtBestFit, 2);
+  ASSERT_TRUE(view.CanAdd) << view.SquareLabel;
+  EXPECT_EQ(view.Fit.Type, rtPolynomial);
+  EXPECT_EQ(view.Fit.Degree, 8);
+  EXPECT_EQ(view.RSquaredLabel, "R^2=1");
+  // Nine distinct X and degree 8: the exact fit is the table itself.
+  std::vector<TExactRow> rows;
+  for (const TTablePoint& p : table->TablePoints)
+    if (IsUsableValue(p.X) && IsUsableValue(p.Y)) rows.push_back({p.X, p.Y, p.Y});
+  ASSERT_EQ(rows.size(), 9u);
+  EXPECT_LE(FormulaMiss(view.Formula, rows), 1E-6L) << view.Formula;
+}
+
+// Faulty tables get a message or a formula that draws, never a text that is no number, and the table is
+// left as it was.
+TEST(Regression, FaultyTablesGiveAMessageOrAFormula) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Extended, Extended>> points;
+    int type;
+    const char* message;  // empty: a formula that draws the line y = 2 x / 1E300 + 1 or y = 3 x + 5
+    Extended slope;
+  };
+  const Extended inf = Infinity;
+  const Case cases[] = {
+      {"empty cells are left out", {{1, 5 + 3}, {inf, 7}, {2, inf}, {3, 14}, {4, 17}}, rtLinear, "", 3},
+      {"a cell of -infinity",
+       {{1, 8}, {2, -inf}, {3, 14}},
+       rtLinear,
+       "Error data for this regression type",
+       0},
+      {"an X of -infinity",
+       {{1, 8}, {-inf, 11}, {3, 14}},
+       rtPolynomial,
+       "Error data for this regression type",
+       0},
+      {"X of 1E300", {{1E300L, 3}, {2E300L, 5}, {3E300L, 7}}, rtLinear, "", 2E-300L},
+      {"X of 1E300, best fit", {{1E300L, 3}, {2E300L, 5}, {3E300L, 7}}, rtBestFit, "", 2E-300L},
+      {"Y of 1E-300", {{1, 1E-300L}, {2, 3E-300L}, {3, 2E-300L}}, rtLinear, FormulaNotCloseText, 0},
+      {"Y of 1E-300, best fit",
+       {{1, 1E-300L}, {2, 3E-300L}, {3, 2E-300L}},
+       rtBestFit,
+       FormulaNotCloseText,
+       0},
+      {"all X equal", {{2, 1}, {2, 3}, {2, 5}}, rtBestFit, "Not enough numbers for regression", 0},
+  };
+  for (const Case& c : cases) {
+    const TGraphRecord table = Table(c.points);
+    const TGraphRecord before = table;
+    const TRegressionView view = CalculateRegression(table, c.type, 2);
+    EXPECT_EQ(view.SquareLabel.find("NAN"), std::string::npos) << c.name;
+    EXPECT_EQ(view.Formula.find("INF"), std::string::npos) << c.name;
+    EXPECT_EQ(view.Formula.find("NAN"), std::string::npos) << c.name;
+    EXPECT_EQ(std::memcmp(&before.TablePoints, &table.TablePoints, sizeof before.TablePoints), 0) << c.name;
+    if (*c.message) {
+      EXPECT_EQ(view.SquareLabel, c.message) << c.name;
+      EXPECT_FALSE(view.CanAdd) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(view.CanAdd) << c.name << ": " << view.SquareLabel;
+    std::vector<TExactRow> rows;
+    const Extended intercept = c.slope == 3 ? 5 : 1;
+    for (const auto& [x, y] : c.points)
+      if (IsUsableValue(x) && IsUsableValue(y)) rows.push_back({x, y, c.slope * x + intercept});
+    EXPECT_LE(FormulaMiss(view.Formula, rows), 1E-6L) << c.name << ": " << view.Formula;
+  }
+  // 2000 rows of one Y that no text holds exactly: the constant, written to a millionth of itself (the
+  // engine's twelve digits could not meet a tolerance of 0), and no spread.
+  std::vector<std::pair<Extended, Extended>> level;
+  for (int i = 0; i < TablePointCount; ++i) level.emplace_back(1990 + i * 0.01L, 100 / 3.0L);
+  for (const int type : {rtLinear, rtPolynomial, rtBestFit}) {
+    const TRegressionView view = CalculateRegression(Table(level), type, 9);
+    ASSERT_TRUE(view.CanAdd) << type << ": " << view.SquareLabel;
+    EXPECT_EQ(view.RSquaredLabel, "R^2=Error") << type;
+    std::vector<TExactRow> rows;
+    for (const auto& [x, y] : level) rows.push_back({x, y, y});
+    TFormulaFunction function(view.Formula, "x");
+    for (const TExactRow& row : rows) {
+      Extended value = 0;
+      ASSERT_TRUE(function.Evaluate(row.X, value)) << view.Formula;
+      EXPECT_NEAR(static_cast<double>(value), 100 / 3.0, 100 / 3.0 * 1E-6) << type << ": " << view.Formula;
+    }
+  }
+}
+
+// The best fit chooses by the R^2 of the fits themselves, which never exceeds 1, and keeps the earlier
+// candidate on ties: data on a parabola is the parabola of degree 2, not a higher degree that fits it as
+// well up to rounding.
+TEST(Regression, BestFitChoosesByTheFitItself) {
+  std::vector<std::pair<Extended, Extended>> parabola;
+  for (int x = 1990; x <= 2012; ++x) parabola.emplace_back(x, 0.5L * (x - 2001) * (x - 2001) - 3);
+  const TRegressionView view = CalculateRegression(Table(parabola), rtBestFit, 2);
+  EXPECT_EQ(view.Fit.Type, rtPolynomial);
+  EXPECT_EQ(view.Fit.Degree, 2);
+  EXPECT_EQ(view.RSquaredLabel, "R^2=1");
+  const TTableRows points = CopySortedTable(Table(parabola));
+  for (int type = rtLinear; type <= rtPolynomial; ++type) {
+    for (int degree = MinPolynomPower; degree <= (type == rtPolynomial ? MaxPolynomPower : MinPolynomPower);
+         ++degree) {
+      TRegressionFit fit;
+      fit.Type = type;
+      fit.Degree = degree;
+      if (!SolveRegression(points, fit)) continue;
+      EXPECT_LE(FitRSquared(points, fit), 1) << type << " " << degree;
+      if (type == rtPolynomial) EXPECT_EQ(FitRSquared(points, fit), 1) << degree;
+    }
+  }
 }
 
 // Y of one value has no spread, although the mean of such values, rounded at every step, may differ

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Exact least-squares fits for tests/calculus/RegressTest.cpp, computed outside the program.
+
+Makes the test tables (decimal data), fits each model by solving its normal equations exactly in
+rational arithmetic (fractions.Fraction) on the decimal values, or at 80 digits with mpmath where the
+model takes logarithms, and prints the rows of FormulaDrawsTheExactLeastSquaresFit: X, Y and the exact
+fit's value at X, with R^2 of the exact fit. Best Fit Curve lists every candidate's exact R^2.
+
+    python3 ExactFits.py            # the C++ rows
+    python3 ExactFits.py --best     # the exact R^2 of the candidates of each best-fit case
+    python3 ExactFits.py --rows noisy_years 7 5 > NoisyYearsDegree5.txt
+                                    # X, Y and the exact fit, the rows file of the end-to-end test
+"""
+import sys
+from fractions import Fraction as F
+
+import mpmath
+
+mpmath.mp.dps = 80
+
+
+def noise(i, amplitude):
+    """Deterministic noise in thousandths of the amplitude."""
+    return F((i * 7919 + 13) % 1000 - 500, 1000) * amplitude
+
+
+def decimal(v, places):
+    q = round(F(v) * 10**places)
+    sign = '-' if q < 0 else ''
+    q = abs(q)
+    return f"{sign}{q // 10**places}.{q % 10**places:0{places}d}".rstrip('0').rstrip('.')
+
+
+def tables():
+    near0 = [(decimal(F(i - 9, 10), 1), decimal(2 - F(i - 9, 20) + 3 * F(i - 9, 10) ** 2 + noise(i, F(1, 5)), 4))
+             for i in range(19)]
+    noisy20 = [(str(x), decimal(10 + 2 * x - F(5, 100) * x * x + noise(x, 3), 4)) for x in range(1, 21)]
+    cubic_years = [(str(x), decimal(F(1, 100) * (x - 2001) ** 3 - F(3, 10) * (x - 2001) ** 2
+                                    + F(5, 100) * (x - 2001) + 7, 2)) for x in range(1990, 2013)]
+    noisy_years = [(str(x), decimal(100 + 2 * (x - 2001) - F(1, 10) * (x - 2001) ** 2 + noise(x, 5), 4))
+                   for x in range(1990, 2013)]
+    # A line a thousand million away from x = 0, where sums of x^2 cancel all but a few digits.
+    far_line = [(str(1000000000 + x), decimal(3 + F(x, 2) + noise(x * x, 1), 4)) for x in range(1, 11)]
+    # y = exp(20000 - 10 x) as a table shows it, x = 2000..2006.
+    steep = [('2000', '1'), ('2001', '4.539993e-5'), ('2002', '2.0611536e-9'), ('2003', '9.357623e-14'),
+             ('2004', '4.2483543e-18'), ('2005', '1.9287498e-22'), ('2006', '8.7565108e-27')]
+    return {'near0': near0, 'noisy20': noisy20, 'cubic_years': cubic_years, 'noisy_years': noisy_years,
+            'far_line': far_line, 'steep': steep}
+
+
+def solve(m, r):
+    """Gaussian elimination: exact on Fractions, 80 digits on mpf."""
+    n = len(m)
+    a = [row[:] + [r[i]] for i, row in enumerate(m)]
+    for k in range(n):
+        p = max(range(k, n), key=lambda i: abs(a[i][k]))
+        a[k], a[p] = a[p], a[k]
+        for i in range(k + 1, n):
+            f = a[i][k] / a[k][k]
+            for j in range(k, n + 1):
+                a[i][j] -= f * a[k][j]
+    x = [0] * n
+    for i in range(n - 1, -1, -1):
+        x[i] = (a[i][n] - sum(a[i][j] * x[j] for j in range(i + 1, n))) / a[i][i]
+    return x
+
+
+def normal_equations(xs, ys, degree):
+    p = [sum(x ** k for x in xs) for k in range(2 * degree + 1)]
+    m = [[p[i + j] for j in range(degree + 1)] for i in range(degree + 1)]
+    return solve(m, [sum(y * x ** i for x, y in zip(xs, ys)) for i in range(degree + 1)])
+
+
+def fit(points, kind, degree):
+    """The exact fit's values at the X, and its R^2 (in ln y for kinds 4 to 6)."""
+    if kind == 7:
+        xs = [F(a) for a, _ in points]
+        ys = [F(b) for _, b in points]
+        degree = min(degree, len(set(xs)) - 1)
+        c = normal_equations(xs, ys, degree)
+        fitted = [sum(ck * x ** k for k, ck in enumerate(c)) for x in xs]
+        fy, py = ys, fitted
+    else:
+        x = [mpmath.mpf(a) for a, _ in points]
+        y = [mpmath.mpf(b) for _, b in points]
+        tx = {1: lambda: x, 2: lambda: [1 / v for v in x], 3: lambda: [mpmath.log(v) for v in x],
+              4: lambda: [mpmath.log(v) for v in x], 5: lambda: x, 6: lambda: x}[kind]()
+        fy = y if kind <= 3 else [mpmath.log(v) for v in y]
+        b, a = normal_equations(tx, fy, 1)
+        py = [a * t + b for t in tx]
+        fitted = py if kind <= 3 else [mpmath.exp(v) for v in py]
+    mean = sum(fy) / len(fy)
+    total = sum((v - mean) ** 2 for v in fy)
+    r2 = sum((v - mean) ** 2 for v in py) / total if total else None
+    return fitted, r2, degree
+
+
+def text(v, digits=21):
+    if isinstance(v, F):
+        v = mpmath.mpf(v.numerator) / v.denominator
+    return mpmath.nstr(v, digits)
+
+
+CASES = [
+    ('points near 0, cubic: the text of seven decimals', 'near0', 7, 3, 7, 3,
+     '"0.0883447*x^3+3.058971*x^2-0.5411084*x+1.9917403"'),
+    ('points near 0, line: the text of seven decimals', 'near0', 1, 2, 1, 2, '"-0.4935789*x+2.9094316"'),
+    ('noisy points at x = 1..20, best fit', 'noisy20', 8, 2, 7, 9, 'nullptr'),
+    ('exact cubic over the years', 'cubic_years', 7, 3, 7, 3,
+     '"0.01*x^3-60.33*x^2+121320.68*x-(8.132135336*10^7)"'),
+    ('noisy years, degree 5', 'noisy_years', 7, 5, 7, 5, 'nullptr'),
+    ('noisy years, best fit: degrees 6 to 9 fit closer but cannot be drawn', 'noisy_years', 8, 2, 7, 5, 'nullptr'),
+    ('line far from 0', 'far_line', 1, 2, 1, 2, 'nullptr'),
+    ('steep exponential over years, best fit: the exponentials overflow, degrees 5 and 6 cannot be drawn',
+     'steep', 8, 2, 7, 4, 'nullptr'),
+]
+
+
+def main():
+    data = tables()
+    if sys.argv[1:2] == ['--rows']:
+        name, kind, degree = sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+        fitted, _, _ = fit(data[name], kind, degree)
+        for (a, b), f in zip(data[name], fitted):
+            print(a, b, text(f))
+        return
+    if '--best' in sys.argv:
+        for title, name, kind, _, _, _, _ in CASES:
+            if kind != 8:
+                continue
+            print(title)
+            for k in range(1, 15):
+                try:
+                    _, r2, d = fit(data[name], k if k <= 6 else 7, 2 if k <= 6 else k - 5)
+                except (ValueError, ZeroDivisionError):
+                    continue
+                print(f'  candidate {k}: kind {k if k <= 6 else 7} degree {d} R^2 {text(r2, 30)}')
+        return
+    for title, name, kind, power, fitted_kind, degree, formula in CASES:
+        fitted, r2, d = fit(data[name], fitted_kind, degree)
+        assert d == degree
+        print(f'      {{"{title}",')
+        print(f'       {kind}, {power}, {fitted_kind}, {degree}, {text(r2)}L, {formula},')
+        rows = [f'{{{a}L, {b}L, {text(f)}L}}' for (a, b), f in zip(data[name], fitted)]
+        print('       {' + ',\n        '.join(rows) + '}},')
+
+
+if __name__ == '__main__':
+    main()
