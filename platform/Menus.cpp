@@ -180,7 +180,7 @@ void TItemPopupMenu::Popup(int x, int y) {
   Popup(x, y, TRect{});
 }
 
-void TItemPopupMenu::Popup(int x, int y, const TRect& exclude) {
+void TItemPopupMenu::Popup(int x, int y, const TRect& exclude, bool byKeys) {
   FChosen = -1;
   if (FWindow || FItems.empty()) return;
   if (OnPopup) OnPopup(this);
@@ -188,6 +188,7 @@ void TItemPopupMenu::Popup(int x, int y, const TRect& exclude) {
   TPopupMenuWindow window(this);
   FWindow = &window;
   window.Place(x, y, exclude);
+  if (byKeys) window.SetSelected(window.Step(true));
   const HWND handle = window.Handle();
   SetCapture(handle);
   int chosen = -1;
@@ -257,7 +258,8 @@ void TItemPopupMenu::Popup(int x, int y, const TRect& exclude) {
 
 namespace {
 
-UINT TrackMenuEntries(const std::vector<TMenuItemInfo>& entries, int x, int y, const TRect& exclude) {
+UINT TrackMenuEntries(const std::vector<TMenuItemInfo>& entries, int x, int y, const TRect& exclude,
+                      bool byKeys) {
   TItemPopupMenu popup(nullptr);
   std::vector<std::unique_ptr<TMenuItem>> items;
   UINT chosen = 0;
@@ -277,7 +279,7 @@ UINT TrackMenuEntries(const std::vector<TMenuItemInfo>& entries, int x, int y, c
     }
     popup.Add(item.get());
   }
-  popup.Popup(x, y, exclude);
+  popup.Popup(x, y, exclude, byKeys);
   return chosen;
 }
 

@@ -73,8 +73,9 @@ class TItemPopupMenu : public TPopupMenu {
   void Add(TMenuItem* item);
 
   void Popup(int x, int y) override;
-  // Popup that keeps off the rectangle: a menu that does not fit below the point opens above it.
-  void Popup(int x, int y, const TRect& exclude);
+  // Popup that keeps off the rectangle: a menu that does not fit below the point opens above it. A
+  // menu opened by keys (byKeys) opens with its first item that can be chosen selected.
+  void Popup(int x, int y, const TRect& exclude, bool byKeys = false);
   // The index of the item the last Popup chose; -1 when it was dismissed.
   int ChosenIndex() const { return FChosen; }
   // The window of a menu being shown; nullptr otherwise.

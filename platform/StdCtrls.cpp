@@ -1469,14 +1469,20 @@ void TCustomComboBox::ApplyItems() {
   if (!combo) return;
   const QString text = combo->currentText();
   const bool editable = combo->isEditable();
+  QLineEdit* line = combo->lineEdit();
+  const int cursor = line ? line->cursorPosition() : 0;
   FSettingText = true;
   {
     QSignalBlocker block(combo);
     combo->clear();
     for (const TItemStrings::TItem& item : FItems->List) combo->addItem(ToQString(item.Text));
     combo->setCurrentIndex(FItemIndex);
-    // Clearing or refilling the list keeps the text typed in the field.
-    if (editable && FItemIndex < 0) combo->setEditText(text);
+    // Clearing or refilling the list keeps the text typed in the field, and the part of it the field
+    // showed (the toolkit would show its end).
+    if (editable && FItemIndex < 0) {
+      combo->setEditText(text);
+      if (line) line->setCursorPosition(cursor);
+    }
   }
   FSettingText = false;
   combo->update();

@@ -70,18 +70,23 @@ std::uint64_t NextMouseTime() {
   return gMouseTime;
 }
 
+// Posts work that runs when its turn among the toolkit's events comes.
+void PostDeferred(std::function<void()> work) {
+  static auto* receiver = new TDeferredReceiver;
+  QCoreApplication::postEvent(receiver, new TDeferredInput(std::move(work)));
+}
+
 // Posts a mouse event for the widget that target names when the event's turn comes.
 void PostMouseFor(std::function<QWidget*()> target, QEvent::Type type, QPointF global, Qt::MouseButton button,
                   Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, std::uint64_t time) {
-  static auto* receiver = new TDeferredReceiver;
-  QCoreApplication::postEvent(receiver, new TDeferredInput([=] {
-                                QWidget* widget = target();
-                                if (!widget) return;
-                                const QPointF local = widget->mapFromGlobal(global);
-                                QMouseEvent event(type, local, local, global, button, buttons, modifiers);
-                                event.setTimestamp(time);
-                                QCoreApplication::sendEvent(widget, &event);
-                              }));
+  PostDeferred([=] {
+    QWidget* widget = target();
+    if (!widget) return;
+    const QPointF local = widget->mapFromGlobal(global);
+    QMouseEvent event(type, local, local, global, button, buttons, modifiers);
+    event.setTimestamp(time);
+    QCoreApplication::sendEvent(widget, &event);
+  });
 }
 
 void PostMouse(QWidget* widget, QEvent::Type type, QPointF global, Qt::MouseButton button,
@@ -408,6 +413,25 @@ void TTestDriver::PostClick(TControl* control, int x, int y, TMouseButton button
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? qtButton : Qt::NoButton;
     PostMouse(widget, type, QPointF(screen.X, screen.Y), qtButton, held, Qt::NoModifier, NextMouseTime());
+  }
+}
+
+void TTestDriver::PostTwoClicks(TControl* control, TPoint first, TPoint second, std::uint32_t apart,
+                                std::uint32_t busy) {
+  TWinControl* window = dynamic_cast<TWinControl*>(control);
+  if (!window) window = control->Parent();
+  QWidget* widget = window ? WidgetOf(window->Handle()) : nullptr;
+  if (!widget) return;
+  const std::uint64_t firstTime = NextMouseTime();
+  gMouseTime = firstTime + apart;
+  for (int click = 0; click < 2; ++click) {
+    // The program gets to the second click only after it was busy that long.
+    if (click == 1 && busy > 0) PostDeferred([busy] { winlayer::AdvanceTestClock(busy); });
+    const std::uint64_t time = click == 0 ? firstTime : gMouseTime;
+    const TPoint screen = control->ClientToScreen(click == 0 ? first : second);
+    const QPointF global(screen.X, screen.Y);
+    PostMouse(widget, QEvent::MouseButtonPress, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, time);
+    PostMouse(widget, QEvent::MouseButtonRelease, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, time);
   }
 }
 

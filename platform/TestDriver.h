@@ -76,6 +76,12 @@ class TTestDriver {
   // A click at the control's point while the program is busy, and the window manager's request to close
   // a form (its close button), both waiting among the toolkit's events.
   void PostClick(TControl* control, int x, int y, TMouseButton button = mbLeft);
+  // Two clicks of the left button while the program is busy, at the control's points first and second,
+  // both waiting among the toolkit's events with the times the person made them, apart ms apart (a
+  // double click when near enough in time and place); the test clock moves on by busy ms between the
+  // clicks, as on a loaded machine that takes long over the first before it looks at the second.
+  void PostTwoClicks(TControl* control, TPoint first, TPoint second, std::uint32_t apart,
+                     std::uint32_t busy = 0);
   void PostCloseRequest(TCustomForm* form);
   // A drag of the left button between two points of the control, in steps, and a move of the mouse to
   // a point of the control, waiting among the toolkit's events: a loop of the program's own that the

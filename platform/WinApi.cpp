@@ -32,6 +32,15 @@
 
 using namespace winlayer;
 
+// Two presses make a double click by the times the person pressed (the input's own time stamps), not by
+// when the program got to them: a program busy with the first click still sees the second.
+bool winlayer::PressesMakeDoubleClick(TPoint firstAt, std::uint32_t firstTime, TPoint secondAt,
+                                      std::uint32_t secondTime) {
+  return secondTime - firstTime <= GetDoubleClickTime() &&
+         std::abs(secondAt.X - firstAt.X) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+         std::abs(secondAt.Y - firstAt.Y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
 namespace {
 
 QElapsedTimer& Clock() {
@@ -126,13 +135,8 @@ void RouteMouseInput(TQueuedMessage& q, bool taking) {
   const bool client = msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST;
   const UINT first = client ? WM_LBUTTONDOWN : WM_NCLBUTTONDOWN;
   if (msg < first || msg > first + 8 || (msg - first) % 3 != 0) return;
-  // Two presses make a double click by the times the person pressed (the input's own time stamps),
-  // not by when the program got to them: a program busy with the first click still sees the second.
-  const int dx = std::abs(q.Msg.pt.X - s.LastClickPos.X);
-  const int dy = std::abs(q.Msg.pt.Y - s.LastClickPos.Y);
   const bool again = s.LastClickWindow == q.Msg.hwnd && s.LastClickMessage == msg && !s.LastClickWasDouble &&
-                     q.InputTime - s.LastClickTime <= GetDoubleClickTime() &&
-                     dx <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 && dy <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+                     PressesMakeDoubleClick(s.LastClickPos, s.LastClickTime, q.Msg.pt, q.InputTime);
   const TWindowRecord* r = Record(q.Msg.hwnd);
   const bool doubled = again && (!client || (r && (r->ClassStyle & CS_DBLCLKS)));
   if (doubled) q.Msg.message = msg + 2;
@@ -2430,12 +2434,12 @@ void SetPopupMenuTracker(TPopupMenuTracker tracker) {
   PopupMenuTracker() = std::move(tracker);
 }
 
-UINT TrackPopupMenu(HMENU menu, int x, int y, const TRect& exclude) {
+UINT TrackPopupMenu(HMENU menu, int x, int y, const TRect& exclude, bool byKeys) {
   const int count = GetMenuItemCount(menu);
   // A copy: the menu runs a loop in which the tracker may be set anew.
   const TPopupMenuTracker tracker = PopupMenuTracker();
   if (count <= 0 || !tracker) return 0;
   std::vector<TMenuItemInfo> entries(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) GetMenuItemInfo(menu, i, entries[static_cast<std::size_t>(i)]);
-  return tracker(entries, x, y, exclude);
+  return tracker(entries, x, y, exclude, byKeys);
 }

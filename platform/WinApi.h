@@ -314,10 +314,12 @@ UINT GetMenuDefaultItem(HMENU menu);
 // Shows the menu at the screen point (its top-left corner) and runs until it closes: the command of
 // the chosen entry, 0 when it was dismissed (or the popup menus were not set up to show it). A menu
 // that does not fit on the screen below the point opens above the exclusion rectangle, when one is
-// given, rather than over it (the caption whose icon opened it).
-UINT TrackPopupMenu(HMENU menu, int x, int y, const TRect& exclude = TRect{});
+// given, rather than over it (the caption whose icon opened it). A menu opened by keys (byKeys) opens
+// with its first entry that can be chosen selected, so that Enter chooses it; one opened by the mouse
+// opens with none selected.
+UINT TrackPopupMenu(HMENU menu, int x, int y, const TRect& exclude = TRect{}, bool byKeys = false);
 // What shows a menu's entries for TrackPopupMenu and runs it: the popup menus (platform/Menus) set
 // it when the program starts (InitPopupMenus), as they are drawn above this layer.
-using TPopupMenuTracker =
-    std::function<UINT(const std::vector<TMenuItemInfo>& entries, int x, int y, const TRect& exclude)>;
+using TPopupMenuTracker = std::function<UINT(const std::vector<TMenuItemInfo>& entries, int x, int y,
+                                             const TRect& exclude, bool byKeys)>;
 void SetPopupMenuTracker(TPopupMenuTracker tracker);

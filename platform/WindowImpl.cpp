@@ -495,17 +495,17 @@ void DefaultNcPaint(TWindowRecord* r) {
 
 // The window menu of a window at a point of the screen, kept off the rectangle (see TrackPopupMenu);
 // the entry chosen is the window's command. Returns that command, 0 when the menu was dismissed.
-UINT TrackWindowMenu(HWND handle, TPoint at, const TRect& exclude = TRect{}) {
-  const UINT command = TrackPopupMenu(GetSystemMenu(handle, false), at.X, at.Y, exclude);
+UINT TrackWindowMenu(HWND handle, TPoint at, const TRect& exclude = TRect{}, bool byKeys = false) {
+  const UINT command = TrackPopupMenu(GetSystemMenu(handle, false), at.X, at.Y, exclude, byKeys);
   if (command != 0 && IsWindow(handle)) SendMessage(handle, WM_SYSCOMMAND, command, 0);
   return command;
 }
 
-// Alt+- or a press on the icon of an MDI child: its window menu, below the left end of its caption, or
-// above the caption where it does not fit below; the command chosen, 0 when the menu was dismissed. A
-// maximised child has no caption of its own: its menu is the frame's to show (at the start of the
-// frame's menu bar), so the frame is given the command.
-UINT ChildWindowMenu(TWindowRecord* r) {
+// Alt+- (byKeys: its first entry selected) or a press on the icon of an MDI child: its window menu,
+// below the left end of its caption, or above the caption where it does not fit below; the command
+// chosen, 0 when the menu was dismissed. A maximised child has no caption of its own: its menu is the
+// frame's to show (at the start of the frame's menu bar), so the frame is given the command.
+UINT ChildWindowMenu(TWindowRecord* r, bool byKeys) {
   const HWND handle = r->Handle;
   if (r->Maximized) {
     SendMessage(GetParent(r->Parent), WM_SYSCOMMAND, SC_KEYMENU, '-');
@@ -517,19 +517,25 @@ UINT ChildWindowMenu(TWindowRecord* r) {
   ClientToScreen(handle, client);
   // A minimised child shows only its caption: the menu opens below it.
   const int below = r->Minimized ? outer.Bottom : client.Y;
-  return TrackWindowMenu(handle, TPoint{outer.Left, below}, TRect{outer.Left, outer.Top, outer.Right, below});
+  return TrackWindowMenu(handle, TPoint{outer.Left, below}, TRect{outer.Left, outer.Top, outer.Right, below},
+                         byKeys);
 }
 
-// A press on the icon of an MDI child's caption: its window menu. A second press of the left button on
-// the icon within the double-click time dismisses the menu and closes the window, the platform's
-// double click on a window's icon.
+// A press on the icon of an MDI child's caption: its window menu. The menu takes the next press; when
+// that press, on the icon again, makes a double click of the one that opened the menu (the layer's rule,
+// by the presses' own times and places), the window gets that double click on its icon, which closes
+// it, as a double click on an icon that opened no menu does.
 void ChildIconMenu(TWindowRecord* r) {
   const HWND handle = r->Handle;
-  const std::uint32_t pressed = GetMessageTime();
-  if (ChildWindowMenu(r) != 0 || !IsWindow(handle)) return;
-  if (GetKeyState(VK_LBUTTON) < 0 && GetMessageTime() - pressed <= GetDoubleClickTime() &&
-      SendMessage(handle, WM_NCHITTEST, 0, PointToLParam(GetMessagePos())) == HTSYSMENU)
-    SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, PointToLParam(GetMessagePos()));
+  const TQueuedMessage opening = State().LastRetrieved;
+  if (ChildWindowMenu(r, false) != 0 || !IsWindow(handle)) return;
+  const TQueuedMessage ending = State().LastRetrieved;
+  const bool leftPress = ending.Msg.message == WM_LBUTTONDOWN || ending.Msg.message == WM_LBUTTONDBLCLK;
+  if (opening.Input && opening.Msg.message == WM_NCLBUTTONDOWN && opening.Msg.wParam == HTSYSMENU &&
+      ending.Input && leftPress &&
+      PressesMakeDoubleClick(opening.Msg.pt, opening.InputTime, ending.Msg.pt, ending.InputTime) &&
+      SendMessage(handle, WM_NCHITTEST, 0, PointToLParam(ending.Msg.pt)) == HTSYSMENU)
+    SendMessage(handle, WM_NCLBUTTONDBLCLK, HTSYSMENU, PointToLParam(ending.Msg.pt));
 }
 
 // The sides of a window that a sizing moves: Horizontal -1 the left edge, 1 the right one, 0 neither;
@@ -1614,7 +1620,7 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
                         (m.WParam & 0xFFF0) == SC_PREVWINDOW);
           break;
         case SC_KEYMENU:
-          if (r->Kind == TWindowKind::MDIChild && m.LParam == '-') ChildWindowMenu(r);
+          if (r->Kind == TWindowKind::MDIChild && m.LParam == '-') ChildWindowMenu(r, true);
           break;
         case SC_MOUSEMENU:
           if (r->Kind == TWindowKind::MDIChild) ChildIconMenu(r);
@@ -1646,7 +1652,7 @@ void DefaultProcessing(TWindowRecord* r, TMessage& m) {
     case WM_NCLBUTTONDBLCLK:
       if (m.WParam == HTCAPTION && (r->Style & WS_MAXIMIZEBOX))
         SendMessage(handle, WM_SYSCOMMAND, r->Maximized ? SC_RESTORE : SC_MAXIMIZE, m.LParam);
-      // A double click on the icon closes the window (when the first click opened no menu).
+      // A double click on the icon closes the window (whether or not its first click opened a menu).
       if (m.WParam == HTSYSMENU) SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, m.LParam);
       break;
     case WM_RBUTTONUP: {

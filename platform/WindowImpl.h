@@ -492,6 +492,12 @@ void ProcessRetrieved(TQueuedMessage& queued);
 bool CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
 // Sends WM_SETCURSOR and the enter/leave bookkeeping for a mouse message about to be dispatched.
 void BeforeMouseDispatch(const TQueuedMessage& queued);
+// The double-click rule of two presses of the same button on the same window, at points of the screen:
+// the second makes a double click of the first when it came within the double-click time and distance
+// of it. The times are the input's own time stamps (InputTime), never the clock when the program took
+// the presses.
+bool PressesMakeDoubleClick(TPoint firstAt, std::uint32_t firstTime, TPoint secondAt,
+                            std::uint32_t secondTime);
 // Queues a message (posted or input) and wakes the loop.
 void Enqueue(TQueuedMessage message);
 // The layer's event filter reports the application's activation from the toolkit.

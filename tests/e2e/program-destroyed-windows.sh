@@ -2,9 +2,10 @@
 # A main window whose native window another program destroys (xdotool windowclose) while its document
 # is modified: the program asks whether to save the document, and Cancel brings the main window back in
 # the state it had: maximised (by the window manager, painted), minimised (and maximised once it is
-# restored), or restored at its place. It takes keys at once (Alt+F4 asks again, No ends the program),
-# and the next start shows the state stored at that exit. A floating toolbar destroyed so, which has no
-# close box of the window manager's, comes back where it was, painted, and its buttons work.
+# restored), or restored at its place. It takes keys at once (Ctrl+N, a key the program handles, opens
+# a new document; Alt+F4 asks again, No ends the program), and the next start shows the state stored at
+# that exit. A floating toolbar destroyed so, which has no close box of the window manager's, comes back
+# where it was, painted, and its buttons work.
 # Argument: the program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
@@ -54,6 +55,14 @@ destroy_and_cancel() {
   e2e_fail "after Cancel no main window is in the state \"$state\" (see cancelled.png)"
 }
 
+# The main window takes the keys at once, activated by no one: Ctrl+N, a key the program alone handles
+# (Alt+F4 may be the window manager's), opens the document Untitled2.
+expect_keys() {
+  e2e_wait_settled
+  e2e_key ctrl+n
+  curvella_wait_caption '^Curvella - \[Untitled2\.cvg\]$'
+}
+
 # The exit by keys: Alt+F4 asks whether to save, No ends the program.
 exit_without_saving() {
   e2e_wait_settled
@@ -81,6 +90,7 @@ curvella_start_maximized
 modify
 destroy_and_cancel "window state: Normal"
 expect_painted maximized.png
+expect_keys
 exit_without_saving
 
 # The stored state is maximised. Minimised from there: it comes back minimised, and maximised when it
@@ -110,6 +120,7 @@ e2e_window_geometry "$MAIN"
 [ "$X $Y $WIDTH $HEIGHT" = "$normal" ] ||
   e2e_fail "the restored main window came back at $X $Y $WIDTH $HEIGHT, not at $normal (x y width height)"
 [[ "$(wm_state "$MAIN")" != *_NET_WM_STATE_MAXIMIZED* ]] || e2e_fail "the restored main window came back maximised"
+expect_keys
 exit_without_saving
 
 # The stored state is the restored one, at its place.

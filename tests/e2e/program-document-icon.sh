@@ -2,8 +2,9 @@
 # The icon at the left end of a restored document's caption: it shows the document's picture (a page
 # with navy lines of text, as the maximised document's item on the menu bar does), and a click on it
 # opens the program's own window menu, the one Alt+- opens, at the same place with the same entries,
-# also after View > Language turned the interface Russian. A double click on it closes the document,
-# asking first whether to save it when it is modified. Argument: the program.
+# also after View > Language turned the interface Russian; Alt+- selects the first entry that can be
+# chosen (Return restores a minimised document), the click none. A double click on it closes the
+# document, asking first whether to save it when it is modified. Argument: the program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
 e2e_setup
@@ -48,14 +49,18 @@ menu_sum() {
   read -r x y w h <<<"$1"
   convert "$(e2e_screenshot "$2")" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
-# The menu the icon's click opens is the one of Alt+-, shown where Alt+- shows it.
+# The menu the icon's click opens is the one of Alt+-, shown where Alt+- shows it. Opened by the
+# click it has no entry selected; Down selects the first one that can be chosen, the one Alt+- selects.
 compare_menus() {
-  local language=$1 by_icon by_keys icon_sum keys_sum
+  local language=$1 by_icon by_keys icon_sum down_sum keys_sum
   e2e_wait_settled
   e2e_opens_menu e2e_click "$icon_x" "$icon_y"
   e2e_wait_settled
   by_icon=$(menu_geometry)
   icon_sum=$(menu_sum "$by_icon" "icon-menu-$language.png")
+  e2e_key Down
+  e2e_wait_settled
+  down_sum=$(menu_sum "$by_icon" "icon-menu-down-$language.png")
   e2e_key Escape
   e2e_wait_menus_closed
   e2e_wait_settled
@@ -67,8 +72,10 @@ compare_menus() {
   e2e_wait_menus_closed
   [ "$by_icon" = "$by_keys" ] ||
     e2e_fail "in $language the icon's menu stands at $by_icon (x y width height), Alt+-'s at $by_keys"
-  [ "$icon_sum" = "$keys_sum" ] ||
-    e2e_fail "in $language the icon's menu shows other than Alt+-'s (see icon-menu-$language.png and keys-menu-$language.png)"
+  [ "$down_sum" = "$keys_sum" ] ||
+    e2e_fail "in $language the icon's menu after Down shows other than Alt+-'s (see icon-menu-down-$language.png and keys-menu-$language.png)"
+  [ "$icon_sum" != "$keys_sum" ] ||
+    e2e_fail "in $language the icon's click opened the menu with an entry selected (see icon-menu-$language.png)"
   echo "$icon_sum"
 }
 # A graph makes the document modified.
@@ -101,6 +108,19 @@ e2e_wait_menus_closed
 e2e_wait_settled
 read -r count _ <<<"$(icon_pixels restored.png)"
 ((count >= 12)) || e2e_fail "Restore did not bring the document back to its place (see restored.png)"
+# Minimised again, Alt+- opens its menu with Restore, the first entry, selected: Return restores it.
+e2e_opens_menu e2e_click "$icon_x" "$icon_y"
+e2e_key n
+e2e_wait_menus_closed
+e2e_wait_settled
+read -r count _ <<<"$(icon_pixels restored.png)"
+((count == 0)) || e2e_fail "Minimize left the document at its place (see restored.png)"
+e2e_opens_menu e2e_key alt+minus
+e2e_key Return
+e2e_wait_menus_closed
+e2e_wait_settled
+read -r count _ <<<"$(icon_pixels restored-by-keys.png)"
+((count >= 12)) || e2e_fail "Alt+- and Return did not restore the minimised document (see restored-by-keys.png)"
 
 # View > Language > Russian by keys: F10 selects File, View is the third entry, Language its fourth row.
 e2e_wait_settled

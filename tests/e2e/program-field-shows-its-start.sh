@@ -2,7 +2,9 @@
 # A single-line field whose text the program sets shows that text from its first character: in
 # Regression with Best Fit Curve the fitted formula of degree 7 is longer than the Y(x)= field, and the
 # field shows its start (its sign and first coefficient) as it shows after a click into it, Home and
-# Tab. Argument: the program.
+# Tab. So does the field of an editable combo box: Intersections opens with the formulas of its last
+# run, and its Y2(x)= field shows the start of a formula longer than the field as it shows after Home.
+# Argument: the program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
 e2e_setup
@@ -40,4 +42,51 @@ e2e_wait_settled
   e2e_fail "the Y(x)= field showed other than its start (compare best-fit.png with after-home.png)"
 e2e_key Escape
 e2e_wait_window_gone "^Regression$"
+e2e_wait_settled
+
+# Calculus > Intersections, two formulas longer than their fields typed and run; the results show in a
+# window of the same caption, Esc goes back to the dialog and Esc closes it.
+intersections_other_than() {
+  local wid
+  wid=$(xdotool search --onlyvisible --name '^Intersections$' 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && [ "$wid" != "$1" ]
+}
+intersections_is() {
+  [ "$(xdotool search --onlyvisible --name '^Intersections$' 2>/dev/null | head -n 1 || true)" = "$1" ]
+}
+e2e_menu_key alt+c
+e2e_key s
+options=$(e2e_wait_window "^Intersections$")
+e2e_wait_settled
+e2e_type "x+0*(1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19)"
+e2e_key Tab
+e2e_type "1+0*(1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19)"
+e2e_key Return
+e2e_wait_until "the intersections were not shown" intersections_other_than "$options"
+e2e_wait_settled
+e2e_key Escape
+e2e_wait_until "Esc did not go back from the results to the Intersections dialog" intersections_is "$options"
+e2e_wait_settled
+e2e_key Escape
+e2e_wait_window_gone "^Intersections$"
+e2e_wait_settled
+# Opened again: Y1(x)= has the focus, its whole text selected; Y2(x)=, whose text the program set,
+# shows its start as it shows after Tab into it, Home and Tab out of it.
+e2e_menu_key alt+c
+e2e_key s
+options=$(e2e_wait_window "^Intersections$")
+e2e_wait_settled
+e2e_window_geometry "$options"
+field="262x15+$((X + 59))+$((Y + 39))"
+shown=$(field_sum intersections.png)
+e2e_key Tab
+e2e_wait_settled
+e2e_key Home
+e2e_wait_settled
+e2e_key Tab
+e2e_wait_settled
+[ "$(field_sum intersections-after-home.png)" = "$shown" ] ||
+  e2e_fail "the Y2(x)= field showed other than its start (compare intersections.png with intersections-after-home.png)"
+e2e_key Escape
+e2e_wait_window_gone "^Intersections$"
 curvella_exit

@@ -1,6 +1,7 @@
 // The mouse on what frames a window: a status bar's size grip sizes its form, a right click on a
-// document's caption opens the document's window menu, and in Move and Size of that menu the mouse moves
-// the document or picks the edge it sizes.
+// document's caption or icon opens the document's window menu, a click on the icon opens it with no
+// entry selected where Alt+- selects the first, a double click on the icon closes the document, and in
+// Move and Size of that menu the mouse moves the document or picks the edge it sizes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -104,35 +105,63 @@ class DocumentFrameMouse : public FrameMouse {
     return TPoint{(outer.Left + outer.Right) / 2, (outer.Top + bottom) / 2};
   }
 
+  // The middle of the icon at the left end of the document's caption on the screen: the point of the
+  // caption's middle row that the document tells as its icon, nearest its left end.
+  static TPoint IconMiddle(TForm* child) {
+    const TRect outer = Outer(child);
+    const int y = CaptionMiddle(child).Y;
+    int first = -1, last = -1;
+    for (int x = outer.Left; x < outer.Right && (first < 0 || last == x - 1); ++x)
+      if (SendMessage(child->Handle(), WM_NCHITTEST, 0, PointToLParam(TPoint{x, y})) == HTSYSMENU) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    EXPECT_GE(first, 0) << "the document's caption shows no icon";
+    return TPoint{(first + last) / 2, y};
+  }
+
   // A right click at a point of the screen, and then the keys, all waiting for the loops they meet.
   void RightClickThenKeys(TPoint screen, const std::vector<std::uint16_t>& keys) {
     const TPoint at = Frame->ScreenToClient(screen);
     Driver.PostClick(Frame, at.X, at.Y, mbRight);
+    PostKeys(keys);
+    Driver.ProcessMessages();
+  }
+
+  // Each key pressed and released, waiting for the loops it meets.
+  void PostKeys(const std::vector<std::uint16_t>& keys) {
     for (std::uint16_t key : keys) {
       Driver.PostKey(key);
       Driver.PostKey(key, false);
     }
-    Driver.ProcessMessages();
   }
 
   TForm* Frame = nullptr;
 };
 
-// A right click on a document's caption opens the document's window menu where it was clicked (the
-// one Alt+- opens), whether the document is active or not, normal or minimised; its entries act on
-// that document. A right click in the document's client is still the document's own context menu.
-TEST_F(DocumentFrameMouse, ARightClickOnTheCaptionOpensTheDocumentsWindowMenu) {
+// A right click on a document's caption or on the icon at its left end opens the document's window
+// menu where it was clicked (the one Alt+- opens), whether the document is active or not, normal or
+// minimised; its entries act on that document. A right click in the document's client is still the
+// document's own context menu.
+TEST_F(DocumentFrameMouse, ARightClickOnTheCaptionOrItsIconOpensTheDocumentsWindowMenu) {
   struct TCase {
     const char* Name;
     bool OnActive;
     bool Minimized;
+    bool OnIcon;
     std::uint16_t Key;  // in the window menu
     std::function<bool(TForm* clicked)> Done;
   };
   const TCase cases[] = {
-      {"maximise the active one", true, false, 'X', [](TForm* f) { return IsZoomed(f->Handle()); }},
-      {"minimise the inactive one", false, false, 'N', [](TForm* f) { return IsIconic(f->Handle()); }},
-      {"restore a minimised one", false, true, 'R',
+      {"maximise the active one", true, false, false, 'X', [](TForm* f) { return IsZoomed(f->Handle()); }},
+      {"minimise the inactive one", false, false, false, 'N', [](TForm* f) { return IsIconic(f->Handle()); }},
+      {"restore a minimised one", false, true, false, 'R',
+       [](TForm* f) { return !IsIconic(f->Handle()) && !IsZoomed(f->Handle()); }},
+      {"maximise the active one by its icon", true, false, true, 'X',
+       [](TForm* f) { return IsZoomed(f->Handle()); }},
+      {"minimise the inactive one by its icon", false, false, true, 'N',
+       [](TForm* f) { return IsIconic(f->Handle()); }},
+      {"restore a minimised one by its icon", false, true, true, 'R',
        [](TForm* f) { return !IsIconic(f->Handle()) && !IsZoomed(f->Handle()); }},
   };
   for (const TCase& c : cases) {
@@ -150,7 +179,7 @@ TEST_F(DocumentFrameMouse, ARightClickOnTheCaptionOpensTheDocumentsWindowMenu) {
     TForm* clicked = c.OnActive ? active : inactive;
     TForm* other = c.OnActive ? inactive : active;
     const bool otherMinimized = IsIconic(other->Handle());
-    RightClickThenKeys(CaptionMiddle(clicked), {c.Key});
+    RightClickThenKeys(c.OnIcon ? IconMiddle(clicked) : CaptionMiddle(clicked), {c.Key});
     EXPECT_TRUE(c.Done(clicked));
     EXPECT_EQ(IsIconic(other->Handle()), otherMinimized);
     EXPECT_FALSE(IsZoomed(other->Handle()));
@@ -165,6 +194,95 @@ TEST_F(DocumentFrameMouse, ARightClickOnTheCaptionOpensTheDocumentsWindowMenu) {
     }
     inactive->Free();
     active->Free();
+    Driver.ProcessMessages();
+  }
+}
+
+// A window menu opened by keys (Alt+-) opens with its first entry that can be chosen selected, so that
+// Enter chooses it: Restore on a minimised document, Move (Restore is grey) on a normal one. One opened
+// by a click on the icon opens with none selected: Enter chooses nothing.
+TEST_F(DocumentFrameMouse, TheWindowMenuOpenedByKeysSelectsItsFirstEntryByTheMouseNone) {
+  enum TState { Normal, Minimized };
+  struct TCase {
+    const char* Name;
+    TState State;
+    bool ByKeys;
+    std::vector<std::uint16_t> Keys;  // in the menu, and after it
+    bool Restored;                    // from minimised
+    int Moved;                        // the document's left end, from where it was
+  };
+  const TCase cases[] = {
+      {"Alt+-, Enter restores a minimised document", Minimized, true, {VK_RETURN}, true, 0},
+      {"Alt+-, Enter moves a normal document", Normal, true, {VK_RETURN, VK_RIGHT, VK_RETURN}, false, 8},
+      {"the icon's menu of a minimised document, Enter", Minimized, false, {VK_RETURN, VK_ESCAPE}, false, 0},
+      {"the icon's menu of a normal one, Enter", Normal, false, {VK_RETURN, VK_ESCAPE, VK_RIGHT}, false, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* other = Document("Other", 450);
+    TForm* child = Document("Active", 60);
+    if (c.State == Minimized) child->SetWindowState(wsMinimized);
+    Driver.ProcessMessages();
+    ASSERT_EQ(Frame->ActiveMDIChild(), child);
+    const TRect before = Outer(child);
+    if (c.ByKeys) {
+      Driver.PostKey(VK_MENU, true, {ssAlt});
+      Driver.PostKey(VK_OEM_MINUS, true, {ssAlt});
+      Driver.PostKey(VK_OEM_MINUS, false, {ssAlt});
+      Driver.PostKey(VK_MENU, false);
+    } else {
+      const TPoint at = Frame->ScreenToClient(IconMiddle(child));
+      Driver.PostClick(Frame, at.X, at.Y);
+    }
+    PostKeys(c.Keys);
+    Driver.ProcessMessages();
+    EXPECT_EQ(IsIconic(child->Handle()), c.State == Minimized && !c.Restored);
+    EXPECT_FALSE(IsZoomed(child->Handle()));
+    if (c.State == Normal) EXPECT_EQ(Outer(child).Left, before.Left + c.Moved);
+    EXPECT_EQ(GetCapture(), HWND{0});
+    child->Free();
+    other->Free();
+    Driver.ProcessMessages();
+  }
+}
+
+// A double click on a document's icon closes the document: the first click opens the window menu, the
+// second, on the icon within the double-click time and distance by the times the person clicked,
+// closes the menu and the document, however long the program took over the first click. Two clicks
+// further apart than the double-click time, or the second away from the icon, only open and close the
+// menu.
+TEST_F(DocumentFrameMouse, ADoubleClickOnTheIconClosesTheDocument) {
+  struct TCase {
+    const char* Name;
+    TPoint From;          // the second click, from the first
+    std::uint32_t Apart;  // ms between the clicks by their own times
+    std::uint32_t Busy;   // ms the program takes over the first click
+    bool Closed;
+  };
+  const UINT time = GetDoubleClickTime();
+  const TCase cases[] = {
+      {"quick", {0, 0}, 1, 0, true},
+      {"quick, on a busy machine", {0, 0}, 1, 2 * time, true},
+      {"at the end of the double-click time", {1, 1}, time, 0, true},
+      {"slower than the double-click time", {0, 0}, time + 1, 0, false},
+      {"the second on the caption beside the icon", {60, 0}, 1, 0, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* other = Document("Other", 450);
+    TGuardedPtr<TForm> child = Document("Active", 60);
+    child->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    Driver.ProcessMessages();
+    const TPoint first = Frame->ScreenToClient(IconMiddle(child));
+    Driver.PostTwoClicks(Frame, first, TPoint{first.X + c.From.X, first.Y + c.From.Y}, c.Apart, c.Busy);
+    Driver.ProcessMessages();
+    EXPECT_EQ(child.Get() == nullptr, c.Closed);
+    EXPECT_EQ(GetCapture(), HWND{0});
+    if (child) {
+      EXPECT_FALSE(IsIconic(child->Handle()));
+      child->Free();
+    }
+    other->Free();
     Driver.ProcessMessages();
   }
 }

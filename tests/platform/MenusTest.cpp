@@ -70,6 +70,29 @@ TEST_F(Menus, KeysChooseOrDismiss) {
   }
 }
 
+// A menu opened by keys opens with its first item that can be chosen selected: Enter chooses it, the
+// arrows go on from it. A disabled first item is passed over.
+TEST_F(Menus, AMenuOpenedByKeysSelectsItsFirstItem) {
+  struct Case {
+    bool FirstEnabled;
+    std::vector<std::uint16_t> Keys;
+    int Chosen;
+  };
+  const Case cases[] = {
+      {true, {VK_RETURN}, 0},  {true, {VK_DOWN, VK_RETURN}, 2},  {true, {VK_UP, VK_RETURN}, 4},
+      {false, {VK_RETURN}, 2}, {false, {VK_DOWN, VK_RETURN}, 4},
+  };
+  for (const Case& c : cases) {
+    Clicks.clear();
+    Menu->Items(0)->SetEnabled(c.FirstEnabled);
+    for (std::uint16_t key : c.Keys) Driver.PostKey(key);
+    Menu->Popup(150, 150, TRect{}, true);
+    EXPECT_EQ(Menu->ChosenIndex(), c.Chosen);
+    ASSERT_EQ(Clicks.size(), 1u);
+    EXPECT_EQ(Clicks[0], Menu->Items(c.Chosen)->Caption());
+  }
+}
+
 TEST_F(Menus, TheMenuTakesNoActivation) {
   bool deactivated = false;
   Form->OnDeactivate = [&](TObject*) { deactivated = true; };

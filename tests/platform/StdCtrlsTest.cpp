@@ -244,6 +244,47 @@ TEST_F(StdCtrls, ComboBoxTextFollowsItsItemsAndClearingThemKeepsWhatWasTyped) {
   EXPECT_EQ(list->Text(), "");
 }
 
+// The field of an editable combo box whose text the program sets shows that text from its first
+// character, whether the text was set before the box's window was made or into the shown box, and
+// after the program refills the box's list: the left end of the field looks as that of a box whose text
+// is only the start.
+TEST_F(StdCtrls, AnEditableComboBoxShowsTheStartOfATextTheProgramSets) {
+  const std::string start = "WMWMWM";
+  const std::string text = start + std::string(60, '1');
+  for (const int way : {0, 1, 2}) {
+    const bool beforeWindow = way == 0;
+    SCOPED_TRACE(way == 0   ? "set before the window was made"
+                 : way == 1 ? "set into the shown box"
+                            : "set into the shown box, then the list refilled");
+    auto* form = CreateForm<TForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(100, 100, 400, 300);
+    Add<TButton>(form, 200, 10, 80, 25);  // takes the focus at the showing
+    auto* combo = Add<TComboBox>(form, 10, 10, 120, 21);
+    auto* startOnly = Add<TComboBox>(form, 10, 40, 120, 21);
+    startOnly->SetText(start);
+    if (beforeWindow) combo->SetText(text);
+    form->Show();
+    Driver.ProcessMessages();
+    ASSERT_TRUE(combo->HandleAllocated());
+    if (!beforeWindow) combo->SetText(text);
+    Driver.ProcessMessages();
+    if (way == 2) {
+      combo->Items().Add("x");
+      combo->Items().Clear();
+      Driver.ProcessMessages();
+    }
+    TBitmap shown, expected;
+    Driver.WindowPicture(combo, shown);
+    Driver.WindowPicture(startOnly, expected);
+    int differing = 0;
+    for (int y = 3; y < 18; ++y)
+      for (int x = 3; x < 40; ++x) differing += shown.Canvas().Pixels(x, y) != expected.Canvas().Pixels(x, y);
+    EXPECT_EQ(differing, 0);
+    form->Free();
+  }
+}
+
 TEST_F(StdCtrls, OwnerDrawnItemsAreDrawnByTheHandlerWithTheirState) {
   TForm* form = MakeForm();
   const TColor colors[] = {clRed, clLime, clBlue};
