@@ -1,10 +1,12 @@
 // A small window for proving the end-to-end harness on a real X server: a coloured area and a text
 // edit. Every key press is recorded as its shortcut text (through the layer's key conversion); F2
-// saves the edit's text through the layer's save dialog; Esc ends the program, which then writes
-// what it saw to the output file:
+// saves the edit's text through the layer's save dialog; F3 hides the window (the program goes on);
+// Esc ends the program, which then writes what it saw to the output file:
 //   text=<the edit's text>
 //   keys=<shortcut texts of the keys pressed, comma-separated>
 //   saved=<each file saved>
+// With --hint TITLE, a small window titled TITLE that bypasses the window manager and takes no focus
+// shows first and stays, as a hint of the program does.
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -26,6 +28,7 @@ namespace {
 struct Options {
   std::string output;
   std::string folder;  // where the save dialog starts
+  std::string hint;    // the title of the hint window, if one shows
 };
 
 class KeyRecorder : public QObject {
@@ -53,6 +56,10 @@ class KeyRecorder : public QObject {
     }
     if (key == VK_F2) {
       Save();
+      return true;
+    }
+    if (key == VK_F3) {
+      FEdit->window()->hide();
       return true;
     }
     return false;
@@ -83,13 +90,22 @@ int main(int argc, char** argv) {
     const std::string name = argv[i];
     if (name == "--output") options.output = argv[i + 1];
     if (name == "--folder") options.folder = argv[i + 1];
+    if (name == "--hint") options.hint = argv[i + 1];
   }
   if (options.output.empty()) {
-    std::fprintf(stderr, "usage: %s --output FILE [--folder DIR]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s --output FILE [--folder DIR] [--hint TITLE]\n", argv[0]);
     return 2;
   }
 
   EnsureGuiApplication();
+  QWidget hint(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                            Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
+  if (!options.hint.empty()) {
+    hint.setWindowTitle(QString::fromStdString(options.hint));
+    hint.setAttribute(Qt::WA_ShowWithoutActivating);
+    hint.setGeometry(10, 10, 90, 18);
+    hint.show();
+  }
   QWidget window;
   window.setWindowTitle(QStringLiteral("Curvella E2E Harness"));
   auto* layout = new QVBoxLayout(&window);

@@ -175,13 +175,26 @@ e2e_start_program() {
   E2E_PROGRAM_PID=$!
 }
 
+# The visible windows whose title matches the pattern (a regular expression) and that the window
+# manager manages, one id a line. Menus, hints and drop-down lists bypass it and are never the window a
+# test waits for: the hint of a toolbar button bears the title of the dialog the button opens, may show
+# while that dialog comes up, and a search finds it first (it lies directly on the root window, a
+# managed window inside its frame).
+e2e_windows_named() {
+  local wid
+  for wid in $(xdotool search --onlyvisible --name "$1" 2>/dev/null || true); do
+    if [[ "$(xwininfo -id "$wid" 2>/dev/null)" == *"Override Redirect State: no"* ]]; then echo "$wid"; fi
+  done
+}
+
 # Waits until a visible window whose title matches the pattern (a regular expression) exists and
-# prints its id; fails after E2E_WAIT seconds or when the program ends first.
+# prints its id (e2e_windows_named: no menu or hint); fails after E2E_WAIT seconds or when the program
+# ends first.
 e2e_wait_window() {
   local pattern=$1 wid deadline
   deadline=$(e2e_deadline)
   while e2e_before "$deadline"; do
-    wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
+    wid=$(e2e_windows_named "$pattern" | head -n 1 || true)
     if [ -n "$wid" ]; then
       echo "$wid"
       return 0
@@ -338,21 +351,43 @@ e2e_wait_menus_closed() {
   e2e_wait_until "a menu is still open" e2e_no_menu
 }
 
-# Waits until no visible window matches the pattern any more.
+# Waits until no visible window matches the pattern any more (e2e_windows_named: a hint of that title
+# may still show).
 e2e_wait_window_gone() {
   local pattern=$1 deadline
   deadline=$(e2e_deadline)
   while e2e_before "$deadline"; do
-    [ -z "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true)" ] && return 0
+    [ -z "$(e2e_windows_named "$pattern")" ] && return 0
     sleep 0.1
   done
   e2e_fail "window \"$pattern\" still there after $E2E_WAIT s"
 }
 
-# Raises the window and gives it the keyboard focus.
+# True while the window manager names the window (its id in any base) the active one.
+e2e_is_active() {
+  local active
+  active=$(xdotool getactivewindow 2>/dev/null) || return 1
+  if [ -n "$active" ] && (($1 == active)); then return 0; fi
+  return 1
+}
+
+# Asks the window manager once, as a task bar does, to raise the window and give it the keyboard focus,
+# and waits until it is the active window; fails after E2E_WAIT seconds.
+# (xdotool's own --sync waits by a count of tries, which a busy machine stretches, and then reports
+# success whether or not the window became active.)
 e2e_activate() {
-  timeout "$E2E_WAIT" xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
-    e2e_fail "window $1 could not be activated"
+  local wid=$1 deadline name
+  xdotool windowactivate "$wid" >/dev/null 2>&1 || e2e_fail "window $wid could not be asked to activate"
+  deadline=$(e2e_deadline)
+  while e2e_before "$deadline"; do
+    e2e_is_active "$wid" && return 0
+    sleep 0.1
+  done
+  e2e_is_active "$wid" && return 0
+  name=$(xdotool getwindowname "$wid" 2>/dev/null || true)
+  import -window root "$E2E_TMP/unactivated.png" 2>/dev/null || true
+  e2e_fail "window $wid (\"$name\") was not active within $E2E_WAIT s; the active one is \
+$(xdotool getactivewindow 2>/dev/null || echo none) (see unactivated.png)"
 }
 
 # The position of the window's client area on the screen and its size: sets X, Y, WIDTH and HEIGHT.
