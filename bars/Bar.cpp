@@ -146,7 +146,8 @@ void TBar::SetDockingStyle(TBarDockingStyle value) {
     FHasPendingDockingStyle = true;
     return;
   }
-  if (value == DockingStyle() && !FDockControl) return;
+  // A bar in a dock control has the dock control's style: that style leaves it there.
+  if (value == DockingStyle()) return;
   const bool moves = FControl && FControl->DockingStyle() != value;
   const bool wasVisible = FVisible;
   if (moves) SetVisible(false);

@@ -414,6 +414,25 @@ TWrittenValues BarValues(const TBar& bar) {
   return values;
 }
 
+// The store writes a link whose item has a name: a load finds the item again by it.
+bool IsWrittenLink(const TBarItemLink* link) {
+  return link->Item() && !link->Item()->Name().empty();
+}
+
+// The link's place in the order of recent use among the links that are written. A link that is not
+// written (the window menu of a maximised document at the start of the main menu bar) takes no place:
+// a load gives the places back to the written links alone, and one left empty would move the links
+// after it.
+int WrittenRecentIndex(const TBarItemLinks& links, const TBarItemLink* link) {
+  int place = 0;
+  for (int p = 0; p < links.RecentCount(); ++p) {
+    const TBarItemLink* recent = links.RecentItems(p);
+    if (recent == link) return place;
+    if (IsWrittenLink(recent)) ++place;
+  }
+  return -1;
+}
+
 // The links of one owner: "ItemLinkCount" goes into the owner's values, each named link into a key.
 void LinkKeys(const TBarManager& manager, const TBarItemLinks& links, bool ofBar, bool registry,
               const std::string& ownerPath, const std::string& separator, TWrittenValues& ownerValues,
@@ -422,7 +441,7 @@ void LinkKeys(const TBarManager& manager, const TBarItemLinks& links, bool ofBar
   const bool withUsage = StyleAllowsUsage(manager) && links.UseRecentItems();
   for (int i = 0; i < links.Count(); ++i) {
     const TBarItemLink* link = links.Items(i);
-    if (!link->Item() || link->Item()->Name().empty()) continue;
+    if (!IsWrittenLink(link)) continue;
     TWrittenKey key{ownerPath + separator + LinkKeyName(i), {}};
     TWrittenValues& v = key.Values;
     PutString(v, "ItemName", link->Item()->Name());
@@ -440,7 +459,7 @@ void LinkKeys(const TBarManager& manager, const TBarItemLinks& links, bool ofBar
     if (ofBar) PutBool(v, "Visible", link->Visible());
     if (withUsage) {
       Put(v, "UseCount", link->UseCount());
-      Put(v, "RecentIndex", link->RecentIndex());
+      Put(v, "RecentIndex", WrittenRecentIndex(links, link));
     }
     keys.push_back(std::move(key));
   }

@@ -315,6 +315,9 @@ void ApplyBounds(TWindowRecord* r) {
         r->GeometryMissed = true;
         break;
       }
+      // The layer places a form in its own frame; a maximised one keeps the frame the window manager
+      // left it when it maximised it (see FramedFormBounds).
+      if (!r->Maximized) r->Insets = DefaultInsets(r->Style, r->ExStyle & ~WS_EX_CLIENTEDGE);
       const TRect& in = r->Insets;
       const int width = std::max(b.Width() - in.Left - in.Right, 0);
       const int height = std::max(b.Height() - in.Top - in.Bottom, 0);
@@ -2191,6 +2194,27 @@ void TLayerFilter::WindowActivated(QWidget* window) {
   window->setFocus(Qt::OtherFocusReason);
 }
 
+void BoundsChangedOutside(TWindowRecord* r, const TRect& bounds, const TRect& insets);
+
+namespace {
+
+// The bounds of a form in the window manager's frame around its client area on the screen, and the
+// insets of that frame. The frame is the layer's own, except while the window manager holds the form
+// maximised: the form then covers the work area of its screen, as a form the layer maximises does
+// (WM_GETMINMAXINFO), and its insets are what the window manager's frame takes of it.
+TRect FramedFormBounds(const TWindowRecord* r, const QRect& client, TRect& insets) {
+  const TRect c = FromQRect(client);
+  if (r->Maximized && r->ManagerMaximized) {
+    const TRect b = MonitorWorkArea(TPoint{c.Left + c.Width() / 2, c.Top + c.Height() / 2});
+    insets = TRect{c.Left - b.Left, c.Top - b.Top, b.Right - c.Right, b.Bottom - c.Bottom};
+    return b;
+  }
+  insets = DefaultInsets(r->Style, r->ExStyle & ~WS_EX_CLIENTEDGE);
+  return TRect{c.Left - insets.Left, c.Top - insets.Top, c.Right + insets.Right, c.Bottom + insets.Bottom};
+}
+
+}  // namespace
+
 void TLayerFilter::Geometry(QObject* object, bool fromSystem) {
   if (!object->isWidgetType()) return;
   TWindowRecord* r = RecordOfObject(object);
@@ -2211,16 +2235,11 @@ void TLayerFilter::Geometry(QObject* object, bool fromSystem) {
   }
   if (widget != OuterWidget(r)) return;
   TRect bounds = r->Bounds;
+  TRect insets = r->Insets;
   const QRect g = widget->geometry();
   switch (r->Kind) {
     case TWindowKind::Form: {
-      if (r->DrawnFrame) {
-        bounds = FromQRect(g);
-        break;
-      }
-      const TRect& in = r->Insets;
-      bounds = TRect{g.left() - in.Left, g.top() - in.Top, g.left() + g.width() + in.Right,
-                     g.top() + g.height() + in.Bottom};
+      bounds = r->DrawnFrame ? FromQRect(g) : FramedFormBounds(r, g, insets);
       break;
     }
     case TWindowKind::MDIChild:
@@ -2230,9 +2249,9 @@ void TLayerFilter::Geometry(QObject* object, bool fromSystem) {
     default:
       return;
   }
-  if (bounds == r->Bounds) return;
+  if (bounds == r->Bounds && insets == r->Insets) return;
   TDeliveryScope scope;
-  BoundsChangedOutside(r, bounds);
+  BoundsChangedOutside(r, bounds, insets);
 }
 
 bool TLayerFilter::WhilePolling(QObject* object, QEvent* event) {
@@ -2527,9 +2546,19 @@ void TakeUpMissedGeometry(HWND handle) {
 }
 
 void BoundsChangedOutside(TWindowRecord* r, const TRect& bounds) {
+  BoundsChangedOutside(r, bounds, r->Insets);
+}
+
+// The bounds with the insets of a frame outside the window (a form's in the window manager's frame): a
+// client area of another size in the same bounds is a change of size too.
+void BoundsChangedOutside(TWindowRecord* r, const TRect& bounds, const TRect& insets) {
   const HWND handle = r->Handle;
   const TRect old = r->Bounds;
+  const bool sized = old.Width() != bounds.Width() || old.Height() != bounds.Height() ||
+                     r->Insets.Left + r->Insets.Right != insets.Left + insets.Right ||
+                     r->Insets.Top + r->Insets.Bottom != insets.Top + insets.Bottom;
   r->Bounds = bounds;
+  r->Insets = insets;
   if (r->Picture && r->Host) {
     const QSize image = ImageSize(r->Host->size());
     r->Picture->Resize(image.width(), image.height());
@@ -2544,13 +2573,11 @@ void BoundsChangedOutside(TWindowRecord* r, const TRect& bounds) {
   if (!(r = Record(handle))) return;
   PlaceNative(r);
   PlaceChildren(r);
-  if (old.Width() != bounds.Width() || old.Height() != bounds.Height()) {
-    InvalidateRect(handle, nullptr, true);
-  }
+  if (sized) InvalidateRect(handle, nullptr, true);
   TWindowPos pos{
       handle, 0, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), SWP_NOZORDER | SWP_NOACTIVATE};
   if (old.Left == bounds.Left && old.Top == bounds.Top) pos.flags |= SWP_NOMOVE;
-  if (old.Width() == bounds.Width() && old.Height() == bounds.Height()) pos.flags |= SWP_NOSIZE;
+  if (!sized) pos.flags |= SWP_NOSIZE;
   SendMessage(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 }
 

@@ -225,6 +225,75 @@ TEST_F(LayoutFixture, UnnamedItemsAreCountedButNotWritten) {
   EXPECT_EQ(Names(Standard->ItemLinks()), "New,Open,Save|");
 }
 
+// A link that is not written (an item without a name, as the window menu of a maximised document at
+// the start of the main menu bar) wherever it stands in the order of recent use: the written links
+// come back in their order, and the store written next is the one read.
+TEST_F(LayoutFixture, TheRecentOrderComesBackAroundALinkThatIsNotWritten) {
+  auto* unnamed = new TBarButton(Form);
+  TBarItemLinks& links = Standard->ItemLinks();
+  const auto recentNames = [&links] {
+    std::string result;
+    for (int p = 0; p < links.RecentCount(); ++p)
+      result += (p > 0 ? "," : "") + links.RecentItems(p)->Item()->Name();
+    return result;
+  };
+  const auto storedRecentIndexes = [] {
+    std::string result;
+    TRegistry registry;
+    for (int i = 0; i < 4; ++i)
+      if (registry.OpenKey(kKey + "\\Bar1\\ItemLink" + std::to_string(i), false))
+        result +=
+            registry.ReadString("ItemName") + "=" + std::to_string(registry.ReadInteger("RecentIndex")) + " ";
+    return result;
+  };
+  for (const int place : {0, 1, 3}) {
+    SCOPED_TRACE("the link that is not written at place " + std::to_string(place) + " of the recent order");
+    TBarItemLink* window = links.Insert(0);
+    window->SetItem(unnamed);
+    // Used last: Save, then Open, then New; the unnamed link at its place among them.
+    std::vector<TBarItemLink*> order{links.Items(3), links.Items(2), links.Items(1)};
+    order.insert(order.begin() + place, window);
+    for (auto link = order.rbegin(); link != order.rend(); ++link) (*link)->CountUse(false);
+    ASSERT_EQ(window->RecentIndex(), place);
+    Manager->SaveToRegistry(kKey);
+    const std::string stored = storedRecentIndexes();
+    Manager->LoadFromRegistry(kKey);
+    EXPECT_EQ(recentNames(), "Save,Open,New");
+    Manager->SaveToRegistry(kKey);
+    EXPECT_EQ(storedRecentIndexes(), stored);
+  }
+}
+
+// A bar in a dock control of its own (a status bar's, at the bottom of the form) stays in it through
+// the store: the docking style read after the dock control is the dock control's own.
+TEST_F(LayoutFixture, ABarInADockControlOfItsOwnStaysThere) {
+  auto* dock = new TBarDockControl(Form);
+  dock->SetName("StatusDock");
+  dock->SetDockAlign(dalBottom);
+  dock->SetParent(Form);
+  dock->SetBarManager(Manager);
+  TBar* status = AddBar("Status");
+  status->SetDockControl(dock);
+  status->SetDockedDockControl(dock);
+  status->SetVisible(true);
+  ASSERT_EQ(status->DockingStyle(), dsBottom);
+  const std::string key = kKey + "\\Bar3";
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE("save " + std::to_string(save));
+    Manager->SaveToRegistry(kKey);
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(key, false));
+    EXPECT_EQ(registry.ReadString("DockControl"), "StatusDock");
+    EXPECT_EQ(registry.ReadString("DockedDockControl"), "StatusDock");
+    EXPECT_EQ(registry.ReadInteger("DockingStyle"), dsBottom);
+    registry.CloseKey();
+    Manager->LoadFromRegistry(kKey);
+    EXPECT_EQ(status->DockControl(), dock);
+    EXPECT_EQ(status->DockedDockControl(), dock);
+    EXPECT_EQ(status->DockingStyle(), dsBottom);
+  }
+}
+
 TEST_F(LayoutFixture, ABarWhoseValuesStopEarlyKeepsWhatWasReadAndShows) {
   Standard->SetCaption("Renamed");
   Standard->SetVisible(false);
