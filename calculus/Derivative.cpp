@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculus/FormulaFunction.h"
+#include "calculus/FormulaText.h"
 #include "calculus/ResOpt.h"
 #include "document/GraphKinds.h"
 #include "document/Records.h"
@@ -26,7 +27,7 @@ namespace {
 
 // The significant digits the numbers of a derivative's text get, in turn, when the seven decimals of
 // the plain text do not draw its curve: up to as many as an Extended holds.
-constexpr int kDerivativeDigits[] = {0, 12, 15, 18, 21};
+constexpr int kDerivativeDigits[] = {12, 15, 18, 21};
 // Arguments at which the derivative's curve is checked.
 constexpr int kDerivativeSamples = 200;
 
@@ -83,7 +84,7 @@ bool DrawsDerivative(const std::string& text, TFormulaFunction& derivative, cons
     high = std::max(high, exact);
     largest = std::max(largest, std::fabs(exact));
   }
-  const Extended tolerance = 1E-6L * (high > low ? high - low : largest > 0 ? largest : 1);
+  const Extended tolerance = CurveTolerance(low, high, largest);
   return std::all_of(values.begin(), values.end(), [tolerance](const std::pair<Extended, Extended>& v) {
     return std::fabs(v.second - v.first) <= tolerance;
   });
@@ -117,7 +118,7 @@ bool DerivativeText(const std::string& formula, const std::string& varName,
   }
   std::unique_ptr<TFormulaFunction> derivative =
       MakeDerivativeFunction(formula, varName, error, notDifferentiable);
-  if (!derivative || arguments.empty()) return true;
+  if (!derivative || arguments.empty() || DrawsDerivative(text, *derivative, varName, arguments)) return true;
   for (const int digits : kDerivativeDigits) {
     std::string candidate;
     GetDerivativeText(formula, varName, error, notDifferentiable, candidate, digits);

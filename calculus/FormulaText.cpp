@@ -167,6 +167,22 @@ TFormulaNumber FormulaNumberWithin(Extended x, Extended maxError) {
   return number;
 }
 
+Extended CurveTolerance(Extended low, Extended high, Extended largest) {
+  return 1E-6L * (high > low ? high - low : largest > 0 ? largest : 1);
+}
+
+bool CurveFormulaNumbers(const std::vector<Extended>& values, const std::vector<Extended>& allowed,
+                         const std::function<bool(const std::vector<TFormulaNumber>&)>& draws,
+                         std::vector<TFormulaNumber>& numbers) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    numbers.clear();
+    for (std::size_t k = 0; k < values.size(); ++k)
+      numbers.push_back(FormulaNumberWithin(values[k], attempt == 0 ? Infinity : attempt == 1 ? allowed[k] : 0));
+    if (draws(numbers)) return true;
+  }
+  return false;
+}
+
 std::string FloatToFormulaTextN(int digits, Extended x) {
   if (!std::isfinite(x)) return NonFiniteText(x);
   if (digits < 0) digits = 0;

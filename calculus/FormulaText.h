@@ -2,7 +2,9 @@
 // magnitudes are written as a mantissa times a power of ten with "*" and "^".
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "formula/Extended.h"
 
@@ -42,3 +44,16 @@ TFormulaNumber FormulaNumberWithin(Extended x, Extended maxError);
 
 // The most significant digits FormulaNumberWithin writes: more than an Extended holds.
 constexpr int MaxFormulaDigits = 21;
+
+// How closely a formula must draw a curve whose values run from low to high: a millionth of that
+// spread, or without spread of the greatest magnitude `largest` (1 when all values are 0), so that a
+// constant is written to a millionth of its own size.
+Extended CurveTolerance(Extended low, Extended high, Extended largest);
+
+// The texts of numbers of a formula that must draw its curve, in three attempts: as FloatToFormulaText
+// writes them, then each within its allowed error (FormulaNumberWithin), last with all the digits
+// written. `draws` judges the texts of an attempt; the first it accepts are the result. False when it
+// accepts none.
+bool CurveFormulaNumbers(const std::vector<Extended>& values, const std::vector<Extended>& allowed,
+                         const std::function<bool(const std::vector<TFormulaNumber>&)>& draws,
+                         std::vector<TFormulaNumber>& numbers);

@@ -545,9 +545,7 @@ Extended DrawTolerance(const TTableRows& points) {
     high = std::max(high, p.Y);
     largest = std::max(largest, std::fabs(p.Y));
   }
-  // Without spread, the constant is written to a millionth of its own size.
-  const Extended spread = high > low ? high - low : largest > 0 ? largest : 1;
-  return 1E-6L * spread;
+  return CurveTolerance(low, high, largest);
 }
 
 const char* const FormulaNotCloseText = "This fit cannot be written as a formula closely enough";
@@ -564,27 +562,22 @@ bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, 
   const Extended tolerance = DrawTolerance(points);
   const std::vector<Extended> coefficients = Coefficients(fit);
   const std::vector<Extended> sensitivities = Sensitivities(xs, fit);
-  // First the texts of FloatToFormulaText; then each coefficient with the digits that keep its share of
-  // a quarter of the tolerance, leaving the rest to the engine's arithmetic; last every coefficient with
-  // all the digits written.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    std::vector<TFormulaNumber> numbers;
-    for (std::size_t k = 0; k < coefficients.size(); ++k) {
-      Extended allowed = Infinity;
-      if (attempt == 1) allowed = tolerance / (4 * coefficients.size() * sensitivities[k]);
-      if (attempt == 2) allowed = 0;
-      numbers.push_back(FormulaNumberWithin(coefficients[k], allowed));
-    }
-    const std::string text = ComposeFormula(fit, numbers);
-    // A graph's formula holds at most MaxFormulaLength characters, and the later texts are longer.
-    if (text.size() > MaxFormulaLength) return false;
-    if (DrawsFit(text, xs, fitted, tolerance)) {
-      formula.Text = text;
-      formula.Shown = WithValues(fit, numbers);
-      return true;
-    }
+  // Each coefficient's share is a quarter of the tolerance, the rest left to the engine's arithmetic.
+  std::vector<Extended> allowed;
+  for (std::size_t k = 0; k < coefficients.size(); ++k)
+    allowed.push_back(tolerance / (4 * coefficients.size() * sensitivities[k]));
+  std::vector<TFormulaNumber> numbers;
+  const auto draws = [&](const std::vector<TFormulaNumber>& texts) {
+    formula.Text = ComposeFormula(fit, texts);
+    // A graph's formula holds at most MaxFormulaLength characters.
+    return formula.Text.size() <= MaxFormulaLength && DrawsFit(formula.Text, xs, fitted, tolerance);
+  };
+  if (!CurveFormulaNumbers(coefficients, allowed, draws, numbers)) {
+    formula.Text.clear();
+    return false;
   }
-  return false;
+  formula.Shown = WithValues(fit, numbers);
+  return true;
 }
 
 TRegressionView CalculateRegression(const TGraphRecord& table, int type, int polynomPower) {

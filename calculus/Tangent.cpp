@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "calculus/Derivative.h"
 #include "calculus/FormulaFunction.h"
@@ -111,21 +112,15 @@ Byte BuildLineEquation(const TGraphRecord& record, Extended t, bool normal, bool
   const Extended tolerance = LineTolerance(k, v0, w0);
   // Seven decimals where the line passes through its point with them; otherwise the digits that keep
   // each number's share of the tolerance, and last all the digits written.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    Extended allowedK = Infinity;
-    Extended allowedB = Infinity;
-    if (attempt == 1) {
-      allowedK = v0 != 0 ? tolerance / (4 * std::fabs(v0)) : Infinity;
-      allowedB = tolerance / 4;
-    }
-    if (attempt == 2) allowedK = allowedB = 0;
-    const TFormulaNumber kText = FormulaNumberWithin(k, allowedK);
-    const TFormulaNumber bText = FormulaNumberWithin(b, allowedB);
-    text = kText.Text + "*" + variable + (NormalizeNumber(b) < 0 ? bText.Text : "+" + bText.Text);
+  const std::vector<Extended> allowed{v0 != 0 ? tolerance / (4 * std::fabs(v0)) : Infinity, tolerance / 4};
+  std::vector<TFormulaNumber> numbers;
+  const auto passes = [&](const std::vector<TFormulaNumber>& kb) {
+    text = kb[0].Text + "*" + variable + (NormalizeNumber(b) < 0 ? kb[1].Text : "+" + kb[1].Text);
     Byte lineCode = 0;
     const Extended w = EvalFormula(text, variable, lineCode, v0);
-    if (lineCode == 0 && std::fabs(w - w0) <= tolerance) return 0;
-  }
+    return lineCode == 0 && std::fabs(w - w0) <= tolerance;
+  };
+  if (CurveFormulaNumbers({k, b}, allowed, passes, numbers)) return 0;
   text.clear();
   return tcNotThroughPoint;
 }

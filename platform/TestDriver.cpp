@@ -148,6 +148,22 @@ QWidget* WidgetOf(HWND handle) {
   return r->Host;
 }
 
+// The widget of the control's window, or of its parent's for a control without a window of its own.
+QWidget* WidgetOfControl(TControl* control) {
+  TWinControl* window = dynamic_cast<TWinControl*>(control);
+  if (!window) window = control->Parent();
+  return window ? WidgetOf(window->Handle()) : nullptr;
+}
+
+// A press and a release of the button at the point of the screen, waiting among the toolkit's events
+// with the times given.
+void PostPressAndRelease(QWidget* widget, TPoint screen, Qt::MouseButton button, std::uint64_t pressTime,
+                         std::uint64_t releaseTime) {
+  const QPointF global(screen.X, screen.Y);
+  PostMouse(widget, QEvent::MouseButtonPress, global, button, button, Qt::NoModifier, pressTime);
+  PostMouse(widget, QEvent::MouseButtonRelease, global, button, Qt::NoButton, Qt::NoModifier, releaseTime);
+}
+
 }  // namespace
 
 TTestDriver::TTestDriver() {
@@ -404,35 +420,23 @@ void TTestDriver::PostKey(std::uint16_t key, bool press, TShiftState shift) {
 }
 
 void TTestDriver::PostClick(TControl* control, int x, int y, TMouseButton button) {
-  TPoint screen = control->ClientToScreen(TPoint{x, y});
-  TWinControl* window = dynamic_cast<TWinControl*>(control);
-  if (!window) window = control->Parent();
-  QWidget* widget = window ? WidgetOf(window->Handle()) : nullptr;
+  QWidget* widget = WidgetOfControl(control);
   if (!widget) return;
-  const Qt::MouseButton qtButton = QtButton(button);
-  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? qtButton : Qt::NoButton;
-    PostMouse(widget, type, QPointF(screen.X, screen.Y), qtButton, held, Qt::NoModifier, NextMouseTime());
-  }
+  const std::uint64_t pressTime = NextMouseTime();
+  const std::uint64_t releaseTime = NextMouseTime();
+  PostPressAndRelease(widget, control->ClientToScreen(TPoint{x, y}), QtButton(button), pressTime, releaseTime);
 }
 
 void TTestDriver::PostTwoClicks(TControl* control, TPoint first, TPoint second, std::uint32_t apart,
                                 std::uint32_t busy) {
-  TWinControl* window = dynamic_cast<TWinControl*>(control);
-  if (!window) window = control->Parent();
-  QWidget* widget = window ? WidgetOf(window->Handle()) : nullptr;
+  QWidget* widget = WidgetOfControl(control);
   if (!widget) return;
   const std::uint64_t firstTime = NextMouseTime();
   gMouseTime = firstTime + apart;
-  for (int click = 0; click < 2; ++click) {
-    // The program gets to the second click only after it was busy that long.
-    if (click == 1 && busy > 0) PostDeferred([busy] { winlayer::AdvanceTestClock(busy); });
-    const std::uint64_t time = click == 0 ? firstTime : gMouseTime;
-    const TPoint screen = control->ClientToScreen(click == 0 ? first : second);
-    const QPointF global(screen.X, screen.Y);
-    PostMouse(widget, QEvent::MouseButtonPress, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, time);
-    PostMouse(widget, QEvent::MouseButtonRelease, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, time);
-  }
+  PostPressAndRelease(widget, control->ClientToScreen(first), Qt::LeftButton, firstTime, firstTime);
+  // The program gets to the second click only after it was busy that long.
+  if (busy > 0) PostDeferred([busy] { winlayer::AdvanceTestClock(busy); });
+  PostPressAndRelease(widget, control->ClientToScreen(second), Qt::LeftButton, gMouseTime, gMouseTime);
 }
 
 void TTestDriver::PostCloseRequest(TCustomForm* form) {
@@ -528,9 +532,7 @@ void TTestDriver::ActivateByWindowManager(TCustomForm* form) {
 }
 
 void TTestDriver::ClickToActivate(TControl* control, int x, int y) {
-  TWinControl* window = dynamic_cast<TWinControl*>(control);
-  if (!window) window = control->Parent();
-  QWidget* widget = window ? WidgetOf(window->Handle()) : nullptr;
+  QWidget* widget = WidgetOfControl(control);
   if (!widget) return;
   {
     // The layer queues what comes meanwhile, as while it takes real input from the toolkit.

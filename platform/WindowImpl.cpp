@@ -317,7 +317,7 @@ void ApplyBounds(TWindowRecord* r) {
       }
       // The layer places a form in its own frame; a maximised one keeps the frame the window manager
       // left it when it maximised it (see FramedFormBounds).
-      if (!r->Maximized) r->Insets = DefaultInsets(r->Style, r->ExStyle & ~WS_EX_CLIENTEDGE);
+      if (!r->Maximized) r->Insets = FormFrameInsets(r);
       const TRect& in = r->Insets;
       const int width = std::max(b.Width() - in.Left - in.Right, 0);
       const int height = std::max(b.Height() - in.Top - in.Bottom, 0);
@@ -978,7 +978,7 @@ HWND CreateWindowRecord(TWinControl* control, const TCreateParams& params, TWind
   if (kind == TWindowKind::Form || kind == TWindowKind::Popup) {
     host->setWindowTitle(QString::fromStdString(r->Text));
     r->FrameOutside = kind == TWindowKind::Form && !r->DrawnFrame;
-    if (kind == TWindowKind::Form) r->Insets = DefaultInsets(r->Style, r->ExStyle & ~WS_EX_CLIENTEDGE);
+    if (kind == TWindowKind::Form) r->Insets = FormFrameInsets(r);
   }
   if (kind == TWindowKind::MDIChild) {
     auto* area = qobject_cast<QMdiArea*>(MDIArea(params.WndParent));
@@ -1113,6 +1113,10 @@ void DestroyWindowRecord(HWND handle) {
 
 // ---------------------------------------------------------------------------------------------
 // Geometry
+
+TRect FormFrameInsets(const TWindowRecord* r) {
+  return DefaultInsets(r->Style, r->ExStyle & ~WS_EX_CLIENTEDGE);
+}
 
 TRect DefaultInsets(std::uint32_t style, std::uint32_t exStyle) {
   int edge = 0;
@@ -2194,8 +2198,6 @@ void TLayerFilter::WindowActivated(QWidget* window) {
   window->setFocus(Qt::OtherFocusReason);
 }
 
-void BoundsChangedOutside(TWindowRecord* r, const TRect& bounds, const TRect& insets);
-
 namespace {
 
 // The bounds of a form in the window manager's frame around its client area on the screen, and the
@@ -2209,7 +2211,7 @@ TRect FramedFormBounds(const TWindowRecord* r, const QRect& client, TRect& inset
     insets = TRect{c.Left - b.Left, c.Top - b.Top, b.Right - c.Right, b.Bottom - c.Bottom};
     return b;
   }
-  insets = DefaultInsets(r->Style, r->ExStyle & ~WS_EX_CLIENTEDGE);
+  insets = FormFrameInsets(r);
   return TRect{c.Left - insets.Left, c.Top - insets.Top, c.Right + insets.Right, c.Bottom + insets.Bottom};
 }
 
@@ -2549,8 +2551,6 @@ void BoundsChangedOutside(TWindowRecord* r, const TRect& bounds) {
   BoundsChangedOutside(r, bounds, r->Insets);
 }
 
-// The bounds with the insets of a frame outside the window (a form's in the window manager's frame): a
-// client area of another size in the same bounds is a change of size too.
 void BoundsChangedOutside(TWindowRecord* r, const TRect& bounds, const TRect& insets) {
   const HWND handle = r->Handle;
   const TRect old = r->Bounds;

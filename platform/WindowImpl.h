@@ -172,6 +172,8 @@ void ApplyBounds(TWindowRecord* record);
 void RecalcFrame(TWindowRecord* record);
 // The frame widths a window of the style has without a procedure of its own (borders, caption).
 TRect DefaultInsets(std::uint32_t style, std::uint32_t exStyle);
+// The frame the layer gives a form around its client area (its client edge lies inside that area).
+TRect FormFrameInsets(const TWindowRecord* record);
 // The frame widths of a form's window-manager frame (from the theme).
 TRect FormFrameInsets(int borderStyle);
 
@@ -518,6 +520,9 @@ void ApplyKeyboardCues(QWidget* focused);
 void ApplyMDIState(TWindowRecord* record);
 // The window's bounds were changed by the window manager or the MDI area.
 void BoundsChangedOutside(TWindowRecord* record, const TRect& bounds);
+// The same with the insets of a frame outside the window (a form's in the window manager's frame): a
+// client area of another size within the same bounds is a change of size too.
+void BoundsChangedOutside(TWindowRecord* record, const TRect& bounds, const TRect& insets);
 // Once the layer has placed the window itself or made it: a geometry the window system gave it
 // meanwhile (the window manager maximized it) becomes the window's bounds, as if it came now.
 void TakeUpMissedGeometry(HWND handle);

@@ -14,10 +14,7 @@ e2e_start_program "$program" --output "$E2E_TMP/out.txt" --hint "$title"
 
 # The hint: the visible window of that title that bypasses the window manager.
 shown_hint() {
-  local wid
-  for wid in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true); do
-    if [[ "$(xwininfo -id "$wid" 2>/dev/null)" == *"Override Redirect State: yes"* ]]; then echo "$wid"; fi
-  done
+  e2e_windows_named "^$title\$" bypassing
 }
 hint_shown() {
   [ -n "$(shown_hint)" ]

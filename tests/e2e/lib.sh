@@ -176,14 +176,15 @@ e2e_start_program() {
 }
 
 # The visible windows whose title matches the pattern (a regular expression) and that the window
-# manager manages, one id a line. Menus, hints and drop-down lists bypass it and are never the window a
-# test waits for: the hint of a toolbar button bears the title of the dialog the button opens, may show
-# while that dialog comes up, and a search finds it first (it lies directly on the root window, a
-# managed window inside its frame).
+# manager manages, one id a line; with "bypassing" as the second argument, those that bypass it instead.
+# Menus, hints and drop-down lists bypass it and are never the window a test waits for: the hint of a
+# toolbar button bears the title of the dialog the button opens, may show while that dialog comes up,
+# and a search finds it first (it lies directly on the root window, a managed window inside its frame).
 e2e_windows_named() {
-  local wid
+  local wid state=no
+  [ "${2:-}" = bypassing ] && state=yes
   for wid in $(xdotool search --onlyvisible --name "$1" 2>/dev/null || true); do
-    if [[ "$(xwininfo -id "$wid" 2>/dev/null)" == *"Override Redirect State: no"* ]]; then echo "$wid"; fi
+    if [[ "$(xwininfo -id "$wid" 2>/dev/null)" == *"Override Redirect State: $state"* ]]; then echo "$wid"; fi
   done
 }
 

@@ -13,8 +13,8 @@ e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
 over=${E2E_OVER:?E2E_OVER names the window above the main window: calculator or panel}
-curvella_start_laid_out "$CURVELLA_DOCUMENTS/ThreeGraphs.cvg"
-curvella_wait_caption '^Curvella - \[ThreeGraphs\.cvg\]$'
+curvella_start_laid_out "$CURVELLA_DOCUMENTS/SeveralKinds.cvg"
+curvella_wait_caption '^Curvella - \[SeveralKinds\.cvg\]$'
 main_x=$X
 main_y=$Y
 e2e_wait_settled
@@ -29,6 +29,9 @@ dialogs=(
   "^Options$|menu:alt+e o"
   "^Value Table$|menu:alt+c v"
   "^Analyze Function$|menu:alt+c a"
+  "^Derivative$|menu:alt+c d"
+  "^Tangent or Normal$|menu:alt+c t"
+  "^Regression$|menu:alt+c r"
   "^About$|menu:alt+h a"
   "^Customize$|menu:alt+v menu:t c"
 )
