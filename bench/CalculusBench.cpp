@@ -9,6 +9,12 @@
 // normal equations took 60 ms for the first):
 //   BM_Regression/8 (2000 points, x from 0.5 to 20.5)    normal equations 80 and 98 ms, now 16 ms
 //   BM_Regression_YearsBestFit (2000 points over years)  normal equations 75 and 103 ms, now 16 to 21 ms
+// Polynomials that powers of x cannot draw are written about a round number near the middle of their
+// x since, and the statistics take the formula's values from its check: Best Fit Curve stays within
+// 1.5 times the time before that. The least of 10 runs, three rounds, the programs one after the
+// other on a busy machine: BM_Regression/8 12 to 16 ms before, 9.5 to 12.8 ms after;
+// BM_Regression_YearsBestFit (now degree 9 about 2001, before degree 5 in powers of x) 13.2 to 19.0 ms
+// before, 14.2 to 16.5 ms after.
 // The fits themselves cost little now (Householder reflections on at most 10 columns); what remains
 // is the check of the winning formula with the formula engine at every point, and the sums and
 // logarithms of the fourteen candidates.

@@ -121,16 +121,15 @@ int DecimalExponent(Extended x) {
   return exponent;
 }
 
-// FloatToFormulaText's form with `digits` significant digits (at least 8), the scientific mantissa
-// taken against the engine's power of ten.
-TFormulaNumber FormulaNumberDigits(Extended x, int digits) {
+// FloatToFormulaText's form with `digits` significant digits, at least `minDecimals` decimals in the
+// fixed form, the scientific mantissa taken against the engine's power of ten.
+TFormulaNumber FormulaNumberDigits(Extended x, int digits, int minDecimals) {
   const int exponent = DecimalExponent(x);
   // Magnitudes that NormalizeNumber makes 0 take the scientific form here: the engine reads them as
   // they are, and only its results become 0.
   const Extended magnitude = std::fabs(x);
   if (magnitude >= 0.001L && magnitude <= 1000000.0L) {
-    // Decimals beyond the seven of FloatToFormulaText only.
-    const int decimals = std::max(8, digits - exponent - 1);
+    const int decimals = std::max(minDecimals, digits - exponent - 1);
     TFormulaNumber number{WithoutNegativeZero(FixedText(x, decimals)), 0};
     number.Value = TextValue(number.Text);
     return number;
@@ -162,8 +161,19 @@ Extended FormulaTextValue(Extended x) {
 TFormulaNumber FormulaNumberWithin(Extended x, Extended maxError) {
   TFormulaNumber number = FormulaNumber(x);
   if (!std::isfinite(x) || x == 0) return number;
+  // Decimals beyond the seven of FloatToFormulaText only.
   for (int digits = 8; digits <= MaxFormulaDigits && !(std::fabs(number.Value - x) <= maxError); ++digits)
-    number = FormulaNumberDigits(x, digits);
+    number = FormulaNumberDigits(x, digits, 8);
+  return number;
+}
+
+TFormulaNumber FormulaNumberFewest(Extended x, Extended maxError) {
+  if (!std::isfinite(x) || x == 0) return FormulaNumber(x);
+  TFormulaNumber number;
+  for (int digits = 1; digits <= MaxFormulaDigits; ++digits) {
+    number = FormulaNumberDigits(x, digits, 0);
+    if (std::fabs(number.Value - x) <= maxError) break;
+  }
   return number;
 }
 
@@ -173,11 +183,19 @@ Extended CurveTolerance(Extended low, Extended high, Extended largest) {
 
 bool CurveFormulaNumbers(const std::vector<Extended>& values, const std::vector<Extended>& allowed,
                          const std::function<bool(const std::vector<TFormulaNumber>&)>& draws,
-                         std::vector<TFormulaNumber>& numbers) {
+                         std::vector<TFormulaNumber>& numbers, bool zeroNegligible) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     numbers.clear();
-    for (std::size_t k = 0; k < values.size(); ++k)
-      numbers.push_back(FormulaNumberWithin(values[k], attempt == 0 ? Infinity : attempt == 1 ? allowed[k] : 0));
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      // The rounding noise of a solve in a term the curve does not need would otherwise show as a
+      // number, with all the digits there are from the second attempt on.
+      if (zeroNegligible && std::fabs(values[k]) <= allowed[k])
+        numbers.push_back({"0", 0});
+      else
+        numbers.push_back(FormulaNumberWithin(values[k], attempt == 0   ? Infinity
+                                                         : attempt == 1 ? allowed[k]
+                                                                        : 0));
+    }
     if (draws(numbers)) return true;
   }
   return false;

@@ -42,6 +42,11 @@ struct TFormulaNumber {
 // close to x as its digits allow. Infinities and NaN give FloatToFormulaText's text.
 TFormulaNumber FormulaNumberWithin(Extended x, Extended maxError);
 
+// The number in FloatToFormulaText's form with the fewest significant digits, from 1 up to 21, whose
+// reading lies within maxError of x (21 digits when none does): fewer than FloatToFormulaText writes
+// where that suffices.
+TFormulaNumber FormulaNumberFewest(Extended x, Extended maxError);
+
 // The most significant digits FormulaNumberWithin writes: more than an Extended holds.
 constexpr int MaxFormulaDigits = 21;
 
@@ -52,8 +57,9 @@ Extended CurveTolerance(Extended low, Extended high, Extended largest);
 
 // The texts of numbers of a formula that must draw its curve, in three attempts: as FloatToFormulaText
 // writes them, then each within its allowed error (FormulaNumberWithin), last with all the digits
-// written. `draws` judges the texts of an attempt; the first it accepts are the result. False when it
-// accepts none.
+// written. With `zeroNegligible` a number within its allowed error of 0 is written as 0 in every
+// attempt (the numbers then multiply their terms, which 0 leaves out). `draws` judges the texts of an
+// attempt; the first it accepts are the result. False when it accepts none.
 bool CurveFormulaNumbers(const std::vector<Extended>& values, const std::vector<Extended>& allowed,
                          const std::function<bool(const std::vector<TFormulaNumber>&)>& draws,
-                         std::vector<TFormulaNumber>& numbers);
+                         std::vector<TFormulaNumber>& numbers, bool zeroNegligible = false);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -99,14 +100,15 @@ bool LinearizePoints(TTableRows& points, int type) {
   return result;
 }
 
-bool SolveLeastSquares(std::vector<Extended>& a, std::vector<Extended>& y, int n, int m, Extended* x) {
-  if (m < 1 || m > MaxPolynomPower + 1 || n < m) return false;
-  const auto column = [&](int j) {
-    return a.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(n);
-  };
-  std::array<Extended, MaxPolynomPower + 1> diagonal{};
+bool TLeastSquares::Factor(std::vector<Extended> columns, int n, int m) {
+  FColumns = std::move(columns);
+  FRows = n;
+  FCount = 0;
+  if (m < 1 || m > MaxPolynomPower + 1 || n < m ||
+      FColumns.size() != static_cast<std::size_t>(n) * static_cast<std::size_t>(m))
+    return false;
   for (int k = 0; k < m; ++k) {
-    Extended* v = column(k);
+    Extended* v = Column(k);
     // The reflection that takes v[k..n) to (alpha, 0, ..., 0), its length taken with a scale against
     // overflow.
     Extended scale = 0;
@@ -119,24 +121,38 @@ bool SolveLeastSquares(std::vector<Extended>& a, std::vector<Extended>& y, int n
     v[k] -= alpha;
     // v.v = 2 length (length + |v[k]|) without forming squares of large values.
     const Extended half = length * (length + std::fabs(v[k] + alpha));
-    diagonal[static_cast<std::size_t>(k)] = alpha;
+    FDiagonal[static_cast<std::size_t>(k)] = alpha;
+    FHalf[static_cast<std::size_t>(k)] = half;
     if (!(half > 0) || !std::isfinite(half)) return false;
-    const auto reflect = [&](Extended* w) {
-      Extended dot = 0;
-      for (int i = k; i < n; ++i) dot += v[i] * w[i];
-      const Extended f = dot / half;
-      for (int i = k; i < n; ++i) w[i] -= f * v[i];
-    };
-    for (int j = k + 1; j < m; ++j) reflect(column(j));
-    reflect(y.data());
+    for (int j = k + 1; j < m; ++j) Reflect(k, Column(j));
+    FCount = k + 1;
   }
-  for (int k = m - 1; k >= 0; --k) {
+  return true;
+}
+
+void TLeastSquares::Reflect(int k, Extended* w) const {
+  const Extended* v = Column(k);
+  Extended dot = 0;
+  for (int i = k; i < FRows; ++i) dot += v[i] * w[i];
+  const Extended f = dot / FHalf[static_cast<std::size_t>(k)];
+  for (int i = k; i < FRows; ++i) w[i] -= f * v[i];
+}
+
+bool TLeastSquares::Solve(std::vector<Extended> y, int count, Extended* x) const {
+  if (count < 1 || count > FCount || y.size() != static_cast<std::size_t>(FRows)) return false;
+  for (int k = 0; k < count; ++k) Reflect(k, y.data());
+  for (int k = count - 1; k >= 0; --k) {
     Extended s = y[static_cast<std::size_t>(k)];
-    for (int j = k + 1; j < m; ++j) s -= column(j)[k] * x[j];
-    x[k] = s / diagonal[static_cast<std::size_t>(k)];
+    for (int j = k + 1; j < count; ++j) s -= Column(j)[k] * x[j];
+    x[k] = s / FDiagonal[static_cast<std::size_t>(k)];
     if (!std::isfinite(x[k])) return false;
   }
   return true;
+}
+
+bool SolveLeastSquares(std::vector<Extended>& a, std::vector<Extended>& y, int n, int m, Extended* x) {
+  TLeastSquares solver;
+  return solver.Factor(std::move(a), n, m) && solver.Solve(std::move(y), m, x);
 }
 
 bool SolveLinear2x2(const TTableRows& points, Extended& a, Extended& b) {
@@ -235,6 +251,35 @@ bool FitPolynomial(const TTableRows& points, TRegressionFit& fit) {
   return true;
 }
 
+bool PolynomialOrigin(const TRegressionFit& fit, std::string& text, Extended& value) {
+  text.clear();
+  value = 0;
+  if (!(fit.Scale > 0) || !std::isfinite(fit.Centre) || !std::isfinite(fit.Scale)) return false;
+  // The middle of the X values rounded to a tenth of the order of magnitude of their half-range: within
+  // a twentieth of the half-range of the middle, in as few digits as that allows.
+  const int order = static_cast<int>(std::floor(std::log10(fit.Scale))) - 1;
+  Extended middle = fit.Centre;
+  if (order > 0) {
+    const Extended place = std::pow(10.0L, static_cast<Extended>(order));
+    middle = std::nearbyint(middle / place) * place;
+  }
+  char buffer[64];
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, middle, std::chars_format::fixed, std::max(0, -order));
+  if (written.ec != std::errc()) return false;
+  std::string origin(buffer, written.ptr);
+  if (origin.find('.') != std::string::npos) {
+    while (origin.back() == '0') origin.pop_back();
+    if (origin.back() == '.') origin.pop_back();
+  }
+  // A long origin makes no short formula; the formula engine reads the text as from_chars does.
+  if (origin.size() > MaxOriginLength) return false;
+  std::from_chars(origin.data(), origin.data() + origin.size(), value, std::chars_format::fixed);
+  if (value == 0) return false;
+  text = origin;
+  return true;
+}
+
 namespace {
 
 // Every coefficient of the fit is finite.
@@ -274,8 +319,8 @@ bool SolveType(const TTableRows& points, TRegressionFit& fit) {
 
 }  // namespace
 
-bool SolveRegression(const TTableRows& points, TRegressionFit& fit) {
-  if (fit.Type == rtBestFit) return FindBestFit(points, fit);
+bool SolveRegression(const TTableRows& points, TRegressionFit& fit, TDrawnFormula* formula) {
+  if (fit.Type == rtBestFit) return FindBestFit(points, fit, formula);
   // Coefficients that overflowed (the exponential of a large intercept or slope) or are no number
   // (sums that overflowed) make no formula.
   return SolveType(points, fit) && FiniteFit(fit);
@@ -285,7 +330,7 @@ bool ShowsRSquared(Extended r) {
   return r >= 0 && r <= 2;
 }
 
-bool FindBestFit(const TTableRows& points, TRegressionFit& fit) {
+bool FindBestFit(const TTableRows& points, TRegressionFit& fit, TDrawnFormula* formula) {
   struct TCandidate {
     TRegressionFit Fit;
     Extended R = 0;
@@ -310,6 +355,7 @@ bool FindBestFit(const TTableRows& points, TRegressionFit& fit) {
   for (const TCandidate& candidate : candidates) {
     if (DrawRegressionFormula(points, candidate.Fit, drawn)) {
       fit = candidate.Fit;
+      if (formula) *formula = std::move(drawn);
       break;
     }
   }
@@ -348,16 +394,38 @@ Extended FittedValue(const TRegressionFit& fit, Extended x) {
   return p;
 }
 
-Extended RegressionDeviation(const TTableRows& points, const TRegressionFit& fit) {
-  Extended sum = 0;
-  int count = 0;
+namespace {
+
+// The formula's values at the X of the usable rows, in their order, as the formula engine evaluates
+// them when it draws the formula's graph: rounded as the engine rounds its results. NaN where the
+// engine fails.
+std::vector<Extended> EngineValues(const TTableRows& points, const std::string& formula) {
+  TFormulaFunction function(formula, "x");
+  std::vector<Extended> values;
   for (const TTablePoint& p : points) {
     if (!Usable(p)) continue;
-    const Extended residual = p.Y - RegressionValue(fit, p.X);
-    sum += residual * residual;
-    ++count;
+    Extended value = 0;
+    values.push_back(function.Evaluate(p.X, value) ? value : std::numeric_limits<Extended>::quiet_NaN());
   }
-  return count > 1 ? std::sqrt(sum / (count - 1)) : 0;
+  return values;
+}
+
+// The deviation of the usable rows from the values at their X.
+Extended DeviationOf(const TTableRows& points, const std::vector<Extended>& values) {
+  Extended sum = 0;
+  std::size_t count = 0;
+  for (const TTablePoint& p : points) {
+    if (!Usable(p)) continue;
+    const Extended residual = p.Y - values[count++];
+    sum += residual * residual;
+  }
+  return count > 1 ? std::sqrt(sum / static_cast<Extended>(count - 1)) : 0;
+}
+
+}  // namespace
+
+Extended RegressionDeviation(const TTableRows& points, const std::string& formula) {
+  return DeviationOf(points, EngineValues(points, formula));
 }
 
 namespace {
@@ -385,15 +453,19 @@ bool SpreadMean(const TTableRows& points, bool logY, Extended& mean) {
 
 }  // namespace
 
-Extended RegressionRSquared(const TTableRows& points, const TRegressionFit& fit) {
-  const bool logY = LogarithmicY(fit.Type);
+namespace {
+
+// R^2 of the values at the X of the usable rows.
+Extended RSquaredOf(const TTableRows& points, int type, const std::vector<Extended>& values) {
+  const bool logY = LogarithmicY(type);
   Extended mean = 0;
   if (!SpreadMean(points, logY, mean)) return -1;
   Extended regression = 0;
   Extended total = 0;
+  std::size_t count = 0;
   for (const TTablePoint& p : points) {
     if (!Usable(p)) continue;
-    const Extended predicted = RegressionValue(fit, p.X);
+    const Extended predicted = values[count++];
     const Extended dp = (logY ? std::log(predicted) : predicted) - mean;
     const Extended dy = (logY ? std::log(p.Y) : p.Y) - mean;
     regression += dp * dp;
@@ -403,6 +475,12 @@ Extended RegressionRSquared(const TTableRows& points, const TRegressionFit& fit)
   Extended r = regression / total;
   if (r > 1 && r < 1.0001L) r = 1;
   return r;
+}
+
+}  // namespace
+
+Extended RegressionRSquared(const TTableRows& points, int type, const std::string& formula) {
+  return RSquaredOf(points, type, EngineValues(points, formula));
 }
 
 Extended FitRSquared(const TTableRows& points, const TRegressionFit& fit) {
@@ -425,8 +503,10 @@ Extended FitRSquared(const TTableRows& points, const TRegressionFit& fit) {
 
 namespace {
 
-// The formula of a fit from the texts of its coefficients: a and b (types 1 to 6) or c0..c_degree.
-std::string ComposeFormula(const TRegressionFit& fit, const std::vector<TFormulaNumber>& numbers) {
+// The formula of a fit from the texts of its coefficients: a and b (types 1 to 6) or c0..c_degree of the
+// powers of `base` ("x", or "(x-2001)" about an origin).
+std::string ComposeFormula(const TRegressionFit& fit, const std::vector<TFormulaNumber>& numbers,
+                           const std::string& base) {
   const auto tail = [&numbers](Extended b) {
     return NormalizeNumber(b) >= 0 ? "+" + numbers[1].Text : numbers[1].Text;
   };
@@ -451,8 +531,8 @@ std::string ComposeFormula(const TRegressionFit& fit, const std::vector<TFormula
         const std::string& term = numbers[static_cast<std::size_t>(k)].Text;
         // A term whose text carries its own minus needs no "+"; one that shows as 0 does.
         text += k == fit.Degree || term.front() == '-' ? term : "+" + term;
-        if (k == 1) text += "*x";
-        if (k > 1) text += "*x^" + IntToStr(k);
+        if (k == 1) text += "*" + base;
+        if (k > 1) text += "*" + base + "^" + IntToStr(k);
       }
       return text;
     }
@@ -466,18 +546,6 @@ std::vector<Extended> Coefficients(const TRegressionFit& fit) {
   if (fit.Type == rtPolynomial)
     return std::vector<Extended>(fit.C.begin(), fit.C.begin() + std::min(fit.Degree, 9) + 1);
   return {fit.A, fit.B};
-}
-
-// The fit with the coefficients the engine reads from their texts.
-TRegressionFit WithValues(const TRegressionFit& fit, const std::vector<TFormulaNumber>& numbers) {
-  TRegressionFit shown = fit;
-  if (fit.Type == rtPolynomial) {
-    for (std::size_t k = 0; k < numbers.size(); ++k) shown.C[k] = numbers[k].Value;
-  } else {
-    shown.A = numbers[0].Value;
-    shown.B = numbers[1].Value;
-  }
-  return shown;
 }
 
 // How much the fitted curve moves, at most over the X values, per unit change of each coefficient.
@@ -523,15 +591,16 @@ std::vector<Extended> Sensitivities(const std::vector<Extended>& xs, const TRegr
   return result;
 }
 
-// Whether the formula, evaluated by the engine at each X, lies within the tolerance of the fitted value.
+// Whether the formula, evaluated by the engine at each X, lies within the tolerance of the fitted value;
+// its values when it does.
 bool DrawsFit(const std::string& text, const std::vector<Extended>& xs, const std::vector<Extended>& fitted,
-              Extended tolerance) {
+              Extended tolerance, std::vector<Extended>& values) {
   TFormulaFunction function(text, "x");
   if (!function.Valid()) return false;
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    Extended value = 0;
-    if (!function.Evaluate(xs[i], value) || !(std::fabs(value - fitted[i]) <= tolerance)) return false;
-  }
+  values.resize(xs.size());
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    if (!function.Evaluate(xs[i], values[i]) || !(std::fabs(values[i] - fitted[i]) <= tolerance))
+      return false;
   return true;
 }
 
@@ -550,7 +619,86 @@ Extended DrawTolerance(const TTableRows& points) {
 
 const char* const FormulaNotCloseText = "This fit cannot be written as a formula closely enough";
 
-bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, TDrawnFormula& formula) {
+namespace {
+
+// Writes a polynomial of a degree in powers of u = x - origin that draws given values at the X: from
+// the highest power down, each coefficient with the fewest digits that keep its share of the tolerance,
+// the lower powers fitted again by least squares to what the written higher ones leave. So the rounding
+// of a coefficient moves the curve only by the part of its power that the lower powers cannot take up
+// (for u^9 over the years a few hundredth of u^9 itself), and the terms of a lower degree that the data
+// lie on are written 0.
+class TCentredWriter {
+ public:
+  TCentredWriter(const std::vector<Extended>& xs, int degree, Extended origin, Extended scale)
+      : FRows(static_cast<int>(xs.size())), FDegree(degree) {
+    const auto n = static_cast<std::size_t>(FRows);
+    const auto m = static_cast<std::size_t>(degree + 1);
+    // The powers of w = u / scale, about -1 to 1 over the X, are solved; u^k = scale^k w^k.
+    FColumns.resize(n * m);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Extended w = (xs[i] - origin) / scale;
+      Extended power = 1;
+      for (std::size_t j = 0; j < m; ++j, power *= w) FColumns[j * n + i] = power;
+    }
+    FValid = FSolver.Factor(FColumns, FRows, degree + 1);
+    // How far the curve moves per unit of a coefficient once the lower powers take up what they can:
+    // the greatest residual of u^k against the lower powers over the X.
+    for (int k = 0; k <= degree && FValid; ++k) {
+      FUnits[static_cast<std::size_t>(k)] = std::pow(scale, static_cast<Extended>(k));
+      Extended& moves = FMoves[static_cast<std::size_t>(k)];
+      moves = 1;
+      if (k == 0) continue;
+      const std::vector<Extended> power(Column(k), Column(k) + n);
+      std::array<Extended, MaxPolynomPower + 1> lower{};
+      FValid = FSolver.Solve(power, k, lower.data());
+      moves = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        Extended p = 0;
+        for (int j = k - 1; j >= 0; --j) p = p * Column(1)[i] + lower[static_cast<std::size_t>(j)];
+        moves = std::max(moves, std::fabs(power[i] - p));
+      }
+      moves *= FUnits[static_cast<std::size_t>(k)];
+    }
+  }
+
+  // The numbers that draw the values within `share` for each coefficient (0: all digits); false when
+  // the powers or a coefficient do not allow it.
+  bool Numbers(const std::vector<Extended>& values, Extended share,
+               std::vector<TFormulaNumber>& numbers) const {
+    if (!FValid) return false;
+    const auto n = static_cast<std::size_t>(FRows);
+    numbers.assign(static_cast<std::size_t>(FDegree + 1), TFormulaNumber{"0", 0});
+    std::vector<Extended> rest = values;
+    std::array<Extended, MaxPolynomPower + 1> a{};
+    for (int k = FDegree; k >= 0; --k) {
+      if (!FSolver.Solve(rest, k + 1, a.data())) return false;
+      const Extended unit = FUnits[static_cast<std::size_t>(k)];
+      const Extended coefficient = a[static_cast<std::size_t>(k)] / unit;
+      if (!std::isfinite(coefficient)) return false;
+      const Extended allowed = share / FMoves[static_cast<std::size_t>(k)];
+      TFormulaNumber& number = numbers[static_cast<std::size_t>(k)];
+      number = std::fabs(coefficient) <= allowed ? TFormulaNumber{"0", 0}
+                                                 : FormulaNumberFewest(coefficient, allowed);
+      for (std::size_t i = 0; i < n; ++i) rest[i] -= number.Value * unit * Column(k)[i];
+    }
+    return true;
+  }
+
+ private:
+  const Extended* Column(int j) const { return FColumns.data() + static_cast<std::size_t>(j) * FRows; }
+
+  int FRows;
+  int FDegree;
+  std::vector<Extended> FColumns;
+  TLeastSquares FSolver;
+  bool FValid = false;
+  std::array<Extended, MaxPolynomPower + 1> FUnits{};
+  std::array<Extended, MaxPolynomPower + 1> FMoves{};
+};
+
+}  // namespace
+
+bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, TDrawnFormula& drawn) {
   std::vector<Extended> xs;
   std::vector<Extended> fitted;
   for (const TTablePoint& p : points) {
@@ -560,24 +708,43 @@ bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, 
     if (!std::isfinite(fitted.back())) return false;
   }
   const Extended tolerance = DrawTolerance(points);
+  // A graph's formula holds at most MaxFormulaLength characters.
+  std::string& formula = drawn.Text;
+  const auto draws = [&](const std::vector<TFormulaNumber>& numbers, const std::string& base) {
+    formula = ComposeFormula(fit, numbers, base);
+    return formula.size() <= MaxFormulaLength && DrawsFit(formula, xs, fitted, tolerance, drawn.Values);
+  };
+  // In powers of x each coefficient's share is a quarter of the tolerance over their count, the rest left
+  // to the engine's arithmetic.
   const std::vector<Extended> coefficients = Coefficients(fit);
   const std::vector<Extended> sensitivities = Sensitivities(xs, fit);
-  // Each coefficient's share is a quarter of the tolerance, the rest left to the engine's arithmetic.
   std::vector<Extended> allowed;
   for (std::size_t k = 0; k < coefficients.size(); ++k)
     allowed.push_back(tolerance / (4 * coefficients.size() * sensitivities[k]));
   std::vector<TFormulaNumber> numbers;
-  const auto draws = [&](const std::vector<TFormulaNumber>& texts) {
-    formula.Text = ComposeFormula(fit, texts);
-    // A graph's formula holds at most MaxFormulaLength characters.
-    return formula.Text.size() <= MaxFormulaLength && DrawsFit(formula.Text, xs, fitted, tolerance);
-  };
-  if (!CurveFormulaNumbers(coefficients, allowed, draws, numbers)) {
-    formula.Text.clear();
-    return false;
+  // The coefficients of a polynomial multiply their powers: one whose whole term stays within its
+  // share is written 0.
+  if (CurveFormulaNumbers(
+          coefficients, allowed, [&](const std::vector<TFormulaNumber>& texts) { return draws(texts, "x"); },
+          numbers, fit.Type == rtPolynomial))
+    return true;
+  // A polynomial that powers of x do not draw (their values cancel over X far from 0) in powers of x
+  // less a short round number near the middle of the X values, which lose nothing to cancellation: the
+  // coefficients' shares make up the whole tolerance, then a half and a quarter of it, last all digits.
+  std::string origin;
+  Extended value = 0;
+  if (fit.Type == rtPolynomial && fit.Degree > 0 && PolynomialOrigin(fit, origin, value)) {
+    const std::string base = "(x" + (origin.front() == '-' ? "+" + origin.substr(1) : "-" + origin) + ")";
+    const int degree = std::min(fit.Degree, MaxPolynomPower);
+    const TCentredWriter writer(xs, degree, value, fit.Scale);
+    for (const Extended part : {1.0L, 2.0L, 4.0L, Infinity}) {
+      if (writer.Numbers(fitted, tolerance / (part * (degree + 1)), numbers) && draws(numbers, base))
+        return true;
+    }
   }
-  formula.Shown = WithValues(fit, numbers);
-  return true;
+  formula.clear();
+  drawn.Values.clear();
+  return false;
 }
 
 TRegressionView CalculateRegression(const TGraphRecord& table, int type, int polynomPower) {
@@ -591,21 +758,23 @@ TRegressionView CalculateRegression(const TGraphRecord& table, int type, int pol
     view.SquareLabel = TranslateString("Not enough numbers for regression");
     return view;
   }
-  if (!SolveRegression(points, view.Fit)) {
+  // The best fit has drawn the formula of the fit it chose.
+  TDrawnFormula drawn;
+  if (!SolveRegression(points, view.Fit, &drawn)) {
     view.SquareLabel = TranslateString("Error data for this regression type");
     return view;
   }
-  TDrawnFormula drawn;
-  if (!DrawRegressionFormula(points, view.Fit, drawn)) {
+  if (drawn.Text.empty() && !DrawRegressionFormula(points, view.Fit, drawn)) {
     view.SquareLabel = TranslateString(FormulaNotCloseText);
     return view;
   }
   view.Formula = drawn.Text;
-  // The statistics describe the formula as written.
-  view.SquareLabel = TranslateString("Standard deviation") + "=" +
-                     FloatToFormulaText7(RegressionDeviation(table.TablePoints, drawn.Shown));
-  const Extended r = RegressionRSquared(points, drawn.Shown);
-  view.RSquaredLabel = ShowsRSquared(r) ? "R^2=" + FloatToFormulaText7(r) : "R^2=Error";
+  // The statistics describe the formula as written, its values at the X as its graph is drawn.
+  const std::vector<Extended>& values = drawn.Values;
+  view.SquareLabel =
+      TranslateString("Standard deviation") + "=" + FloatToFormulaText7(DeviationOf(points, values));
+  const Extended r = RSquaredOf(points, view.Fit.Type, values);
+  view.RSquaredLabel = "R^2=" + (ShowsRSquared(r) ? FloatToFormulaText7(r) : TranslateString("Error"));
   view.CanAdd = true;
   return view;
 }

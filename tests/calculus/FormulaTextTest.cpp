@@ -100,6 +100,32 @@ TEST(FormulaText, FormulaEngineReadsTheTextBack) {
   }
 }
 
+// The fewest digits within the error allowed, in FloatToFormulaText's form: fewer than its seven
+// decimals where they suffice, more where they do not.
+TEST(FormulaText, FormulaNumberFewestTakesNoMoreDigitsThanNeeded) {
+  struct Case {
+    Extended x;
+    Extended maxError;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2.5L, 0, "2.5"},
+      {1.0L / 3, 0.05L, "0.3"},
+      {1.0L / 3, 1E-12L, "0.333333333333"},
+      {49.8950328L, 1E-3L, "49.895"},
+      {-0.0067939649L, 1E-7L, "-0.006794"},
+      {1.4290293219E-13L, 1E-17L, "(1.429*10^(-13))"},
+      {-4.6093641583E-12L, 1E-16L, "-(4.6094*10^(-12))"},
+      {1000019.6L, 0.5L, "(1.00002*10^6)"},
+      {9.96E-5L, 1E-6L, "(1*10^(-4))"},
+  };
+  for (const Case& c : cases) {
+    const TFormulaNumber number = FormulaNumberFewest(c.x, c.maxError);
+    EXPECT_EQ(number.Text, c.text) << static_cast<double>(c.x);
+    EXPECT_LE(std::fabs(number.Value - c.x), c.maxError) << number.Text;
+  }
+}
+
 // The digits a curve needs: FloatToFormulaText's text while it reads back within the error allowed, then
 // the fewest significant digits that do, in the same form.
 TEST(FormulaText, FormulaNumberWithinTakesTheDigitsNeeded) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +71,19 @@ Extended FormulaMiss(const std::string& formula, const std::vector<TExactRow>& r
   return miss / Spread(rows);
 }
 
+// How far R^2 of a formula may lie from R^2 = SSreg / SStot of the exact fit, given how far the formula
+// lies from the fit at the rows' X (at most e): SSreg moves by at most 2 e sqrt(n SSreg) + n e^2, and
+// the label rounds to seven decimals.
+Extended RSquaredAllowance(const std::string& formula, const std::vector<TExactRow>& rows,
+                           Extended rSquared) {
+  const Extended e = FormulaMiss(formula, rows) * Spread(rows);
+  Extended mean = 0, total = 0;
+  for (const TExactRow& row : rows) mean += row.Y / rows.size();
+  for (const TExactRow& row : rows) total += (row.Y - mean) * (row.Y - mean);
+  const Extended n = rows.size();
+  return (2 * e * std::sqrt(n * rSquared * total) + n * e * e) / total + 5E-8L;
+}
+
 // The number of "R^2=..." (for R^2=1, 1).
 Extended LabelRSquared(const std::string& label) {
   EXPECT_EQ(label.substr(0, 4), "R^2=");
@@ -127,7 +142,10 @@ TEST(Regression, FitsByType) {
     EXPECT_EQ(view.RSquaredLabel, c.rSquared) << c.name;
     EXPECT_EQ(view.CanAdd, std::string(c.formula) != "") << c.name;
     if (view.CanAdd)
-      EXPECT_LT(std::fabs(LabelDeviation(view)), 1E-15L) << c.name << ": " << view.SquareLabel;
+      // The formula's values are rounded to the twelve digits the engine gives: the exponential's data,
+      // computed to more digits, lie that far off.
+      EXPECT_LT(std::fabs(LabelDeviation(view)), c.type == rtExponential ? 1E-11L : 1E-15L)
+          << c.name << ": " << view.SquareLabel;
     else
       EXPECT_EQ(view.SquareLabel, c.message) << c.name;
   }
@@ -169,6 +187,92 @@ TEST(Regression, StatisticsDescribeTheFormulaShown) {
   EXPECT_EQ(rough.SquareLabel, "Standard deviation=0.5773503");
   // Predictions 1/3, 4/3, 7/3 around the mean 4/3: SSreg 2 of SStot 8/3.
   EXPECT_EQ(rough.RSquaredLabel, "R^2=0.75");
+}
+
+// The standard deviation and R^2 describe the formula shown as the formula engine draws it, each value
+// rounded to the engine's twelve digits: a formula that meets its data shows 0. The labels are computed
+// outside the program (tests/data/regression/FormulaStatistics.py); the last cases are the help page's
+// examples, whose labels it prints.
+TEST(Regression, StatisticsDescribeTheFormulaAsDrawn) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Extended, Extended>> points;
+    int type;
+    int power;
+    const char* formula;
+    const char* deviation;
+    const char* rSquared;
+  };
+  const Case cases[] = {
+      {"a line a million from 0",
+       {{1L, 10000000L}, {2L, 10000001L}, {3L, 10000002L}, {4L, 10000003L}, {5L, 10000004L}},
+       1,
+       2,
+       "1*x+(9.999999*10^6)",
+       "Standard deviation=0",
+       "R^2=1"},
+      {"a constant of 1E-5",
+       {{1L, 0.00001L}, {2L, 0.00001L}, {3L, 0.00001L}},
+       1,
+       2,
+       "0*x+(1*10^(-5))",
+       "Standard deviation=0",
+       "R^2=Error"},
+      {"1E60 (1E-30)^x",
+       {{0L, 1E60L}, {1L, 1E30L}, {2L, 1E0L}, {3L, 1E-30L}, {4L, 1E-60L}},
+       6,
+       2,
+       "(1*10^60)*(1*10^(-30))^x",
+       "Standard deviation=0",
+       "R^2=1"},
+      {"help: linear",
+       {{1L, 2.1L}, {2L, 3.9L}, {3L, 6.2L}, {4L, 7.8L}, {5L, 10.1L}},
+       1,
+       2,
+       "1.99*x+0.05",
+       "Standard deviation=0.1635543",
+       "R^2=0.9973053"},
+      {"help: power",
+       {{1L, 2.1L}, {2L, 3.9L}, {3L, 6.2L}, {4L, 7.8L}, {5L, 10.1L}},
+       4,
+       2,
+       "2.0645148*x^0.9753847",
+       "Standard deviation=0.1736831",
+       "R^2=0.9977128"},
+      {"help: polynomial, n=2",
+       {{1L, 2.1L}, {2L, 3.9L}, {3L, 6.2L}, {4L, 7.8L}, {5L, 10.1L}},
+       7,
+       2,
+       "0.0214286*x^2+1.8614286*x+0.2",
+       "Standard deviation=0.158565",
+       "R^2=0.9974674"},
+      {"help: best fit",
+       {{1L, 2.1L}, {2L, 3.9L}, {3L, 6.2L}, {4L, 7.8L}, {5L, 10.1L}},
+       8,
+       2,
+       "0.108333333*x^4-1.283333333*x^3+5.24166667*x^2-6.5666667*x+4.6",
+       "Standard deviation=1.5412333*10^(-7)",
+       "R^2=0.9999999"},
+      {"help: exponential",
+       {{0L, 1L}, {1L, 2.7L}, {2L, 7.4L}, {3L, 20.1L}, {4L, 54.6L}},
+       5,
+       2,
+       "0.9975928*exp(1.0007536*x)",
+       "Standard deviation=0.0211034",
+       "R^2=0.9999962"},
+  };
+  for (const Case& c : cases) {
+    const TRegressionView view = CalculateRegression(Table(c.points), c.type, c.power);
+    EXPECT_EQ(view.Formula, c.formula) << c.name;
+    EXPECT_EQ(view.SquareLabel, c.deviation) << c.name;
+    EXPECT_EQ(view.RSquaredLabel, c.rSquared) << c.name;
+  }
+  // "Error" of R^2 in the language of the interface.
+  InitTranslator();
+  LoadBuiltInLanguage(*Translator());
+  const TRegressionView russian = CalculateRegression(Table(cases[1].points), rtLinear, 2);
+  FreeTranslator();
+  EXPECT_EQ(russian.RSquaredLabel, "R^2=\u041e\u0448\u0438\u0431\u043a\u0430");
 }
 
 TEST(Regression, BestFit) {
@@ -366,25 +470,25 @@ TEST(Regression, FormulaDrawsTheExactLeastSquaresFit) {
         {2008L, 108.425L, 108.582513348588863463L}, {2009L, 108.52L, 108.317101449275362319L},
         {2010L, 108.415L, 107.958478260869565217L}, {2011L, 108.11L, 107.747681159420289855L},
         {2012L, 107.605L, 108.003550724637681159L}}},
-      {"noisy years, best fit: degrees 6 to 9 fit closer but cannot be drawn",
+      {"noisy years, best fit: the polynomial of degree 9, written about 2001",
        8,
        2,
        7,
-       5,
-       0.996712115969780961164L,
+       9,
+       0.998087343437564340907L,
        nullptr,
-       {{1990L, 67.515L, 67.3338405797101449275L},  {1991L, 71.21L, 71.4853623188405797101L},
-        {1992L, 74.705L, 74.9441304347826086957L},  {1993L, 78L, 77.9855072463768115942L},
-        {1994L, 81.095L, 80.8116285278413424867L},  {1995L, 83.99L, 83.5597940503432494279L},
-        {1996L, 86.685L, 86.3108581235697940503L},  {1997L, 89.18L, 89.097620137299771167L},
-        {1998L, 91.475L, 91.9132151029748283753L},  {1999L, 93.57L, 94.7195041952707856598L},
-        {2000L, 95.465L, 97.4554652936689549962L},  {2001L, 102.16L, 100.045583524027459954L},
-        {2002L, 103.655L, 102.408241800152555301L}, {2003L, 104.95L, 104.464111365369946606L},
-        {2004L, 106.045L, 106.14454233409610984L},  {2005L, 106.94L, 107.399954233409610984L},
-        {2006L, 107.635L, 108.208226544622425629L}, {2007L, 108.13L, 108.583089244851258581L},
-        {2008L, 108.425L, 108.582513348588863463L}, {2009L, 108.52L, 108.317101449275362319L},
-        {2010L, 108.415L, 107.958478260869565217L}, {2011L, 108.11L, 107.747681159420289855L},
-        {2012L, 107.605L, 108.003550724637681159L}}},
+       {{1990L, 67.515L, 67.5078906514484693137L},  {1991L, 71.21L, 71.2810934855153068627L},
+        {1992L, 74.705L, 74.5464502426206251713L},  {1993L, 78L, 77.9978559107543002692L},
+        {1994L, 81.095L, 81.2965528738177600504L},  {1995L, 83.99L, 84.1305977826027563468L},
+        {1996L, 86.685L, 86.5271403499788106546L},  {1997L, 89.18L, 88.7760487248635744047L},
+        {1998L, 91.475L, 91.2147030536963616464L},  {1999L, 93.57L, 94.0312028850250795904L},
+        {2000L, 95.465L, 97.1667952124507006459L},  {2001L, 102.16L, 100.338028183551288373L},
+        {2002L, 103.655L, 103.154970827529409169L}, {2003L, 104.95L, 105.283811572192531518L},
+        {2004L, 106.045L, 106.590257831485735211L}, {2005L, 106.94L, 107.204405548149724199L},
+        {2006L, 107.635L, 107.468131272174758521L}, {2007L, 108.13L, 107.762580144562693187L},
+        {2008L, 108.425L, 108.265981037494834925L}, {2009L, 108.52L, 108.760815076332801341L},
+        {2010L, 108.415L, 108.694295835952991246L}, {2011L, 108.11L, 107.797188663732649804L},
+        {2012L, 107.605L, 107.683202834066837549L}}},
       {"line far from 0",
        1,
        2,
@@ -402,20 +506,21 @@ TEST(Regression, FormulaDrawsTheExactLeastSquaresFit) {
         {1000000008L, 7.329L, 7.0639696969696969697L},
         {1000000009L, 7.452L, 7.55175757575757575758L},
         {1000000010L, 8.413L, 8.03954545454545454545L}}},
-      {"steep exponential over years, best fit: the exponentials overflow, degrees 5 and 6 cannot be drawn",
+      {"steep exponential over years, best fit: the exponentials overflow, degree 6 passes through the "
+       "points",
        8,
        2,
        7,
-       4,
-       0.984853987058390605247L,
+       6,
+       1.0L,
        nullptr,
-       {{2000L, 1L, 0.987015443563009869799L},
-        {2001L, 4.539993e-5L, 0.054147538299898686472L},
-        {2002L, 2.0611536e-9L, -0.0757423432334878793491L},
-        {2003L, 9.357623e-14L, 0.021639126219475232921L},
-        {2004L, 4.2483543e-18L, 0.043283655965568998561L},
-        {2005L, 1.9287498e-22L, -0.0411186626382696924572L},
-        {2006L, 8.7565108e-27L, 0.0108206438150519645316L}}},
+       {{2000L, 1L, 1.0L},
+        {2001L, 4.539993e-5L, 0.00004539993L},
+        {2002L, 2.0611536e-9L, 2.0611536e-9L},
+        {2003L, 9.357623e-14L, 9.357623e-14L},
+        {2004L, 4.2483543e-18L, 4.2483543e-18L},
+        {2005L, 1.9287498e-22L, 1.9287498e-22L},
+        {2006L, 8.7565108e-27L, 8.7565108e-27L}}},
   };
   for (const Case& c : cases) {
     std::vector<std::pair<Extended, Extended>> points;
@@ -430,40 +535,138 @@ TEST(Regression, FormulaDrawsTheExactLeastSquaresFit) {
     // R^2 of the formula shown: within what the formula's distance from the fit allows, and at most 1.
     const Extended r = LabelRSquared(view.RSquaredLabel);
     EXPECT_LE(r, 1) << c.name;
-    EXPECT_NEAR(static_cast<double>(r), static_cast<double>(c.rSquared), 2E-7) << c.name;
+    EXPECT_NEAR(static_cast<double>(r), static_cast<double>(c.rSquared),
+                static_cast<double>(RSquaredAllowance(view.Formula, c.rows, c.rSquared)))
+        << c.name;
   }
 }
 
-// Fits that no formula in powers of x draws closely enough are not offered: the dialog's message takes
-// the place of the formula and of the statistics, and Add Graph is disabled.
+// A file of exact polynomial fits written by tests/data/regression/ExactFits.py --centred: the origin the
+// formula is written about, the degrees asked and fitted, R^2 of each exact fit, and the rows with the
+// exact fit of each degree.
+struct TExactFitsFile {
+  std::string Origin;
+  std::vector<int> Degrees;
+  std::vector<int> Fitted;
+  std::vector<Extended> RSquared;
+  std::vector<std::pair<Extended, Extended>> Points;
+  std::vector<std::vector<TExactRow>> Rows;  // a list of rows per degree
+};
+
+TExactFitsFile ReadExactFits(const std::string& name) {
+  TExactFitsFile file;
+  std::ifstream in(curvella::test::DataDir() + "/regression/" + name);
+  EXPECT_TRUE(in) << name;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word;
+    if (line.rfind("# ", 0) == 0) {
+      words >> word >> word;
+      if (word == "origin") words >> file.Origin;
+      for (std::string value; words >> value;) {
+        if (word == "degrees") file.Degrees.push_back(std::stoi(value));
+        if (word == "fitted") file.Fitted.push_back(std::stoi(value));
+        if (word == "r2") file.RSquared.push_back(std::stold(value));
+      }
+      file.Rows.resize(file.Degrees.size());
+      continue;
+    }
+    std::string x, y;
+    words >> x >> y;
+    file.Points.emplace_back(std::stold(x), std::stold(y));
+    for (std::vector<TExactRow>& rows : file.Rows) {
+      std::string fitted;
+      words >> fitted;
+      rows.push_back({file.Points.back().first, file.Points.back().second, std::stold(fitted)});
+    }
+  }
+  return file;
+}
+
+// Polynomials over years and over x near a million, which no formula in powers of x draws, are written
+// in powers of x less a short round number near the middle of the X values: the formula draws the exact
+// least-squares fit (computed outside the program) within a millionth of the spread of Y, in at most the
+// characters a formula holds, and R^2 describes it. Data on a polynomial of a lower degree than asked get
+// that polynomial, the terms it does not need written as 0: the noise of the solve makes no formula too
+// long.
+// Polynomials over years and over x near a million, which no formula in powers of x draws, are written
+// in powers of x less a short round number near the middle of the X values: the formula draws the exact
+// least-squares fit (computed outside the program) within a millionth of the spread of Y, in at most the
+// characters a formula holds, and R^2 describes it. Data on a polynomial of a lower degree than asked get
+// that polynomial, the terms it does not need written as 0: the noise of the solve makes no formula too
+// long.
+TEST(Regression, PolynomialsFarFromZeroAreWrittenAboutARoundNumber) {
+  const char* const files[] = {"NoisyYears.txt",   "NoisyWideYears.txt",       "SmoothYears.txt",
+                               "NearAMillion.txt", "ExactSexticOverYears.txt", "ExactLineNearAThousand.txt"};
+  int cases = 0;
+  for (const char* name : files) {
+    const TExactFitsFile file = ReadExactFits(name);
+    ASSERT_FALSE(file.Degrees.empty()) << name;
+    for (std::size_t k = 0; k < file.Degrees.size(); ++k, ++cases) {
+      const std::string label = std::string(name) + ", n=" + std::to_string(file.Degrees[k]);
+      const TRegressionView view = CalculateRegression(Table(file.Points), rtPolynomial, file.Degrees[k]);
+      EXPECT_TRUE(view.CanAdd) << label << ": " << view.SquareLabel;
+      if (!view.CanAdd) continue;
+      EXPECT_EQ(view.Fit.Degree, file.Fitted[k]) << label;
+      EXPECT_LE(view.Formula.size(), MaxFormulaLength) << label << ": " << view.Formula;
+      EXPECT_LE(FormulaMiss(view.Formula, file.Rows[k]), 1E-6L) << label << ": " << view.Formula;
+      // Powers of x where they draw the fit, otherwise powers of x less the origin.
+      if (view.Formula.find("*x") == std::string::npos) {
+        const std::string power = "*(x-" + file.Origin + ")^" + std::to_string(file.Degrees[k]);
+        EXPECT_NE(view.Formula.find(power), std::string::npos) << label << ": " << view.Formula;
+      }
+      const Extended r = LabelRSquared(view.RSquaredLabel);
+      EXPECT_LE(r, 1) << label;
+      EXPECT_NEAR(static_cast<double>(r), static_cast<double>(file.RSquared[k]),
+                  static_cast<double>(RSquaredAllowance(view.Formula, file.Rows[k], file.RSquared[k])))
+          << label;
+    }
+  }
+  EXPECT_EQ(cases, 3 + 3 + 4 + 6 + 2 + 1);
+  // The exact data's formulas: the terms above the sextic and above the line are 0.
+  const TRegressionView sextic =
+      CalculateRegression(Table(ReadExactFits("ExactSexticOverYears.txt").Points), rtPolynomial, 9);
+  EXPECT_EQ(sextic.Formula,
+            "0*(x-2000)^9+0*(x-2000)^8+0*(x-2000)^7+(1*10^(-6))*(x-2000)^6-(2*10^(-5))*(x-2000)^5-"
+            "(3*10^(-4))*(x-2000)^4+0.01*(x-2000)^3+0.2*(x-2000)^2-3*(x-2000)+500");
+  EXPECT_EQ(sextic.RSquaredLabel, "R^2=1");
+  const TRegressionView line =
+      CalculateRegression(Table(ReadExactFits("ExactLineNearAThousand.txt").Points), rtPolynomial, 9);
+  EXPECT_EQ(line.Formula,
+            "0*(x-1005)^9+0*(x-1005)^8+0*(x-1005)^7+0*(x-1005)^6+0*(x-1005)^5+0*(x-1005)^4+0*(x-1005)^3+"
+            "0*(x-1005)^2+2.5*(x-1005)+2512.5");
+  EXPECT_EQ(line.SquareLabel, "Standard deviation=0");
+  // Near 0 powers of x draw such data, the terms above the parabola 0 as well.
+  std::vector<std::pair<Extended, Extended>> parabola;
+  for (int x = 1; x <= 11; ++x) parabola.emplace_back(x, x * x);
+  EXPECT_EQ(CalculateRegression(Table(parabola), rtPolynomial, 9).Formula,
+            "0*x^9+0*x^8+0*x^7+0*x^6+0*x^5+0*x^4+0*x^3+1*x^2+0*x+0");
+}
+
+// Fits that no formula draws closely enough in the characters a formula holds are not offered: the
+// dialog's message takes the place of the formula and of the statistics, and Add Graph is disabled.
 TEST(Regression, FitThatCannotBeDrawnIsNotOffered) {
-  std::vector<std::pair<Extended, Extended>> years;
-  for (int x = 1990; x <= 2012; ++x) {
-    // The noisy years of the exact fits above.
-    const int t = x - 2001;
-    const Extended noise = static_cast<Extended>((x * 7919 + 13) % 1000 - 500) / 1000 * 5;
-    years.emplace_back(x, 100 + 2 * t - t * t / 10.0L + noise);
-  }
-  for (const int power : {6, 7, 9}) {
-    const TRegressionView view = CalculateRegression(Table(years), rtPolynomial, power);
-    EXPECT_EQ(view.SquareLabel, FormulaNotCloseText) << power;
-    EXPECT_EQ(view.Formula, "") << power;
-    EXPECT_EQ(view.RSquaredLabel, "") << power;
-    EXPECT_FALSE(view.CanAdd) << power;
-  }
+  // 41 noisy points at x near a million, degree 9: ten coefficients of about seven digits each in powers
+  // of (x-1000020) take more than the 250 characters of a graph's formula.
+  const TExactFitsFile million = ReadExactFits("NearAMillion.txt");
+  const TRegressionView nine = CalculateRegression(Table(million.Points), rtPolynomial, 9);
+  EXPECT_EQ(nine.SquareLabel, FormulaNotCloseText);
+  EXPECT_EQ(nine.Formula, "");
+  EXPECT_EQ(nine.RSquaredLabel, "");
+  EXPECT_FALSE(nine.CanAdd);
   // The same data, a fit that can be drawn.
-  EXPECT_TRUE(CalculateRegression(Table(years), rtPolynomial, 5).CanAdd);
-  // Noisy points at x = 51..70: degree 9 would need more than the 250 characters a graph's formula holds.
+  EXPECT_TRUE(CalculateRegression(Table(million.Points), rtPolynomial, 8).CanAdd);
+  // Noisy points at x = 51..70: degree 9, which powers of x would need more than 250 characters for, is
+  // written about 60.5.
   std::vector<std::pair<Extended, Extended>> shifted;
   for (int i = 1; i <= 20; ++i)
     shifted.emplace_back(
         50 + i, 10 + 2 * i - 0.05L * i * i + static_cast<Extended>((i * 7919 + 13) % 1000 - 500) / 1000 * 3);
-  const TRegressionView nine = CalculateRegression(Table(shifted), rtPolynomial, 9);
-  EXPECT_EQ(nine.SquareLabel, FormulaNotCloseText);
-  EXPECT_FALSE(nine.CanAdd);
-  const TRegressionView eight = CalculateRegression(Table(shifted), rtPolynomial, 8);
-  EXPECT_TRUE(eight.CanAdd);
-  EXPECT_LE(eight.Formula.size(), MaxFormulaLength);
+  const TRegressionView shiftedNine = CalculateRegression(Table(shifted), rtPolynomial, 9);
+  ASSERT_TRUE(shiftedNine.CanAdd) << shiftedNine.SquareLabel;
+  EXPECT_NE(shiftedNine.Formula.find(")*(x-60.5)^9-"), std::string::npos) << shiftedNine.Formula;
+  EXPECT_LE(shiftedNine.Formula.size(), MaxFormulaLength);
   // Y that varies in its last digits only: no formula evaluated to the engine's twelve digits shows it.
   const TRegressionView flat =
       CalculateRegression(Table({{1, 1000000}, {2, 1000000.000001L}, {3, 1000000.000003L}}), rtLinear, 2);

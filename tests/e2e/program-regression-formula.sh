@@ -3,8 +3,9 @@
 # values over the years 1990..2012, Calculus > Regression with the polynomial of degree 5 (typed into
 # n= and taken with Enter) shows a formula that a person copies from the Y(x)= field; evaluated by the
 # program's formula engine at the table's x it lies within a millionth of the spread of y of the exact
-# least-squares fit (computed outside the program, tests/data/regression). Arguments: the program, the
-# table tool.
+# least-squares fit (computed outside the program, tests/data/regression). Degree 7 then, which only
+# powers of x less a round number near the middle of the years draw, is written so and draws its fit.
+# Arguments: the program, the table tool.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
 TABLE=$2
@@ -43,6 +44,29 @@ e2e_log "Y(x)=$formula"
 [[ "$formula" == *"*x^5"* ]] || e2e_fail "the copied formula is not of degree 5: $formula (see degree-5.png)"
 check=$("$TABLE" check "$rows" "$formula") ||
   e2e_fail "the formula does not draw the fit: $check: $formula (see degree-5.png)"
+e2e_log "$check"
+
+# Degree 7, which powers of x cannot draw over the years: Shift+Tab back to n=, 7 and Enter, Tab to
+# Y(x)= and Ctrl+C. The formula is written in powers of (x-2001) and draws the exact fit of degree 7.
+e2e_key shift+Tab
+e2e_wait_settled
+e2e_type 7
+e2e_key Return
+e2e_wait_settled
+e2e_screenshot degree-7.png >/dev/null
+e2e_key Tab
+e2e_wait_settled
+e2e_key ctrl+c
+seventh() {
+  formula=$(xclip -o -selection clipboard 2>/dev/null || true)
+  [[ "$formula" == *"^7"* ]]
+}
+e2e_wait_until "the degree-7 formula is on the clipboard" seventh
+e2e_log "Y(x)=$formula"
+[[ "$formula" == *"*(x-2001)^7"* ]] || e2e_fail "the copied formula is not in powers of (x-2001): $formula (see degree-7.png)"
+rows7="$(dirname "$rows")/NoisyYearsDegree7.txt"
+check=$("$TABLE" check "$rows7" "$formula") ||
+  e2e_fail "the degree-7 formula does not draw the fit: $check: $formula (see degree-7.png)"
 e2e_log "$check"
 
 e2e_key Escape

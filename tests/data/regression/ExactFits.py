@@ -10,6 +10,8 @@ fit's value at X, with R^2 of the exact fit. Best Fit Curve lists every candidat
     python3 ExactFits.py --best     # the exact R^2 of the candidates of each best-fit case
     python3 ExactFits.py --rows noisy_years 7 5 > NoisyYearsDegree5.txt
                                     # X, Y and the exact fit, the rows file of the end-to-end test
+    python3 ExactFits.py --centred .
+                                    # the files of the polynomials written about a round number
 """
 import sys
 from fractions import Fraction as F
@@ -44,8 +46,23 @@ def tables():
     # y = exp(20000 - 10 x) as a table shows it, x = 2000..2006.
     steep = [('2000', '1'), ('2001', '4.539993e-5'), ('2002', '2.0611536e-9'), ('2003', '9.357623e-14'),
              ('2004', '4.2483543e-18'), ('2005', '1.9287498e-22'), ('2006', '8.7565108e-27')]
+    # Polynomials over years and large x, which powers of x cannot draw: the noisy years over eight
+    # decades, smooth growth over 36 years, 41 points at x near a million.
+    wide_years = [(str(x), decimal(100 + 2 * (x - 2001) - F(1, 10) * (x - 2001) ** 2 + noise(x, 5), 4))
+                  for x in range(1950, 2031)]
+    smooth_years = [(str(x), decimal(F(mpmath.nstr(100 * mpmath.exp(mpmath.mpf(3) / 100 * (x - 1990)), 40)), 4))
+                    for x in range(1990, 2026)]
+    million = [(str(1000000 + t), decimal(5 + F(3, 10) * t - F(2, 1000) * t * t + noise(t, F(1, 2)), 4))
+               for t in range(41)]
+    # Data exactly on a polynomial of a lower degree than asked: the exact fit is that polynomial.
+    sextic_years = [(str(x), decimal(F(1, 10**6) * (x - 2000) ** 6 - F(2, 10**5) * (x - 2000) ** 5
+                                     - F(3, 10**4) * (x - 2000) ** 4 + F(1, 100) * (x - 2000) ** 3
+                                     + F(2, 10) * (x - 2000) ** 2 - 3 * (x - 2000) + 500, 6))
+                    for x in range(1970, 2031)]
+    line_thousand = [(str(x), decimal(F(5, 2) * x, 1)) for x in range(1000, 1011)]
     return {'near0': near0, 'noisy20': noisy20, 'cubic_years': cubic_years, 'noisy_years': noisy_years,
-            'far_line': far_line, 'steep': steep}
+            'far_line': far_line, 'steep': steep, 'wide_years': wide_years, 'smooth_years': smooth_years,
+            'million': million, 'sextic_years': sextic_years, 'line_thousand': line_thousand}
 
 
 def solve(m, r):
@@ -109,14 +126,51 @@ CASES = [
     ('exact cubic over the years', 'cubic_years', 7, 3, 7, 3,
      '"0.01*x^3-60.33*x^2+121320.68*x-(8.132135336*10^7)"'),
     ('noisy years, degree 5', 'noisy_years', 7, 5, 7, 5, 'nullptr'),
-    ('noisy years, best fit: degrees 6 to 9 fit closer but cannot be drawn', 'noisy_years', 8, 2, 7, 5, 'nullptr'),
+    ('noisy years, best fit: the polynomial of degree 9, written about 2001', 'noisy_years', 8, 2, 7, 9, 'nullptr'),
     ('line far from 0', 'far_line', 1, 2, 1, 2, 'nullptr'),
-    ('steep exponential over years, best fit: the exponentials overflow, degrees 5 and 6 cannot be drawn',
-     'steep', 8, 2, 7, 4, 'nullptr'),
+    ('steep exponential over years, best fit: the exponentials overflow, degree 6 passes through the points',
+     'steep', 8, 2, 7, 6, 'nullptr'),
 ]
 
 
+# The polynomial fits written about a round number near the middle of their x, a file of rows each:
+# file, table, the origin the formula is written about, the degrees asked.
+CENTRED = [
+    ('NoisyYears.txt', 'noisy_years', '2001', [6, 7, 9]),
+    ('NoisyWideYears.txt', 'wide_years', '1990', [7, 8, 9]),
+    ('SmoothYears.txt', 'smooth_years', '2008', [6, 7, 8, 9]),
+    ('NearAMillion.txt', 'million', '1000020', [3, 4, 5, 6, 7, 8]),
+    ('ExactSexticOverYears.txt', 'sextic_years', '2000', [8, 9]),
+    ('ExactLineNearAThousand.txt', 'line_thousand', '1005', [9]),
+]
+
+
+def write_centred(folder):
+    """The files of CENTRED: '# origin', '# degrees' and '# r2' lines (the exact fit's degree after
+    lowering and R^2 for each degree asked), then X, Y and the exact fit of each degree, a row a line."""
+    data = tables()
+    for name, table, origin, degrees in CENTRED:
+        points = data[table]
+        columns, r2s, lowered = [], [], []
+        for degree in degrees:
+            fitted, r2, d = fit(points, 7, degree)
+            columns.append(fitted)
+            r2s.append(text(r2, 25))
+            lowered.append(str(d))
+        with open(f'{folder}/{name}', 'w') as out:
+            out.write(f'# exact least-squares polynomials of the table {table} (ExactFits.py --centred)\n')
+            out.write(f'# origin {origin}\n')
+            out.write('# degrees ' + ' '.join(str(d) for d in degrees) + '\n')
+            out.write('# fitted ' + ' '.join(lowered) + '\n')
+            out.write('# r2 ' + ' '.join(r2s) + '\n')
+            for i, (a, b) in enumerate(points):
+                out.write(' '.join([a, b] + [text(c[i], 25) for c in columns]) + '\n')
+
+
 def main():
+    if sys.argv[1:2] == ['--centred']:
+        write_centred(sys.argv[2] if len(sys.argv) > 2 else '.')
+        return
     data = tables()
     if sys.argv[1:2] == ['--rows']:
         name, kind, degree = sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
