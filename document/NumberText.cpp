@@ -94,16 +94,6 @@ Extended TinyDecimalValue(const std::string& normalized) {
   return strtold_l(normalized.c_str(), nullptr, cLocale);
 }
 
-// mantissa * 10^e. When 10^e alone leaves the extended range (a small mantissa with a large exponent,
-// or the reverse), the power is applied in two halves, so that only a result beyond the range
-// overflows and only one below it becomes 0.
-Extended ScaleByPower10(Extended mantissa, int e) {
-  const Extended power = Power10(e);
-  if (std::isfinite(power) && power != 0) return power * mantissa;
-  const int half = e / 2;
-  return Power10(e - half) * (Power10(half) * mantissa);
-}
-
 int RangeDecimals(Extended span) {
   const Extended ratio = span / 1000;
   if (!(ratio <= 0.1L)) return 1;
@@ -155,7 +145,11 @@ std::string FormatNumberByRangeEx(Extended x, Extended span, Extended guard) {
   return FormatWith(x, RangeDecimals(span), true);
 }
 
-int DecimalToExtended(std::string_view text, Extended& value) {
+namespace {
+
+// The decimal conversion of DecimalToExtended for the text's value times 10^scale, rounded once: a
+// mantissa of the notation with its "*10^" exponent reads as the one decimal number it writes.
+int ScaledDecimalToExtended(std::string_view text, std::int64_t scale, Extended& value) {
   value = 0;
   const std::size_t n = text.size();
   const auto position = [](std::size_t index) {
@@ -189,6 +183,7 @@ int DecimalToExtended(std::string_view text, Extended& value) {
     if (exponentNegative) exponent = -exponent;
   }
   if (i < n) return position(i);
+  exponent += scale;
 
   // Digits of the value without leading zeros, and the decimal exponent of its first digit.
   const std::string digits = integerDigits + fractionDigits;
@@ -218,13 +213,17 @@ int DecimalToExtended(std::string_view text, Extended& value) {
   return 0;
 }
 
+}  // namespace
+
+int DecimalToExtended(std::string_view text, Extended& value) {
+  return ScaledDecimalToExtended(text, 0, value);
+}
+
 Extended ParseNumberText(std::string_view text) {
   const std::string trimmed = Trim(text);
   const std::size_t mark = trimmed.find(kExponentMark);
   Extended value = 0;
   if (mark != std::string::npos) {
-    Extended mantissa = 0;
-    DecimalToExtended(std::string_view(trimmed).substr(0, mark), mantissa);
     std::string_view rest = std::string_view(trimmed).substr(mark + kExponentMark.size());
     if (!rest.empty() && rest.front() == '(') rest = rest.size() >= 2 ? rest.substr(1, rest.size() - 2) : "";
     Extended exponentValue = 0;
@@ -232,7 +231,11 @@ Extended ParseNumberText(std::string_view text) {
     Extended exponent = RoundHalfEven(exponentValue);
     if (std::isnan(exponent)) exponent = 0;
     exponent = std::fmax(-100000.0L, std::fmin(100000.0L, exponent));
-    value = mantissa == 0 ? 0 : ScaleByPower10(mantissa, static_cast<int>(exponent));
+    // The mantissa's digits with the exponent, rounded once: 2.006*10^3 is 2006 exactly, where the
+    // rounded mantissa times the power of ten came out one unit of the last place below it. A
+    // mantissa that is no number reads as 0.
+    ScaledDecimalToExtended(std::string_view(trimmed).substr(0, mark), static_cast<std::int64_t>(exponent),
+                            value);
   } else {
     DecimalToExtended(trimmed, value);
   }

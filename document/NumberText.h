@@ -27,8 +27,9 @@ std::string FormatNumberByRangeEx(Extended x, Extended span, Extended guard);
 // extended value; a text beyond the range gives the infinity of its sign.
 int DecimalToExtended(std::string_view text, Extended& value);
 
-// Reads the notation without validating it; failures read as 0; magnitudes below 1E-30 become 0, and
-// values beyond the range the infinity of their sign.
+// Reads the notation without validating it: a mantissa and its "*10^" exponent read as the one decimal
+// number they write, correctly rounded as DecimalToExtended rounds; failures read as 0; magnitudes
+// below 1E-30 become 0, and values beyond the range the infinity of their sign.
 Extended ParseNumberText(std::string_view text);
 // Validates and reads the notation; code is 0 on success, else a 1-based error position within
 // the whole text, the mantissa or the exponent (exponent letters are refused), or 1 when the value's

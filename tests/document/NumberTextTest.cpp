@@ -201,6 +201,46 @@ TEST(NumberText, ParseStrToNumberAndRounding) {
   }
 }
 
+// A typed number reads as the extended value nearest to it, whether it is written plainly or with
+// "*10^": typed years such as 2006 were read one unit of the last place below themselves.
+TEST(NumberText, TypedNumbersReadAsTheNearestValue) {
+  const struct {
+    const char* text;
+    Extended value;
+  } cases[] = {
+      {"2006", 2006},
+      {"-2006", -2006},
+      {"105", 105},
+      {"2.006*10^3", 2006},
+      {"1990", 1990},
+      {"4999.5", 4999.5L},
+      {"0.1", 0.1L},
+      {"1.3", 1.3L},
+      {"2.9*10^(-7)", 2.9E-7L},
+      {"1*10^99", 1E99L},
+      {"-7*10^99", -7E99L},
+      {"1*10^100", 1E100L},
+      {"123456789", 123456790},
+      {"3.14159265358", 3.1415927L},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StrToNumber(c.text), c.value) << c.text;
+    int code = -1;
+    EXPECT_EQ(ValNumber(c.text, code), c.value) << c.text;
+    EXPECT_EQ(RoundToShown(c.value), c.value) << c.text;
+  }
+  EXPECT_EQ(ParseNumberText("2.006*10^3"), 2006);
+  EXPECT_EQ(ParseNumberText("1e-4940*10^4950"), 1E10L);
+  // Every whole number up to 10^5 and every value with three decimals up to 100.
+  for (int i = 1; i <= 100000; ++i) {
+    ASSERT_EQ(StrToNumber(std::to_string(i)), static_cast<Extended>(i)) << i;
+    const std::string text = std::to_string(i / 1000) + "." + std::to_string(1000 + i % 1000).substr(1);
+    Extended nearest = 0;
+    ASSERT_EQ(DecimalToExtended(text, nearest), 0);
+    ASSERT_EQ(StrToNumber(text), nearest) << text;
+  }
+}
+
 // Values at the ends of the extended range: below the smallest normal value a decimal text reads as its
 // correctly rounded value (multiples of 2^-16445 there), and a value whose text lies beyond the largest
 // one becomes the infinity of its sign, never 0.
