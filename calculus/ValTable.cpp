@@ -25,6 +25,12 @@ Extended TwelveDigits(Extended y) {
   return value;
 }
 
+// The whole steps from min that stay within max: the quotient of the range and the step rounded to 12
+// digits, so that an end reached to within rounding counts. The table lists one row more.
+Extended ValueTableStepCount(Extended min, Extended max, Extended step) {
+  return std::floor(NormalizeNumber((max - min) / step));
+}
+
 }  // namespace
 
 std::vector<std::string> ValueTableFormulas(const TGraphManager* manager) {
@@ -73,7 +79,7 @@ TInputCheck CheckValueTableInput(const TValueTableInput& input, TValueTableParam
     return TInputFault{
         vfStep, Format(TranslateString("This value must be a positive\rnumber up to %s"), {"1*10^100"})};
   const Extended step = StrToNumber(input.Step);
-  if (!(NormalizeNumber((maximum - minimum) / step) <= MaxValueTableRows - 1))
+  if (!(ValueTableStepCount(minimum, maximum, step) < MaxValueTableRows))
     return TInputFault{vfStep, TranslateString("Too many values to calculate") + " (>5000)"};
   params.VariableName = input.VariableName;
   params.Formula = input.Formula;
@@ -91,26 +97,26 @@ bool TValueTable::Fill(const TValueTableParams& params, TCalcProgress& progress)
   TFormulaFunction f(params.Formula, params.VariableName);
   if (!f.Valid()) return false;
   const Extended step = params.Step;
-  const Extended span = params.Max - params.Min;
+  // The rows the checks counted; the first row and at most the limit for values that were not checked.
+  const Extended steps = ValueTableStepCount(params.Min, params.Max, step);
+  const int last = steps >= 0 ? static_cast<int>(std::fmin(steps, MaxValueTableRows - 1)) : 0;
   bool completed = true;
   progress.Begin();
-  Extended x = params.Min;
-  // Rounding in the repeated addition may add a value past the checked count, never more than one.
-  while (static_cast<int>(FRows.size()) <= MaxValueTableRows) {
-    if (std::fabs(x / step) < 1E-10L && x != params.Min) x = 0;
+  for (int k = 0; k <= last; ++k) {
+    // Each argument from the start, so that no rounding of earlier steps adds up.
+    Extended x = k == 0 ? params.Min : params.Min + k * step;
+    if (std::fabs(x / step) < 1E-10L && k != 0) x = 0;
     Extended y = 0;
     if (f.Evaluate(NormalizeNumber(x), y))
       y = TwelveDigits(y);
     else
       y = Infinity;
     FRows.push_back({x, y, FormatNumber(x), y == Infinity ? TranslateString("Error") : FormatNumber(y)});
-    x += step;
-    progress.Progress(RoundHalfEvenInt(std::fmin((x - params.Min) / span, 1) * 100));
+    progress.Progress(RoundHalfEvenInt(std::fmin((k + 1) * step / (params.Max - params.Min), 1) * 100));
     if (progress.EscapePressed()) {
       completed = false;
       break;
     }
-    if (NormalizeNumber(x) > params.Max) break;
   }
   progress.End();
   return completed;

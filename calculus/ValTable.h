@@ -40,7 +40,8 @@ std::vector<std::string> ValueTableFormulas(const TGraphManager* manager);
 void ValueTableInputFromOptions(TValueTableInput& input, const TProgramOptions& options = ProgramOptions);
 void StoreValueTableOptions(const TValueTableParams& params, TProgramOptions& options = ProgramOptions);
 
-// The checks of the Calculate button in their order; on success the values read.
+// The checks of the Calculate button in their order; on success the values read. A range of more than
+// MaxValueTableRows rows, as the table would list them, is refused.
 TInputCheck CheckValueTableInput(const TValueTableInput& input, TValueTableParams& params);
 
 // One row: the argument and the value (+infinity where the formula failed), and their texts.
@@ -53,9 +54,10 @@ struct TValueRow {
 
 class TValueTable {
  public:
-  // Tabulates the formula: rows from Min while the normalized argument does not pass Max, an argument
-  // within a 10^-10 part of a step from 0 taken as exactly 0. Progress is shown after every row and
-  // Esc ends the table there. False when the formula does not compile or Esc ended the table.
+  // Tabulates the formula: rows at Min + k * Step for k from 0 to the whole steps within Max (an end
+  // reached to within rounding included, never a row past it; at most MaxValueTableRows rows), an
+  // argument within a 10^-10 part of a step from 0 taken as exactly 0. Progress is shown after every
+  // row and Esc ends the table there. False when the formula does not compile or Esc ended the table.
   bool Fill(const TValueTableParams& params, TCalcProgress& progress);
 
   const std::vector<TValueRow>& Rows() const { return FRows; }

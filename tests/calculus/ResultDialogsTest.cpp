@@ -276,6 +276,74 @@ TEST_F(ResultDialogs, ValueTableFillsTheGridAndSavesWhatItShows) {
   EXPECT_EQ(ProgramOptions.ValTableStep, StrToNumber("0.1"));
 }
 
+// What a person types in the fields, Calculate by Enter: the grid lists every step up to the typed end,
+// and Copy to Clipboard copies those rows.
+TEST_F(ResultDialogs, ValueTableTypedByKeysListsTheEndOfTheRange) {
+  auto* form = CreateToolForm<TValTableForm>(nullptr);
+  struct Case {
+    const char *min, *max, *step;
+    std::vector<std::string> arguments;  // the first column below its header
+  };
+  const Case cases[] = {
+      {"2004", "2006", "1", {"2004", "2005", "2006"}},
+      {"-2006", "-2004", "1", {"-2006", "-2005", "-2004"}},
+      {"1990", "2030", "10", {"1990", "2000", "2010", "2020", "2030"}},
+      {"0", "1", "0.3", {"0", "0.3", "0.6", "0.9"}},
+  };
+  Driver.AnswerNextModal([&](TCustomForm*) {
+    Driver.Click(form->FormulaComboBox);
+    Driver.TypeText("x^2");
+    for (const Case& c : cases) {
+      // Tab selects a field's whole text, which the typing replaces.
+      Driver.Click(form->FormulaComboBox);
+      for (const char* field : {c.min, c.max, c.step}) {
+        Driver.PressKey(VK_TAB);
+        Driver.TypeText(field);
+      }
+      Driver.PressKey(VK_RETURN);
+      EXPECT_EQ(TakeMessages(), std::vector<std::string>{}) << c.min;
+      std::vector<std::string> arguments = Column(form->ValuesStringGrid, 0);
+      arguments.erase(arguments.begin());
+      EXPECT_EQ(arguments, c.arguments) << c.min << " " << c.max << " " << c.step;
+    }
+    // The years again, copied.
+    Driver.Click(form->FormulaComboBox);
+    for (const char* field : {"2004", "2006", "1"}) {
+      Driver.PressKey(VK_TAB);
+      Driver.TypeText(field);
+    }
+    Driver.PressKey(VK_RETURN);
+    EXPECT_EQ(Column(form->ValuesStringGrid, 1),
+              (std::vector<std::string>{" f(x)", "4.016016*10^6", "4.020025*10^6", "4.024036*10^6"}));
+    Driver.Click(form->CopyButton);
+    // 5000 rows with the end between two steps; one step more is refused.
+    Driver.Click(form->FormulaComboBox);
+    for (const char* field : {"0", "4999.5", "1"}) {
+      Driver.PressKey(VK_TAB);
+      Driver.TypeText(field);
+    }
+    Driver.PressKey(VK_RETURN);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_EQ(form->ValuesStringGrid->RowCount(), 5001);
+    EXPECT_EQ(form->ValuesStringGrid->Cells(0, 5000), "4999");
+    Driver.Click(form->FormulaComboBox);
+    for (const char* field : {"0", "5000", "1"}) {
+      Driver.PressKey(VK_TAB);
+      Driver.TypeText(field);
+    }
+    Driver.PressKey(VK_RETURN);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Too many values to calculate (>5000)"});
+    form->SetModalResult(mrCancel);
+  });
+  form->ShowModal();
+  EXPECT_EQ(Clipboard()->AsText(),
+            "f(x)=x^2\r\n\r\n"
+            "x                  f(x)               \r\n"
+            "2004               4.016016*10^6      \r\n"
+            "2005               4.020025*10^6      \r\n"
+            "2006               4.024036*10^6      \r\n");
+}
+
 // The analysis of x*x-1 as the dialog shows it, stored under tests/data (CURVELLA_UPDATE_REFERENCES=1
 // stores it anew). Text drawn by the installed fonts may differ a little, so a small share of pixels
 // may differ; that the results are drawn where their cells are is checked on its own.

@@ -49,6 +49,8 @@ TEST(ValueTable, ChecksInOrder) {
       {TableInput("x", "x", "0", "1", "-1"), vfStep, nullptr},
       {TableInput("x", "x", "0", "4999", "1"), -1, ""},  // 5000 values
       {TableInput("x", "x", "0", "4999", "0.9"), vfStep, "Too many values to calculate (>5000)"},
+      {TableInput("x", "x", "0", "5000", "1"), vfStep, "Too many values to calculate (>5000)"},
+      {TableInput("x", "x", "0", "4999.5", "1"), -1, ""},  // 5000 values, the end between two
   };
   for (const Case& c : cases) {
     TValueTableParams params;
@@ -96,6 +98,80 @@ TEST(ValueTable, RowsAndText) {
   TRecordingProgress esc(3);
   EXPECT_FALSE(table.Fill(params, esc));
   EXPECT_EQ(table.Rows().size(), 3u);
+}
+
+// Every range lists start + k * step up to its end: the end when a step reaches it, never a row past it.
+TEST(ValueTable, RangesListEveryStepUpToTheirEnd) {
+  struct Case {
+    const char *min, *max, *step;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"2004", "2006", "1", {"2004", "2005", "2006"}},
+      {"-2006", "-2004", "1", {"-2006", "-2005", "-2004"}},
+      {"2000", "2002", "1", {"2000", "2001", "2002"}},
+      {"105", "107", "1", {"105", "106", "107"}},
+      {"1", "2", "0.1", {"1", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2"}},
+      {"2004",
+       "2008",
+       "0.5",
+       {"2004", "2004.5", "2005", "2005.5", "2006", "2006.5", "2007", "2007.5", "2008"}},
+      {"1990", "2030", "10", {"1990", "2000", "2010", "2020", "2030"}},
+      {"0", "1", "0.3", {"0", "0.3", "0.6", "0.9"}},
+      {"-2006", "-2003.5", "1", {"-2006", "-2005", "-2004"}},
+      {"-0.9", "0.3", "0.3", {"-0.9", "-0.6", "-0.3", "0", "0.3"}},
+      {"0",
+       "1*10^100",
+       "1*10^99",
+       {"0", "1*10^99", "2*10^99", "3*10^99", "4*10^99", "5*10^99", "6*10^99", "7*10^99", "8*10^99",
+        "9*10^99", "1*10^100"}},
+      {"-1*10^100", "1*10^100", "1*10^99", {"-1*10^100", "-9*10^99", "-8*10^99", "-7*10^99", "-6*10^99",
+                                            "-5*10^99",  "-4*10^99", "-3*10^99", "-2*10^99", "-1*10^99",
+                                            "0",         "1*10^99",  "2*10^99",  "3*10^99",  "4*10^99",
+                                            "5*10^99",   "6*10^99",  "7*10^99",  "8*10^99",  "9*10^99",
+                                            "1*10^100"}},
+      {"-7*10^99", "7*10^99", "7*10^99", {"-7*10^99", "0", "7*10^99"}},
+  };
+  for (const Case& c : cases) {
+    TValueTableParams params;
+    const TInputCheck fault = CheckValueTableInput(TableInput("x", "x^2", c.min, c.max, c.step), params);
+    ASSERT_FALSE(fault) << c.min << " " << c.max << " " << c.step << ": " << fault->Message;
+    TValueTable table;
+    TRecordingProgress progress;
+    ASSERT_TRUE(table.Fill(params, progress));
+    std::vector<std::string> arguments;
+    for (const TValueRow& row : table.Rows()) arguments.push_back(row.XText);
+    EXPECT_EQ(arguments, c.arguments) << c.min << " " << c.max << " " << c.step;
+    EXPECT_EQ(progress.Percents.back(), 100) << c.min << " " << c.max << " " << c.step;
+  }
+
+  // The years are the typed whole numbers, and so are their squares.
+  TValueTableParams params;
+  ASSERT_FALSE(CheckValueTableInput(TableInput("x", "x^2", "2004", "2006", "1"), params));
+  TValueTable table;
+  TRecordingProgress progress;
+  ASSERT_TRUE(table.Fill(params, progress));
+  ASSERT_EQ(table.Rows().size(), 3u);
+  const Extended years[] = {2004, 2005, 2006};
+  const char* squares[] = {"4.016016*10^6", "4.020025*10^6", "4.024036*10^6"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(table.Rows()[k].X, years[k]) << k;
+    EXPECT_EQ(table.Rows()[k].YText, squares[k]) << k;
+  }
+  EXPECT_EQ(table.Text(),
+            "f(x)=x^2\r\n\r\n"
+            "x                  f(x)               \r\n"
+            "2004               4.016016*10^6      \r\n"
+            "2005               4.020025*10^6      \r\n"
+            "2006               4.024036*10^6      \r\n");
+
+  // The limit: the checks accept what lists 5000 rows, the end on a step or between two.
+  for (const char* max : {"4999", "4999.5"}) {
+    ASSERT_FALSE(CheckValueTableInput(TableInput("x", "x", "0", max, "1"), params)) << max;
+    ASSERT_TRUE(table.Fill(params, progress));
+    EXPECT_EQ(table.Rows().size(), 5000u) << max;
+    EXPECT_EQ(table.Rows().back().XText, "4999") << max;
+  }
 }
 
 TEST(ValueTable, FormulaListAndOptions) {
