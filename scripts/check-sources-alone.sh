@@ -9,9 +9,10 @@
 # A parse of every source alone costs about what the batches save, so by default only the sources that
 # can have changed in this respect are checked: those that differ from the commit named in
 # scripts/sources-alone-base (at which every source compiled on its own), uncommitted changes and new
-# files included, and those that include a header that differs. With --all, or when that commit is not
-# in this checkout's history, every batched source is checked; after a full check passes on a commit,
-# that commit may become the base.
+# files included, and those that reach a file that differs through the project's own includes, directly
+# or through any chain of headers. Each source checked is listed with the reason. With --all, or when
+# that commit is not in this checkout's history, every batched source is checked; after a full check
+# passes on a commit, that commit may become the base.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -37,18 +38,7 @@ changed_files() {
   git ls-files --others --exclude-standard
 }
 
-# True when the source is to be checked: it changed, or one of the project headers it includes did.
 declare -A changed=()
-wanted() {
-  local source=$1 header
-  $all && return 0
-  [ -n "${changed[${source#"$root"/}]:-}" ] && return 0
-  while IFS= read -r header; do
-    [ -n "${changed[$header]:-}" ] && return 0
-  done < <(sed -n 's/^#include "\([^"]*\.h\)".*/\1/p' "$source")
-  return 1
-}
-
 if ! $all; then
   while IFS= read -r file; do
     if [ "$file" = all ]; then
@@ -59,6 +49,68 @@ if ! $all; then
     changed[$file]=1
   done < <(changed_files)
 fi
+
+# The project's include graph, read from the sources and headers of the checkout: a quoted include
+# names a file beside the including one or, as the project writes them, from the root (the build
+# puts the root on the include path).
+declare -A includers=() # includers[f]: the files that include f, one a line
+include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
+read_include_graph() {
+  local line file name folder
+  while IFS= read -r line; do
+    file=${line%%:*}
+    [[ "${line#*:}" =~ $include_pattern ]] || continue
+    name=${BASH_REMATCH[1]}
+    folder=.
+    [[ "$file" == */* ]] && folder=${file%/*}
+    [ "$folder" != . ] && [ -f "$folder/$name" ] && name=$folder/$name
+    includers[$name]+=$file$'\n'
+  done < <(git ls-files -z -c -o --exclude-standard -- \
+             '*.h' '*.hh' '*.hpp' '*.hxx' '*.inc' '*.ipp' '*.cpp' '*.cc' '*.cxx' |
+           xargs -0 -r grep -s -H -E "$include_pattern" --)
+}
+
+# Every file that reaches a changed one, found backwards from the changed files along the includes:
+# reaches[f] is the file f includes on its shortest way to a changed one, empty for a changed file.
+declare -A reaches=()
+find_reaching() {
+  local queue=("${!changed[@]}") i=0 file includer
+  for file in "${queue[@]}"; do reaches[$file]=""; done
+  while [ "$i" -lt "${#queue[@]}" ]; do
+    file=${queue[i]}
+    i=$((i + 1))
+    while IFS= read -r includer; do
+      if [ -z "$includer" ] || [ -n "${reaches[$includer]+set}" ]; then continue; fi
+      reaches[$includer]=$file
+      queue+=("$includer")
+    done <<<"${includers[$file]:-}"
+  done
+}
+
+if ! $all; then
+  read_include_graph
+  find_reaching
+  echo "Checked alone, for what differs from $(sed -n '1s/^\([0-9a-f]\{7,12\}\).*/\1/p' scripts/sources-alone-base):"
+fi
+
+# True when the source is to be checked: it changed, or reaches a file that did; the reason is printed.
+wanted() {
+  local source=${1#"$root"/} file reason
+  $all && return 0
+  [ -n "${reaches[$source]+set}" ] || return 1
+  file=${reaches[$source]}
+  if [ -z "$file" ]; then
+    reason="changed"
+  else
+    reason="includes $file"
+    while [ -n "${reaches[$file]}" ]; do
+      file=${reaches[$file]}
+      reason+=" > $file"
+    done
+    reason+=", which changed"
+  fi
+  echo "  $source: $reason"
+}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
