@@ -135,15 +135,19 @@ while IFS= read -r line; do
       batch=${line#*\"file\": \"}
       batch=${batch%\"*}
       [[ "$batch" =~ /Unity/unity_[0-9]+_cxx\.cxx$ ]] || continue
-      # The object output and the batch's file leave the command.
-      alone=$(sed -E 's/ -o [^ ]+//; s/ -c [^ ]+$//' <<<"$command")
+      # The object output and the batch's file leave the command (without a process a batch: the
+      # selection costs next to nothing beside the compilations).
+      alone=${command% -c *}
+      [[ "$alone" =~ \ -o\ [^\ ]+ ]] && alone=${alone/"${BASH_REMATCH[0]}"/}
       while IFS= read -r source; do
+        [[ "$source" =~ ^#include\ \"(.*)\"$ ]] || continue
+        source=${BASH_REMATCH[1]}
         batched=$((batched + 1))
         wanted "$source" || continue
         count=$((count + 1))
         printf 'cd %q && %s -fsyntax-only %q\n' "$directory" "$alone" "$source" >"$work/$count.sh"
         echo "$source" >"$work/$count.source"
-      done < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$batch")
+      done <"$batch"
       ;;
   esac
 done <"$commands"
