@@ -627,17 +627,22 @@ void RemoveRedundantBrackets(TTokenChain& chain) {
 
 namespace {
 
-// Fixed notation with 7 decimals (or those given), trailing zeros and then a trailing point removed.
-std::string FixedText(Extended x, int decimals = 7) {
-  char buffer[128];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) return {};
-  std::string text(buffer, end);
+// A decimal text with the trailing zeros of its fraction and then a trailing point removed.
+std::string WithoutTrailingZeros(std::string_view decimal) {
+  std::string text(decimal);
   if (text.find('.') != std::string::npos) {
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
   }
   return text;
+}
+
+// Fixed notation with 7 decimals (or those given), trailing zeros and then a trailing point removed.
+std::string FixedText(Extended x, int decimals = 7) {
+  char buffer[128];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return {};
+  return WithoutTrailingZeros(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
 }  // namespace
@@ -662,15 +667,23 @@ std::string FormatTreeNumber(Extended x, int digits) {
     const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t letter = scientific.find('e');
     if (letter == std::string_view::npos) return std::string(scientific);  // infinity or not a number
-    Extended mantissa = 0;
-    std::from_chars(scientific.data(), scientific.data() + letter, mantissa, std::chars_format::fixed);
+    std::string mantissaText;
+    if (digits > 0) {
+      // The mantissa as written: read back into an Extended, one of 21 digits would lose its last ones
+      // and gain others from the binary value.
+      mantissaText = WithoutTrailingZeros(scientific.substr(0, letter));
+    } else {
+      Extended mantissa = 0;
+      std::from_chars(scientific.data(), scientific.data() + letter, mantissa, std::chars_format::fixed);
+      mantissaText = FormatTreeNumber(mantissa);
+    }
     std::string_view exponentText = scientific.substr(letter + 1);
     if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
     int exponent = 0;
     std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
     std::string power = FormatTreeNumber(exponent);
     if (!power.empty() && power.front() == '-') power = "(" + power + ")";
-    text = "(" + FormatTreeNumber(mantissa, digits) + "*10^" + power + ")";
+    text = "(" + mantissaText + "*10^" + power + ")";
   }
   if (text == "-0") text = "0";
   return text;

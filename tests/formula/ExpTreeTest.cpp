@@ -550,6 +550,45 @@ TEST(ExpTreeText, FormatTreeNumber) {
   for (const auto& c : cases) EXPECT_EQ(FormatTreeNumber(c.value), c.text) << static_cast<double>(c.value);
 }
 
+TEST(ExpTreeText, FormatTreeNumberKeepsTheDigitsAskedFor) {
+  // Numbers outside 1E-3 to 1E6 in the scientific form with each count of significant digits the
+  // derivative's text may ask for. Expected texts: the Extended nearest each literal rounded to the
+  // digits in exact decimal arithmetic, apart from this program.
+  const struct {
+    Extended value;
+    int digits;
+    const char* text;
+  } cases[] = {
+      {1234567890.123456789L, 8, "(1.2345679*10^9)"},
+      {1234567890.123456789L, 12, "(1.23456789012*10^9)"},
+      {1234567890.123456789L, 15, "(1.23456789012346*10^9)"},
+      {1234567890.123456789L, 18, "(1.23456789012345679*10^9)"},
+      {1234567890.123456789L, 21, "(1.23456789012345678895*10^9)"},
+      {-98765432109876.54321L, 8, "(-9.8765432*10^13)"},
+      {-98765432109876.54321L, 12, "(-9.87654321099*10^13)"},
+      {-98765432109876.54321L, 15, "(-9.87654321098765*10^13)"},
+      {-98765432109876.54321L, 18, "(-9.87654321098765432*10^13)"},
+      {-98765432109876.54321L, 21, "(-9.87654321098765432129*10^13)"},
+      {-0.00000000031415926535897932384626L, 8, "(-3.1415927*10^(-10))"},
+      {-0.00000000031415926535897932384626L, 12, "(-3.14159265359*10^(-10))"},
+      {-0.00000000031415926535897932384626L, 15, "(-3.14159265358979*10^(-10))"},
+      {-0.00000000031415926535897932384626L, 18, "(-3.14159265358979324*10^(-10))"},
+      {-0.00000000031415926535897932384626L, 21, "(-3.14159265358979323858*10^(-10))"},
+      // Rounding carries into the exponent below 18 digits.
+      {99999999999999.99L, 15, "(1*10^14)"},
+      {99999999999999.99L, 18, "(9.999999999999999*10^13)"},
+      {99999999999999.99L, 21, "(9.99999999999999899979*10^13)"},
+      // Zeros the value does not have are not written; those it has are.
+      {6.02214076E23L, 15, "(6.02214076*10^23)"},
+      {6.02214076E23L, 21, "(6.02214076*10^23)"},
+      {1E-250L, 18, "(1*10^(-250))"},
+      {1E-250L, 21, "(1.00000000000000000001*10^(-250))"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatTreeNumber(c.value, c.digits), c.text)
+        << static_cast<double>(c.value) << ", " << c.digits;
+}
+
 TEST(ExpTreeText, TokenText) {
   EXPECT_EQ(TokenText(tkNumber, "x", 3), "3");
   EXPECT_EQ(TokenText(tkNumber, "x", -2), "(-2)");
