@@ -49,7 +49,7 @@ TEST(Derivative, TextDrawsTheDerivative) {
   struct Case {
     const char* formula;
     Extended from, to;  // the function's own interval
-    const char* text;   // the text expected, where seven decimals draw the derivative
+    const char* text;   // the text expected, where it is known
   };
   const Case cases[] = {
       {"x^2", -10, 10, "2*x"},
@@ -61,6 +61,13 @@ TEST(Derivative, TextDrawsTheDerivative) {
       {"1000000.123456789*x^2-2000000*x", 0.99999L, 1.00001L, nullptr},
       // A long constant in an exponent: its eighth digit moves the curve by a part in a million at x = 100.
       {"exp(2.718281828459045*x)", 99, 100, nullptr},
+      // Constants of the scientific form, and a derivative that spreads over 2E-7 of its magnitude near
+      // its zero: seven decimals miss by 8% of the spread, 12 digits by 1.6E-5 of it, 15 digits by
+      // 5E-11 (texts and misses computed in exact decimal arithmetic apart from this program).
+      {"61728394.38271604938*x^2-123456788.7654321*x", 0.9999999L, 1.0000001L,
+       "(6.1728394382716*10^7)*2*x-(1.23456788765432*10^8)"},
+      {"0.000006172839438271604938*x^2-0.00001234567887654321*x", 0.9999999L, 1.0000001L,
+       "(6.1728394382716*10^(-6))*2*x-(1.23456788765432*10^(-5))"},
   };
   for (const Case& c : cases) {
     TGraph graph;
