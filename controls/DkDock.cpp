@@ -587,10 +587,11 @@ void TDkZones::SetBounds(const TRect& bounds, bool force) {
   FBounds = bounds;
   const TRect client = GetClientRect();
   if (FKind != zkTopToBottom && FKind != zkSideBySide) {
-    for (std::size_t i = 0; i < FChildren.size(); ++i) {
-      TDkZone* child = FChildren[i].get();
-      if (force || child->Visible()) child->SetBounds(client, force);
-    }
+    // The pages under the other tabs lie under the shown one and follow its size whenever the group
+    // changes size: a page shown later, or written at the end, has the group's height, not one it had
+    // before the site last grew (the main window maximised by the window manager after the layout
+    // was read).
+    for (std::size_t i = 0; i < FChildren.size(); ++i) FChildren[i]->SetBounds(client, force);
     return;
   }
   const bool vertical = FKind == zkTopToBottom;

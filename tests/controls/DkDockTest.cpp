@@ -374,6 +374,63 @@ TEST_F(DkDock, TabsSwitchTheVisiblePanelAndFollowTheCaptions) {
   EXPECT_EQ(DescribeSite(Site), "V[AlphaForm]");
 }
 
+// Two panels tabbed, their layout saved to a stream and read into a fresh site that is 8 pixels
+// lower than the one saved, which then grows to that height after the read (as the main window does
+// when the window manager maximises it, or a floating host sized by its frame): both panels, the shown
+// one and the one under the other tab, are as high as they were when the layout was saved.
+TEST_F(DkDock, TabbedPanelsReadIntoASiteThatGrowsAfterwardsAreAsHighAsWhenSaved) {
+  struct Case {
+    const char* what;
+    bool floating;
+  };
+  for (const Case& c : {Case{"docked", false}, Case{"floating", true}}) {
+    auto makeSite = [&](int height) -> TWinControl* {
+      if (c.floating) {
+        auto* host = CreateForm<TDkDockForm>(Main);
+        host->SetBounds(600, 150, 250, height);
+        host->Show();
+        return host;
+      }
+      auto* form = CreateForm<TForm>(nullptr);
+      form->SetBounds(50, 50, 640, height + 180);
+      auto* site = new curvella::test::TDockPanel(form, alLeft);
+      site->SetWidth(200);
+      site->SetParent(form);
+      form->Show();
+      return site;
+    };
+    auto grow = [&](TWinControl* site, int by) {
+      TWinControl* window = c.floating ? site : GetParentForm(site);
+      window->SetHeight(window->Height() + by);
+    };
+    TWinControl* saved = makeSite(300);
+    for (TForm* form : {A, B}) form->Show();
+    A->ManualDock(saved);
+    B->ManualDock(saved, A, alClient);
+    Driver.ProcessMessages();
+    ASSERT_EQ(DescribeSite(saved), "V[T[BetaForm ~AlphaForm]]") << c.what;
+    const TRect alpha = A->BoundsRect();
+    const TRect beta = B->BoundsRect();
+    EXPECT_EQ(alpha, beta) << c.what << ": the hidden panel lies under the shown one";
+    TMemoryStream stream;
+    GetDkDockManager(saved)->SaveToStream(stream);
+    for (TForm* form : {A, B}) form->ManualDock(nullptr);
+    Driver.ProcessMessages();
+
+    TWinControl* fresh = makeSite(292);
+    stream.SetPosition(0);
+    GetDkDockManager(fresh)->LoadFromStream(stream);
+    Driver.ProcessMessages();
+    grow(fresh, 8);
+    Driver.ProcessMessages();
+    EXPECT_EQ(DescribeSite(fresh), "V[T[BetaForm ~AlphaForm]]") << c.what;
+    EXPECT_EQ(B->BoundsRect(), beta) << c.what << ": the shown panel";
+    EXPECT_EQ(A->BoundsRect(), alpha) << c.what << ": the panel under the other tab";
+    for (TForm* form : {A, B}) form->ManualDock(nullptr);
+    Driver.ProcessMessages();
+  }
+}
+
 TEST_F(DkDock, AnAutoSizeSiteTakesTheSizeOfWhatItShows) {
   auto* panel = new curvella::test::TDockPanel(Main, alRight, true);
   panel->SetName("RightDockPanel");
