@@ -17,6 +17,8 @@
 //                                              "site <name> <tree>" for each dock site ("floating" for
 //                                              a floating host), the tree written V[..] top to bottom,
 //                                              H[..] side by side, T[..] tabs, ~ before a hidden zone
+//   curvella_e2e_shell_probe placements        prints the placement the program stored at its end of
+//                                              each form: "<form> <width> <height> <visible 0|1>"
 //   curvella_e2e_shell_probe writes <file> <pid>  counts the complete writes of the file until the
 //                                              process ends: prints "watching" once it watches, then
 //                                              "writes <count>" at the end
@@ -208,6 +210,24 @@ int PrintWorkspace() {
   return 0;
 }
 
+int PrintPlacements() {
+  TRegistry registry;
+  if (!registry.OpenKeyReadOnly("\\Software\\Curvella\\Dock\\Workspace")) return 1;
+  TStringList names;
+  registry.GetValueNames(names);
+  for (int i = 0; i < names.Count(); ++i) {
+    const std::string name = names.Strings(i);
+    if (registry.GetDataSize(name) != static_cast<int>(DkFormPlacementSize)) continue;
+    std::vector<std::uint8_t> bytes(DkFormPlacementSize);
+    registry.ReadBinaryData(name, bytes.data(), static_cast<int>(bytes.size()));
+    const std::optional<TDkFormPlacement> placement = DecodeDkFormPlacement(bytes);
+    if (!placement) return 1;
+    std::printf("%s %d %d %d\n", name.c_str(), placement->Bounds.Width(), placement->Bounds.Height(),
+                placement->Visible ? 1 : 0);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   const std::string file = argc > 2 ? argv[2] : "";
@@ -220,10 +240,11 @@ int main(int argc, char** argv) {
   if (command == "emf") return PrintMetafile(file);
   if (command == "clipboard") return PrintClipboard(argc, argv);
   if (command == "workspace") return PrintWorkspace();
+  if (command == "placements") return PrintPlacements();
   if (command == "writes" && argc == 4) return CountWrites(file, argv[3]);
   std::fprintf(stderr,
                "usage: %s sample|hatched|view|table|emf <file> | equations <file> <count> <grid> <relation> "
-               "<formula> | clipboard | workspace | writes <file> <pid>\n",
+               "<formula> | clipboard | workspace | placements | writes <file> <pid>\n",
                argv[0]);
   return 2;
 }
