@@ -21,6 +21,7 @@
 
 #include "platform/Forms.h"
 #include "platform/QtText.h"
+#include "platform/Restore.h"
 #include "platform/TextDraw.h"
 #include "platform/WindowImpl.h"
 
@@ -307,6 +308,20 @@ TLengthValidator* ValidatorOf(QWidget* native) {
 // the field shows its start (the toolkit puts the caret at the end and shows that).
 void ShowFromStart(QLineEdit* line) {
   if (line) line->setCursorPosition(0);
+}
+
+// A field that gets the focus is entered (CM_ENTER, then its enter events) only after the exit events
+// of the control the focus left, and these may set the field's text (a result computed again when a
+// value is left). While the focus message is handled, flag tells the enter step whether to select the
+// whole text again.
+void SelectAtEnter(TWinControl* field, bool& flag, bool select, TMessage& message) {
+  TGuardedPtr<TWinControl> self(field);
+  const bool saved = flag;
+  flag = select;
+  const TScopeExit putBack([&self, &flag, saved]() noexcept {
+    if (self) flag = saved;
+  });
+  field->TWinControl::Dispatch(message);
 }
 
 int Chars(const QString& text) {
@@ -604,16 +619,25 @@ void TCustomEdit::Dispatch(TMessage& message) {
       }
       break;
     case WM_SETFOCUS:
-    case winlayer::WM_FOCUSCHOSEN:
+    case winlayer::WM_FOCUSCHOSEN: {
       // The focus chosen by keys or by the program (Tab, an accelerator, a form shown, a field put
       // right after an error, also one the focus had just come back to) selects the whole text, so that
       // typing replaces it; a click places the caret, and the focus that comes back with the activation
-      // (a dialog closed) leaves the caret and selection as they were. Selected before the form's enter
-      // events run.
-      if (FAutoSelect && winlayer::FocusArrival() == winlayer::TFocusArrival::Chosen &&
-          qobject_cast<QLineEdit*>(native))
-        SelectAll();
+      // (a dialog closed) leaves the caret and selection as they were. Selected at once, and again when
+      // the form enters the field, before its enter events run.
+      const bool select = FAutoSelect && winlayer::FocusArrival() == winlayer::TFocusArrival::Chosen &&
+                          qobject_cast<QLineEdit*>(native);
+      if (select) SelectAll();
       if (message.Msg == winlayer::WM_FOCUSCHOSEN) return;
+      SelectAtEnter(this, FSelectOnEnter, select, message);
+      return;
+    }
+    case CM_ENTER:
+      // The exit events of the control the focus left have run: the text they set is selected.
+      if (FSelectOnEnter) {
+        FSelectOnEnter = false;
+        SelectAll();
+      }
       break;
     case EM_SETSEL: {
       const auto start = static_cast<int>(static_cast<std::intptr_t>(message.WParam));
@@ -1642,12 +1666,22 @@ void TCustomComboBox::Dispatch(TMessage& message) {
       message.Result = static_cast<LRESULT>(GetTextValue().size());
       return;
     case WM_SETFOCUS:
-    case winlayer::WM_FOCUSCHOSEN:
+    case winlayer::WM_FOCUSCHOSEN: {
       // The field of a combo box that can be typed in follows the rule of the single-line edit.
-      if (winlayer::FocusArrival() == winlayer::TFocusArrival::Chosen)
+      QLineEdit* line = nullptr;
+      if (auto* combo = qobject_cast<QComboBox*>(NativeOf(this))) line = combo->lineEdit();
+      const bool select = line && winlayer::FocusArrival() == winlayer::TFocusArrival::Chosen;
+      if (select) line->selectAll();
+      if (message.Msg == winlayer::WM_FOCUSCHOSEN) return;
+      SelectAtEnter(this, FSelectOnEnter, select, message);
+      return;
+    }
+    case CM_ENTER:
+      if (FSelectOnEnter) {
+        FSelectOnEnter = false;
         if (auto* combo = qobject_cast<QComboBox*>(NativeOf(this)); combo && combo->lineEdit())
           combo->lineEdit()->selectAll();
-      if (message.Msg == winlayer::WM_FOCUSCHOSEN) return;
+      }
       break;
     case CM_COLORCHANGED:
     case CM_FONTCHANGED:

@@ -172,6 +172,8 @@ class TCustomEdit : public TWinControl {
   bool FAutoSelect = true;
   bool FModified = false;
   bool FSettingText = false;
+  // The whole text is selected again when the form enters the field (the focus came by keys).
+  bool FSelectOnEnter = false;
   mutable std::string FTextCache;
   int FSelStart = 0;
   int FSelLength = 0;
@@ -407,6 +409,8 @@ class TCustomComboBox : public TWinControl {
   int FItemHeight = 16;
   bool FSorted = false;
   bool FSettingText = false;
+  // The field's whole text is selected again when the form enters the box (the focus came by keys).
+  bool FSelectOnEnter = false;
   mutable std::string FTextCache;
   std::unique_ptr<TCanvasTarget> FItemSurface;
   std::unique_ptr<TCanvas> FCanvas;

@@ -15,6 +15,7 @@
 #include "calculus/ResearchOptionsForm.h"
 #include "calculus/TangentForm.h"
 #include "document/Utilities.h"
+#include "platform/Clipboard.h"
 #include "tests/calculus/DialogTestSupport.h"
 
 namespace tool_dialogs_test {
@@ -422,6 +423,43 @@ TEST_F(ToolDialogs, RegressionFollowsTheTypeAndThePowerAndAddsTheCurve) {
   EXPECT_EQ(Window.Added[0].Kind, gkYFromX);
   EXPECT_EQ(Window.Added[0].YFromX.Formula, "1*x+0");
   EXPECT_EQ(Window.Manager->GraphCount(), 4);
+}
+
+// Tab from n= into Y(x)= selects the field's whole text, whatever leaving n= did to it meanwhile (the
+// best fit empties the field while it computes, another power gives another polynomial), and Ctrl+C
+// copies the formula: for each type, the power typed into n= kept or changed.
+TEST_F(ToolDialogs, RegressionFormulaReachedByTabIsSelectedWholeAndCopied) {
+  Window.Manager->AddGraph(TableOf({{1, 1.5}, {2, 3.5}, {3, 4}, {4, 7.5}, {5, 8}, {6, 12}}));
+  ProgramOptions.RegressionType = rtLinear;
+  ProgramOptions.PolynomPower = 2;
+  auto* form = CreateToolForm<TRegressForm>(nullptr);
+  form->Show();
+  struct TCase {
+    TRadioButton* Type;
+    const char* Power;
+  };
+  const TCase cases[] = {
+      {form->LineRadioButton, "2"},    {form->HiperbRadioButton, "2"},  {form->LogRadioButton, "2"},
+      {form->PowerRadioButton, "2"},   {form->ExpRadioButton, "2"},     {form->ShowPowerRadioButton, "2"},
+      {form->PolynomRadioButton, "2"}, {form->PolynomRadioButton, "3"}, {form->BestRadioButton, "3"},
+      {form->LineRadioButton, "4"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Type->Name() + ", n=" + c.Power);
+    Driver.Click(c.Type);
+    Driver.Click(form->PolynomPowerEdit);
+    Driver.PressKey(VK_HOME);
+    Driver.PressKey(VK_END, TShiftState{ssShift});
+    Driver.TypeText(c.Power);
+    Driver.PressKey(VK_TAB);
+    ASSERT_TRUE(form->FormulaEdit->Focused());
+    const std::string formula = form->FormulaEdit->Text();
+    EXPECT_NE(formula, "");
+    EXPECT_EQ(form->FormulaEdit->SelText(), formula);
+    Clipboard()->SetAsText("nothing copied");
+    Driver.PressKey('C', TShiftState{ssCtrl});
+    EXPECT_EQ(Clipboard()->AsText(), formula);
+  }
 }
 
 TEST_F(ToolDialogs, HelpButtonsOpenTheirPages) {

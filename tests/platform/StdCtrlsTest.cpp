@@ -285,6 +285,33 @@ TEST_F(StdCtrls, AnEditableComboBoxShowsTheStartOfATextTheProgramSets) {
   }
 }
 
+// A field the focus reaches by Tab is entered after the exit events of the control the focus left:
+// the text they give it (emptied and computed again) is the one selected whole, and typing replaces
+// it, in an edit as in the field of an editable combo box.
+TEST_F(StdCtrls, AFieldEnteredByTabHasTheTextTheLeftControlsExitGaveItSelected) {
+  TForm* form = MakeForm();
+  // The control left, and the field after it.
+  const std::pair<TWinControl*, TWinControl*> ways[] = {
+      {Add<TEdit>(form, 10, 10, 120, 21), Add<TEdit>(form, 10, 40, 120, 21)},
+      {Add<TButton>(form, 200, 100, 80, 25), Add<TComboBox>(form, 10, 70, 120, 21)},
+  };
+  for (const auto& [left, field] : ways) {
+    SCOPED_TRACE(field->ClassName());
+    field->SetText("12");
+    left->OnExit = [field = field, form](TObject*) {
+      field->SetText("");
+      form->Update();
+      field->SetText("34");
+    };
+    Driver.Click(left);
+    Driver.PressKey(VK_TAB);
+    ASSERT_TRUE(field->Focused());
+    Driver.TypeText("5");
+    EXPECT_EQ(field->Text(), "5");
+    left->OnExit = nullptr;
+  }
+}
+
 TEST_F(StdCtrls, OwnerDrawnItemsAreDrawnByTheHandlerWithTheirState) {
   TForm* form = MakeForm();
   const TColor colors[] = {clRed, clLime, clBlue};
