@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -304,10 +305,36 @@ TLengthValidator* ValidatorOf(QWidget* native) {
   return nullptr;
 }
 
+// The toolkit works out how far its field is scrolled only when it paints, from how far it was scrolled
+// before: after a text scrolled further than the whole width of a shorter one that is still wider than
+// the field, its first painting of that shorter text shows the end, and only a second one the caret's
+// place. A field the program gave a text paints twice the next time it paints, the first unseen.
+class TStartPainting : public QObject {
+ public:
+  explicit TStartPainting(QLineEdit* line) : QObject(line) { line->installEventFilter(this); }
+  bool Pending = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && Pending) {
+      Pending = false;
+      watched->event(event);
+    }
+    return false;
+  }
+};
+
 // The caret goes before the first character of a text the program set, so that a text longer than
-// the field shows its start (the toolkit puts the caret at the end and shows that).
+// the field shows its start (the toolkit puts the caret at the end and shows that), whatever part of
+// the field's text was shown before.
 void ShowFromStart(QLineEdit* line) {
-  if (line) line->setCursorPosition(0);
+  if (!line) return;
+  line->setCursorPosition(0);
+  TStartPainting* painting = nullptr;
+  for (QObject* child : line->children())
+    if ((painting = dynamic_cast<TStartPainting*>(child)) != nullptr) break;
+  if (!painting) painting = new TStartPainting(line);
+  painting->Pending = true;
 }
 
 // A field that gets the focus is entered (CM_ENTER, then its enter events) only after the exit events

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -553,16 +554,10 @@ void TTestDriver::SetKeyState(std::uint16_t key, bool down) {
   if (key > 0 && key < 256) winlayer::State().MessageKeys[key] = winlayer::State().Keys[key];
 }
 
-void TTestDriver::WindowPicture(TWinControl* control, TBitmap& bitmap) {
-  bitmap.SetSize(0, 0);
-  winlayer::TWindowRecord* r = winlayer::Record(control->Handle());
-  if (!r || !r->Host) return;
-  ProcessMessages();
-  winlayer::PaintPending(r);
-  const TRect client = winlayer::ClientInHost(r);
-  const QImage image = r->Host->grab(QRect(client.Left, client.Top, client.Width(), client.Height()))
-                           .toImage()
-                           .convertToFormat(QImage::Format_RGB32);
+namespace {
+
+void CopyImage(const QImage& picture, TBitmap& bitmap) {
+  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
   bitmap.SetSize(image.width(), image.height());
   TDrawState state;
   for (int y = 0; y < image.height(); ++y)
@@ -571,6 +566,35 @@ void TTestDriver::WindowPicture(TWinControl* control, TBitmap& bitmap) {
       bitmap.ImageTarget().SetPixel(
           state, x, y, static_cast<TColor>(qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16));
     }
+}
+
+}  // namespace
+
+void TTestDriver::WindowPicture(TWinControl* control, TBitmap& bitmap) {
+  bitmap.SetSize(0, 0);
+  winlayer::TWindowRecord* r = winlayer::Record(control->Handle());
+  if (!r || !r->Host) return;
+  ProcessMessages();
+  winlayer::PaintPending(r);
+  const TRect client = winlayer::ClientInHost(r);
+  CopyImage(r->Host->grab(QRect(client.Left, client.Top, client.Width(), client.Height())).toImage(), bitmap);
+}
+
+void TTestDriver::ScreenPicture(TWinControl* control, TBitmap& bitmap) {
+  bitmap.SetSize(0, 0);
+  winlayer::TWindowRecord* r = winlayer::Record(control->Handle());
+  if (!r || !r->Host) return;
+  ProcessMessages();
+  winlayer::PaintPending(r);
+  ProcessMessages();
+  if (!(r = winlayer::Record(control->Handle())) || !r->Host) return;
+  const TRect client = winlayer::ClientInHost(r);
+  QWidget* window = r->Host->window();
+  const QPoint at = r->Host->mapTo(window, QPoint(client.Left, client.Top));
+  CopyImage(window->screen()
+                ->grabWindow(window->winId(), at.x(), at.y(), client.Width(), client.Height())
+                .toImage(),
+            bitmap);
 }
 
 TColor TTestDriver::Pixel(TControl* control, int x, int y) {

@@ -144,6 +144,10 @@ class TTestDriver {
   // The client area of a window as the screen shows it, its own drawing and the toolkit's controls in
   // it, after what waits was painted; the bitmap takes its size.
   void WindowPicture(TWinControl* control, TBitmap& bitmap);
+  // The same as the screen shows it now, after what waits was painted, without painting it again for
+  // the picture: a field of the toolkit works out which part of its text it shows as it paints. Empty
+  // when the window is not on the screen.
+  void ScreenPicture(TWinControl* control, TBitmap& bitmap);
 
  private:
   // time: the event's time stamp; 0 for the clock's time now.

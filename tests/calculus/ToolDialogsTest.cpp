@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -459,6 +460,65 @@ TEST_F(ToolDialogs, RegressionFormulaReachedByTabIsSelectedWholeAndCopied) {
     Clipboard()->SetAsText("nothing copied");
     Driver.PressKey('C', TShiftState{ssCtrl});
     EXPECT_EQ(Clipboard()->AsText(), formula);
+  }
+}
+
+// A formula the program shows in Y(x)= shows from its first character, whatever part of the last one
+// the person had scrolled to: after End in the best fit's polynomial of degree 9, the polynomial of
+// degree 5, wider than the field yet narrower than how far the field was scrolled, shows its start on
+// the screen, chosen by a click or by the keys.
+TEST_F(ToolDialogs, RegressionFormulaShowsItsStartAfterTheFieldWasScrolledToItsEnd) {
+  std::vector<std::pair<Extended, Extended>> points;
+  for (int i = 0; i <= 22; ++i) points.push_back({i, 100 + 3.1L * i + (i * 7919 % 13) * 0.37L});
+  Window.Manager->AddGraph(TableOf(points));
+  auto* form = CreateToolForm<TRegressForm>(nullptr);
+  // A field of the dialog's font and size that shows the start of the formula only.
+  auto* start = new TEdit(form);
+  start->SetParent(form);
+  start->SetBounds(form->FormulaEdit->Left(), 8, form->FormulaEdit->Width(), form->FormulaEdit->Height());
+  auto differing = [&] {
+    start->SetText(form->FormulaEdit->Text().substr(0, 12));
+    TBitmap shown, expected;
+    Driver.ScreenPicture(form->FormulaEdit, shown);
+    Driver.ScreenPicture(start, expected);
+    EXPECT_GT(shown.Width(), 60);
+    int count = 0;
+    for (int y = 3; y < std::min(shown.Height(), 18); ++y)
+      for (int x = 3; x < 60; ++x) count += shown.Canvas().Pixels(x, y) != expected.Canvas().Pixels(x, y);
+    return count;
+  };
+  struct TWay {
+    const char* Name;
+    int Power;  // stored before the dialog is shown
+    std::function<void()> Choose;
+  };
+  const TWay ways[] = {
+      {"a click on the polynomial type", 5, [&] { Driver.Click(form->PolynomRadioButton); }},
+      {"5 and Enter in n=", 4,
+       [&] {
+         Driver.PressKey(VK_TAB, TShiftState{ssShift});
+         Driver.TypeText("5");
+         Driver.PressKey(VK_RETURN);
+       }},
+  };
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.Name);
+    ProgramOptions.RegressionType = rtBestFit;
+    ProgramOptions.PolynomPower = way.Power;
+    form->Show();
+    const std::string best = form->FormulaEdit->Text();
+    ASSERT_NE(best.find("^9"), std::string::npos) << best;
+    Driver.Click(form->FormulaEdit);
+    Driver.PressKey(VK_END);
+    EXPECT_GT(differing(), 0);  // the field shows the end of the formula
+    way.Choose();
+    const std::string degree5 = form->FormulaEdit->Text();
+    ASSERT_NE(degree5.find("^5"), std::string::npos) << degree5;
+    // Wider than the field (about 60 characters), narrower than how far it was scrolled.
+    ASSERT_GT(degree5.size(), 80u);
+    ASSERT_GT(best.size(), degree5.size() + 80);
+    EXPECT_EQ(differing(), 0);
+    form->Hide();
   }
 }
 

@@ -285,6 +285,43 @@ TEST_F(StdCtrls, AnEditableComboBoxShowsTheStartOfATextTheProgramSets) {
   }
 }
 
+// A field whose text the program sets shows it from its first character whatever part of its last
+// text the person had scrolled to: after End in a long text, a shorter one, still wider than the field
+// but narrower than how far the field was scrolled, shows its start on the screen, in an edit as in
+// the field of an editable combo box.
+TEST_F(StdCtrls, AFieldShowsTheStartOfATextTheProgramSetsWhereverItWasScrolled) {
+  const std::string start = "WMWMWM";
+  const std::string shorter = start + std::string(30, '1');
+  TForm* form = MakeForm();
+  auto* button = Add<TButton>(form, 200, 100, 80, 25);
+  // Each field beside one of its kind that shows only the start.
+  const std::pair<TWinControl*, TWinControl*> fields[] = {
+      {Add<TEdit>(form, 10, 10, 120, 21), Add<TEdit>(form, 150, 10, 120, 21)},
+      {Add<TComboBox>(form, 10, 40, 120, 21), Add<TComboBox>(form, 150, 40, 120, 21)},
+  };
+  for (const auto& [field, startOnly] : fields) {
+    SCOPED_TRACE(field->ClassName());
+    startOnly->SetText(start);
+    field->SetText(std::string(100, '1'));
+    auto differing = [&] {
+      TBitmap shown, expected;
+      Driver.ScreenPicture(field, shown);
+      Driver.ScreenPicture(startOnly, expected);
+      EXPECT_GE(shown.Width(), 40);
+      int count = 0;
+      for (int y = 3; y < 18; ++y)
+        for (int x = 3; x < 40; ++x) count += shown.Canvas().Pixels(x, y) != expected.Canvas().Pixels(x, y);
+      return count;
+    };
+    Driver.Click(field, 20, 10);
+    Driver.PressKey(VK_END);
+    Driver.Click(button);
+    EXPECT_GT(differing(), 0);
+    field->SetText(shorter);
+    EXPECT_EQ(differing(), 0);
+  }
+}
+
 // A field the focus reaches by Tab is entered after the exit events of the control the focus left:
 // the text they give it (emptied and computed again) is the one selected whole, and typing replaces
 // it, in an edit as in the field of an editable combo box.
