@@ -2,13 +2,16 @@
 # A single-line field whose text the program sets shows that text from its first character: in
 # Regression with Best Fit Curve the fitted formula of degree 7 is longer than the Y(x)= field, and the
 # field shows its start (its sign and first coefficient) as it shows after a click into it, Home and
-# Tab. So does the field of an editable combo box: Intersections opens with the formulas of its last
-# run, and its Y2(x)= field shows the start of a formula longer than the field as it shows after Home.
+# Tab; Tab from n= into Y(x)=, which fits the best curve again and empties the field while it computes,
+# selects the field's whole new text, and Ctrl+C copies the whole formula. So does the field of an
+# editable combo box show its start: Intersections opens with the formulas of its last run, and its
+# Y2(x)= field shows the start of a formula longer than the field as it shows after Home.
 # Argument: the program.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
+command -v xclip >/dev/null 2>&1 || e2e_fail "xclip is not installed (run scripts/install-deps.sh)"
 
 curvella_start "$CURVELLA_DOCUMENTS/SeveralKinds.cvg"
 curvella_wait_caption '^Curvella - \[SeveralKinds\.cvg\]$'
@@ -40,6 +43,25 @@ e2e_key Tab
 e2e_wait_settled
 [ "$(field_sum after-home.png)" = "$shown" ] ||
   e2e_fail "the Y(x)= field showed other than its start (compare best-fit.png with after-home.png)"
+# Back to n= and Tab into Y(x)=, then Ctrl+C.
+printf 'nothing copied' | xclip -selection clipboard
+e2e_key shift+Tab
+e2e_wait_settled
+e2e_key shift+Tab
+e2e_wait_settled
+e2e_key Tab
+e2e_wait_settled
+e2e_key ctrl+c
+copied() {
+  formula=$(xclip -o -selection clipboard 2>/dev/null || true)
+  [ -n "$formula" ] && [ "$formula" != "nothing copied" ]
+}
+e2e_wait_until "Ctrl+C copied nothing from the Y(x)= field reached by Tab from n=" copied
+e2e_log "Y(x)=$formula"
+# The whole polynomial: from its highest power to its constant term.
+polynomial='^[-(0-9].*\*x\^[0-9].*\*x[-+][0-9.]+$'
+[[ "$formula" =~ $polynomial ]] ||
+  e2e_fail "the copied text is not the whole fitted polynomial: $formula"
 e2e_key Escape
 e2e_wait_window_gone "^Regression$"
 e2e_wait_settled
