@@ -7,7 +7,8 @@ significant digits the engine gives its results. The deviation is sqrt(sum of (y
 R^2 is SSreg / SStot around the mean of y (of ln y for the power and exponential types), 1 where it lies
 just above 1, "Error" without spread of y. Both are written with seven decimals as the dialog writes them.
 
-    python3 FormulaStatistics.py        # the rows of StatisticsDescribeTheFormulaAsDrawn
+    python3 FormulaStatistics.py        # the rows of StatisticsDescribeTheFormulaAsDrawn (`five`: the
+                                        # help page's five points)
 """
 import re
 from decimal import Decimal as D, getcontext, ROUND_HALF_EVEN
@@ -88,8 +89,8 @@ CASES = [
 def main():
     for name, points, kind, power, formula in CASES:
         deviation, r2 = labels(points, formula, kind in (4, 5, 6))
-        rows = ', '.join(f'{{{x}L, {y}L}}' for x, y in points)
-        print(f'      {{"{name}", {{{rows}}}, {kind}, {power}, "{formula}", "{deviation}", "{r2}"}},')
+        rows = 'five' if points is FIVE else '{' + ', '.join(f'{{{x}L, {y}L}}' for x, y in points) + '}'
+        print(f'      {{"{name}", {rows}, {kind}, {power}, "{formula}", "{deviation}", "{r2}"}},')
 
 
 if __name__ == '__main__':
