@@ -532,6 +532,33 @@ void TTestDriver::ActivateByWindowManager(TCustomForm* form) {
   winlayer::ProcessPending();
 }
 
+namespace {
+
+void SetStateByWindowManager(TCustomForm* form,
+                             const std::function<Qt::WindowStates(Qt::WindowStates)>& change) {
+  QWidget* widget = WidgetOf(form->Handle());
+  if (!widget) return;
+  QWidget* top = widget->window();
+  top->setWindowState(change(top->windowState() & ~Qt::WindowActive));
+  winlayer::ProcessPending();
+}
+
+}  // namespace
+
+void TTestDriver::MaximizeByWindowManager(TCustomForm* form) {
+  SetStateByWindowManager(form, [](Qt::WindowStates) { return Qt::WindowStates(Qt::WindowMaximized); });
+}
+
+void TTestDriver::MinimizeByWindowManager(TCustomForm* form) {
+  SetStateByWindowManager(form, [](Qt::WindowStates states) { return states | Qt::WindowMinimized; });
+}
+
+void TTestDriver::RestoreByWindowManager(TCustomForm* form) {
+  SetStateByWindowManager(form, [](Qt::WindowStates states) {
+    return states & Qt::WindowMinimized ? states & ~Qt::WindowMinimized : Qt::WindowStates(Qt::WindowNoState);
+  });
+}
+
 void TTestDriver::ClickToActivate(TControl* control, int x, int y) {
   QWidget* widget = WidgetOfControl(control);
   if (!widget) return;

@@ -131,6 +131,14 @@ class TTestDriver {
   // The window manager activates the form's window (the person clicked its title bar, or into it):
   // the toolkit makes it its active window, before the program hears of the activation.
   void ActivateByWindowManager(TCustomForm* form);
+  // The window manager maximises the form's window (its title bar's button), minimises it (the title
+  // bar's button), or restores it (a click on the task bar's entry of a minimised window, the title
+  // bar's button of a maximised one): the toolkit reports the window's new state. A window manager
+  // keeps a maximised window maximised while it is minimised and gives that state back when it
+  // restores it; it knows only the maximised state it gave itself or was asked for.
+  void MaximizeByWindowManager(TCustomForm* form);
+  void MinimizeByWindowManager(TCustomForm* form);
+  void RestoreByWindowManager(TCustomForm* form);
   // The person clicks into a form that is not active, and the window manager activates its window with
   // the click: the toolkit takes the activation and then the press, whose widget it gives the focus as it
   // does for real input, and the release, all before the program's loop looks at what any of them

@@ -1579,11 +1579,15 @@ namespace {
 // Minimises, maximises or restores a window.
 void ChangeShowState(TWindowRecord* r, int command) {
   const HWND hwnd = r->Handle;
-  const bool maximize = command == SW_SHOWMAXIMIZED || command == SW_MAXIMIZE;
   const bool minimize =
       command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
+  // A minimised window restored comes back in the state it was minimised from: maximised again, its
+  // normal place kept for a later restore.
+  const bool maximize = command == SW_SHOWMAXIMIZED || command == SW_MAXIMIZE ||
+                        (!minimize && r->Minimized && r->RestoreMaximized);
   if (maximize == r->Maximized && minimize == r->Minimized) return;
   if (!r->Maximized && !r->Minimized) r->NormalBounds = r->Bounds;
+  r->RestoreMaximized = minimize && (r->Maximized || r->RestoreMaximized);
   r->Maximized = maximize;
   r->Minimized = minimize;
   if (r->Kind == TWindowKind::MDIChild) {
@@ -1608,7 +1612,12 @@ void ChangeShowState(TWindowRecord* r, int command) {
     if (!w || !w->Host || OffscreenPlatform() || w->Kind != TWindowKind::Form) return;
     w->Applying = true;
     if (minimize) {
-      w->Host->showMinimized();
+      // The window manager is told the state the window restores to: it gives it back when it
+      // restores the window (from the task bar), the next start's minimised window among them.
+      Qt::WindowStates states = (w->Host->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized;
+      if (w->RestoreMaximized) states |= Qt::WindowMaximized;
+      w->Host->setWindowState(states);
+      w->Host->setVisible(true);
     } else if (maximize) {
       w->Host->showMaximized();
     } else {
@@ -1687,6 +1696,7 @@ bool GetWindowPlacement(HWND hwnd, TWindowPlacement& placement) {
   TWindowRecord* r = Record(hwnd);
   if (!r) return false;
   placement.showCmd = r->Minimized ? SW_SHOWMINIMIZED : r->Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  placement.flags = r->Minimized && r->RestoreMaximized ? WPF_RESTORETOMAXIMIZED : 0;
   placement.rcNormalPosition = r->Minimized || r->Maximized ? r->NormalBounds : r->Bounds;
   return true;
 }
@@ -1703,6 +1713,8 @@ bool SetWindowPlacement(HWND hwnd, const TWindowPlacement& placement) {
     r->NormalBounds = placement.rcNormalPosition;
   }
   const int command = placement.showCmd;
+  // Shown minimised, the window restores as the flags say; any other state restores to normal.
+  r->RestoreMaximized = command == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED);
   if (command == SW_SHOWMINIMIZED || command == SW_SHOWMAXIMIZED ||
       ((command == 0 || command == SW_SHOWNORMAL) && (r->Minimized || r->Maximized))) {
     ShowWindow(hwnd, command == 0 ? SW_SHOWNORMAL : command);

@@ -115,15 +115,20 @@ bool ShowWindow(HWND hwnd, int command);
 bool BringWindowToTop(HWND hwnd);
 bool IsIconic(HWND hwnd);
 bool IsZoomed(HWND hwnd);
+// A minimised window that is restored comes back maximised (a window minimised from maximised).
+constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
 // Where a window is and how it is shown: rcNormalPosition is its rectangle when it is neither
 // minimised nor maximised (the same coordinates as its window rectangle), showCmd the SW_ command of
-// its state (SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or SW_SHOWNORMAL).
+// its state (SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or SW_SHOWNORMAL), flags WPF_RESTORETOMAXIMIZED for
+// a minimised window that restores maximised.
 struct TWindowPlacement {
+  UINT flags = 0;
   int showCmd = SW_SHOWNORMAL;
   TRect rcNormalPosition;
 };
 bool GetWindowPlacement(HWND hwnd, TWindowPlacement& placement);
-// Sets the normal rectangle, then the state of showCmd (0 or SW_SHOWNORMAL: normal).
+// Sets the normal rectangle, then the state of showCmd (0 or SW_SHOWNORMAL: normal); a window shown
+// minimised restores maximised when flags has WPF_RESTORETOMAXIMIZED.
 bool SetWindowPlacement(HWND hwnd, const TWindowPlacement& placement);
 // The deepest visible, enabled-or-not window of the program at the screen point, skipping windows
 // that answer HTTRANSPARENT and input-transparent ones; 0 when none.

@@ -187,8 +187,9 @@ const QIcon& DocumentWindowIcon() {
 // Shows a top-level window of the layer again whose native window another program destroyed, in the
 // state its record holds. The toolkit gives a new native window none of the widget's state, so the
 // state is asked of the native window itself: a minimised form is shown minimised (maximised too when
-// it was, so that it comes back so), a maximised one is shown normal over the work area, where the
-// layer places it, and then asked maximised, as a form the layer maximises is (ChangeShowState).
+// it restores maximised, so that it comes back so), a maximised one is shown normal over the work area,
+// where the layer places it, and then asked maximised, as a form the layer maximises is
+// (ChangeShowState).
 void ShowInNewNativeWindow(TWindowRecord* r) {
   const HWND handle = r->Handle;
   QWidget* outer = OuterWidget(r);
@@ -203,7 +204,8 @@ void ShowInNewNativeWindow(TWindowRecord* r) {
       outer->setWindowState(Qt::WindowNoState);
     }
     if (form && r->Minimized) {
-      outer->setWindowState(r->Maximized ? Qt::WindowMinimized | Qt::WindowMaximized : Qt::WindowMinimized);
+      outer->setWindowState(r->RestoreMaximized ? Qt::WindowMinimized | Qt::WindowMaximized
+                                                : Qt::WindowMinimized);
       outer->show();
     } else {
       outer->show();
@@ -311,13 +313,13 @@ void ApplyBounds(TWindowRecord* r) {
       // The window manager places a window it said it maximised: a request of a geometry of the
       // program's own would take the window out of that state again. The window keeps the geometry the
       // window manager gave it, and the record takes it up.
-      if (r->Maximized && r->ManagerMaximized && !OffscreenPlatform()) {
+      if (HeldMaximized(r) && r->ManagerMaximized && !OffscreenPlatform()) {
         r->GeometryMissed = true;
         break;
       }
       // The layer places a form in its own frame; a maximised one keeps the frame the window manager
       // left it when it maximised it (see FramedFormBounds).
-      if (!r->Maximized) r->Insets = FormFrameInsets(r);
+      if (!HeldMaximized(r)) r->Insets = FormFrameInsets(r);
       const TRect& in = r->Insets;
       const int width = std::max(b.Width() - in.Left - in.Right, 0);
       const int height = std::max(b.Height() - in.Top - in.Bottom, 0);
@@ -2206,7 +2208,7 @@ namespace {
 // (WM_GETMINMAXINFO), and its insets are what the window manager's frame takes of it.
 TRect FramedFormBounds(const TWindowRecord* r, const QRect& client, TRect& insets) {
   const TRect c = FromQRect(client);
-  if (r->Maximized && r->ManagerMaximized) {
+  if (HeldMaximized(r) && r->ManagerMaximized) {
     const TRect b = MonitorWorkArea(TPoint{c.Left + c.Width() / 2, c.Top + c.Height() / 2});
     insets = TRect{c.Left - b.Left, c.Top - b.Top, b.Right - c.Right, b.Bottom - c.Bottom};
     return b;
@@ -2397,18 +2399,24 @@ void TLayerFilter::WindowState(QObject* object) {
   if (!r || r->Applying || object != OuterWidget(r)) return;
   const Qt::WindowStates states = static_cast<QWidget*>(object)->windowState();
   const bool minimized = states & Qt::WindowMinimized;
-  const bool maximized = states & Qt::WindowMaximized;
+  // A minimised window is not maximised; the window manager's maximised state of a minimised window is
+  // the state it restores to.
+  const bool maximized = !minimized && (states & Qt::WindowMaximized);
   const bool form = r->Kind == TWindowKind::Form;
   // A form the layer maximised that the window manager has not said it maximised is reported in the
   // state it had before the request (or in the one a window manager that does not maximise keeps):
-  // the layer keeps it maximised over the work area.
-  if (form && r->Maximized && !r->ManagerMaximized && !maximized && !minimized) return;
+  // the layer keeps it maximised over the work area. So is a form minimised from maximised whose
+  // native window the window manager has not taken up yet (one made anew, shown minimised): the
+  // layer keeps it minimised.
+  if (form && HeldMaximized(r) && !r->ManagerMaximized && !maximized && !minimized) return;
+  if (minimized && !r->Minimized) r->RestoreMaximized = r->Maximized || (states & Qt::WindowMaximized);
   if (minimized == r->Minimized && maximized == r->Maximized) return;
   if (!r->Minimized && !r->Maximized) r->NormalBounds = r->Bounds;
   const bool restored = r->Maximized && !maximized && !minimized;
   r->Minimized = minimized;
   r->Maximized = maximized;
-  if (!maximized) r->ManagerMaximized = false;
+  if (!minimized) r->RestoreMaximized = false;
+  if (!(states & Qt::WindowMaximized)) r->ManagerMaximized = false;
   if (form && restored && !OffscreenPlatform()) {
     // The window manager restored a form it maximised: the form takes its normal place, as when the
     // program restores it (the window manager's own is the work area the layer placed it over first).

@@ -98,7 +98,10 @@ struct TWindowRecord {
   bool Painting = false;
   bool Visible = false;
   bool Minimized = false;
-  bool Maximized = false;
+  bool Maximized = false;  // maximised now (never while minimised)
+  // A minimised window that was maximised when it was minimised (or that its placement says so of):
+  // restoring it maximises it again, as the platform restores a window to the state it had.
+  bool RestoreMaximized = false;
   // The window manager said that it maximised the window (since the layer last asked it to): it owns
   // the window's geometry from then on. Until then, and where none does, the layer places it itself.
   bool ManagerMaximized = false;
@@ -140,6 +143,12 @@ struct TWindowRecord {
   // read) gives the focus back there.
   HWND FocusTakenFrom = 0;
 };
+
+// Maximised, or minimised from maximised: the state in which the window manager holds a window
+// maximised, once it said that it maximised it (ManagerMaximized), and places it itself.
+inline bool HeldMaximized(const TWindowRecord* r) {
+  return r->Maximized || (r->Minimized && r->RestoreMaximized);
+}
 
 // ---- Records ----
 
