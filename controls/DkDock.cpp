@@ -2182,6 +2182,29 @@ std::string SiteValueName(int index) {
   return "Dock" + std::to_string(index);
 }
 
+// The value beside the main form's placement that says that its minimised window restores maximised
+// (it was minimised from maximised): 1, written only then. The placement itself holds the state alone.
+std::string RestoreMaximizedValueName(const std::string& formName) {
+  return formName + ".RestoreMaximized";
+}
+
+bool RestoresMaximized(TCustomForm* form) {
+  TWindowPlacement native;
+  return form->HandleAllocated() && GetWindowPlacement(form->Handle(), native) &&
+         native.showCmd == SW_SHOWMINIMIZED && (native.flags & WPF_RESTORETOMAXIMIZED);
+}
+
+bool StoredRestoreMaximized(TRegistry& registry, const std::string& formName) {
+  const std::string name = RestoreMaximizedValueName(formName);
+  TRegDataInfo info;
+  if (!registry.GetDataInfo(name, info) || info.RegData != rdInteger) return false;
+  try {
+    return registry.ReadInteger(name) == 1;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 bool IsStoredForm(TCustomForm* form) {
   return form && !dynamic_cast<TDkDockForm*>(form) && !form->Name().empty();
 }
@@ -2288,12 +2311,15 @@ void SaveDkWorkspace(const std::string& key) {
       if (IsStoredForm(form)) values.emplace_back(form->Name(), WriteDkFormPlacement(form));
     }
   }
+  TCustomForm* mainForm = Application ? Application->MainForm() : nullptr;
+  const bool mainRestoresMaximized = IsStoredForm(mainForm) && RestoresMaximized(mainForm);
   TRegistry registry;
   const std::string workspace = key + DkWorkspaceSubkey;
   registry.DeleteKey(workspace);
   if (!registry.OpenKey(workspace, true)) return;
   for (const auto& [name, bytes] : values)
     registry.WriteBinaryData(name, bytes.data(), static_cast<int>(bytes.size()));
+  if (mainRestoresMaximized) registry.WriteInteger(RestoreMaximizedValueName(mainForm->Name()), 1);
 }
 
 bool LoadDkWorkspace(const std::string& key) {
@@ -2325,6 +2351,8 @@ bool LoadDkWorkspace(const std::string& key) {
   }
 
   TCustomForm* mainForm = Application ? Application->MainForm() : nullptr;
+  const bool mainRestoresMaximized =
+      IsStoredForm(mainForm) && StoredRestoreMaximized(registry, mainForm->Name());
   std::optional<TDkFormPlacement> mainPlacement;
   for (auto& [form, placement] : placements) {
     if (!form) continue;
@@ -2339,6 +2367,7 @@ bool LoadDkWorkspace(const std::string& key) {
       native.showCmd = mainPlacement->WindowState == 2   ? SW_SHOWMAXIMIZED
                        : mainPlacement->WindowState == 1 ? SW_SHOWMINIMIZED
                                                          : 0;
+      native.flags = native.showCmd == SW_SHOWMINIMIZED && mainRestoresMaximized ? WPF_RESTORETOMAXIMIZED : 0;
       SetWindowPlacement(mainForm->Handle(), native);
     }
     mainForm->SetWindowState(static_cast<TWindowState>(mainPlacement->WindowState));

@@ -482,7 +482,8 @@ void DrawDkZoneCaption(TCanvas& canvas, const TRect& strip, const TRect& closeBu
 constexpr const char* DkWorkspaceSubkey = "\\Workspace";
 
 // Writes the placement of every named form and every DkDock site's tree with dock clients under
-// key + "\Workspace": everything is made first, then the old workspace is replaced by it in one step.
+// key + "\Workspace", and whether a minimised main form restores maximised: everything is made first,
+// then the old workspace is replaced by it in one step.
 // "Missed InitDkDockManager call!" without InitDkDockManager.
 void SaveDkWorkspace(const std::string& key);
 // Restores the placements and trees stored under key + "\Workspace". Values out of shape are

@@ -13,6 +13,8 @@ packages=(
   xvfb openbox xdotool x11-utils imagemagick poppler-utils
   # The text a test copies from a field, read from the clipboard as another program reads it.
   xclip
+  # A window closed as a task bar closes it: a request to the window manager.
+  wmctrl
 )
 
 missing=()

@@ -228,6 +228,41 @@ TEST_F(DkWorkspace, AMaximisedMainFormComesBackMaximisedWithItsNormalRectangle) 
   EXPECT_EQ(Main->BoundsRect(), normal);
 }
 
+// A main form closed minimised comes back minimised, and restored it takes the state it was minimised
+// from: maximised with its normal rectangle kept for a later restore, or at its normal rectangle.
+TEST_F(DkWorkspace, AMinimisedMainFormComesBackMinimisedAndRestoresToItsStateBeforeMinimising) {
+  // The form's end clears it.
+  Application->SetMainForm(Main);
+  const TRect normal = Main->BoundsRect();
+  A->Show();
+  A->ManualDock(Site);
+  for (const bool maximized : {true, false}) {
+    SCOPED_TRACE(maximized ? "minimised from maximised" : "minimised from normal");
+    if (maximized) Main->SetWindowState(wsMaximized);
+    Main->SetWindowState(wsMinimized);
+    ASSERT_EQ(Main->WindowState(), wsMinimized);
+    SaveDkWorkspace(kKey);
+    // As at the next start: a normal window elsewhere (restored, and from maximised again).
+    Main->SetWindowState(wsNormal);
+    Main->SetWindowState(wsNormal);
+    Main->SetBounds(5, 5, 300, 300);
+    Driver.ProcessMessages();
+    EXPECT_TRUE(LoadDkWorkspace(kKey));
+    Driver.ProcessMessages();
+    EXPECT_EQ(Main->WindowState(), wsMinimized);
+    Main->SetWindowState(wsNormal);
+    Driver.ProcessMessages();
+    EXPECT_EQ(Main->WindowState(), maximized ? wsMaximized : wsNormal);
+    EXPECT_EQ(Main->BoundsRect(), maximized ? WorkAreaRect() : normal);
+    TWindowPlacement placement;
+    ASSERT_TRUE(GetWindowPlacement(Main->Handle(), placement));
+    EXPECT_EQ(placement.rcNormalPosition, normal);
+    Main->SetWindowState(wsNormal);
+    Driver.ProcessMessages();
+    EXPECT_EQ(Main->BoundsRect(), normal);
+  }
+}
+
 // Stored bounds and sizes as large as the store can hold are brought inside the screen's work area
 // (here 1024 x 740) before any window takes them: forms, a floating host, a docked site and its zones.
 TEST_F(DkWorkspace, StoredPlacementsAreBroughtInsideTheWorkArea) {
