@@ -1579,8 +1579,15 @@ namespace {
 // Minimises, maximises or restores a window.
 void ChangeShowState(TWindowRecord* r, int command) {
   const HWND hwnd = r->Handle;
-  const bool minimize =
-      command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
+  bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
+  // On a display without a window manager nothing minimises a form, nor shows it again from a task
+  // bar: a form asked to minimise there stays in the state it would be restored to, where it takes
+  // clicks and keys (a form stored minimised comes back so).
+  if (minimize && !r->Minimized && r->Kind == TWindowKind::Form && !WindowManagerRunning()) {
+    minimize = false;
+    if (r->Maximized || r->RestoreMaximized) command = SW_SHOWMAXIMIZED;
+    r->RestoreMaximized = false;
+  }
   // A minimised window restored comes back in the state it was minimised from: maximised again, its
   // normal place kept for a later restore.
   const bool maximize = command == SW_SHOWMAXIMIZED || command == SW_MAXIMIZE ||

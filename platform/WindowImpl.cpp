@@ -2,6 +2,8 @@
 // processing of messages and the event filter that turns the toolkit's events into messages.
 #include "platform/WindowImpl.h"
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,9 +25,11 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Forms.h"
@@ -833,6 +837,43 @@ void EnsureLayer() {
 bool OffscreenPlatform() {
   EnsureGuiApplication();
   return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+namespace {
+
+// The window a window's property of that name holds; XCB_NONE without one, or without the window.
+xcb_window_t WindowProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1), &error);
+  std::free(error);
+  xcb_window_t value = XCB_NONE;
+  if (reply && xcb_get_property_value_length(reply) == sizeof value)
+    std::memcpy(&value, xcb_get_property_value(reply), sizeof value);
+  std::free(reply);
+  return value;
+}
+
+}  // namespace
+
+bool WindowManagerRunning() {
+  EnsureGuiApplication();
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return true;
+  // A running window manager names a window of its own on the root window, and that window names
+  // itself: the root's name alone may stay behind a window manager that ended.
+  static constexpr char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kCheck - 1, kCheck), nullptr);
+  const xcb_atom_t check = atom ? atom->atom : static_cast<xcb_atom_t>(XCB_NONE);
+  std::free(atom);
+  if (check == XCB_NONE) return false;
+  for (auto root = xcb_setup_roots_iterator(xcb_get_setup(connection)); root.rem; xcb_screen_next(&root)) {
+    const xcb_window_t window = WindowProperty(connection, root.data->root, check);
+    if (window != XCB_NONE && WindowProperty(connection, window, check) == window) return true;
+  }
+  return false;
 }
 
 void WakeLoop() {

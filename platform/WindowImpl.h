@@ -274,6 +274,9 @@ void RaiseTopLevel(HWND handle);
 // The toolkit's cursor of a cursor handle.
 void ApplyCursor(QWidget* widget, HCURSOR cursor);
 bool OffscreenPlatform();
+// Whether a window manager runs on the X display (true on any other platform, the offscreen one
+// included): one asked on each call, for a window manager can start or end at any time.
+bool WindowManagerRunning();
 
 // The screen point of the last mouse event and the buttons held.
 void SetInputCursorPos(TPoint point);

@@ -6,6 +6,8 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
+  # The window layer asks the X display whether a window manager runs.
+  libxcb1-dev
   # The toolkit's own translations of its standard dialogs (file, font), loaded for the interface's language.
   qt6-translations-l10n
   fonts-liberation fonts-dejavu-core
