@@ -252,3 +252,18 @@ document_info() {
 
 # The fixture documents.
 CURVELLA_DOCUMENTS="$(cd "$(dirname "${BASH_SOURCE[0]}")/../data/documents" && pwd)"
+
+# Ends the window manager: the display has none from then on.
+curvella_stop_window_manager() {
+  kill "$E2E_WM_PID"
+  wait "$E2E_WM_PID" 2>/dev/null || true
+  E2E_WM_PID=""
+}
+
+# Without a window manager: the main window $MAIN covers the work area (less the frame a window manager
+# would draw) and its document's bottom right corner is painted.
+curvella_covers_work_area_unmanaged() {
+  e2e_window_geometry "$MAIN"
+  ((WIDTH >= 1272 && HEIGHT >= 773)) &&
+    [ "$(e2e_pixel "$(e2e_screenshot main.png)" $((X + WIDTH - 60)) $((Y + HEIGHT - 60)))" != "#000000" ]
+}

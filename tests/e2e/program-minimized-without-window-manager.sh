@@ -19,20 +19,11 @@ e2e_wait_settled
 wmctrl -i -c "$MAIN" || e2e_fail "the main window could not be asked to close"
 e2e_wait_exit
 
-kill "$E2E_WM_PID"
-wait "$E2E_WM_PID" 2>/dev/null || true
-E2E_WM_PID=""
-
-# The main window covers the work area (less the frame a window manager would draw) and its document's
-# bottom right corner is painted.
-covers_work_area() {
-  e2e_window_geometry "$MAIN"
-  ((WIDTH >= 1272 && HEIGHT >= 773)) &&
-    [ "$(e2e_pixel "$(e2e_screenshot main.png)" $((X + WIDTH - 60)) $((Y + HEIGHT - 60)))" != "#000000" ]
-}
+curvella_stop_window_manager
 e2e_start_program "$CURVELLA_PROGRAM"
 MAIN=$(e2e_wait_window '^Curvella - \[Untitled1\.cvg\]$')
-e2e_wait_until "the main window stored minimised does not cover the work area (see main.png)" covers_work_area
+e2e_wait_until "the main window stored minimised does not cover the work area (see main.png)" \
+  curvella_covers_work_area_unmanaged
 e2e_wait_settled
 # Without a window manager the keys go to the window under the pointer.
 xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) || e2e_fail "mouse over the window"
