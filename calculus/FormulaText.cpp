@@ -20,20 +20,6 @@ bool FixedFormSuits(Extended x) {
   return (magnitude >= 0.001L && magnitude <= 1000000.0L) || NormalizeNumber(x) == 0;
 }
 
-// x with the given number of decimals, trailing zeros and then one trailing point removed.
-std::string FixedText(Extended x, int digits) {
-  // Only magnitudes up to 1000000 and the exponents come here: 64 places hold their integer digits.
-  std::string text(static_cast<std::size_t>(digits) + 64, '\0');
-  const auto result =
-      std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed, digits);
-  text.resize(static_cast<std::size_t>(result.ptr - text.data()));
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
-}
-
 // The decimal text read back; 0 when it is not a plain decimal.
 Extended TextValue(std::string_view text) {
   Extended value = 0;
@@ -63,7 +49,7 @@ std::string WithoutNegativeZero(std::string text) {
 
 // The exponent as formula text, in brackets when negative.
 std::string ExponentText(int exponent, bool& negative) {
-  std::string text = WithoutNegativeZero(FixedText(exponent, 7));
+  std::string text = WithoutNegativeZero(FixedDecimalText(exponent, 7));
   negative = text.front() == '-';
   return negative ? "(" + text + ")" : text;
 }
@@ -96,7 +82,7 @@ std::string ScientificText(std::string mantissaText, int exponent, bool negative
 TFormulaNumber FormulaNumber(Extended x) {
   if (!std::isfinite(x)) return {NonFiniteText(x), x};
   if (FixedFormSuits(x)) {
-    TFormulaNumber number{WithoutNegativeZero(FixedText(x, 7)), 0};
+    TFormulaNumber number{WithoutNegativeZero(FixedDecimalText(x, 7)), 0};
     number.Value = TextValue(number.Text);
     return number;
   }
@@ -104,7 +90,7 @@ TFormulaNumber FormulaNumber(Extended x) {
   Extended mantissa = 0;
   int exponent = 0;
   SplitScientific(x, 11, mantissa, exponent);
-  std::string mantissaText = WithoutNegativeZero(FixedText(mantissa, 7));
+  std::string mantissaText = WithoutNegativeZero(FixedDecimalText(mantissa, 7));
   if (mantissaText == "10" || mantissaText == "-10") {
     mantissaText.pop_back();
     ++exponent;
@@ -130,7 +116,7 @@ TFormulaNumber FormulaNumberDigits(Extended x, int digits, int minDecimals) {
   const Extended magnitude = std::fabs(x);
   if (magnitude >= 0.001L && magnitude <= 1000000.0L) {
     const int decimals = std::max(minDecimals, digits - exponent - 1);
-    TFormulaNumber number{WithoutNegativeZero(FixedText(x, decimals)), 0};
+    TFormulaNumber number{WithoutNegativeZero(FixedDecimalText(x, decimals)), 0};
     number.Value = TextValue(number.Text);
     return number;
   }
@@ -139,7 +125,7 @@ TFormulaNumber FormulaNumberDigits(Extended x, int digits, int minDecimals) {
   for (int e = exponent - 1; e <= exponent + 1; ++e) {
     const Extended power = EnginePowerOfTen(e);
     if (!std::isfinite(power) || power == 0) continue;
-    const std::string mantissaText = FixedText(magnitude / power, digits - 1);
+    const std::string mantissaText = FixedDecimalText(magnitude / power, digits - 1);
     const Extended mantissa = TextValue(mantissaText);
     if (mantissa < 1 || mantissa >= 10) continue;
     const Extended value = EngineScientificValue(mantissa, e);
@@ -156,6 +142,20 @@ std::string FloatToFormulaText(Extended x) {
 
 Extended FormulaTextValue(Extended x) {
   return FormulaNumber(x).Value;
+}
+
+std::string FixedDecimalText(Extended x, int decimals) {
+  // 64 places hold the integer digits of every magnitude below 1E63.
+  std::string text(static_cast<std::size_t>(decimals) + 64, '\0');
+  const auto result =
+      std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) return std::string();
+  text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
 }
 
 TFormulaNumber FormulaNumberWithin(Extended x, Extended maxError) {
@@ -204,7 +204,7 @@ bool CurveFormulaNumbers(const std::vector<Extended>& values, const std::vector<
 std::string FloatToFormulaTextN(int digits, Extended x) {
   if (!std::isfinite(x)) return NonFiniteText(x);
   if (digits < 0) digits = 0;
-  if (FixedFormSuits(x)) return WithoutNegativeZero(FixedText(x, digits));
+  if (FixedFormSuits(x)) return WithoutNegativeZero(FixedDecimalText(x, digits));
   // The mantissa with the eighteen significant digits a 30-character exponent text holds.
   Extended mantissa = 0;
   int exponent = 0;

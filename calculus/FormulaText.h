@@ -23,6 +23,10 @@ std::string FloatToFormulaTextN(int digits, Extended x);
 // FloatToFormulaTextN with 7 decimals.
 std::string FloatToFormulaText7(Extended x);
 
+// x in fixed notation with the given decimals, trailing zeros of its fraction and then a trailing point
+// removed; empty for a magnitude of 1E63 or more (and for infinities and NaN).
+std::string FixedDecimalText(Extended x, int decimals);
+
 // The value FloatToFormulaText(x) stands for, as the formula engine reads the text: x rounded as the
 // text shows it. Results are computed from these values, so that they describe the formula the user is
 // given.

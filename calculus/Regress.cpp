@@ -263,17 +263,9 @@ bool PolynomialOrigin(const TRegressionFit& fit, std::string& text, Extended& va
     const Extended place = std::pow(10.0L, static_cast<Extended>(order));
     middle = std::nearbyint(middle / place) * place;
   }
-  char buffer[64];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, middle, std::chars_format::fixed, std::max(0, -order));
-  if (written.ec != std::errc()) return false;
-  std::string origin(buffer, written.ptr);
-  if (origin.find('.') != std::string::npos) {
-    while (origin.back() == '0') origin.pop_back();
-    if (origin.back() == '.') origin.pop_back();
-  }
+  const std::string origin = FixedDecimalText(middle, std::max(0, -order));
   // A long origin makes no short formula; the formula engine reads the text as from_chars does.
-  if (origin.size() > MaxOriginLength) return false;
+  if (origin.empty() || origin.size() > MaxOriginLength) return false;
   std::from_chars(origin.data(), origin.data() + origin.size(), value, std::chars_format::fixed);
   if (value == 0) return false;
   text = origin;
@@ -708,10 +700,10 @@ bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, 
     if (!std::isfinite(fitted.back())) return false;
   }
   const Extended tolerance = DrawTolerance(points);
-  // A graph's formula holds at most MaxFormulaLength characters.
   std::string& formula = drawn.Text;
   const auto draws = [&](const std::vector<TFormulaNumber>& numbers, const std::string& base) {
     formula = ComposeFormula(fit, numbers, base);
+    // A graph's formula holds at most MaxFormulaLength characters.
     return formula.size() <= MaxFormulaLength && DrawsFit(formula, xs, fitted, tolerance, drawn.Values);
   };
   // In powers of x each coefficient's share is a quarter of the tolerance over their count, the rest left

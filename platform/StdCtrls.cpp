@@ -337,18 +337,33 @@ void ShowFromStart(QLineEdit* line) {
   painting->Pending = true;
 }
 
-// A field that gets the focus is entered (CM_ENTER, then its enter events) only after the exit events
-// of the control the focus left, and these may set the field's text (a result computed again when a
-// value is left). While the focus message is handled, flag tells the enter step whether to select the
-// whole text again.
-void SelectAtEnter(TWinControl* field, bool& flag, bool select, TMessage& message) {
+// The focus messages of a single-line field (an edit's, or a combo box's that can be typed in): the
+// focus chosen by keys or by the program (Tab, an accelerator, a form shown, a field put right after an
+// error, also one the focus had just come back to) selects the whole text, so that typing replaces it;
+// a click places the caret, and the focus that comes back with the activation (a dialog closed) leaves
+// the caret and selection as they were. Selected at once, and again when the form enters the field
+// (CM_ENTER, before its enter events): that comes only after the exit events of the control the focus
+// left, which may set the field's text (a result computed again when a value is left). While the focus
+// message is handled, selectOnEnter tells the enter step whether to select again. True when the
+// message is handled.
+bool SelectOnFocus(TWinControl* field, QLineEdit* line, bool autoSelect, bool& selectOnEnter,
+                   TMessage& message) {
+  if (message.Msg == CM_ENTER) {
+    if (selectOnEnter && line) line->selectAll();
+    selectOnEnter = false;
+    return false;
+  }
+  const bool select = line && autoSelect && winlayer::FocusArrival() == winlayer::TFocusArrival::Chosen;
+  if (select) line->selectAll();
+  if (message.Msg == winlayer::WM_FOCUSCHOSEN) return true;
   TGuardedPtr<TWinControl> self(field);
-  const bool saved = flag;
-  flag = select;
-  const TScopeExit putBack([&self, &flag, saved]() noexcept {
-    if (self) flag = saved;
+  const bool saved = selectOnEnter;
+  selectOnEnter = select;
+  const TScopeExit putBack([&self, &selectOnEnter, saved]() noexcept {
+    if (self) selectOnEnter = saved;
   });
   field->TWinControl::Dispatch(message);
+  return true;
 }
 
 int Chars(const QString& text) {
@@ -646,25 +661,9 @@ void TCustomEdit::Dispatch(TMessage& message) {
       }
       break;
     case WM_SETFOCUS:
-    case winlayer::WM_FOCUSCHOSEN: {
-      // The focus chosen by keys or by the program (Tab, an accelerator, a form shown, a field put
-      // right after an error, also one the focus had just come back to) selects the whole text, so that
-      // typing replaces it; a click places the caret, and the focus that comes back with the activation
-      // (a dialog closed) leaves the caret and selection as they were. Selected at once, and again when
-      // the form enters the field, before its enter events run.
-      const bool select = FAutoSelect && winlayer::FocusArrival() == winlayer::TFocusArrival::Chosen &&
-                          qobject_cast<QLineEdit*>(native);
-      if (select) SelectAll();
-      if (message.Msg == winlayer::WM_FOCUSCHOSEN) return;
-      SelectAtEnter(this, FSelectOnEnter, select, message);
-      return;
-    }
+    case winlayer::WM_FOCUSCHOSEN:
     case CM_ENTER:
-      // The exit events of the control the focus left have run: the text they set is selected.
-      if (FSelectOnEnter) {
-        FSelectOnEnter = false;
-        SelectAll();
-      }
+      if (SelectOnFocus(this, qobject_cast<QLineEdit*>(native), FAutoSelect, FSelectOnEnter, message)) return;
       break;
     case EM_SETSEL: {
       const auto start = static_cast<int>(static_cast<std::intptr_t>(message.WParam));
@@ -1693,23 +1692,13 @@ void TCustomComboBox::Dispatch(TMessage& message) {
       message.Result = static_cast<LRESULT>(GetTextValue().size());
       return;
     case WM_SETFOCUS:
-    case winlayer::WM_FOCUSCHOSEN: {
+    case winlayer::WM_FOCUSCHOSEN:
+    case CM_ENTER: {
       // The field of a combo box that can be typed in follows the rule of the single-line edit.
-      QLineEdit* line = nullptr;
-      if (auto* combo = qobject_cast<QComboBox*>(NativeOf(this))) line = combo->lineEdit();
-      const bool select = line && winlayer::FocusArrival() == winlayer::TFocusArrival::Chosen;
-      if (select) line->selectAll();
-      if (message.Msg == winlayer::WM_FOCUSCHOSEN) return;
-      SelectAtEnter(this, FSelectOnEnter, select, message);
-      return;
-    }
-    case CM_ENTER:
-      if (FSelectOnEnter) {
-        FSelectOnEnter = false;
-        if (auto* combo = qobject_cast<QComboBox*>(NativeOf(this)); combo && combo->lineEdit())
-          combo->lineEdit()->selectAll();
-      }
+      auto* combo = qobject_cast<QComboBox*>(NativeOf(this));
+      if (SelectOnFocus(this, combo ? combo->lineEdit() : nullptr, true, FSelectOnEnter, message)) return;
       break;
+    }
     case CM_COLORCHANGED:
     case CM_FONTCHANGED:
       TWinControl::Dispatch(message);

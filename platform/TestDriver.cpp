@@ -425,7 +425,8 @@ void TTestDriver::PostClick(TControl* control, int x, int y, TMouseButton button
   if (!widget) return;
   const std::uint64_t pressTime = NextMouseTime();
   const std::uint64_t releaseTime = NextMouseTime();
-  PostPressAndRelease(widget, control->ClientToScreen(TPoint{x, y}), QtButton(button), pressTime, releaseTime);
+  PostPressAndRelease(widget, control->ClientToScreen(TPoint{x, y}), QtButton(button), pressTime,
+                      releaseTime);
 }
 
 void TTestDriver::PostTwoClicks(TControl* control, TPoint first, TPoint second, std::uint32_t apart,
@@ -595,24 +596,31 @@ void CopyImage(const QImage& picture, TBitmap& bitmap) {
     }
 }
 
+// The control's window record once the messages waiting are handled and what it has to paint is
+// painted; null without a window.
+winlayer::TWindowRecord* PaintedRecord(TTestDriver& driver, TWinControl* control) {
+  winlayer::TWindowRecord* r = winlayer::Record(control->Handle());
+  if (!r || !r->Host) return nullptr;
+  driver.ProcessMessages();
+  winlayer::PaintPending(r);
+  return r;
+}
+
 }  // namespace
 
 void TTestDriver::WindowPicture(TWinControl* control, TBitmap& bitmap) {
   bitmap.SetSize(0, 0);
-  winlayer::TWindowRecord* r = winlayer::Record(control->Handle());
-  if (!r || !r->Host) return;
-  ProcessMessages();
-  winlayer::PaintPending(r);
+  winlayer::TWindowRecord* r = PaintedRecord(*this, control);
+  if (!r) return;
   const TRect client = winlayer::ClientInHost(r);
   CopyImage(r->Host->grab(QRect(client.Left, client.Top, client.Width(), client.Height())).toImage(), bitmap);
 }
 
 void TTestDriver::ScreenPicture(TWinControl* control, TBitmap& bitmap) {
   bitmap.SetSize(0, 0);
-  winlayer::TWindowRecord* r = winlayer::Record(control->Handle());
-  if (!r || !r->Host) return;
-  ProcessMessages();
-  winlayer::PaintPending(r);
+  winlayer::TWindowRecord* r = PaintedRecord(*this, control);
+  if (!r) return;
+  // What the painting sent to the screen.
   ProcessMessages();
   if (!(r = winlayer::Record(control->Handle())) || !r->Host) return;
   const TRect client = winlayer::ClientInHost(r);

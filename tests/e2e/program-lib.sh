@@ -253,6 +253,18 @@ document_info() {
 # The fixture documents.
 CURVELLA_DOCUMENTS="$(cd "$(dirname "${BASH_SOURCE[0]}")/../data/documents" && pwd)"
 
+# The window (by default the main window $MAIN) is minimised: the window manager holds it iconic.
+curvella_minimized() {
+  [[ "$(xprop -id "${1:-$MAIN}" WM_STATE 2>/dev/null || true)" == *"window state: Iconic"* ]]
+}
+
+# The window manager's minimise of the main window (its title bar's button, the task bar's entry).
+curvella_minimize() {
+  xdotool windowminimize "$MAIN" || e2e_fail "the main window could not be asked to minimise"
+  e2e_wait_until "the main window was not minimised" curvella_minimized
+  e2e_wait_settled
+}
+
 # Ends the window manager: the display has none from then on.
 curvella_stop_window_manager() {
   kill "$E2E_WM_PID"

@@ -12,9 +12,6 @@ source "$(dirname "$0")/program-lib.sh"
 # screen, its client area 4 and 23 pixels inside it.
 normal="334 223 612 373"
 
-minimized() {
-  [[ "$(xprop -id "$1" WM_STATE 2>/dev/null || true)" == *"window state: Iconic"* ]]
-}
 maximized() {
   local state
   state=$(xprop -id "$MAIN" _NET_WM_STATE 2>/dev/null || true)
@@ -22,7 +19,7 @@ maximized() {
 }
 # Maximised over the whole work area below the title bar, and the document's bottom right painted.
 covers_work_area() {
-  ! minimized "$MAIN" && maximized || return 1
+  ! curvella_minimized && maximized || return 1
   e2e_window_geometry "$MAIN"
   ((X == 0 && WIDTH == 1280 && Y + HEIGHT == 800)) &&
     [ "$(e2e_pixel "$(e2e_screenshot restored.png)" $((X + WIDTH - 60)) $((Y + HEIGHT - 60)))" != "#000000" ]
@@ -30,12 +27,6 @@ covers_work_area() {
 at_normal_place() {
   e2e_window_geometry "$MAIN"
   [ "$X $Y $WIDTH $HEIGHT" = "$normal" ]
-}
-# The window manager's minimise (the title bar's button, the task bar's entry).
-minimize() {
-  xdotool windowminimize "$MAIN" || e2e_fail "the main window could not be asked to minimise"
-  e2e_wait_until "the main window was not minimised" minimized "$MAIN"
-  e2e_wait_settled
 }
 # A click on the task bar's entry of the minimised window: the window manager restores and activates it.
 restore() {
@@ -51,7 +42,7 @@ wait_minimized_main() {
   deadline=$(e2e_deadline)
   while e2e_before "$deadline"; do
     for wid in $(xdotool search --name '^Curvella - \[Untitled1\.cvg\]$' 2>/dev/null || true); do
-      if minimized "$wid"; then
+      if curvella_minimized "$wid"; then
         MAIN=$wid
         return 0
       fi
@@ -64,9 +55,9 @@ wait_minimized_main() {
 }
 
 curvella_start_maximized
-minimize
+curvella_minimize
 restore "in the same run"
-minimize
+curvella_minimize
 # The task bar's Close: the window manager asks the window to close.
 wmctrl -i -c "$MAIN" || e2e_fail "the main window could not be asked to close"
 e2e_wait_exit
@@ -74,7 +65,7 @@ e2e_wait_exit
 e2e_start_program "$CURVELLA_PROGRAM"
 wait_minimized_main
 e2e_wait_settled
-minimized "$MAIN" || e2e_fail "the main window of the next start did not stay minimised"
+curvella_minimized || e2e_fail "the main window of the next start did not stay minimised"
 restore "at the next start"
 
 # Its normal place is the one it had before it was maximised.

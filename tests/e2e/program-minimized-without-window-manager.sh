@@ -8,13 +8,8 @@ CURVELLA_PROGRAM=$1
 e2e_setup
 source "$(dirname "$0")/program-lib.sh"
 
-minimized() {
-  [[ "$(xprop -id "$MAIN" WM_STATE 2>/dev/null || true)" == *"window state: Iconic"* ]]
-}
 curvella_start_maximized
-xdotool windowminimize "$MAIN" || e2e_fail "the main window could not be asked to minimise"
-e2e_wait_until "the main window was not minimised" minimized
-e2e_wait_settled
+curvella_minimize
 # The task bar's Close: the window manager asks the window to close.
 wmctrl -i -c "$MAIN" || e2e_fail "the main window could not be asked to close"
 e2e_wait_exit

@@ -19,8 +19,32 @@ curvella_start "$E2E_TMP/Years.cvg"
 curvella_wait_caption '^Curvella - \[Years\.cvg\]$'
 e2e_wait_settled
 
-# Calculus > Regression on the document's table graph; Tab past the regression types to n=, 5 and Enter
-# choose the polynomial of degree 5; Tab to Y(x)=, which selects its whole text, and Ctrl+C.
+# In n= (the focus there), the degree typed and taken with Enter; Tab to Y(x)=, which selects its whole
+# text, and Ctrl+C: the copied formula has the power given and draws the exact fit of its rows file.
+copy_and_check() {
+  local degree=$1 power=$2 rowsFile=$3
+  e2e_type "$degree"
+  e2e_key Return
+  e2e_wait_settled
+  e2e_screenshot "degree-$degree.png" >/dev/null
+  e2e_key Tab
+  e2e_wait_settled
+  e2e_key ctrl+c
+  copied() {
+    formula=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [[ "$formula" == *"^$degree"* ]]
+  }
+  e2e_wait_until "the degree-$degree formula is on the clipboard" copied
+  e2e_log "Y(x)=$formula"
+  [[ "$formula" == *"$power"* ]] ||
+    e2e_fail "the copied formula has no term $power: $formula (see degree-$degree.png)"
+  check=$("$TABLE" check "$rowsFile" "$formula") ||
+    e2e_fail "the degree-$degree formula does not draw the fit: $check: $formula (see degree-$degree.png)"
+  e2e_log "$check"
+}
+
+# Calculus > Regression on the document's table graph; Tab past the regression types to n=, then the
+# polynomial of degree 5, in powers of x.
 e2e_menu_key alt+c
 e2e_key r
 regression=$(e2e_wait_window "^Regression$")
@@ -28,46 +52,13 @@ e2e_activate "$regression"
 e2e_wait_settled
 e2e_key Tab Tab
 e2e_wait_settled
-e2e_type 5
-e2e_key Return
-e2e_wait_settled
-e2e_screenshot degree-5.png >/dev/null
-e2e_key Tab
-e2e_wait_settled
-e2e_key ctrl+c
-clipboard() {
-  formula=$(xclip -o -selection clipboard 2>/dev/null || true)
-  [ -n "$formula" ]
-}
-e2e_wait_until "the Y(x)= field's text is on the clipboard" clipboard
-e2e_log "Y(x)=$formula"
-[[ "$formula" == *"*x^5"* ]] || e2e_fail "the copied formula is not of degree 5: $formula (see degree-5.png)"
-check=$("$TABLE" check "$rows" "$formula") ||
-  e2e_fail "the formula does not draw the fit: $check: $formula (see degree-5.png)"
-e2e_log "$check"
+copy_and_check 5 "*x^5" "$rows"
 
-# Degree 7, which powers of x cannot draw over the years: Shift+Tab back to n=, 7 and Enter, Tab to
-# Y(x)= and Ctrl+C. The formula is written in powers of (x-2001) and draws the exact fit of degree 7.
+# Degree 7, which powers of x cannot draw over the years: Shift+Tab back to n=. The formula is written
+# in powers of (x-2001) and draws the exact fit of degree 7.
 e2e_key shift+Tab
 e2e_wait_settled
-e2e_type 7
-e2e_key Return
-e2e_wait_settled
-e2e_screenshot degree-7.png >/dev/null
-e2e_key Tab
-e2e_wait_settled
-e2e_key ctrl+c
-seventh() {
-  formula=$(xclip -o -selection clipboard 2>/dev/null || true)
-  [[ "$formula" == *"^7"* ]]
-}
-e2e_wait_until "the degree-7 formula is on the clipboard" seventh
-e2e_log "Y(x)=$formula"
-[[ "$formula" == *"*(x-2001)^7"* ]] || e2e_fail "the copied formula is not in powers of (x-2001): $formula (see degree-7.png)"
-rows7="$(dirname "$rows")/NoisyYearsDegree7.txt"
-check=$("$TABLE" check "$rows7" "$formula") ||
-  e2e_fail "the degree-7 formula does not draw the fit: $check: $formula (see degree-7.png)"
-e2e_log "$check"
+copy_and_check 7 "*(x-2001)^7" "$(dirname "$rows")/NoisyYearsDegree7.txt"
 
 e2e_key Escape
 e2e_wait_window_gone "^Regression$"
