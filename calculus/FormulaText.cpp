@@ -144,20 +144,6 @@ Extended FormulaTextValue(Extended x) {
   return FormulaNumber(x).Value;
 }
 
-std::string FixedDecimalText(Extended x, int decimals) {
-  // 64 places hold the integer digits of every magnitude below 1E63.
-  std::string text(static_cast<std::size_t>(decimals) + 64, '\0');
-  const auto result =
-      std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed, decimals);
-  if (result.ec != std::errc()) return std::string();
-  text.resize(static_cast<std::size_t>(result.ptr - text.data()));
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
-}
-
 TFormulaNumber FormulaNumberWithin(Extended x, Extended maxError) {
   TFormulaNumber number = FormulaNumber(x);
   if (!std::isfinite(x) || x == 0) return number;
@@ -181,15 +167,28 @@ Extended CurveTolerance(Extended low, Extended high, Extended largest) {
   return 1E-6L * (high > low ? high - low : largest > 0 ? largest : 1);
 }
 
+bool IsNegligibleCoefficient(Extended x, Extended allowed) {
+  return std::fabs(x) <= allowed;
+}
+
+int SignificantDigits(std::string_view text) {
+  const std::size_t mark = text.find("*10^");
+  if (mark != std::string_view::npos) text = text.substr(0, mark);
+  const std::size_t first = text.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  const std::size_t last = text.find_last_of("123456789");
+  int digits = 0;
+  for (std::size_t i = first; i <= last; ++i) digits += text[i] >= '0' && text[i] <= '9';
+  return digits;
+}
+
 bool CurveFormulaNumbers(const std::vector<Extended>& values, const std::vector<Extended>& allowed,
                          const std::function<bool(const std::vector<TFormulaNumber>&)>& draws,
                          std::vector<TFormulaNumber>& numbers, bool zeroNegligible) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     numbers.clear();
     for (std::size_t k = 0; k < values.size(); ++k) {
-      // The rounding noise of a solve in a term the curve does not need would otherwise show as a
-      // number, with all the digits there are from the second attempt on.
-      if (zeroNegligible && std::fabs(values[k]) <= allowed[k])
+      if (zeroNegligible && IsNegligibleCoefficient(values[k], allowed[k]))
         numbers.push_back({"0", 0});
       else
         numbers.push_back(FormulaNumberWithin(values[k], attempt == 0   ? Infinity

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formula/Extended.h"
@@ -22,10 +23,6 @@ std::string FloatToFormulaTextN(int digits, Extended x);
 
 // FloatToFormulaTextN with 7 decimals.
 std::string FloatToFormulaText7(Extended x);
-
-// x in fixed notation with the given decimals, trailing zeros of its fraction and then a trailing point
-// removed; empty for a magnitude of 1E63 or more (and for infinities and NaN).
-std::string FixedDecimalText(Extended x, int decimals);
 
 // The value FloatToFormulaText(x) stands for, as the formula engine reads the text: x rounded as the
 // text shows it. Results are computed from these values, so that they describe the formula the user is
@@ -59,10 +56,19 @@ constexpr int MaxFormulaDigits = 21;
 // constant is written to a millionth of its own size.
 Extended CurveTolerance(Extended low, Extended high, Extended largest);
 
+// Whether a coefficient is written 0: it lies within its allowed error of 0, so that its whole term
+// stays within its share of the curve's tolerance. The rounding noise of a solve in a term the curve
+// does not need would otherwise show as a number.
+bool IsNegligibleCoefficient(Extended x, Extended allowed);
+
+// The significant digits of a number's text, from its first nonzero digit to its last ("0.0150" 2,
+// "(1.64622*10^(-6))" 6, "2000" 1, "0" 0); an exponent's digits do not count.
+int SignificantDigits(std::string_view text);
+
 // The texts of numbers of a formula that must draw its curve, in three attempts: as FloatToFormulaText
 // writes them, then each within its allowed error (FormulaNumberWithin), last with all the digits
-// written. With `zeroNegligible` a number within its allowed error of 0 is written as 0 in every
-// attempt (the numbers then multiply their terms, which 0 leaves out). `draws` judges the texts of an
+// written. With `zeroNegligible` a negligible number (IsNegligibleCoefficient) is written as 0 in
+// every attempt (the numbers then multiply their terms, which 0 leaves out). `draws` judges the texts of an
 // attempt; the first it accepts are the result. False when it accepts none.
 bool CurveFormulaNumbers(const std::vector<Extended>& values, const std::vector<Extended>& allowed,
                          const std::function<bool(const std::vector<TFormulaNumber>&)>& draws,

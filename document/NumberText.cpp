@@ -51,13 +51,8 @@ std::string FormatWith(Extended x, int decimals, bool keepZeros) {
   const Extended magnitude = std::fabs(x);
   if ((magnitude >= 1E-3L && magnitude <= 1E6L) || NormalizeNumber(x) == 0) {
     // A zero has no sign to show, whichever zero it is.
-    std::string text = FixedText(x == 0 ? 0 : x, decimals);
-    if (text.find('.') != std::string::npos) {
-      if (!keepZeros)
-        while (text.back() == '0') text.pop_back();
-      if (text.back() == '.') text.pop_back();
-    }
-    return WithoutNegativeZero(std::move(text));
+    const Extended value = x == 0 ? 0 : x;
+    return WithoutNegativeZero(keepZeros ? FixedText(value, decimals) : FixedDecimalText(value, decimals));
   }
   return WithoutNegativeZero(ScientificText(x));
 }

@@ -625,37 +625,15 @@ void RemoveRedundantBrackets(TTokenChain& chain) {
 
 // ---- text ----
 
-namespace {
-
-// A decimal text with the trailing zeros of its fraction and then a trailing point removed.
-std::string WithoutTrailingZeros(std::string_view decimal) {
-  std::string text(decimal);
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
-}
-
-// Fixed notation with 7 decimals (or those given), trailing zeros and then a trailing point removed.
-std::string FixedText(Extended x, int decimals = 7) {
-  char buffer[128];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) return {};
-  return WithoutTrailingZeros(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
-}
-
-}  // namespace
-
 std::string FormatTreeNumber(Extended x, int digits) {
   const Extended magnitude = std::fabs(x);
   std::string text;
   if (digits > 0 && x != 0 && magnitude >= 1E-3L && magnitude <= 1E6L) {
     // The digits asked for, and never fewer than the seven decimals.
     const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-    text = FixedText(x, std::max(7, digits - exponent - 1));
+    text = FixedDecimalText(x, std::max(7, digits - exponent - 1));
   } else if (digits == 0 && ((magnitude >= 1E-3L && magnitude <= 1E6L) || NormalizeNumber(x) == 0)) {
-    text = FixedText(x);
+    text = FixedDecimalText(x, 7);
   } else if (x == 0) {
     text = "0";
   } else {

@@ -630,6 +630,25 @@ Extended Power10(int n) {
   return n < 0 ? 1 / result : result;
 }
 
+std::string FixedDecimalText(Extended x, int decimals) {
+  // 64 places hold the integer digits of every magnitude below 1E63.
+  std::string text(static_cast<std::size_t>(std::max(decimals, 0)) + 64, '\0');
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed,
+                                    std::max(decimals, 0));
+  if (result.ec != std::errc() || !std::isfinite(x)) return std::string();
+  text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+  return WithoutTrailingZeros(text);
+}
+
+std::string WithoutTrailingZeros(std::string_view decimal) {
+  std::string text(decimal);
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
 // ---- RANDOM ----
 
 namespace {

@@ -234,6 +234,12 @@ inline int RoundHalfEvenInt(Extended x) {
 }
 // 10^n by repeated squaring; the reciprocal of 10^-n for negative n.
 Extended Power10(int n);
+// x in fixed notation with `decimals` decimals (rounded to nearest, exact binary ties to even), the
+// trailing zeros of its fraction and then a trailing point removed, as a person writes a decimal; empty
+// for a magnitude of 1E63 or more, for infinities and NaN.
+std::string FixedDecimalText(Extended x, int decimals);
+// A decimal text with the trailing zeros of its fraction and then a trailing point removed.
+std::string WithoutTrailingZeros(std::string_view decimal);
 // Seeds the generator of RANDOM; it is seeded from the clock when the program starts.
 void SetRandomSeed(std::uint64_t seed);
 
