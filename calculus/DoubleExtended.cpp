@@ -1,6 +1,7 @@
 // Numbers of about 38 significant digits as the sum of two Extended values.
 #include "calculus/DoubleExtended.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -86,18 +87,23 @@ TDoubleExtended WideExp(const TDoubleExtended& x) {
   // e^11357 is beyond the greatest Extended, e^-11400 below the least.
   if (x.Hi > 11357) return {std::numeric_limits<Extended>::infinity(), 0};
   if (x.Hi < -11400) return {0, 0};
-  // e^x = 2^k e^r with |r| <= ln(2) / 2, and e^r = (e^(r / 1024))^1024: the series of e^(r / 1024) - 1
-  // converges in a dozen terms, and doubling e - 1 by 2 (e - 1) + (e - 1)^2 keeps its small value exact.
+  // 1 / k! for k = 0 to 11.
+  static const std::array<TDoubleExtended, 12> inverseFactorials = [] {
+    std::array<TDoubleExtended, 12> inverse;
+    inverse[0] = TDoubleExtended(1);
+    for (std::size_t k = 1; k < inverse.size(); ++k)
+      inverse[k] = inverse[k - 1] / TDoubleExtended(static_cast<Extended>(k));
+    return inverse;
+  }();
+  // e^x = 2^k e^r with |r| <= ln(2) / 2, and e^r = (e^(r / 256))^256: the series of e^(r / 256) - 1
+  // reaches 38 digits at its eleventh power, and doubling e - 1 by 2 (e - 1) + (e - 1)^2 keeps its small
+  // value exact.
   const int k = static_cast<int>(std::nearbyint(x.Hi / kLn2.Hi));
-  const TDoubleExtended r = Scaled(x - kLn2 * TDoubleExtended(static_cast<Extended>(k)), -10);
-  TDoubleExtended sum = r;
-  TDoubleExtended term = r;
-  for (int i = 2; i < 30; ++i) {
-    term = term * r / TDoubleExtended(static_cast<Extended>(i));
-    sum = sum + term;
-    if (std::fabs(term.Hi) <= 1E-40L * std::fabs(sum.Hi)) break;
-  }
-  for (int i = 0; i < 10; ++i) sum = Scaled(sum, 1) + sum * sum;
+  const TDoubleExtended r = Scaled(x - kLn2 * TDoubleExtended(static_cast<Extended>(k)), -8);
+  TDoubleExtended sum = inverseFactorials.back();
+  for (std::size_t i = inverseFactorials.size() - 1; i-- > 1;) sum = sum * r + inverseFactorials[i];
+  sum = sum * r;
+  for (int i = 0; i < 8; ++i) sum = Scaled(sum, 1) + sum * sum;
   return Scaled(sum + TDoubleExtended(1), k);
 }
 
