@@ -45,6 +45,8 @@ struct TRegressionFit {
 
 // A value that NormalizeNumber leaves below +infinity (+infinity marks an empty slot).
 bool IsUsableValue(Extended v);
+// A row whose X and Y are both usable values.
+bool IsUsablePoint(const TTablePoint& p);
 // exp(e ln base).
 Extended PowerOf(Extended base, Extended e);
 
@@ -91,29 +93,17 @@ bool SolveLinear2x2(const TTableRows& points, Extended& a, Extended& b);
 // t = (x - centre) / scale with t from -1 to 1 (fit.T), solved by Householder reflections, and its
 // coefficients in raw powers of x (fit.C); false when the values do not allow it.
 bool FitPolynomial(const TTableRows& points, TRegressionFit& fit);
-// The longest text of an origin that a polynomial's formula is written about.
-constexpr std::size_t MaxOriginLength = 20;
-// A short round number near the middle of the polynomial's X values, which its powers are written
-// about where powers of x do not draw it (2001 for the years 1990 to 2012, 1000020 for x from 1000000
-// to 1000040, 0.5 for x from 0 to 1): the middle rounded to a tenth of the order of magnitude of the
-// half-range. Its decimal text and the value the formula engine reads from it; false when it is 0, or
-// too long to be of use.
-bool PolynomialOrigin(const TRegressionFit& fit, std::string& text, Extended& value);
-// A formula that draws a fit, and its values at the X of the usable rows as the formula engine draws
-// them.
-struct TDrawnFormula {
-  std::string Text;
-  std::vector<Extended> Values;
-};
+struct TRegressionFormula;
+
 // The fit of fit.Type (and fit.Degree) to the points; false when the data does not allow it or a
-// coefficient is not finite. The best fit also gives the formula it drew of the fit it chose (left
-// empty when it could draw none).
-bool SolveRegression(const TTableRows& points, TRegressionFit& fit, TDrawnFormula* formula = nullptr);
+// coefficient is not finite. The best fit also gives the formula it wrote of the fit it chose (its
+// text empty when it could write none).
+bool SolveRegression(const TTableRows& points, TRegressionFit& fit, TRegressionFormula* formula = nullptr);
 // Of the candidates that fit (types 1 to 6, polynomials of degree 2 to 9), the one of greatest R^2 of
 // the fit itself (FitRSquared; the earlier on ties) whose formula can be drawn (DrawRegressionFormula);
 // when none can, the one of greatest R^2. When Y has no spread, the first candidate that fits and can be
-// drawn. False when no candidate fits. The formula drawn of the fit chosen, when there is one.
-bool FindBestFit(const TTableRows& points, TRegressionFit& fit, TDrawnFormula* formula = nullptr);
+// drawn. False when no candidate fits. The formula written of the fit chosen, when there is one.
+bool FindBestFit(const TTableRows& points, TRegressionFit& fit, TRegressionFormula* formula = nullptr);
 // An R^2 the dialog shows as a number (0 to 2); any other shows as "Error".
 bool ShowsRSquared(Extended r);
 
@@ -121,30 +111,17 @@ bool ShowsRSquared(Extended r);
 Extended RegressionValue(const TRegressionFit& fit, Extended x);
 // The fitted curve at x: as RegressionValue, but a polynomial from its powers of t.
 Extended FittedValue(const TRegressionFit& fit, Extended x);
-// sqrt(sum of squared residuals / (count - 1)) of the formula over the usable rows, its values as the
-// formula engine evaluates them when it draws the formula's graph (rounded as the engine rounds).
-Extended RegressionDeviation(const TTableRows& points, const std::string& formula);
-// The share of the spread of Y (of ln Y for types 4 to 6) that the formula of a fit of the type explains,
-// its values as the engine evaluates them; -1 when Y has no spread; values just above 1 become 1.
-Extended RegressionRSquared(const TTableRows& points, int type, const std::string& formula);
+// The statistics of a formula, from its values at the X of the usable rows in their order
+// (RegressionFormulaValues): sqrt(sum of squared residuals / (count - 1)).
+Extended RegressionDeviation(const TTableRows& points, const std::vector<Extended>& values);
+// The share of the spread of Y (of ln Y for types 4 to 6) around its mean that the values of a formula
+// of the type explain, sum of (value - mean)^2 over sum of (Y - mean)^2; -1 when Y has no spread;
+// values just above 1 become 1.
+Extended RegressionRSquared(const TTableRows& points, int type, const std::vector<Extended>& values);
 // R^2 of the fitted curve itself, 1 - (sum of squared residuals) / (spread of Y around its mean), in ln
 // Y for types 4 to 6: for a least-squares fit the same share as RegressionRSquared, computed without
 // the cancellation of nearly equal sums; -1 when Y has no spread.
 Extended FitRSquared(const TTableRows& points, const TRegressionFit& fit);
-
-// How closely a formula must draw the fit: a millionth of the spread of Y over the usable rows (of
-// the greatest |Y| when Y has no spread, 1 when all Y are 0).
-Extended DrawTolerance(const TTableRows& points);
-// The fit's formula whose curve, evaluated by the formula engine as a graph is drawn, lies within
-// DrawTolerance of the fitted curve (FittedValue) at the X of every usable row: the coefficients as
-// FloatToFormulaText writes them when that formula does, otherwise with the digits each needs for its
-// share of the tolerance, a polynomial's coefficient whose whole term stays within its share as 0.
-// A polynomial that no formula in powers of x draws is written in powers of (x - origin) about
-// PolynomialOrigin, from the highest power down, each coefficient with the fewest digits its share
-// allows and the lower ones fitted again to what the written higher ones leave. Its Values are the
-// formula's values at those X, as the engine gives them. False when no formula with up to 21
-// significant digits a coefficient and at most MaxFormulaLength characters draws the fit that closely.
-bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, TDrawnFormula& drawn);
 
 // The message for a fit that no formula draws closely enough.
 extern const char* const FormulaNotCloseText;

@@ -90,6 +90,49 @@ Extended LabelRSquared(const std::string& label) {
   return std::stold(label.substr(4));
 }
 
+// A file of exact polynomial fits written by tests/data/regression/ExactFits.py --centred: the round numbers
+// the formula may be written about, the degrees asked and fitted, R^2 of each exact fit, and the rows
+// with the exact fit of each degree.
+struct TExactFitsFile {
+  std::vector<std::string> Origins;
+  std::vector<int> Degrees;
+  std::vector<int> Fitted;
+  std::vector<Extended> RSquared;
+  std::vector<std::pair<Extended, Extended>> Points;
+  std::vector<std::vector<TExactRow>> Rows;  // a list of rows per degree
+};
+
+TExactFitsFile ReadExactFits(const std::string& name) {
+  TExactFitsFile file;
+  std::ifstream in(curvella::test::DataDir() + "/regression/" + name);
+  EXPECT_TRUE(in) << name;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word;
+    if (line.rfind("# ", 0) == 0) {
+      words >> word >> word;
+      for (std::string value; words >> value;) {
+        if (word == "origin") file.Origins.push_back(value);
+        if (word == "degrees") file.Degrees.push_back(std::stoi(value));
+        if (word == "fitted") file.Fitted.push_back(std::stoi(value));
+        if (word == "r2") file.RSquared.push_back(std::stold(value));
+      }
+      file.Rows.resize(file.Degrees.size());
+      continue;
+    }
+    std::string x, y;
+    words >> x >> y;
+    file.Points.emplace_back(std::stold(x), std::stold(y));
+    for (std::vector<TExactRow>& rows : file.Rows) {
+      std::string fitted;
+      words >> fitted;
+      rows.push_back({file.Points.back().first, file.Points.back().second, std::stold(fitted)});
+    }
+  }
+  return file;
+}
+
 TEST(Regression, FitsByType) {
   struct Case {
     const char* name;
@@ -189,14 +232,16 @@ TEST(Regression, StatisticsDescribeTheFormulaShown) {
   EXPECT_EQ(rough.RSquaredLabel, "R^2=0.75");
 }
 
-// The standard deviation and R^2 describe the formula shown as the formula engine draws it, each value
-// rounded to the engine's twelve digits: a formula that meets its data shows 0. The labels are computed
-// outside the program (tests/data/regression/FormulaStatistics.py); the last cases are the help page's
-// examples, whose labels it prints.
-TEST(Regression, StatisticsDescribeTheFormulaAsDrawn) {
+// The standard deviation and R^2 describe the text shown: its own values at the table's X, its numbers
+// as written, so that they hold to their last digit shown where the terms cancel (powers of x near a
+// million) or the exponential magnifies its argument, and a text that meets its data shows 0 and R^2=1.
+// The labels are computed outside the program (tests/data/regression/FormulaStatistics.py); the last
+// cases are the help page's examples.
+TEST(Regression, StatisticsAreThoseOfTheTextShown) {
   struct Case {
     const char* name;
     std::vector<std::pair<Extended, Extended>> points;
+    const char* file;  // the points of a file of tests/data/regression instead
     int type;
     int power;
     const char* formula;
@@ -209,6 +254,7 @@ TEST(Regression, StatisticsDescribeTheFormulaAsDrawn) {
   const Case cases[] = {
       {"a line a million from 0",
        {{1L, 10000000L}, {2L, 10000001L}, {3L, 10000002L}, {4L, 10000003L}, {5L, 10000004L}},
+       nullptr,
        1,
        2,
        "1*x+(9.999999*10^6)",
@@ -216,6 +262,7 @@ TEST(Regression, StatisticsDescribeTheFormulaAsDrawn) {
        "R^2=1"},
       {"a constant of 1E-5",
        {{1L, 0.00001L}, {2L, 0.00001L}, {3L, 0.00001L}},
+       nullptr,
        1,
        2,
        "0*x+(1*10^(-5))",
@@ -223,19 +270,100 @@ TEST(Regression, StatisticsDescribeTheFormulaAsDrawn) {
        "R^2=Error"},
       {"1E60 (1E-30)^x",
        {{0L, 1E60L}, {1L, 1E30L}, {2L, 1E0L}, {3L, 1E-30L}, {4L, 1E-60L}},
+       nullptr,
        6,
        2,
        "(1*10^60)*(1*10^(-30))^x",
        "Standard deviation=0",
        "R^2=1"},
-      {"help: linear", five, 1, 2, "1.99*x+0.05", "Standard deviation=0.1635543", "R^2=0.9973053"},
-      {"help: power", five, 4, 2, "2.0645148*x^0.9753847", "Standard deviation=0.1736831", "R^2=0.9977128"},
-      {"help: polynomial, n=2", five, 7, 2, "0.0214286*x^2+1.8614286*x+0.2", "Standard deviation=0.158565",
-       "R^2=0.9974674"},
-      {"help: best fit", five, 8, 2, "0.108333333*x^4-1.283333333*x^3+5.24166667*x^2-6.5666667*x+4.6",
+      {"2.5 x at 1000..1010, n=9",
+       {},
+       "ExactLineNearAThousand.txt",
+       7,
+       9,
+       "0*x^9+0*x^8+0*x^7+0*x^6+0*x^5+0*x^4+0*x^3+0*x^2+2.5*x+0",
+       "Standard deviation=0",
+       "R^2=1"},
+      {"the exact quartic, n=4",
+       {},
+       "ExactQuarticOverYears.txt",
+       7,
+       4,
+       "-(2*10^(-5))*x^4+0.16*x^3-479.7*x^2+638801.5*x-(3.188029*10^8)",
+       "Standard deviation=0",
+       "R^2=1"},
+      {"the exact quadratic over Julian days, n=2",
+       {},
+       "ExactQuadraticOverJulianDays.txt",
+       7,
+       2,
+       "-0.01*(x-2459015)^2-0.04*(x-2459015)+4.5225",
+       "Standard deviation=0",
+       "R^2=1"},
+      {"noisy years, n=6",
+       {},
+       "NoisyYears.txt",
+       7,
+       6,
+       "-(3.073*10^(-6))*(x-2001)^6+(6.9921*10^(-5))*(x-2001)^5+(6.3871*10^(-4))*(x-2001)^4-0.01376173*(x-"
+       "2001)^3-0.1372456*(x-2001)^2+2.490079*(x-2001)+100.1894",
+       "Standard deviation=0.7767969",
+       "R^2=0.9967988"},
+      {"values near 1.2E9 at x to a million, n=3",
+       {},
+       "LargeValues.txt",
+       7,
+       3,
+       "(8.171266*10^(-14))*x^3-(1.0013716*10^(-4))*x^2+300.0673767*x+(1.1999913*10^9)",
+       "Standard deviation=29693.9460318",
+       "R^2=0.9999997"},
+      {"an exponential to 1E52",
+       {{0L, 1L}, {0.005L, 1.1420074E26L}, {0.01L, 1.3041809E52L}},
+       nullptr,
+       5,
+       2,
+       "1*exp(12000.0000017*x)",
+       "Standard deviation=3.9930843*10^42",
+       "R^2=1"},
+      {"ten years, n=9",
+       {{2010L, 86.812L},
+        {2011L, 89.488L},
+        {2012L, 92.164L},
+        {2013L, 98.84L},
+        {2014L, 101.516L},
+        {2015L, 104.192L},
+        {2016L, 106.868L},
+        {2017L, 109.544L},
+        {2018L, 112.22L},
+        {2019L, 114.896L}},
+       nullptr,
+       7,
+       9,
+       "(3.0864*10^(-4))*(x-2014.5)^9-(6.94444*10^(-4))*(x-2014.5)^8-0.01124331*(x-2014.5)^7+0.02569443*(x-"
+       "2014.5)^6+0.1130778*(x-2014.5)^5-0.2662325*(x-2014.5)^4-0.2227009*(x-2014.5)^3+0.5283414*(x-2014.5)^"
+       "2+2.72478*(x-2014.5)+102.738157",
+       "Standard deviation=2.1915982*10^(-6)",
+       "R^2=1"},
+      {"clustered years, n=7",
+       {},
+       "ClusteredYears.txt",
+       7,
+       7,
+       "-0.0468*(x-1990.19)^7-2.36962*(x-1990.19)^6+167.440123*(x-1990.19)^5+42.6336144*(x-1990.19)^4-9."
+       "7133357*(x-1990.19)^3-1.252981804*(x-1990.19)^2+0.591205*(x-1990.19)+100.09905",
+       "Standard deviation=0.012735",
+       "R^2=0.9999997"},
+      {"help: linear", five, nullptr, 1, 2, "1.99*x+0.05", "Standard deviation=0.1635543", "R^2=0.9973053"},
+      {"help: power", five, nullptr, 4, 2, "2.0645148*x^0.9753847", "Standard deviation=0.1736831",
+       "R^2=0.9977128"},
+      {"help: polynomial, n=2", five, nullptr, 7, 2, "0.0214286*x^2+1.8614286*x+0.2",
+       "Standard deviation=0.158565", "R^2=0.9974674"},
+      {"help: best fit", five, nullptr, 8, 2,
+       "0.108333333*x^4-1.283333333*x^3+5.24166667*x^2-6.5666667*x+4.6",
        "Standard deviation=1.5412333*10^(-7)", "R^2=0.9999999"},
       {"help: exponential",
        {{0L, 1L}, {1L, 2.7L}, {2L, 7.4L}, {3L, 20.1L}, {4L, 54.6L}},
+       nullptr,
        5,
        2,
        "0.9975928*exp(1.0007536*x)",
@@ -243,7 +371,8 @@ TEST(Regression, StatisticsDescribeTheFormulaAsDrawn) {
        "R^2=0.9999962"},
   };
   for (const Case& c : cases) {
-    const TRegressionView view = CalculateRegression(Table(c.points), c.type, c.power);
+    const TRegressionView view =
+        CalculateRegression(Table(c.file ? ReadExactFits(c.file).Points : c.points), c.type, c.power);
     EXPECT_EQ(view.Formula, c.formula) << c.name;
     EXPECT_EQ(view.SquareLabel, c.deviation) << c.name;
     EXPECT_EQ(view.RSquaredLabel, c.rSquared) << c.name;
@@ -522,64 +651,63 @@ TEST(Regression, FormulaDrawsTheExactLeastSquaresFit) {
   }
 }
 
-// A file of exact polynomial fits written by tests/data/regression/ExactFits.py --centred: the origin the
-// formula is written about, the degrees asked and fitted, R^2 of each exact fit, and the rows with the
-// exact fit of each degree.
-struct TExactFitsFile {
-  std::string Origin;
-  std::vector<int> Degrees;
-  std::vector<int> Fitted;
-  std::vector<Extended> RSquared;
-  std::vector<std::pair<Extended, Extended>> Points;
-  std::vector<std::vector<TExactRow>> Rows;  // a list of rows per degree
-};
-
-TExactFitsFile ReadExactFits(const std::string& name) {
-  TExactFitsFile file;
-  std::ifstream in(curvella::test::DataDir() + "/regression/" + name);
-  EXPECT_TRUE(in) << name;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string word;
-    if (line.rfind("# ", 0) == 0) {
-      words >> word >> word;
-      if (word == "origin") words >> file.Origin;
-      for (std::string value; words >> value;) {
-        if (word == "degrees") file.Degrees.push_back(std::stoi(value));
-        if (word == "fitted") file.Fitted.push_back(std::stoi(value));
-        if (word == "r2") file.RSquared.push_back(std::stold(value));
-      }
-      file.Rows.resize(file.Degrees.size());
-      continue;
-    }
-    std::string x, y;
-    words >> x >> y;
-    file.Points.emplace_back(std::stold(x), std::stold(y));
-    for (std::vector<TExactRow>& rows : file.Rows) {
-      std::string fitted;
-      words >> fitted;
-      rows.push_back({file.Points.back().first, file.Points.back().second, std::stold(fitted)});
-    }
-  }
-  return file;
+// The power a polynomial written about an origin raises: "(x-2001)", "(x+2001)" for -2001.
+std::string OriginPower(const std::string& origin) {
+  return origin.front() == '-' ? "(x+" + origin.substr(1) + ")" : "(x-" + origin + ")";
 }
 
-// Polynomials over years and over x near a million, which no formula in powers of x draws, are written
-// in powers of x less a short round number near the middle of the X values: the formula draws the exact
-// least-squares fit (computed outside the program) within a millionth of the spread of Y, in at most the
-// characters a formula holds, and R^2 describes it. Data on a polynomial of a lower degree than asked get
-// that polynomial, the terms it does not need written as 0: the noise of the solve makes no formula too
-// long.
-// Polynomials over years and over x near a million, which no formula in powers of x draws, are written
-// in powers of x less a short round number near the middle of the X values: the formula draws the exact
-// least-squares fit (computed outside the program) within a millionth of the spread of Y, in at most the
-// characters a formula holds, and R^2 describes it. Data on a polynomial of a lower degree than asked get
-// that polynomial, the terms it does not need written as 0: the noise of the solve makes no formula too
-// long.
-TEST(Regression, PolynomialsFarFromZeroAreWrittenAboutARoundNumber) {
-  const char* const files[] = {"NoisyYears.txt",   "NoisyWideYears.txt",       "SmoothYears.txt",
-                               "NearAMillion.txt", "ExactSexticOverYears.txt", "ExactLineNearAThousand.txt"};
+// The most significant digits of a number of the formula, its origin and exponents aside: "2.5" 2,
+// "(1.64622*10^(-6))" 6, "-66514.5" 6.
+int MostFormulaDigits(std::string formula) {
+  for (std::size_t open = formula.find("(x"); open != std::string::npos; open = formula.find("(x", open + 1))
+    formula.erase(open + 2, formula.find(')', open) - open - 2);
+  int most = 0;
+  for (std::size_t i = 0; i < formula.size();) {
+    if (formula[i] == '^') {
+      i = formula.find_first_not_of("0123456789()-", i + 1);
+      if (i == std::string::npos) break;
+      continue;
+    }
+    const std::size_t end = formula.find_first_not_of("0123456789.", i);
+    if (end != i) {
+      std::string digits = formula.substr(i, end - i);
+      digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+      const std::size_t first = digits.find_first_not_of('0');
+      if (first != std::string::npos)
+        most = std::max(most, static_cast<int>(digits.find_last_not_of('0') - first + 1));
+      if (end == std::string::npos) break;
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return most;
+}
+
+TEST(Regression, MostFormulaDigitsCountsTheCoefficientsOnly) {
+  EXPECT_EQ(MostFormulaDigits("-(1.64622*10^(-6))*(x-2001)^7+0.0214286*(x-2001)^2+100.1894"), 7);
+  EXPECT_EQ(MostFormulaDigits("-0.015*x^2+63.4*x-66514.5"), 6);
+  EXPECT_EQ(MostFormulaDigits("0*(x+1000150)^3+2.5*(x+1000150)+2000"), 2);
+  EXPECT_EQ(MostFormulaDigits("(4.310298255*10^(-6))*x^3-0.035518412897*x^2"), 11);
+}
+
+// Polynomials of measured data, which the formula engine computes with twelve significant digits: written
+// in powers of x where no coefficient then needs more than twelve, otherwise in powers of x less a short
+// round number near the middle of the X values or near their median (x far from 0, below it, close
+// together, mostly together with a few far): the formula draws the exact least-squares fit (computed
+// outside the program) within a millionth of the spread of Y, in at most the characters a formula holds,
+// with at most twelve digits a coefficient, and R^2 describes it.
+TEST(Regression, PolynomialsAreWrittenInTwelveDigitsAboutARoundNumberWhereNeeded) {
+  const char* const files[] = {"NoisyYears.txt",
+                               "NoisyWideYears.txt",
+                               "SmoothYears.txt",
+                               "NearAMillion.txt",
+                               "NoisyYearsBelowZero.txt",
+                               "NoisyCubicBelowZero.txt",
+                               "NoisyQuadraticNearAHalf.txt",
+                               "ClusteredYears.txt",
+                               "OneFarPoint.txt",
+                               "LargeValues.txt"};
   int cases = 0;
   for (const char* name : files) {
     const TExactFitsFile file = ReadExactFits(name);
@@ -592,10 +720,14 @@ TEST(Regression, PolynomialsFarFromZeroAreWrittenAboutARoundNumber) {
       EXPECT_EQ(view.Fit.Degree, file.Fitted[k]) << label;
       EXPECT_LE(view.Formula.size(), MaxFormulaLength) << label << ": " << view.Formula;
       EXPECT_LE(FormulaMiss(view.Formula, file.Rows[k]), 1E-6L) << label << ": " << view.Formula;
-      // Powers of x where they draw the fit, otherwise powers of x less the origin.
+      EXPECT_LE(MostFormulaDigits(view.Formula), 12) << label << ": " << view.Formula;
+      // Powers of x, or powers of x less one of the file's round numbers.
       if (view.Formula.find("*x") == std::string::npos) {
-        const std::string power = "*(x-" + file.Origin + ")^" + std::to_string(file.Degrees[k]);
-        EXPECT_NE(view.Formula.find(power), std::string::npos) << label << ": " << view.Formula;
+        bool about = false;
+        for (const std::string& origin : file.Origins)
+          about |= view.Formula.find("*" + OriginPower(origin) + "^" + std::to_string(file.Degrees[k])) !=
+                   std::string::npos;
+        EXPECT_TRUE(about) << label << ": " << view.Formula;
       }
       const Extended r = LabelRSquared(view.RSquaredLabel);
       EXPECT_LE(r, 1) << label;
@@ -604,21 +736,75 @@ TEST(Regression, PolynomialsFarFromZeroAreWrittenAboutARoundNumber) {
           << label;
     }
   }
-  EXPECT_EQ(cases, 3 + 3 + 4 + 6 + 2 + 1);
-  // The exact data's formulas: the terms above the sextic and above the line are 0.
-  const TRegressionView sextic =
-      CalculateRegression(Table(ReadExactFits("ExactSexticOverYears.txt").Points), rtPolynomial, 9);
-  EXPECT_EQ(sextic.Formula,
-            "0*(x-2000)^9+0*(x-2000)^8+0*(x-2000)^7+(1*10^(-6))*(x-2000)^6-(2*10^(-5))*(x-2000)^5-"
-            "(3*10^(-4))*(x-2000)^4+0.01*(x-2000)^3+0.2*(x-2000)^2-3*(x-2000)+500");
-  EXPECT_EQ(sextic.RSquaredLabel, "R^2=1");
-  const TRegressionView line =
-      CalculateRegression(Table(ReadExactFits("ExactLineNearAThousand.txt").Points), rtPolynomial, 9);
-  EXPECT_EQ(line.Formula,
-            "0*(x-1005)^9+0*(x-1005)^8+0*(x-1005)^7+0*(x-1005)^6+0*(x-1005)^5+0*(x-1005)^4+0*(x-1005)^3+"
-            "0*(x-1005)^2+2.5*(x-1005)+2512.5");
-  EXPECT_EQ(line.SquareLabel, "Standard deviation=0");
-  // Near 0 powers of x draw such data, the terms above the parabola 0 as well.
+  EXPECT_EQ(cases, 3 + 7 + 7 + 6 + 2 + 3 + 2 + 6 + 1 + 3);
+  // Where powers of x need more than twelve digits: x below 0 about a number below 0, and mostly
+  // together about their median.
+  struct Case {
+    const char* file;
+    int power;
+    const char* about;
+  };
+  const Case centred[] = {
+      {"NoisyYearsBelowZero.txt", 7, "(x+2001)^7"},
+      {"NoisyCubicBelowZero.txt", 3, "(x+1000150)^3"},
+      {"OneFarPoint.txt", 8, "(x-16)^8"},
+      {"SmoothYears.txt", 4, "(x-2008)^4"},
+  };
+  for (const Case& c : centred) {
+    const TRegressionView view =
+        CalculateRegression(Table(ReadExactFits(c.file).Points), rtPolynomial, c.power);
+    EXPECT_NE(view.Formula.find(std::string("*") + c.about), std::string::npos)
+        << c.file << ": " << view.Formula;
+  }
+}
+
+// Data that lie exactly on a polynomial of short decimal coefficients give that polynomial at every
+// degree from its own to 9: its coefficients exactly, 0 for the higher powers, in powers of x where none
+// of them has more than twelve digits, otherwise about a round number, with Standard deviation=0 and
+// R^2=1; Best Fit Curve gives it too (the line as the linear type).
+TEST(Regression, ExactDataGiveTheirPolynomialAtEveryDegree) {
+  struct Case {
+    const char* file;
+    int degree;              // of the polynomial the data lie on
+    const char* power;       // what its terms raise to a power
+    const char* polynomial;  // its text
+    const char* bestFit;
+  };
+  const Case cases[] = {
+      {"ExactSexticOverYears.txt", 6, "(x-2000)",
+       "(1*10^(-6))*(x-2000)^6-(2*10^(-5))*(x-2000)^5-(3*10^(-4))*(x-2000)^4+0.01*(x-2000)^3+0.2*(x-2000)^2-"
+       "3*(x-2000)+500",
+       nullptr},
+      {"ExactQuadraticEveryFiveYears.txt", 2, "x", "-0.015*x^2+63.4*x-66514.5", nullptr},
+      {"ExactQuarticOverYears.txt", 4, "x", "-(2*10^(-5))*x^4+0.16*x^3-479.7*x^2+638801.5*x-(3.188029*10^8)",
+       nullptr},
+      {"ExactLineOverYears.txt", 1, "x", "2*x-2999.75", "2*x-2999.75"},
+      {"ExactLineNearAThousand.txt", 1, "x", "2.5*x+0", "2.5*x+0"},
+      {"ExactQuadraticOverJulianDays.txt", 2, "(x-2459015)", "-0.01*(x-2459015)^2-0.04*(x-2459015)+4.5225",
+       nullptr},
+  };
+  int fits = 0;
+  for (const Case& c : cases) {
+    const TExactFitsFile file = ReadExactFits(c.file);
+    const TGraphRecord table = Table(file.Points);
+    for (int n = std::max(c.degree, MinPolynomPower); n <= MaxPolynomPower; ++n, ++fits) {
+      std::string expected;
+      for (int k = n; k > c.degree; --k)
+        expected += "0*" + std::string(c.power) + "^" + std::to_string(k) + "+";
+      // A term that carries its own minus needs no "+".
+      if (c.polynomial[0] == '-' && !expected.empty()) expected.pop_back();
+      expected += c.polynomial;
+      const TRegressionView view = CalculateRegression(table, rtPolynomial, n);
+      EXPECT_EQ(view.Formula, expected) << c.file << ", n=" << n;
+      EXPECT_EQ(view.SquareLabel, "Standard deviation=0") << c.file << ", n=" << n;
+      EXPECT_EQ(view.RSquaredLabel, "R^2=1") << c.file << ", n=" << n;
+    }
+    const TRegressionView best = CalculateRegression(table, rtBestFit, 2);
+    EXPECT_EQ(best.Formula, c.bestFit ? c.bestFit : c.polynomial) << c.file << ", best fit";
+    EXPECT_EQ(best.SquareLabel, "Standard deviation=0") << c.file << ", best fit";
+  }
+  EXPECT_EQ(fits, 4 + 8 + 6 + 8 + 8 + 8);
+  // Near 0 the same: the terms above the parabola 0.
   std::vector<std::pair<Extended, Extended>> parabola;
   for (int x = 1; x <= 11; ++x) parabola.emplace_back(x, x * x);
   EXPECT_EQ(CalculateRegression(Table(parabola), rtPolynomial, 9).Formula,

@@ -11,7 +11,9 @@ fit's value at X, with R^2 of the exact fit. Best Fit Curve lists every candidat
     python3 ExactFits.py --rows noisy_years 7 5 > NoisyYearsDegree5.txt
                                     # X, Y and the exact fit, the rows file of the end-to-end test
     python3 ExactFits.py --centred .
-                                    # the files of the polynomials written about a round number
+                                    # the files of the polynomial fits of data far from 0, near 0 and
+                                    # exactly on polynomials, with the round numbers they may be
+                                    # written about
 """
 import sys
 from fractions import Fraction as F
@@ -60,9 +62,39 @@ def tables():
                                      + F(2, 10) * (x - 2000) ** 2 - 3 * (x - 2000) + 500, 6))
                     for x in range(1970, 2031)]
     line_thousand = [(str(x), decimal(F(5, 2) * x, 1)) for x in range(1000, 1011)]
+    # More data exactly on polynomials of short decimal coefficients: in powers of x over years and over
+    # Julian days, and about a round number.
+    quadratic_fives = [(str(x), decimal(-F('0.015') * x * x + F('63.4') * x - F('66514.5'), 6))
+                       for x in range(1950, 2031, 5)]
+    quartic_years = [(str(x), decimal(-F(2, 10**5) * (x - 2000) ** 4 + F(3, 10) * (x - 2000) ** 2
+                                      + F(3, 2) * (x - 2000) + 100, 6)) for x in range(1960, 2021, 2)]
+    line_years = [(str(x), decimal(2 * x - F('2999.75'), 2)) for x in range(1985, 2026)]
+    julian = [(decimal(F('2459000.5') + k, 1), decimal(-F(1, 100) * (F('2459000.5') + k - 2459015) ** 2
+                                                      - F(4, 100) * (F('2459000.5') + k - 2459015)
+                                                      + F('4.5225'), 6)) for k in range(30)]
+    # Noisy data whose x lie far from 0, below 0, close together, or mostly together.
+    years_below_zero = [(str(x), decimal(100 - 2 * (x + 2001) - F(1, 10) * (x + 2001) ** 2 + noise(x, 5), 4))
+                        for x in range(-2012, -1989)]
+    cubic_below_zero = [(str(x), decimal(5 + F(3, 10) * (x + 1000150) - F(2, 1000) * (x + 1000150) ** 2
+                                         + F(1, 10**5) * (x + 1000150) ** 3 + noise(x, F(1, 2)), 4))
+                        for x in range(-1000300, -999999, 10)]
+    near_a_half = [(decimal(F(1, 2) + F(k, 10**6), 6),
+                    decimal(1 + 5000 * (F(k - 50, 10**6)) + 2 * 10**7 * F(k - 50, 10**6) ** 2 + noise(k, F(1, 100)), 5))
+                   for k in range(101)]
+    clustered = [F(1900)] + [F(1990) + F(k, 100) for k in range(40)] + [F(2030)]
+    clustered_years = [(decimal(x, 2), decimal(100 + F(1, 2) * (x - 1990) - F(1, 100) * (x - 1990) ** 2
+                                               + noise(i, F(1, 20)), 4)) for i, x in enumerate(clustered)]
+    one_far_point = [(str(x), decimal(10 + F(2, 100) * x + noise(x, 1), 4)) for x in list(range(1, 31)) + [1000]]
+    # Values near 1.2E9 over x from 100000 to 1000000, their scatter a hundred thousand.
+    large_values = [(str(x), decimal(F(12, 10) * 10**9 + 300 * x - F(1, 10**4) * x * x + noise(x // 10000, 10**5), 2))
+                    for x in range(100000, 1000001, 10000)]
     return {'near0': near0, 'noisy20': noisy20, 'cubic_years': cubic_years, 'noisy_years': noisy_years,
             'far_line': far_line, 'steep': steep, 'wide_years': wide_years, 'smooth_years': smooth_years,
-            'million': million, 'sextic_years': sextic_years, 'line_thousand': line_thousand}
+            'million': million, 'sextic_years': sextic_years, 'line_thousand': line_thousand,
+            'quadratic_fives': quadratic_fives, 'quartic_years': quartic_years, 'line_years': line_years,
+            'julian': julian, 'years_below_zero': years_below_zero, 'cubic_below_zero': cubic_below_zero,
+            'near_a_half': near_a_half, 'clustered_years': clustered_years, 'one_far_point': one_far_point,
+            'large_values': large_values}
 
 
 def solve(m, r):
@@ -133,23 +165,71 @@ CASES = [
 ]
 
 
-# The polynomial fits written about a round number near the middle of their x, a file of rows each:
-# file, table, the origin the formula is written about, the degrees asked.
+# The polynomial fits, a file of rows each: file, table, the degrees asked.
 CENTRED = [
-    ('NoisyYears.txt', 'noisy_years', '2001', [6, 7, 9]),
-    ('NoisyWideYears.txt', 'wide_years', '1990', [7, 8, 9]),
-    ('SmoothYears.txt', 'smooth_years', '2008', [6, 7, 8, 9]),
-    ('NearAMillion.txt', 'million', '1000020', [3, 4, 5, 6, 7, 8]),
-    ('ExactSexticOverYears.txt', 'sextic_years', '2000', [8, 9]),
-    ('ExactLineNearAThousand.txt', 'line_thousand', '1005', [9]),
+    ('NoisyYears.txt', 'noisy_years', [6, 7, 9]),
+    ('NoisyWideYears.txt', 'wide_years', [3, 4, 5, 6, 7, 8, 9]),
+    ('SmoothYears.txt', 'smooth_years', [3, 4, 5, 6, 7, 8, 9]),
+    ('NearAMillion.txt', 'million', [3, 4, 5, 6, 7, 8]),
+    ('NoisyYearsBelowZero.txt', 'years_below_zero', [3, 7]),
+    ('NoisyCubicBelowZero.txt', 'cubic_below_zero', [3, 4, 5]),
+    ('NoisyQuadraticNearAHalf.txt', 'near_a_half', [2, 3]),
+    ('ClusteredYears.txt', 'clustered_years', [2, 3, 4, 5, 6, 7]),
+    ('OneFarPoint.txt', 'one_far_point', [8]),
+    ('LargeValues.txt', 'large_values', [2, 3, 4]),
+    ('ExactSexticOverYears.txt', 'sextic_years', [6, 7, 8, 9]),
+    ('ExactQuadraticEveryFiveYears.txt', 'quadratic_fives', [2, 3, 6, 9]),
+    ('ExactQuarticOverYears.txt', 'quartic_years', [4, 5, 9]),
+    ('ExactLineOverYears.txt', 'line_years', [2, 5, 9]),
+    ('ExactLineNearAThousand.txt', 'line_thousand', [2, 4, 8, 9]),
+    ('ExactQuadraticOverJulianDays.txt', 'julian', [2, 3, 5, 6, 9]),
 ]
 
 
+def extended(v):
+    """v rounded to an Extended (64 significant bits)."""
+    with mpmath.workprec(64):
+        return +mpmath.mpf(v)
+
+
+def origin_text(x, spread):
+    """x rounded to a tenth of the order of magnitude of the spread, in the Extended arithmetic of the
+    program, and written with the decimals that place has (trailing zeros removed)."""
+    if spread <= 0:
+        return None
+    order = int(mpmath.floor(mpmath.log10(spread))) - 1
+    if order > 0:
+        with mpmath.workprec(64):
+            place = mpmath.mpf(10) ** order
+            x = mpmath.nint(x / place) * place
+    decimals = max(0, -order)
+    sign, man, exp, _ = x._mpf_
+    return decimal((-1) ** sign * F(man) * F(2) ** exp, decimals)
+
+
+def origins(points):
+    """The round numbers the program may write a polynomial of the points about: the middle of the x
+    (the half-range as its spread) and their median (the median distance from it as its spread)."""
+    xs = sorted(extended(a) for a, _ in points)
+    with mpmath.workprec(64):
+        centre = xs[0] / 2 + xs[-1] / 2
+        scale = xs[-1] / 2 - xs[0] / 2
+        half = len(xs) // 2
+        median = xs[half] if len(xs) % 2 else xs[half - 1] / 2 + xs[half] / 2
+        distances = sorted(abs(x - median) for x in xs)
+    found = []
+    for text in (origin_text(centre, scale), origin_text(median, distances[half])):
+        if text and text not in found:
+            found.append(text)
+    return found
+
+
 def write_centred(folder):
-    """The files of CENTRED: '# origin', '# degrees' and '# r2' lines (the exact fit's degree after
-    lowering and R^2 for each degree asked), then X, Y and the exact fit of each degree, a row a line."""
+    """The files of CENTRED: '# origin' (the round numbers a formula may be written about), '# degrees'
+    and '# r2' lines (the exact fit's degree after lowering and R^2 for each degree asked), then X, Y and
+    the exact fit of each degree, a row a line."""
     data = tables()
-    for name, table, origin, degrees in CENTRED:
+    for name, table, degrees in CENTRED:
         points = data[table]
         columns, r2s, lowered = [], [], []
         for degree in degrees:
@@ -159,7 +239,7 @@ def write_centred(folder):
             lowered.append(str(d))
         with open(f'{folder}/{name}', 'w') as out:
             out.write(f'# exact least-squares polynomials of the table {table} (ExactFits.py --centred)\n')
-            out.write(f'# origin {origin}\n')
+            out.write('# origin ' + ' '.join(origins(points)) + '\n')
             out.write('# degrees ' + ' '.join(str(d) for d in degrees) + '\n')
             out.write('# fitted ' + ' '.join(lowered) + '\n')
             out.write('# r2 ' + ' '.join(r2s) + '\n')
