@@ -54,6 +54,11 @@ other_changes() { printf '#pragma once\ninline int other() { return 4; }\n' >lib
 lone_changes() { printf '#pragma once\ninline int lone() { return 5; }\n' >lib/Lone.h; }
 user_changes() { printf '\n' >>lib/User.cpp; }
 base_unknown() { echo 0123456789abcdef0123456789abcdef01234567 >scripts/sources-alone-base; }
+# The change committed after the base: what differs from the base, not from the last commit, is checked.
+low_leaves_out_text_committed() {
+  low_leaves_out_text
+  git -c user.name=test -c user.email=test@localhost -c commit.gpgsign=false commit -q -am change
+}
 
 # <change> | <options> | <sources that fail> | <number checked> | <sources listed with their reasons>
 # ("; " between sources; every source is checked, and none listed, when there is no base to compare)
@@ -64,6 +69,7 @@ cases=(
   "other_changes|||1|lib/Near.cpp: includes lib/Other.h, which changed"
   "lone_changes|||0|"
   "user_changes|||1|lib/User.cpp: changed"
+  "low_leaves_out_text_committed||lib/User.cpp|1|lib/User.cpp: includes lib/Top.h > lib/Mid.h > lib/Low.h, which changed"
   "low_leaves_out_text|--all|lib/User.cpp|2|"
   "base_unknown|||2|"
 )
