@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -1000,6 +1001,82 @@ TEST(Regression, ConstantYHasNoSpreadForEveryTypeAndCount) {
                                                                {10, 2.2L}}),
                                                         rtHyperbolic, 2);
   EXPECT_EQ(hyperbola.RSquaredLabel, "R^2=Error");
+}
+
+// The points of a list in the help page's text, "(1, 2.1), (2, 3.9)" or "1990 67.515, 1991 71.21".
+std::vector<std::pair<Extended, Extended>> HelpPoints(const std::string& text) {
+  std::string list = text;
+  for (char& c : list)
+    if (c == '(' || c == ')' || c == ',' || c == '\n') c = ' ';
+  std::istringstream words(list);
+  std::vector<std::pair<Extended, Extended>> points;
+  for (std::string x, y; words >> x >> y;) points.emplace_back(std::stold(x), std::stold(y));
+  return points;
+}
+
+// The text between two marks, from `from` on; empty when they are not there.
+std::string Between(const std::string& page, const std::string& open, const std::string& close,
+                    std::size_t from = 0) {
+  const std::size_t start = page.find(open, from);
+  if (start == std::string::npos) return std::string();
+  const std::size_t end = page.find(close, start + open.size());
+  return end == std::string::npos ? std::string()
+                                  : page.substr(start + open.size(), end - start - open.size());
+}
+
+// The help page's examples show what the program computes for their data: each formula in a <code> of
+// the page, the labels that follow it (in the same table row, or before the next formula) those the
+// program shows. The data are read from the page itself.
+TEST(Regression, HelpPageExamplesAreWhatTheProgramComputes) {
+  std::ifstream in(curvella::test::DataDir() + "/../../help/Dialogs/Regression.htm");
+  ASSERT_TRUE(in);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t line = page.find("Example: a line through measured values");
+  const std::size_t years = page.find("Example: a polynomial over years");
+  const std::size_t exact = page.find("Example: values on a polynomial");
+  ASSERT_NE(line, std::string::npos);
+  ASSERT_NE(years, std::string::npos);
+  ASSERT_NE(exact, std::string::npos);
+  const auto five = HelpPoints(Between(page, "with the points", ":", line));
+  const auto growth = HelpPoints(Between(page, "<p>The points", "grow like", line));
+  const auto measured = HelpPoints(Between(page, "<samp>", "</samp>", years));
+  const auto daily = HelpPoints(Between(page, "<samp>", "</samp>", exact));
+  ASSERT_EQ(five.size(), 5u);
+  ASSERT_EQ(growth.size(), 5u);
+  ASSERT_EQ(measured.size(), 23u);
+  ASSERT_EQ(daily.size(), 30u);
+  struct Case {
+    const char* name;
+    const std::vector<std::pair<Extended, Extended>>& points;
+    std::size_t example;
+    int type;
+    int power;
+    bool deviation;  // the page shows the deviation
+    bool rSquared;   // and R^2
+  };
+  const Case cases[] = {
+      {"linear", five, line, rtLinear, 2, true, true},
+      {"power", five, line, rtPower, 2, true, true},
+      {"polynomial, n=2", five, line, rtPolynomial, 2, true, true},
+      {"best fit", five, line, rtBestFit, 2, false, true},
+      {"exponential", growth, line, rtExponential, 2, false, true},
+      {"years, n=5", measured, years, rtPolynomial, 5, true, true},
+      {"years, n=7", measured, years, rtPolynomial, 7, true, true},
+      {"Julian days, n=5", daily, exact, rtPolynomial, 5, true, true},
+      {"Julian days, n=2", daily, exact, rtPolynomial, 2, false, false},
+      {"Julian days, best fit", daily, exact, rtBestFit, 2, false, false},
+  };
+  for (const Case& c : cases) {
+    const TRegressionView view = CalculateRegression(Table(c.points), c.type, c.power);
+    const std::string code = "<code>" + view.Formula + "</code>";
+    const std::size_t at = page.find(code, c.example);
+    ASSERT_NE(at, std::string::npos) << c.name << ": " << view.Formula;
+    // What the page says of the formula: up to the end of its table row, or to the next formula.
+    const std::size_t next = std::min(page.find("</tr>", at), page.find("<code>", at + code.size()));
+    const std::string said = page.substr(at + code.size(), next - at - code.size());
+    if (c.deviation) EXPECT_NE(said.find(view.SquareLabel), std::string::npos) << c.name << ": " << said;
+    if (c.rSquared) EXPECT_NE(said.find(view.RSquaredLabel), std::string::npos) << c.name << ": " << said;
+  }
 }
 
 TEST(Regression, PowerFieldAndRecord) {
