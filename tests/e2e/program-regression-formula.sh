@@ -3,8 +3,10 @@
 # values over the years 1990..2012, Calculus > Regression with the polynomial of degree 5 (typed into
 # n= and taken with Enter) shows a formula that a person copies from the Y(x)= field; evaluated by the
 # program's formula engine at the table's x it lies within a millionth of the spread of y of the exact
-# least-squares fit (computed outside the program, tests/data/regression). Degree 7 then, which only
-# powers of x less a round number near the middle of the years draw, is written so and draws its fit.
+# least-squares fit (computed outside the program, tests/data/regression). Its powers of x would need
+# more than twelve digits, so it is written in powers of x less 2001, the middle of the years; so is
+# degree 7. Then, after a new start on a document of values exactly on a parabola over Julian days,
+# degree 5 gives that parabola exactly, about the middle day, its higher terms 0.
 # Arguments: the program, the table tool.
 source "$(dirname "$0")/lib.sh"
 CURVELLA_PROGRAM=$1
@@ -22,11 +24,12 @@ e2e_wait_settled
 # In n= (the focus there), the degree typed and taken with Enter; Tab to Y(x)=, which selects its whole
 # text, and Ctrl+C: the copied formula has the power given and draws the exact fit of its rows file.
 copy_and_check() {
-  local degree=$1 power=$2 rowsFile=$3
+  local degree=$1 power=$2 rowsFile=$3 shot
+  shot="$(basename "$rowsFile" .txt)-degree-$1.png"
   e2e_type "$degree"
   e2e_key Return
   e2e_wait_settled
-  e2e_screenshot "degree-$degree.png" >/dev/null
+  e2e_screenshot "$shot" >/dev/null
   e2e_key Tab
   e2e_wait_settled
   e2e_key ctrl+c
@@ -37,29 +40,49 @@ copy_and_check() {
   e2e_wait_until "the degree-$degree formula is on the clipboard" copied
   e2e_log "Y(x)=$formula"
   [[ "$formula" == *"$power"* ]] ||
-    e2e_fail "the copied formula has no term $power: $formula (see degree-$degree.png)"
+    e2e_fail "the copied formula has no term $power: $formula (see $shot)"
   check=$("$TABLE" check "$rowsFile" "$formula") ||
-    e2e_fail "the degree-$degree formula does not draw the fit: $check: $formula (see degree-$degree.png)"
+    e2e_fail "the degree-$degree formula does not draw the fit: $check: $formula (see $shot)"
   e2e_log "$check"
 }
 
-# Calculus > Regression on the document's table graph; Tab past the regression types to n=, then the
-# polynomial of degree 5, in powers of x.
-e2e_menu_key alt+c
-e2e_key r
-regression=$(e2e_wait_window "^Regression$")
-e2e_activate "$regression"
-e2e_wait_settled
-e2e_key Tab Tab
-e2e_wait_settled
-copy_and_check 5 "*x^5" "$rows"
+# Calculus > Regression on the document's table graph; Tab past the regression types to n=.
+open_regression() {
+  e2e_menu_key alt+c
+  e2e_key r
+  regression=$(e2e_wait_window "^Regression$")
+  e2e_activate "$regression"
+  e2e_wait_settled
+  e2e_key Tab Tab
+  e2e_wait_settled
+}
 
-# Degree 7, which powers of x cannot draw over the years: Shift+Tab back to n=. The formula is written
-# in powers of (x-2001) and draws the exact fit of degree 7.
+# The polynomial of degree 5, about 2001.
+open_regression
+copy_and_check 5 "*(x-2001)^5" "$rows"
+
+# Degree 7: Shift+Tab back to n=. The formula is written in powers of (x-2001) and draws the exact fit
+# of degree 7.
 e2e_key shift+Tab
 e2e_wait_settled
 copy_and_check 7 "*(x-2001)^7" "$(dirname "$rows")/NoisyYearsDegree7.txt"
 
+e2e_key Escape
+e2e_wait_window_gone "^Regression$"
+curvella_exit
+
+# Values exactly on a parabola over the Julian days 2459000.5..2459029.5: degree 5 (the polynomial type
+# kept from the first start) is the parabola itself, its coefficients exactly.
+exact="$(dirname "$rows")/ExactJulianDaysDegree5.txt"
+"$TABLE" make "$exact" "$E2E_TMP/Days.cvg" || e2e_fail "the table document was not written"
+curvella_start "$E2E_TMP/Days.cvg"
+curvella_wait_caption '^Curvella - \[Days\.cvg\]$'
+e2e_wait_settled
+open_regression
+copy_and_check 5 "0*(x-2459015)^5+0*(x-2459015)^4+0*(x-2459015)^3-0.01*(x-2459015)^2-0.04*(x-2459015)+4.5225" \
+  "$exact"
+[ "$formula" = "0*(x-2459015)^5+0*(x-2459015)^4+0*(x-2459015)^3-0.01*(x-2459015)^2-0.04*(x-2459015)+4.5225" ] ||
+  e2e_fail "the parabola is not written exactly: $formula"
 e2e_key Escape
 e2e_wait_window_gone "^Regression$"
 curvella_exit
