@@ -378,6 +378,10 @@ TEST(Regression, StatisticsAreThoseOfTheTextShown) {
     EXPECT_EQ(view.SquareLabel, c.deviation) << c.name;
     EXPECT_EQ(view.RSquaredLabel, c.rSquared) << c.name;
   }
+  // Values that do not cover the rows make no statistics.
+  const TTableRows rows = CopySortedTable(Table(five));
+  EXPECT_TRUE(std::isnan(RegressionDeviation(rows, {1, 2})));
+  EXPECT_TRUE(std::isnan(RegressionRSquared(rows, rtLinear, {1, 2})));
   // "Error" of R^2 in the language of the interface.
   InitTranslator();
   LoadBuiltInLanguage(*Translator());
