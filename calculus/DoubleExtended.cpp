@@ -1,9 +1,11 @@
 // Numbers of about 38 significant digits as the sum of two Extended values.
 #include "calculus/DoubleExtended.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -26,48 +28,6 @@ TDoubleExtended WidePower10(int n) {
     if (bits != 0) square = square * square;
   }
   return n < 0 ? TDoubleExtended(1) / result : result;
-}
-
-// The unsigned decimal "123.45": its digits as an integer and the power of ten that scales them.
-bool ReadDecimalDigits(std::string_view text, unsigned __int128& digits, int& scale) {
-  digits = 0;
-  scale = 0;
-  int count = 0;
-  bool point = false;
-  bool any = false;
-  for (const char c : text) {
-    if (c == '.' && !point) {
-      point = true;
-      continue;
-    }
-    if (c < '0' || c > '9') return false;
-    any = true;
-    if (digits == 0 && c == '0') {
-      if (point) --scale;
-      continue;
-    }
-    if (++count > 38) return false;
-    digits = digits * 10 + static_cast<unsigned>(c - '0');
-    if (point) --scale;
-  }
-  return any;
-}
-
-bool ReadInteger(std::string_view text, int& value) {
-  bool negative = false;
-  if (text.size() > 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
-  if (!text.empty() && text.front() == '-') {
-    negative = true;
-    text.remove_prefix(1);
-  }
-  if (text.empty() || text.size() > 6) return false;
-  value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (negative) value = -value;
-  return true;
 }
 
 }  // namespace
@@ -120,27 +80,28 @@ TDoubleExtended WideLn(const TDoubleExtended& x) {
   return lnM + kLn2 * TDoubleExtended(static_cast<Extended>(exponent));
 }
 
+TDoubleExtended ToWide(const TExactDecimal& x) {
+  // The digits nine at a time, the most significant first, then their power of ten.
+  const std::string digits = x.DigitText();
+  TDoubleExtended value;
+  for (std::size_t start = 0; start < digits.size();) {
+    const std::size_t count = std::min<std::size_t>(9, digits.size() - start);
+    Extended group = 0;
+    Extended scale = 1;
+    for (std::size_t i = start; i < start + count; ++i) {
+      group = group * 10 + (digits[i] - '0');
+      scale *= 10;
+    }
+    value = value * TDoubleExtended(scale) + TDoubleExtended(group);
+    start += count;
+  }
+  if (!x.IsZero()) value = value * WidePower10(x.Exponent());
+  return x.Negative() ? -value : value;
+}
+
 bool ReadWideNumber(std::string_view text, TDoubleExtended& value) {
-  bool negative = false;
-  if (!text.empty() && text.front() == '-') {
-    negative = true;
-    text.remove_prefix(1);
-  }
-  if (text.size() > 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
-  int power = 0;
-  const std::size_t mark = text.find("*10^");
-  if (mark != std::string_view::npos) {
-    if (!ReadInteger(text.substr(mark + 4), power)) return false;
-    text = text.substr(0, mark);
-  }
-  unsigned __int128 digits = 0;
-  int scale = 0;
-  if (!ReadDecimalDigits(text, digits, scale)) return false;
-  // The digits to 128 bits: the Extended nearest to them and the rest, an integer below 2^63.
-  const Extended hi = static_cast<Extended>(digits);
-  const auto rest = static_cast<__int128>(digits) - static_cast<__int128>(hi);
-  value = FastTwoSum(hi, static_cast<Extended>(rest));
-  if (digits != 0) value = value * WidePower10(scale + power);
-  if (negative) value = -value;
+  TExactDecimal exact;
+  if (!TExactDecimal::Read(text, exact) || exact.DigitText().size() > 38) return false;
+  value = ToWide(exact);
   return true;
 }

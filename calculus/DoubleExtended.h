@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "calculus/ExactDecimal.h"
 #include "formula/Extended.h"
 
 // Hi + Lo with |Lo| at most half a unit of the last place of Hi: Hi is the value rounded to an Extended.
@@ -78,6 +79,8 @@ TDoubleExtended WideExp(const TDoubleExtended& x);
 // ln x for x > 0; NaN otherwise.
 TDoubleExtended WideLn(const TDoubleExtended& x);
 
+// An exact decimal to 38 digits.
+TDoubleExtended ToWide(const TExactDecimal& x);
 // The value of a number as a formula's text writes it ("-12.5", "0", "(1.64622*10^(-6))",
 // "-(2*10^(-5))"), from its decimal digits: false for any other text, or more than 38 digits.
 bool ReadWideNumber(std::string_view text, TDoubleExtended& value);
