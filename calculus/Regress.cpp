@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "calculus/DoubleExtended.h"
 #include "calculus/FormulaText.h"
 #include "calculus/InputChecks.h"
 #include "calculus/RegressionFormula.h"
@@ -252,11 +251,15 @@ bool FitPolynomial(const TTableRows& points, TRegressionFit& fit) {
 
 namespace {
 
-// Every coefficient of the fit is finite.
-bool FiniteFit(const TRegressionFit& fit) {
+// Every coefficient of the fit is finite, and an exponential's factor and base are not lost below the
+// least Extended: the exponential of the intercept or slope of types 4 to 6 is no number the formula
+// can write where it overflowed or came out 0 or too small to hold its digits.
+bool RepresentableFit(const TRegressionFit& fit) {
   const auto finite = [](Extended v) { return std::isfinite(v); };
   if (fit.Type == rtPolynomial)
     return std::all_of(fit.C.begin(), fit.C.begin() + std::min(fit.Degree, MaxPolynomPower) + 1, finite);
+  if (LogarithmicY(fit.Type) && !std::isnormal(fit.A)) return false;
+  if (fit.Type == rtExponential2 && !std::isnormal(fit.B)) return false;
   return finite(fit.A) && finite(fit.B);
 }
 
@@ -293,7 +296,7 @@ bool SolveRegression(const TTableRows& points, TRegressionFit& fit, TRegressionF
   if (fit.Type == rtBestFit) return FindBestFit(points, fit, formula);
   // Coefficients that overflowed (the exponential of a large intercept or slope) or are no number
   // (sums that overflowed) make no formula.
-  return SolveType(points, fit) && FiniteFit(fit);
+  return SolveType(points, fit) && RepresentableFit(fit);
 }
 
 bool ShowsRSquared(Extended r) {
@@ -366,10 +369,10 @@ Extended FittedValue(const TRegressionFit& fit, Extended x) {
 
 namespace {
 
-// The mean of Y (of ln Y for types 4 to 6) over the usable rows, to 128 bits; false when all those
-// values are equal (their mean, rounded at every step of the sum, may differ from them).
-bool SpreadMean(const TTableRows& points, bool logY, TDoubleExtended& mean) {
-  mean = TDoubleExtended();
+// The mean of Y (of ln Y for types 4 to 6) over the usable rows; false when all those values are equal
+// (their mean, rounded at every step of the sum, may differ from them).
+bool SpreadMean(const TTableRows& points, bool logY, Extended& mean) {
+  mean = 0;
   int count = 0;
   Extended first = 0;
   bool spread = false;
@@ -380,17 +383,11 @@ bool SpreadMean(const TTableRows& points, bool logY, TDoubleExtended& mean) {
       first = y;
     else if (y != first)
       spread = true;
-    mean = mean + TDoubleExtended(y);
+    mean += y;
     ++count;
   }
-  if (count > 0) mean = mean / TDoubleExtended(static_cast<Extended>(count));
+  if (count > 0) mean /= count;
   return spread;
-}
-
-// (v - mean)^2 with v - mean to 128 bits: Y far from 0 against its spread keeps its digits.
-Extended SquaredDistance(Extended v, const TDoubleExtended& mean) {
-  const Extended d = (TDoubleExtended(v) - mean).Hi;
-  return d * d;
 }
 
 }  // namespace
@@ -410,7 +407,7 @@ Extended RegressionDeviation(const TTableRows& points, const std::vector<Extende
 
 Extended RegressionRSquared(const TTableRows& points, int type, const std::vector<Extended>& values) {
   const bool logY = LogarithmicY(type);
-  TDoubleExtended mean;
+  Extended mean = 0;
   if (!SpreadMean(points, logY, mean)) return -1;
   Extended regression = 0;
   Extended total = 0;
@@ -419,8 +416,10 @@ Extended RegressionRSquared(const TTableRows& points, int type, const std::vecto
     if (!IsUsablePoint(p)) continue;
     if (count >= values.size()) return std::numeric_limits<Extended>::quiet_NaN();
     const Extended predicted = values[count++];
-    regression += SquaredDistance(logY ? std::log(predicted) : predicted, mean);
-    total += SquaredDistance(logY ? std::log(p.Y) : p.Y, mean);
+    const Extended dp = (logY ? std::log(predicted) : predicted) - mean;
+    const Extended dy = (logY ? std::log(p.Y) : p.Y) - mean;
+    regression += dp * dp;
+    total += dy * dy;
   }
   if (total == 0) return -1;
   Extended r = regression / total;
@@ -430,7 +429,7 @@ Extended RegressionRSquared(const TTableRows& points, int type, const std::vecto
 
 Extended FitRSquared(const TTableRows& points, const TRegressionFit& fit) {
   const bool logY = LogarithmicY(fit.Type);
-  TDoubleExtended mean;
+  Extended mean = 0;
   if (!SpreadMean(points, logY, mean)) return -1;
   Extended residual = 0;
   Extended total = 0;
@@ -440,7 +439,7 @@ Extended FitRSquared(const TTableRows& points, const TRegressionFit& fit) {
     const Extended y = logY ? std::log(p.Y) : p.Y;
     const Extended e = y - (logY ? std::log(fitted) : fitted);
     residual += e * e;
-    total += SquaredDistance(y, mean);
+    total += (y - mean) * (y - mean);
   }
   if (total == 0) return -1;
   return 1 - residual / total;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calculus/DoubleExtended.h"
+#include "calculus/ExactDecimal.h"
 #include "calculus/FormulaFunction.h"
 #include "formula/Ipunit.h"
 #include "platform/SysUtils.h"
@@ -47,29 +48,28 @@ TRegressionFormula ComposeFormula(const TRegressionFit& fit, std::vector<TFormul
   formula.Type = fit.Type;
   formula.Origin = origin;
   std::string& text = formula.Text;
-  const auto tail = [&numbers](Extended b) {
-    return NormalizeNumber(b) >= 0 ? "+" + numbers[1].Text : numbers[1].Text;
-  };
+  // A number whose text carries its own minus follows without "+", and is an exponent or a base in
+  // brackets.
+  const std::string& b = numbers[1].Text;
+  const bool negative = b.front() == '-';
   switch (fit.Type) {
     case rtLinear:
-      text = numbers[0].Text + "*x" + tail(fit.B);
+      text = numbers[0].Text + "*x" + (negative ? b : "+" + b);
       break;
     case rtHyperbolic:
-      text = numbers[0].Text + "/x" + tail(fit.B);
+      text = numbers[0].Text + "/x" + (negative ? b : "+" + b);
       break;
     case rtLogarithmic:
-      text = numbers[0].Text + "*ln(x)" + tail(fit.B);
+      text = numbers[0].Text + "*ln(x)" + (negative ? b : "+" + b);
       break;
     case rtPower:
-      text = numbers[0].Text + "*x^" +
-             (NormalizeNumber(fit.B) >= 0 ? numbers[1].Text : "(" + numbers[1].Text + ")");
+      text = numbers[0].Text + "*x^" + (negative ? "(" + b + ")" : b);
       break;
     case rtExponential:
-      text = numbers[0].Text + "*exp(" + numbers[1].Text + "*x)";
+      text = numbers[0].Text + "*exp(" + b + "*x)";
       break;
     case rtExponential2:
-      text = numbers[0].Text + "*" +
-             (NormalizeNumber(fit.B) >= 0 ? numbers[1].Text + "^x" : "(" + numbers[1].Text + ")^x");
+      text = numbers[0].Text + "*" + (negative ? "(" + b + ")^x" : b + "^x");
       break;
     case rtPolynomial: {
       const std::string base =
@@ -278,24 +278,36 @@ bool WriteAboutAnOrigin(const TFitRows& rows, const TRegressionFit& fit, Extende
   return found;
 }
 
-// The polynomial about an origin in powers of x: x^j takes sum over k >= j of a_k C(k, j) (-origin)^(k-j),
-// built by Horner's rule on polynomials as (...(a_n (x - origin) + a_(n-1)) (x - origin) + ...) + a_0.
-// Also a bound of the rounding of each, from the same sums of magnitudes.
-void ShiftToPowersOfX(const std::vector<TDoubleExtended>& a, const TDoubleExtended& origin,
-                      std::vector<TDoubleExtended>& raw, std::vector<Extended>& bound) {
+// The polynomial about an origin in powers of x, exactly: x^j takes sum over k >= j of
+// a_k C(k, j) (-origin)^(k-j), built by Horner's rule on polynomials as
+// (...(a_n (x - origin) + a_(n-1)) (x - origin) + ...) + a_0.
+std::vector<TExactDecimal> ShiftToPowersOfX(const std::vector<TExactDecimal>& a,
+                                            const TExactDecimal& origin) {
   const std::size_t n = a.size();
-  raw.assign(n, TDoubleExtended());
-  bound.assign(n, 0);
-  const Extended size = std::fabs(origin.Hi);
+  std::vector<TExactDecimal> raw(n);
   for (std::size_t step = 0; step < n; ++step) {
-    const std::size_t j = n - 1 - step;
-    for (std::size_t k = step; k >= 1; --k) {
-      raw[k] = raw[k - 1] - origin * raw[k];
-      bound[k] = bound[k - 1] + size * bound[k];
-    }
-    raw[0] = a[j] - origin * raw[0];
-    bound[0] = std::fabs(a[j].Hi) + size * bound[0];
+    for (std::size_t k = step; k >= 1; --k) raw[k] = raw[k - 1] - origin * raw[k];
+    raw[0] = a[n - 1 - step] - origin * raw[0];
   }
+  return raw;
+}
+
+// The text of an exact decimal of at most MaxPlainDigits significant digits, in FloatToFormulaText's
+// form; false for a longer one.
+bool PlainNumber(const TExactDecimal& x, TFormulaNumber& number) {
+  if (x.IsZero()) {
+    number = {"0", 0};
+    return true;
+  }
+  std::string digits = x.DigitText();
+  digits.erase(digits.find_last_not_of('0') + 1);
+  if (static_cast<int>(digits.size()) > MaxPlainDigits) return false;
+  // The Extended nearest to the decimal holds its twelve digits, and the fewest digits that write it
+  // within a millionth of a unit of the last are those digits.
+  const Extended value = x.ToExtended();
+  number = FormulaNumberFewest(value, 1E-18L * std::fabs(value));
+  TExactDecimal written;
+  return TExactDecimal::Read(number.Text, written) && (written - x).IsZero();
 }
 
 // How far the fit of data that lie exactly on a polynomial may lie from them by the rounding of its
@@ -322,50 +334,51 @@ bool MeetsWithin(const TFitRows& rows, Extended rounding) {
 // Data that lie exactly on a polynomial of short decimal coefficients, of the fit's degree or lower:
 // that polynomial, its coefficients exactly. The fit meets such data to within the rounding of its
 // solution; its coefficients are taken, from the highest power down, as the shortest decimals within
-// that rounding (the higher powers 0), about each origin, and kept where the formula's own values are
-// the table's. Written in powers of x where each coefficient in them has at most MaxPlainDigits digits
-// and the engine draws it so, otherwise about the origin of the fewest digits.
+// that rounding (the higher powers 0), first within the least rounding the data allow, about each
+// origin, and kept where the formula's own values are the table's. Written in powers of x where each
+// coefficient in them has at most MaxPlainDigits digits and the engine draws it so, otherwise about the
+// origin of the fewest digits.
 bool WriteExactData(const TFitRows& rows, const TRegressionFit& fit, Extended tolerance, Extended rounding,
                     const std::vector<TPolynomialOrigin>& origins, TRegressionFormula& formula) {
-  const int degree = PolynomialDegree(fit);
+  // A line is the polynomial of degree 1, written b*x+a.
+  const bool line = fit.Type == rtLinear;
+  const int degree = line ? 1 : PolynomialDegree(fit);
+  // How far the fit lies from the data: the rounding of its solution.
+  Extended noise = 0;
+  for (std::size_t i = 0; i < rows.Ys.size(); ++i)
+    noise = std::max(noise, std::fabs(rows.Ys[i] - rows.Fitted[i]));
   bool found = false;
   std::vector<TFormulaNumber> numbers;
-  // Powers of x first (near x = 0 their coefficients come out exactly too), then about each origin.
-  for (std::size_t k = 0; k <= origins.size(); ++k) {
-    const TPolynomialOrigin origin = k == 0 ? TPolynomialOrigin{} : origins[k - 1];
-    const TCentredWriter writer(rows.Xs, degree, origin.Value, fit.Scale);
-    if (!writer.Numbers(rows.Ys, rounding, numbers)) continue;
-    TRegressionFormula candidate = ComposeFormula(fit, numbers, origin.Text);
-    if (!MeetsData(candidate, rows) || !Draws(candidate, rows, tolerance)) continue;
-    if (k == 0 && MostDigits(candidate) <= MaxPlainDigits) {
-      formula = std::move(candidate);
-      return true;
+  for (const Extended share : {std::clamp(16 * noise, 1E-5L * rounding, rounding), rounding}) {
+    // Powers of x first (near x = 0 their coefficients come out exactly too), then about each origin.
+    for (std::size_t k = 0; k <= origins.size(); ++k) {
+      const TPolynomialOrigin origin = k == 0 ? TPolynomialOrigin{} : origins[k - 1];
+      const TCentredWriter writer(rows.Xs, degree, origin.Value, fit.Scale);
+      if (!writer.Numbers(rows.Ys, share, numbers)) continue;
+      if (line) std::swap(numbers[0], numbers[1]);
+      TRegressionFormula candidate = ComposeFormula(fit, numbers, origin.Text);
+      if (!MeetsData(candidate, rows) || !Draws(candidate, rows, tolerance)) continue;
+      if (k == 0 && MostDigits(candidate) <= MaxPlainDigits) {
+        formula = std::move(candidate);
+        return true;
+      }
+      if (!found || Shorter(candidate, formula)) formula = std::move(candidate);
+      found = true;
     }
-    if (!found || Shorter(candidate, formula)) formula = std::move(candidate);
-    found = true;
+    if (found) break;
   }
   if (!found || formula.Origin.empty()) return found;
-  // The same polynomial in powers of x.
-  std::vector<TDoubleExtended> a(formula.Numbers.size());
-  TDoubleExtended origin;
-  for (std::size_t k = 0; k < a.size(); ++k) ReadWideNumber(formula.Numbers[k].Text, a[k]);
-  ReadWideNumber(formula.Origin, origin);
-  std::vector<TDoubleExtended> raw;
-  std::vector<Extended> bound;
-  ShiftToPowersOfX(a, origin, raw, bound);
-  std::vector<TFormulaNumber> plain;
-  for (std::size_t k = 0; k < raw.size(); ++k) {
-    const Extended noise = 1E-32L * bound[k];
-    const Extended value = raw[k].Hi;
-    if (IsNegligibleCoefficient(value, noise)) {
-      plain.push_back({"0", 0});
-      continue;
-    }
-    plain.push_back(FormulaNumberFewest(value, noise + 1E-18L * std::fabs(value)));
-    if (SignificantDigits(plain.back().Text) > MaxPlainDigits) return true;
-  }
+  // The same polynomial in powers of x, where no coefficient then has more than MaxPlainDigits digits.
+  std::vector<TExactDecimal> a(formula.Numbers.size());
+  TExactDecimal origin;
+  for (std::size_t k = 0; k < a.size(); ++k) TExactDecimal::Read(formula.Numbers[k].Text, a[k]);
+  TExactDecimal::Read(formula.Origin, origin);
+  std::vector<TFormulaNumber> plain(a.size());
+  const std::vector<TExactDecimal> raw = ShiftToPowersOfX(a, origin);
+  for (std::size_t k = 0; k < raw.size(); ++k)
+    if (!PlainNumber(raw[k], plain[k])) return true;
   TRegressionFormula inPowersOfX = ComposeFormula(fit, std::move(plain));
-  if (MeetsData(inPowersOfX, rows) && Draws(inPowersOfX, rows, tolerance)) formula = std::move(inPowersOfX);
+  if (Draws(inPowersOfX, rows, tolerance)) formula = std::move(inPowersOfX);
   return true;
 }
 
@@ -433,16 +446,18 @@ bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, 
   TFitRows rows;
   if (!ReadFitRows(points, fit, rows)) return false;
   const Extended tolerance = DrawTolerance(points);
-  if (fit.Type != rtPolynomial) return WriteInPowersOfX(rows, fit, tolerance, formula);
+  const bool polynomial = fit.Type == rtPolynomial;
   // The origins are few rounded numbers, found from the X sorted.
   std::vector<TPolynomialOrigin> origins;
   const auto about = [&]() -> const std::vector<TPolynomialOrigin>& {
-    if (origins.empty() && PolynomialDegree(fit) > 0) origins = PolynomialOrigins(fit, rows.Xs);
+    if (origins.empty() && polynomial && PolynomialDegree(fit) > 0) origins = PolynomialOrigins(fit, rows.Xs);
     return origins;
   };
   const Extended rounding = ExactRounding(rows.Ys);
-  if (MeetsWithin(rows, rounding) && WriteExactData(rows, fit, tolerance, rounding, about(), formula))
+  if ((polynomial || fit.Type == rtLinear) && MeetsWithin(rows, rounding) &&
+      WriteExactData(rows, fit, tolerance, rounding, about(), formula))
     return true;
+  if (!polynomial) return WriteInPowersOfX(rows, fit, tolerance, formula);
   TRegressionFormula plain;
   const bool plainDraws = WriteInPowersOfX(rows, fit, tolerance, plain);
   if (plainDraws && MostDigits(plain) <= MaxPlainDigits) {
@@ -461,13 +476,16 @@ bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, 
 namespace {
 
 // A formula's numbers to about 38 digits: a and b, or c0..c_degree and the origin of their powers;
-// for a b^x also ln b, the same at every x.
+// for a b^x also ln b, the same at every x. A line and a polynomial also exactly, as the powers of
+// (x - origin) they multiply (the line's: b, a).
 struct TWideFormula {
   int Type = rtLinear;
   std::vector<TDoubleExtended> Numbers;
   bool About = false;
   TDoubleExtended Origin;
   TDoubleExtended LnB;
+  std::vector<TExactDecimal> Powers;
+  TExactDecimal ExactOrigin;
 };
 
 // False where a text is no number.
@@ -480,16 +498,31 @@ bool ReadWideFormula(const TRegressionFormula& formula, TWideFormula& wide) {
   wide.About = !formula.Origin.empty();
   if (wide.About && !ReadWideNumber(formula.Origin, wide.Origin)) return false;
   if (formula.Type == rtExponential2) wide.LnB = WideLn(wide.Numbers[1]);
+  if (formula.Type == rtPolynomial || formula.Type == rtLinear) {
+    for (const TFormulaNumber& number : formula.Numbers) {
+      wide.Powers.emplace_back();
+      TExactDecimal::Read(number.Text, wide.Powers.back());
+    }
+    if (formula.Type == rtLinear) std::swap(wide.Powers[0], wide.Powers[1]);
+    TExactDecimal::Read(formula.Origin, wide.ExactOrigin);
+  }
   return true;
 }
 
-// The model's value at x.
-TDoubleExtended WideValue(const TWideFormula& formula, Extended x) {
+// x as typed: the shortest decimal that reads back to x. Where the binary digits of x end within ten
+// places after the point (whole numbers, halves, quarters...) that decimal is x itself.
+TDoubleExtended TypedValue(Extended x) {
+  if (std::fabs(x) < 0x1p50L && std::nearbyint(x * 1024) == x * 1024) return TDoubleExtended(x);
+  return ToWide(TExactDecimal::Typed(x));
+}
+
+// The model's value at x as typed, to about 38 digits; for a line or a polynomial also a bound of its
+// rounding.
+TDoubleExtended WideValue(const TWideFormula& formula, Extended x, Extended& rounding) {
   const std::vector<TDoubleExtended>& n = formula.Numbers;
-  const TDoubleExtended wx(x);
+  const TDoubleExtended wx = TypedValue(x);
+  rounding = 0;
   switch (formula.Type) {
-    case rtLinear:
-      return n[0] * wx + n[1];
     case rtHyperbolic:
       return n[0] / wx + n[1];
     case rtLogarithmic:
@@ -500,15 +533,34 @@ TDoubleExtended WideValue(const TWideFormula& formula, Extended x) {
       return n[0] * WideExp(n[1] * wx);
     case rtExponential2:
       return n[0] * WideExp(wx * formula.LnB);
+    case rtLinear:
     case rtPolynomial: {
+      // Horner's rule on the powers, and on their magnitudes for the bound: each step rounds by a few
+      // units of the 128th bit of what it sums, and the numbers' texts are held that closely.
       const TDoubleExtended u = formula.About ? wx - formula.Origin : wx;
+      const Extended size = std::fabs(u.Hi);
       TDoubleExtended p;
-      for (std::size_t k = n.size(); k-- > 0;) p = p * u + n[k];
+      Extended magnitude = 0;
+      for (std::size_t k = n.size(); k-- > 0;) {
+        const TDoubleExtended& c = formula.Type == rtLinear ? n[1 - k] : n[k];
+        p = p * u + c;
+        magnitude = magnitude * size + std::fabs(c.Hi);
+      }
+      rounding = 0x1p-100L * magnitude;
       return p;
     }
     default:
       return TDoubleExtended(std::numeric_limits<Extended>::quiet_NaN());
   }
+}
+
+// The value of a line or polynomial at x as typed, exactly, rounded once to an Extended.
+Extended ExactValue(const TWideFormula& formula, Extended x) {
+  const TExactDecimal u =
+      formula.About ? TExactDecimal::Typed(x) - formula.ExactOrigin : TExactDecimal::Typed(x);
+  TExactDecimal p;
+  for (std::size_t k = formula.Powers.size(); k-- > 0;) p = p * u + formula.Powers[k];
+  return p.ToExtended();
 }
 
 }  // namespace
@@ -520,9 +572,15 @@ std::vector<Extended> RegressionFormulaValues(const TRegressionFormula& formula,
   TWideFormula wide;
   if (!ReadWideFormula(formula, wide)) return values;
   for (std::size_t i = 0; i < xs.size(); ++i) {
-    // Hi is the value rounded; a value beyond the Extended range has none.
-    const Extended value = WideValue(wide, xs[i]).Hi;
-    if (std::isfinite(value)) values[i] = value;
+    Extended rounding = 0;
+    const TDoubleExtended value = WideValue(wide, xs[i], rounding);
+    Extended rounded = value.Hi;
+    // Where the value's rounding to an Extended might go either way (a value of 0 above all), a line or
+    // a polynomial is computed exactly.
+    if (rounding > 0 && (value - TDoubleExtended(rounding)).Hi != (value + TDoubleExtended(rounding)).Hi)
+      rounded = ExactValue(wide, xs[i]);
+    // A value beyond the Extended range has none.
+    if (std::isfinite(rounded)) values[i] = rounded;
   }
   return values;
 }

@@ -420,8 +420,9 @@ TEST(Regression, BestFit) {
             "Not enough numbers for regression");
 }
 
-// Coefficients that overflow or come out as no number are no fit, whatever the type: the formula would
-// not compile and its statistics would mean nothing.
+// Coefficients that overflow, vanish below the least Extended or come out as no number are no fit,
+// whatever the type: the formula would not compile or would not be the fit, and its statistics would
+// mean nothing.
 TEST(Regression, CoefficientsThatAreNotFiniteGiveNoFit) {
   // ln Y = 20000 - 10x: the intercept's exponential overflows.
   const std::vector<std::pair<Extended, Extended>> steep = {
@@ -437,6 +438,14 @@ TEST(Regression, CoefficientsThatAreNotFiniteGiveNoFit) {
       {"exponential II, b = exp(12000)",
        {{0, 1}, {0.005L, 1.1420074E26L}, {0.01L, 1.3041809E52L}},
        rtExponential2},
+      // The base falls below the least Extended: the formula would be 1*0^x.
+      {"exponential II, b = exp(-12000)",
+       {{0, 1}, {0.005L, 8.7565107E-27L}, {0.01L, 7.6676480E-53L}},
+       rtExponential2},
+      // The factor falls below it: 0*exp(10*x).
+      {"exponential, a = exp(-20000)",
+       {{2000, 1}, {2001, std::exp(10.0L)}, {2002, std::exp(20.0L)}},
+       rtExponential},
       {"power, a overflows", steep, rtPower},
       {"exponential, a overflows", steep, rtExponential},
       {"exponential II, a overflows", steep, rtExponential2},
@@ -787,14 +796,26 @@ TEST(Regression, ExactDataGiveTheirPolynomialAtEveryDegree) {
       {"ExactLineNearAThousand.txt", 1, "x", "2.5*x+0", "2.5*x+0"},
       {"ExactQuadraticOverJulianDays.txt", 2, "(x-2459015)", "-0.01*(x-2459015)^2-0.04*(x-2459015)+4.5225",
        nullptr},
+      // x in tenths, which binary numbers do not hold: the line as typed.
+      {"ExactLineOverTenths.txt", 1, "x", "350*x-105", "350*x-105"},
+      // y = 0 at 1995: the formula's value there is 0 exactly.
+      {"ExactQuarticThroughZero.txt", 4, "(x-2001)",
+       "(5*10^(-4))*(x-2001)^4+12.512*(x-2001)^3+225.098*(x-2001)^2+1800.312*(x-2001)+5400.288", nullptr},
+      // Five x: no degree above 4; Best Fit Curve is the line, its intercept 0.
+      {"ExactLineAtUnevenX.txt", 1, "x", "7*x+0", "7*x+0"},
+      // Coefficients far smaller than their share of a millionth of the spread allows.
+      {"ExactQuarticOfSmallCoefficients.txt", 4, "x",
+       "-(1.25*10^(-11))*x^4+(1.5*10^(-7))*x^3-0.00125*x^2-0.3*x+15", nullptr},
   };
   int fits = 0;
   for (const Case& c : cases) {
     const TExactFitsFile file = ReadExactFits(c.file);
     const TGraphRecord table = Table(file.Points);
     for (int n = std::max(c.degree, MinPolynomPower); n <= MaxPolynomPower; ++n, ++fits) {
+      // The degree asked, lowered to the distinct x less one.
+      const int fitted = std::min(n, static_cast<int>(file.Points.size()) - 1);
       std::string expected;
-      for (int k = n; k > c.degree; --k)
+      for (int k = fitted; k > c.degree; --k)
         expected += "0*" + std::string(c.power) + "^" + std::to_string(k) + "+";
       // A term that carries its own minus needs no "+".
       if (c.polynomial[0] == '-' && !expected.empty()) expected.pop_back();
@@ -808,7 +829,7 @@ TEST(Regression, ExactDataGiveTheirPolynomialAtEveryDegree) {
     EXPECT_EQ(best.Formula, c.bestFit ? c.bestFit : c.polynomial) << c.file << ", best fit";
     EXPECT_EQ(best.SquareLabel, "Standard deviation=0") << c.file << ", best fit";
   }
-  EXPECT_EQ(fits, 4 + 8 + 6 + 8 + 8 + 8);
+  EXPECT_EQ(fits, 4 + 8 + 6 + 8 + 8 + 8 + 8 + 6 + 8 + 6);
   // Near 0 the same: the terms above the parabola 0.
   std::vector<std::pair<Extended, Extended>> parabola;
   for (int x = 1; x <= 11; ++x) parabola.emplace_back(x, x * x);

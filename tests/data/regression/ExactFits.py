@@ -72,6 +72,15 @@ def tables():
     julian = [(decimal(F('2459000.5') + k, 1), decimal(-F(1, 100) * (F('2459000.5') + k - 2459015) ** 2
                                                       - F(4, 100) * (F('2459000.5') + k - 2459015)
                                                       + F('4.5225'), 6)) for k in range(30)]
+    # Exact data at x that binary numbers do not hold (tenths), through y = 0, and at a few uneven x.
+    line_tenths = [(decimal(F(k, 10), 1), decimal(350 * F(k, 10) - 105, 1)) for k in range(-10, 11)]
+    quartic_zero = [(str(x), decimal(450 * (x - 1995) - F(1, 100) * (x - 1995) ** 2 + F(25, 2) * (x - 1995) ** 3
+                                     + F(5, 10**4) * (x - 1995) ** 4, 6)) for x in range(1990, 2013)]
+    line_uneven = [(str(x), str(7 * x)) for x in (3, 5, 6, 9, 14)]
+    # A quartic of small coefficients in powers of x over the years: the fit's rounding is far smaller
+    # than the share a coefficient may have of a millionth of the spread.
+    quartic_small = [(str(x), decimal(15 - F(3, 10) * x - F(125, 10**5) * x ** 2 + F(15, 10**8) * x ** 3
+                                      - F(125, 10**13) * x ** 4, 13)) for x in range(1990, 2013)]
     # Noisy data whose x lie far from 0, below 0, close together, or mostly together.
     years_below_zero = [(str(x), decimal(100 - 2 * (x + 2001) - F(1, 10) * (x + 2001) ** 2 + noise(x, 5), 4))
                         for x in range(-2012, -1989)]
@@ -94,7 +103,8 @@ def tables():
             'quadratic_fives': quadratic_fives, 'quartic_years': quartic_years, 'line_years': line_years,
             'julian': julian, 'years_below_zero': years_below_zero, 'cubic_below_zero': cubic_below_zero,
             'near_a_half': near_a_half, 'clustered_years': clustered_years, 'one_far_point': one_far_point,
-            'large_values': large_values}
+            'large_values': large_values, 'line_tenths': line_tenths, 'quartic_zero': quartic_zero,
+            'line_uneven': line_uneven, 'quartic_small': quartic_small}
 
 
 def solve(m, r):
@@ -183,6 +193,10 @@ CENTRED = [
     ('ExactLineOverYears.txt', 'line_years', [2, 5, 9]),
     ('ExactLineNearAThousand.txt', 'line_thousand', [2, 4, 8, 9]),
     ('ExactQuadraticOverJulianDays.txt', 'julian', [2, 3, 5, 6, 9]),
+    ('ExactLineOverTenths.txt', 'line_tenths', [2, 9]),
+    ('ExactQuarticThroughZero.txt', 'quartic_zero', [4, 9]),
+    ('ExactLineAtUnevenX.txt', 'line_uneven', [2, 4]),
+    ('ExactQuarticOfSmallCoefficients.txt', 'quartic_small', [4, 9]),
 ]
 
 

@@ -2,9 +2,8 @@
 """The labels of Regression for tests/calculus/RegressTest.cpp, computed outside the program.
 
 The standard deviation and R^2 describe the text the dialog shows: its own value at each x of the
-table is the exact value of the text (its decimal numbers as written, 120 digits) at that x as the
-table holds it (the typed decimal rounded to the 64 significant bits of an Extended), rounded once to
-an Extended, the precision of the table's y. The deviation is sqrt(sum of (y - value)^2 / (n - 1)); R^2
+table is the exact value of the text (its decimal numbers as written, 120 digits) at x as typed,
+rounded once to an Extended (64 significant bits), the precision in which the table holds y. The deviation is sqrt(sum of (y - value)^2 / (n - 1)); R^2
 is SSreg / SStot around the mean of y (of ln y for the power and exponential types), 1 where it lies
 just above 1, "Error" without spread of y. Both are written with seven decimals as the dialog writes
 them, from their exact values.
@@ -51,7 +50,7 @@ def seven(v):
 
 
 def labels(points, formula, log_y):
-    xs = [extended(x) for x, _ in points]
+    xs = [mpmath.mpf(x) for x, _ in points]
     ys = [extended(y) for _, y in points]
     values = [extended(value(formula, x)) for x in xs]
     n = len(points)
