@@ -99,6 +99,22 @@ TDoubleExtended ToWide(const TExactDecimal& x) {
   return x.Negative() ? -value : value;
 }
 
+TDoubleExtended WideTyped(Extended x) {
+  std::int64_t digits = 0;
+  int places = 0;
+  if (!TypedDigits(x, digits, places)) return TDoubleExtended(x);
+  // 10^-k for k = 0 to 18.
+  static const std::array<TDoubleExtended, 19> tenths = [] {
+    std::array<TDoubleExtended, 19> powers;
+    for (std::size_t k = 0; k < powers.size(); ++k) powers[k] = WidePower10(-static_cast<int>(k));
+    return powers;
+  }();
+  const TDoubleExtended scale = places >= 0 && places < static_cast<int>(tenths.size())
+                                    ? tenths[static_cast<std::size_t>(places)]
+                                    : WidePower10(-places);
+  return TDoubleExtended(static_cast<Extended>(digits)) * scale;
+}
+
 bool ReadWideNumber(std::string_view text, TDoubleExtended& value) {
   TExactDecimal exact;
   if (!TExactDecimal::Read(text, exact) || exact.DigitText().size() > 38) return false;

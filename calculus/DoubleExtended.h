@@ -81,6 +81,8 @@ TDoubleExtended WideLn(const TDoubleExtended& x);
 
 // An exact decimal to 38 digits.
 TDoubleExtended ToWide(const TExactDecimal& x);
+// x as typed (TExactDecimal::Typed) to 38 digits: the decimal it holds, or x itself.
+TDoubleExtended WideTyped(Extended x);
 // The value of a number as a formula's text writes it ("-12.5", "0", "(1.64622*10^(-6))",
 // "-(2*10^(-5))"), from its decimal digits: false for any other text, or more than 38 digits.
 bool ReadWideNumber(std::string_view text, TDoubleExtended& value);

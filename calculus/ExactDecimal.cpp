@@ -75,20 +75,75 @@ bool TExactDecimal::Read(std::string_view text, TExactDecimal& value) {
   return true;
 }
 
-TExactDecimal TExactDecimal::Typed(Extended x) {
-  TExactDecimal value;
-  if (!std::isfinite(x) || x == 0) return value;
-  // The shortest digits that read back to x, as "-1.2345e+03".
+bool TypedDigits(Extended x, std::int64_t& digits, int& places) {
+  digits = 0;
+  places = 0;
+  if (!std::isfinite(x) || x == 0) return std::isfinite(x);
+  // A whole number below 10^18 divided by 10^k, both exact, is rounded once: it is the Extended a
+  // reading of that decimal gives. From 1 to 10^18 this finds every decimal of up to 18 digits.
+  // Adding and taking away 1.5 * 2^63 rounds a value below 2^62 to a whole number, to the nearest.
+  constexpr Extended kWhole = 0x1.8p63L;
+  Extended power = 1;
+  for (int k = 0; k <= 18; ++k, power *= 10) {
+    const Extended product = x * power;
+    if (std::fabs(product) >= 1E18L) break;
+    const Extended scaled = (product + kWhole) - kWhole;
+    if (scaled / power == x) {
+      digits = static_cast<std::int64_t>(scaled);
+      places = k;
+      return true;
+    }
+  }
+  if (std::fabs(x) >= 1 && std::fabs(x) < 1E18L) return false;
+  // Below 1 and beyond 10^18: the shortest digits that read back to x, as "-1.2345e+03".
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const std::size_t letter = text.find('e');
+  int exponent = 0;
   std::string_view exponentText = text.substr(letter + 1);
   if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
-  int exponent = 0;
   std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-  Read(text.substr(0, letter), value);
-  value.FExponent += exponent;
+  std::uint64_t whole = 0;
+  int count = 0;
+  for (const char c : text.substr(0, letter)) {
+    if (c < '0' || c > '9') continue;
+    whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    if (++count > 18) return false;
+  }
+  digits = x < 0 ? -static_cast<std::int64_t>(whole) : static_cast<std::int64_t>(whole);
+  places = count - 1 - exponent;
+  return true;
+}
+
+TExactDecimal TExactDecimal::FromWhole(std::uint64_t whole, bool negative, int exponent) {
+  TExactDecimal value;
+  for (; whole != 0; whole /= kBase) value.FDigits.push_back(static_cast<std::uint32_t>(whole % kBase));
+  value.FNegative = negative;
+  value.FExponent = exponent;
+  value.Trim();
+  return value;
+}
+
+TExactDecimal TExactDecimal::Typed(Extended x) {
+  if (!std::isfinite(x) || x == 0) return TExactDecimal();
+  std::int64_t digits = 0;
+  int places = 0;
+  if (TypedDigits(x, digits, places))
+    return FromWhole(digits < 0 ? 0 - static_cast<std::uint64_t>(digits) : static_cast<std::uint64_t>(digits),
+                     digits < 0, -places);
+  // x itself: its 64 bits times 2^e, which is the bits times 5^-e times 10^e for e below 0.
+  int exponent = 0;
+  const Extended fraction = std::frexp(std::fabs(x), &exponent);
+  TExactDecimal value = FromWhole(static_cast<std::uint64_t>(std::ldexp(fraction, 64)), x < 0, 0);
+  exponent -= 64;
+  // The power by squaring.
+  TExactDecimal square = FromWhole(exponent < 0 ? 5 : 2, false, 0);
+  for (int bits = std::abs(exponent); bits != 0; bits >>= 1) {
+    if (bits & 1) value = value * square;
+    if (bits > 1) square = square * square;
+  }
+  if (exponent < 0) value.FExponent = exponent;
   return value;
 }
 

@@ -10,6 +10,11 @@
 
 #include "formula/Extended.h"
 
+// x as a person typed it: the shortest decimal that reads back to x, where it has at most 18
+// significant digits: those digits and the places after the point (below 0 for whole numbers that end
+// in zeros beyond 10^18). False for other x.
+bool TypedDigits(Extended x, std::int64_t& digits, int& places);
+
 // Digits x 10^Exponent, with a sign.
 class TExactDecimal {
  public:
@@ -18,7 +23,7 @@ class TExactDecimal {
   // The number as a formula's text writes it ("-12.5", "0", "(1.64622*10^(-6))", "-(2*10^(-5))");
   // false for any other text.
   static bool Read(std::string_view text, TExactDecimal& value);
-  // x as the shortest decimal that reads back to it: the number a person typed.
+  // x as a person typed it (TypedDigits), or where it holds no such decimal, x itself.
   static TExactDecimal Typed(Extended x);
 
   bool IsZero() const { return FDigits.empty(); }
@@ -36,6 +41,8 @@ class TExactDecimal {
 
  private:
   using TDigits = std::vector<std::uint32_t>;  // base 10^9, the least significant first
+
+  static TExactDecimal FromWhole(std::uint64_t whole, bool negative, int exponent);
 
   // The magnitude times 10^places.
   static TDigits Shifted(const TDigits& digits, int places);

@@ -509,18 +509,11 @@ bool ReadWideFormula(const TRegressionFormula& formula, TWideFormula& wide) {
   return true;
 }
 
-// x as typed: the shortest decimal that reads back to x. Where the binary digits of x end within ten
-// places after the point (whole numbers, halves, quarters...) that decimal is x itself.
-TDoubleExtended TypedValue(Extended x) {
-  if (std::fabs(x) < 0x1p50L && std::nearbyint(x * 1024) == x * 1024) return TDoubleExtended(x);
-  return ToWide(TExactDecimal::Typed(x));
-}
-
 // The model's value at x as typed, to about 38 digits; for a line or a polynomial also a bound of its
 // rounding.
 TDoubleExtended WideValue(const TWideFormula& formula, Extended x, Extended& rounding) {
   const std::vector<TDoubleExtended>& n = formula.Numbers;
-  const TDoubleExtended wx = TypedValue(x);
+  const TDoubleExtended wx = WideTyped(x);
   rounding = 0;
   switch (formula.Type) {
     case rtHyperbolic:

@@ -41,6 +41,12 @@ TEST(ExactDecimal, ReadsTheNumbersOfFormulasAndTypedValues) {
   EXPECT_EQ(Shown(TExactDecimal::Typed(2459000.5L)), "24590005e-1");
   EXPECT_EQ(Shown(TExactDecimal::Typed(-1E-30L)), "-1e-30");
   EXPECT_TRUE(TExactDecimal::Typed(0).IsZero());
+  EXPECT_EQ(Shown(TExactDecimal::Typed(1.5E20L)), "15e19");
+  // A value no decimal of 18 digits reads back to (a computed one) is itself, to its last binary digit.
+  EXPECT_EQ(Shown(TExactDecimal::Typed(1.0L / 3)),
+            "33333333333333333334236835143737920361672877334058284759521484375e-65");
+  EXPECT_EQ(Shown(TExactDecimal::Typed(0x1p70L + 0x1p10L)), "1180591620717411304448e0");
+  EXPECT_EQ(TExactDecimal::Typed(-0x1p-70L / 3).ToExtended(), -0x1p-70L / 3);
 }
 
 TEST(ExactDecimal, SumsAndProductsAreExact) {
