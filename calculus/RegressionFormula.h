@@ -63,8 +63,9 @@ constexpr int MaxPlainDigits = 12;
 // The greatest number of significant digits of the formula's numbers.
 int MostDigits(const TRegressionFormula& formula);
 
-// The formula's own values at the X, rounded once to Extended: its numbers as their decimal texts
-// say, computed to about 38 digits, so that the values hold where the terms cancel or the exponential
-// magnifies its argument; NaN where the formula has no value.
+// The formula's own values at the X as typed (TExactDecimal::Typed), rounded once to Extended: its
+// numbers as their decimal texts say, computed to about 38 digits, so that the values hold where the
+// terms cancel or the exponential magnifies its argument, and a line's or polynomial's exactly where
+// those digits could round either way (a value of 0 above all); NaN where the formula has no value.
 std::vector<Extended> RegressionFormulaValues(const TRegressionFormula& formula,
                                               const std::vector<Extended>& xs);

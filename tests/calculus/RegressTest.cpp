@@ -233,9 +233,9 @@ TEST(Regression, StatisticsDescribeTheFormulaShown) {
   EXPECT_EQ(rough.RSquaredLabel, "R^2=0.75");
 }
 
-// The standard deviation and R^2 describe the text shown: its own values at the table's X, its numbers
-// as written, so that they hold to their last digit shown where the terms cancel (powers of x near a
-// million) or the exponential magnifies its argument, and a text that meets its data shows 0 and R^2=1.
+// The standard deviation and R^2 describe the text shown: its own values at the table's X as typed, its
+// numbers as written, so that they hold to their last digit shown where the terms cancel (powers of x near
+// a million) or the exponential magnifies its argument, and a text that meets its data shows 0 and R^2=1.
 // The labels are computed outside the program (tests/data/regression/FormulaStatistics.py); the last
 // cases are the help page's examples.
 TEST(Regression, StatisticsAreThoseOfTheTextShown) {
