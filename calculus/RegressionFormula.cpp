@@ -469,8 +469,14 @@ bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, 
   if (WriteAboutAnOrigin(rows, fit, tolerance, about(), formula) &&
       !(plainDraws && MostDigits(plain) <= MostDigits(formula)))
     return true;
-  formula = plainDraws ? std::move(plain) : TRegressionFormula();
-  return plainDraws;
+  if (plainDraws) {
+    formula = std::move(plain);
+    return true;
+  }
+  // Last, powers of x written as about an origin, from the highest power down: where each coefficient's
+  // own share of the tolerance takes too many digits for a formula, the lower powers take up the
+  // rounding of the higher ones.
+  return WriteAboutAnOrigin(rows, fit, tolerance, {TPolynomialOrigin{}}, formula);
 }
 
 namespace {

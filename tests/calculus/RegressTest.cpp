@@ -708,9 +708,10 @@ TEST(Regression, MostFormulaDigitsCountsTheCoefficientsOnly) {
 // Polynomials of measured data, which the formula engine computes with twelve significant digits: written
 // in powers of x where no coefficient then needs more than twelve, otherwise in powers of x less a short
 // round number near the middle of the X values or near their median (x far from 0, below it, close
-// together, mostly together with a few far): the formula draws the exact least-squares fit (computed
-// outside the program) within a millionth of the spread of Y, in at most the characters a formula holds,
-// with at most twelve digits a coefficient, and R^2 describes it.
+// together, mostly together with a few far; millionths, whose coefficients the formula holds only when
+// the lower powers take up the rounding of the higher): the formula draws the exact least-squares fit
+// (computed outside the program) within a millionth of the spread of Y, in at most the characters a
+// formula holds, with at most twelve digits a coefficient, and R^2 describes it.
 TEST(Regression, PolynomialsAreWrittenInTwelveDigitsAboutARoundNumberWhereNeeded) {
   const char* const files[] = {"NoisyYears.txt",
                                "NoisyWideYears.txt",
@@ -721,7 +722,8 @@ TEST(Regression, PolynomialsAreWrittenInTwelveDigitsAboutARoundNumberWhereNeeded
                                "NoisyQuadraticNearAHalf.txt",
                                "ClusteredYears.txt",
                                "OneFarPoint.txt",
-                               "LargeValues.txt"};
+                               "LargeValues.txt",
+                               "SmallValues.txt"};
   int cases = 0;
   for (const char* name : files) {
     const TExactFitsFile file = ReadExactFits(name);
@@ -750,7 +752,7 @@ TEST(Regression, PolynomialsAreWrittenInTwelveDigitsAboutARoundNumberWhereNeeded
           << label;
     }
   }
-  EXPECT_EQ(cases, 3 + 7 + 7 + 6 + 2 + 3 + 2 + 6 + 1 + 3);
+  EXPECT_EQ(cases, 3 + 7 + 7 + 6 + 2 + 3 + 2 + 6 + 1 + 3 + 1);
   // Where powers of x need more than twelve digits: x below 0 about a number below 0, and mostly
   // together about their median.
   struct Case {

@@ -94,6 +94,9 @@ def tables():
     clustered_years = [(decimal(x, 2), decimal(100 + F(1, 2) * (x - 1990) - F(1, 100) * (x - 1990) ** 2
                                                + noise(i, F(1, 20)), 4)) for i, x in enumerate(clustered)]
     one_far_point = [(str(x), decimal(10 + F(2, 100) * x + noise(x, 1), 4)) for x in list(range(1, 31)) + [1000]]
+    # Millionths over x from 1 to 60: in powers of x, each coefficient within its own share of the tolerance
+    # takes the scientific form and too many digits for a formula.
+    small_values = [(str(x), decimal((7 + F(3 * (x - 1), 59) + noise(x, F(28, 100))) / 10**6, 11)) for x in range(1, 61)]
     # Values near 1.2E9 over x from 100000 to 1000000, their scatter a hundred thousand.
     large_values = [(str(x), decimal(F(12, 10) * 10**9 + 300 * x - F(1, 10**4) * x * x + noise(x // 10000, 10**5), 2))
                     for x in range(100000, 1000001, 10000)]
@@ -103,7 +106,7 @@ def tables():
             'quadratic_fives': quadratic_fives, 'quartic_years': quartic_years, 'line_years': line_years,
             'julian': julian, 'years_below_zero': years_below_zero, 'cubic_below_zero': cubic_below_zero,
             'near_a_half': near_a_half, 'clustered_years': clustered_years, 'one_far_point': one_far_point,
-            'large_values': large_values, 'line_tenths': line_tenths, 'quartic_zero': quartic_zero,
+            'large_values': large_values, 'small_values': small_values, 'line_tenths': line_tenths, 'quartic_zero': quartic_zero,
             'line_uneven': line_uneven, 'quartic_small': quartic_small}
 
 
@@ -187,6 +190,7 @@ CENTRED = [
     ('ClusteredYears.txt', 'clustered_years', [2, 3, 4, 5, 6, 7]),
     ('OneFarPoint.txt', 'one_far_point', [8]),
     ('LargeValues.txt', 'large_values', [2, 3, 4]),
+    ('SmallValues.txt', 'small_values', [9]),
     ('ExactSexticOverYears.txt', 'sextic_years', [6, 7, 8, 9]),
     ('ExactQuadraticEveryFiveYears.txt', 'quadratic_fives', [2, 3, 6, 9]),
     ('ExactQuarticOverYears.txt', 'quartic_years', [4, 5, 9]),
