@@ -19,13 +19,14 @@
 // is the check of the winning formula with the formula engine at every point, and the sums and
 // logarithms of the fourteen candidates.
 // Exact data are then written exactly, polynomials about a round number wherever powers of x need more
-// than twelve digits, and the statistics take the text's own values to 38 digits at every point: Best
-// Fit Curve stays within 1.5 times the time before (the least of three rounds of medians of 5, the
-// programs one after the other on a shared machine): BM_Regression/8 9.7 to 12.4 ms before, 11.0 to
-// 11.3 ms after; BM_Regression_YearsBestFit 14.4 to 20.5 ms before, 16.0 to 16.4 ms after. A single
-// fit pays for the 38-digit values of its statistics: e^x and ln x at every point make the
-// logarithmic, power and exponential types 3.5 to 6.4 ms (0.7 to 1.5 ms before), the polynomial of
-// degree 5 2.3 ms (1.6 ms before).
+// than twelve digits, and the statistics take the text's own values at x as typed, to 38 digits at
+// every point and exactly where those could round either way: Best Fit Curve stays within 1.5 times the
+// time before. The machine's speed swung by half between minutes, so the programs ran one after the
+// other, six rounds of medians of 5, the least of each kept: BM_Regression/8 12.1 ms before, 13.3 ms
+// after; BM_Regression_YearsBestFit 18.8 ms before, 20.1 ms after. Counted in instructions (callgrind,
+// one regression each) 54.4 and 67.6 million before, 58.5 and 72.2 million after. A single fit pays for
+// the 38-digit values of its statistics: e^x and ln x at every point make the logarithmic, power and
+// exponential types 3.5 to 6.5 ms (0.7 to 1.5 ms before), the line 0.9 ms (0.45 ms before).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
