@@ -42,8 +42,8 @@ std::vector<TPolynomialOrigin> PolynomialOrigins(const TRegressionFit& fit, cons
 // The fit's formula, whose curve, evaluated by the formula engine as a graph is drawn, lies within
 // DrawTolerance of the fitted curve (FittedValue) at the X of every usable row, in at most
 // MaxFormulaLength characters:
-// - data that lie exactly on a polynomial of short decimal coefficients get that polynomial, its
-//   coefficients exactly and those of the powers above its degree 0, in powers of x where every
+// - data that lie exactly on a polynomial (a line) of short decimal coefficients get that polynomial,
+//   its coefficients exactly and those of the powers above its degree 0, in powers of x where every
 //   coefficient has at most MaxPlainDigits significant digits, otherwise about an origin;
 // - otherwise the coefficients as FloatToFormulaText writes them when that formula draws the fit,
 //   else with the digits each needs for its share of the tolerance, a polynomial's coefficient whose
@@ -52,7 +52,9 @@ std::vector<TPolynomialOrigin> PolynomialOrigins(const TRegressionFit& fit, cons
 //   or that powers of x do not draw, in powers of (x - origin) about the one of PolynomialOrigins that
 //   needs the fewest, from the highest power down, each coefficient with the fewest digits its share
 //   allows and the lower ones fitted again to what the written higher ones leave; powers of x stay
-//   where no such formula draws the fit or it needs more digits.
+//   where no such formula draws the fit or it needs more digits;
+// - last, a polynomial that none of these draws, in powers of x written in the same way from the
+//   highest power down.
 // False when no formula with up to 21 significant digits a coefficient draws the fit that closely.
 bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, TRegressionFormula& formula);
 
