@@ -323,12 +323,13 @@ bool MeetsData(const TRegressionFormula& formula, const TFitRows& rows) {
   return RegressionFormulaValues(formula, rows.Xs) == rows.Ys;
 }
 
-// Whether the fit meets the usable rows' Y to within the rounding of its solution, as it meets data
-// that lie exactly on a polynomial of its degree or lower.
-bool MeetsWithin(const TFitRows& rows, Extended rounding) {
+// How far the fit lies from the usable rows' Y at most: the rounding of its solution where the data lie
+// exactly on a polynomial of its degree or lower.
+Extended FitMiss(const TFitRows& rows) {
+  Extended miss = 0;
   for (std::size_t i = 0; i < rows.Ys.size(); ++i)
-    if (!(std::fabs(rows.Ys[i] - rows.Fitted[i]) <= rounding)) return false;
-  return true;
+    miss = std::max(miss, std::fabs(rows.Ys[i] - rows.Fitted[i]));
+  return miss;
 }
 
 // Data that lie exactly on a polynomial of short decimal coefficients, of the fit's degree or lower:
@@ -338,15 +339,12 @@ bool MeetsWithin(const TFitRows& rows, Extended rounding) {
 // origin, and kept where the formula's own values are the table's. Written in powers of x where each
 // coefficient in them has at most MaxPlainDigits digits and the engine draws it so, otherwise about the
 // origin of the fewest digits.
-bool WriteExactData(const TFitRows& rows, const TRegressionFit& fit, Extended tolerance, Extended rounding,
-                    const std::vector<TPolynomialOrigin>& origins, TRegressionFormula& formula) {
+bool WriteExactData(const TFitRows& rows, const TRegressionFit& fit, Extended tolerance, Extended noise,
+                    Extended rounding, const std::vector<TPolynomialOrigin>& origins,
+                    TRegressionFormula& formula) {
   // A line is the polynomial of degree 1, written b*x+a.
   const bool line = fit.Type == rtLinear;
   const int degree = line ? 1 : PolynomialDegree(fit);
-  // How far the fit lies from the data: the rounding of its solution.
-  Extended noise = 0;
-  for (std::size_t i = 0; i < rows.Ys.size(); ++i)
-    noise = std::max(noise, std::fabs(rows.Ys[i] - rows.Fitted[i]));
   bool found = false;
   std::vector<TFormulaNumber> numbers;
   for (const Extended share : {std::clamp(16 * noise, 1E-5L * rounding, rounding), rounding}) {
@@ -453,10 +451,12 @@ bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, 
     if (origins.empty() && polynomial && PolynomialDegree(fit) > 0) origins = PolynomialOrigins(fit, rows.Xs);
     return origins;
   };
-  const Extended rounding = ExactRounding(rows.Ys);
-  if ((polynomial || fit.Type == rtLinear) && MeetsWithin(rows, rounding) &&
-      WriteExactData(rows, fit, tolerance, rounding, about(), formula))
-    return true;
+  if (polynomial || fit.Type == rtLinear) {
+    const Extended noise = FitMiss(rows);
+    const Extended rounding = ExactRounding(rows.Ys);
+    if (noise <= rounding && WriteExactData(rows, fit, tolerance, noise, rounding, about(), formula))
+      return true;
+  }
   if (!polynomial) return WriteInPowersOfX(rows, fit, tolerance, formula);
   TRegressionFormula plain;
   const bool plainDraws = WriteInPowersOfX(rows, fit, tolerance, plain);
@@ -481,37 +481,37 @@ bool DrawRegressionFormula(const TTableRows& points, const TRegressionFit& fit, 
 
 namespace {
 
-// A formula's numbers to about 38 digits: a and b, or c0..c_degree and the origin of their powers;
-// for a b^x also ln b, the same at every x. A line and a polynomial also exactly, as the powers of
-// (x - origin) they multiply (the line's: b, a).
+// A formula's numbers, each exactly and to about 38 digits: a and b, or for a line and a polynomial the
+// numbers of the powers of x (the line's b, a) and the origin of those powers; for a b^x also ln b,
+// the same at every x.
 struct TWideFormula {
   int Type = rtLinear;
+  std::vector<TExactDecimal> Exact;
   std::vector<TDoubleExtended> Numbers;
   bool About = false;
+  TExactDecimal ExactOrigin;
   TDoubleExtended Origin;
   TDoubleExtended LnB;
-  std::vector<TExactDecimal> Powers;
-  TExactDecimal ExactOrigin;
 };
 
 // False where a text is no number.
 bool ReadWideFormula(const TRegressionFormula& formula, TWideFormula& wide) {
   wide.Type = formula.Type;
-  wide.Numbers.resize(formula.Numbers.size());
-  if (formula.Type == rtPolynomial ? wide.Numbers.empty() : wide.Numbers.size() != 2) return false;
-  for (std::size_t k = 0; k < wide.Numbers.size(); ++k)
-    if (!ReadWideNumber(formula.Numbers[k].Text, wide.Numbers[k])) return false;
-  wide.About = !formula.Origin.empty();
-  if (wide.About && !ReadWideNumber(formula.Origin, wide.Origin)) return false;
-  if (formula.Type == rtExponential2) wide.LnB = WideLn(wide.Numbers[1]);
-  if (formula.Type == rtPolynomial || formula.Type == rtLinear) {
-    for (const TFormulaNumber& number : formula.Numbers) {
-      wide.Powers.emplace_back();
-      TExactDecimal::Read(number.Text, wide.Powers.back());
-    }
-    if (formula.Type == rtLinear) std::swap(wide.Powers[0], wide.Powers[1]);
-    TExactDecimal::Read(formula.Origin, wide.ExactOrigin);
+  const std::size_t count = formula.Numbers.size();
+  if (formula.Type == rtPolynomial ? count == 0 : count != 2) return false;
+  wide.Exact.resize(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (!TExactDecimal::Read(formula.Numbers[k].Text, wide.Exact[k])) return false;
+    wide.Numbers.push_back(ToWide(wide.Exact[k]));
   }
+  if (formula.Type == rtLinear) {
+    std::swap(wide.Exact[0], wide.Exact[1]);
+    std::swap(wide.Numbers[0], wide.Numbers[1]);
+  }
+  wide.About = !formula.Origin.empty();
+  if (wide.About && !TExactDecimal::Read(formula.Origin, wide.ExactOrigin)) return false;
+  wide.Origin = ToWide(wide.ExactOrigin);
+  if (formula.Type == rtExponential2) wide.LnB = WideLn(wide.Numbers[1]);
   return true;
 }
 
@@ -541,9 +541,8 @@ TDoubleExtended WideValue(const TWideFormula& formula, Extended x, Extended& rou
       TDoubleExtended p;
       Extended magnitude = 0;
       for (std::size_t k = n.size(); k-- > 0;) {
-        const TDoubleExtended& c = formula.Type == rtLinear ? n[1 - k] : n[k];
-        p = p * u + c;
-        magnitude = magnitude * size + std::fabs(c.Hi);
+        p = p * u + n[k];
+        magnitude = magnitude * size + std::fabs(n[k].Hi);
       }
       rounding = 0x1p-100L * magnitude;
       return p;
@@ -558,7 +557,7 @@ Extended ExactValue(const TWideFormula& formula, Extended x) {
   const TExactDecimal u =
       formula.About ? TExactDecimal::Typed(x) - formula.ExactOrigin : TExactDecimal::Typed(x);
   TExactDecimal p;
-  for (std::size_t k = formula.Powers.size(); k-- > 0;) p = p * u + formula.Powers[k];
+  for (std::size_t k = formula.Exact.size(); k-- > 0;) p = p * u + formula.Exact[k];
   return p.ToExtended();
 }
 
